@@ -1,0 +1,10 @@
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(fmt REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+
+pkg_check_modules(PLATFORM REQUIRED IMPORTED_TARGET
+    sdl2 SDL2_mixer SDL2_image epoxy librsvg-2.0 pangocairo glib-2.0 sqlcipher libcurl pugixml openssl zlib libzip
+    theoradec theoraenc ogg vorbisenc)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)

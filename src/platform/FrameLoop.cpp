@@ -1,0 +1,50 @@
+#include "platform/FrameLoop.h"
+
+#include "base/Text.h"
+
+namespace mirel::platform {
+
+void FrameLoop::add(Phase phase, Callback<> callback) {
+    if (!contains(callbacksOf(phase), callback))
+        callbacksOf(phase).push_back(std::move(callback));
+}
+
+void FrameLoop::remove(Phase phase, const Callback<>& callback) {
+    std::erase(callbacksOf(phase), callback);
+}
+
+void FrameLoop::nextFrame(Callback<> callback) {
+    _nextFrame.push_back(std::move(callback));
+}
+
+void FrameLoop::step(bool render) {
+    ++_frame;
+    for (const auto& callback : std::exchange(_nextFrame, {}))
+        guarded(callback);
+    run(Phase::Poll);
+    run(Phase::EnterFrame);
+    run(Phase::ExitFrame);
+    if (render)
+        run(Phase::Render);
+    releaseNow();
+}
+
+void FrameLoop::runFor(Millis duration) {
+    // The margin keeps a whole number of frames from becoming one more by rounding.
+    for (Millis left = duration; left > 1us; left -= FRAME_TIME) {
+        Time::advance(FRAME_TIME);
+        step(false);
+    }
+}
+
+void FrameLoop::setUncaughtErrorHandler(Callback<void(const std::string&)> handler) {
+    _uncaughtErrorHandler = std::move(handler);
+}
+
+void FrameLoop::run(Phase phase) {
+    std::erase_if(callbacksOf(phase), [](const Callback<>& callback) { return !callback; });
+    for (const auto& callback : std::vector(callbacksOf(phase)))
+        guarded(callback);
+}
+
+} // namespace mirel::platform

@@ -1,0 +1,78 @@
+#include "platform/Time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+namespace mirel::platform {
+namespace {
+
+/// A hundred million days: far enough for any date, and near enough for a year to fit an int.
+constexpr double MAX_SECONDS = 8.64e12;
+
+CalendarTime toCalendar(EpochMs time, std::tm* (*convert)(const std::time_t*, std::tm*)) {
+    const std::time_t seconds = toInt64(std::clamp(std::floor(time / 1000), -MAX_SECONDS, MAX_SECONDS));
+    std::tm fields{};
+    convert(&seconds, &fields);
+    return {
+        fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday, fields.tm_hour,
+        fields.tm_min,         fields.tm_sec,     fields.tm_wday, static_cast<int>(fields.tm_gmtoff / 60)};
+}
+
+EpochMs toEpoch(const CalendarTime& time, std::time_t (*convert)(std::tm*)) {
+    std::tm fields{.tm_sec = time.second,
+                   .tm_min = time.minute,
+                   .tm_hour = time.hour,
+                   .tm_mday = time.day,
+                   .tm_mon = toInt(time.month - 1.0),
+                   .tm_year = toInt(time.year - 1900.0),
+                   .tm_isdst = -1};
+    return static_cast<double>(convert(&fields)) * 1000;
+}
+
+} // namespace
+
+double Time::uptimeMs() {
+    const Time& time = instance();
+    const Millis running = isStopped() ? 0ms : Millis(std::chrono::steady_clock::now() - time._start);
+    return std::floor(running.count() + time._advancedMs);
+}
+
+EpochMs Time::epochMs() {
+    const Time& time = instance();
+    if (isStopped())
+        return *time._stoppedEpochAtStart + uptimeMs();
+    return std::floor(Millis(std::chrono::system_clock::now().time_since_epoch()).count() + time._advancedMs);
+}
+
+void Time::stopAt(EpochMs epoch) {
+    Time& time = instance();
+    time._advancedMs = uptimeMs();
+    time._stoppedEpochAtStart = epoch - time._advancedMs;
+}
+
+bool Time::isStopped() {
+    return instance()._stoppedEpochAtStart.has_value();
+}
+
+void Time::advance(Millis duration) {
+    instance()._advancedMs += duration.count();
+}
+
+CalendarTime CalendarTime::local(EpochMs time) {
+    return toCalendar(time, localtime_r);
+}
+
+CalendarTime CalendarTime::utc(EpochMs time) {
+    return toCalendar(time, gmtime_r);
+}
+
+EpochMs CalendarTime::asLocal() const {
+    return toEpoch(*this, std::mktime);
+}
+
+EpochMs CalendarTime::asUtc() const {
+    return toEpoch(*this, timegm);
+}
+
+} // namespace mirel::platform
