@@ -1,0 +1,37 @@
+#pragma once
+
+#include "model/content/PlayerScalarItemType.h"
+
+namespace mirel::game {
+
+class BuildableLimit;
+
+/// The row of anything the player can buy: a buildable, a consumable or a store product.
+class MarketItemType : public model::PlayerScalarItemType {
+public:
+    const model::ColumnTable& columns() const override;
+
+    /// What unlocks the card.
+    model::TextList requirement;
+    int sortOrder = 0;
+    /// What it takes for the card to be listed at all.
+    model::TextList revealRequirements;
+    /// Year, month, day, hour, minute and second at five hours behind UTC. Empty: from the start.
+    std::vector<double> revealDate;
+    /// As `revealDate`. Empty: never.
+    std::vector<double> expirationDate;
+    /// The stock of a limited sale.
+    std::uint32_t itemNumber = 0;
+    /// The price of waiving `requirement`.
+    model::TextList requirementUnlockCost;
+    model::TextList cost;
+    std::vector<BuildableLimit*> limits;
+    /// The places where it is offered. Empty: all of them.
+    model::TextList locations;
+    /// Above 0 for what is bought with real money.
+    double premiumPrice = 0;
+    /// The units that one purchase delivers.
+    std::uint32_t amount = 1;
+};
+
+} // namespace mirel::game
