@@ -1,0 +1,73 @@
+#include "foundation/Mutator.h"
+#include "foundation/Quiesce.h"
+#include "support/GameTest.h"
+
+namespace mirel {
+namespace {
+
+struct Timing : GameTest {
+    void everyFrame() { heard += "f"; }
+
+    std::string heard;
+    double position = 0;
+};
+
+TEST_F(Timing, DueCallbacksRunInOrderBeforeFrameCallbacksAndNeverInTheFrameThatAddedThem) {
+    Clock::addEnterFrameCallBack({this, &Timing::everyFrame});
+    Clock::addEnterFrameCallBack({this, &Timing::everyFrame});
+    const auto cancelled = Clock::schedule({this, [&] { heard += "x"; }}, 9ms);
+    Clock::schedule({this, [&] { heard += "b"; }}, 5ms);
+    Clock::schedule({this,
+                     [&] {
+                         heard += Clock::cancel(cancelled) ? "a" : "?";
+                         Clock::schedule({this, [&] { heard += "c"; }}, 0ms);
+                     }},
+                    1ms);
+    runFrames(2);
+    Clock::removeEnterFrameCallBack({this, &Timing::everyFrame});
+    runFrames(2);
+
+    EXPECT_EQ(heard, "abfcf");
+    EXPECT_FALSE(Clock::cancel(cancelled));
+}
+
+TEST_F(Timing, QuiesceRunsOnceAfterTheLastReset) {
+    Quiesce quiesce(
+        this, [&] { heard += "q"; }, 100ms);
+    runFor(200ms);
+    for (int burst = 0; burst < 5; ++burst) {
+        quiesce.reset();
+        runFor(50ms);
+    }
+    EXPECT_EQ(heard, "");
+    runFor(1s);
+    EXPECT_EQ(heard, "q");
+}
+
+TEST_F(Timing, AnElasticTweenOvershootsAndEndsExactly) {
+    auto tween = std::make_unique<Mutator>();
+    tween->setup({this, &Timing::position}, Mutator::ELASTIC, 100, 1s, false, {this, [&] { tween.reset(); }});
+    double furthest = 0;
+    ASSERT_TRUE(runUntil([&] {
+        furthest = std::max(furthest, position);
+        return !tween;
+    }));
+    EXPECT_NEAR(furthest, 120, 2);
+    EXPECT_EQ(position, 100);
+}
+
+TEST_F(Timing, ATweenStopsWithItsTarget) {
+    struct Dial : Tracked {
+        double angle = 0;
+    };
+    auto dial = std::make_unique<Dial>();
+    Mutator::run({dial.get(), &Dial::angle}, Mutator::LINEAR, 90, 1s, true, {this, [&] { heard += "end"; }});
+    runFor(500ms);
+    EXPECT_NEAR(dial->angle, 45, 1);
+    dial.reset();
+    runFor(1s);
+    EXPECT_EQ(heard, "");
+}
+
+} // namespace
+} // namespace mirel
