@@ -1,0 +1,115 @@
+#include "platform/Window.h"
+
+#include "platform/gpu/Renderer.h"
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace mirel::platform {
+
+namespace {
+
+constexpr int MIN_WIDTH = 640;
+constexpr int MIN_HEIGHT = 480;
+
+constexpr std::pair<SDL_GLattr, int> CONTEXT_ATTRIBUTES[] = {
+    {SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES},
+    {SDL_GL_CONTEXT_MAJOR_VERSION, 3},
+    {SDL_GL_CONTEXT_MINOR_VERSION, 0},
+    {SDL_GL_RED_SIZE, 8},
+    {SDL_GL_GREEN_SIZE, 8},
+    {SDL_GL_BLUE_SIZE, 8},
+    {SDL_GL_DEPTH_SIZE, 24},
+    {SDL_GL_STENCIL_SIZE, 8},
+    {SDL_GL_DOUBLEBUFFER, 1},
+};
+
+} // namespace
+
+Window::Window() = default;
+
+Window::~Window() {
+    close();
+}
+
+void Window::open(const WindowOptions& options) {
+    close();
+    _offscreen = options.offscreen;
+    _width = options.width;
+    _height = options.height;
+
+    if (_offscreen)
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    else
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        failToOpen("start the video system");
+    _videoStarted = true;
+
+    for (auto [attribute, value] : CONTEXT_ATTRIBUTES)
+        SDL_GL_SetAttribute(attribute, value);
+    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _width,
+                               _height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    if (!_window)
+        failToOpen("open a window");
+    SDL_SetWindowMinimumSize(_window, std::min(_width, MIN_WIDTH), std::min(_height, MIN_HEIGHT));
+
+    _context = SDL_GL_CreateContext(_window);
+    if (!_context)
+        failToOpen("create an OpenGL ES 3 context");
+    SDL_GL_SetSwapInterval(_offscreen ? 0 : 1);
+    _renderer = std::make_unique<gpu::Renderer>(_offscreen);
+}
+
+void Window::failToOpen(const char* what) {
+    const auto message = fmt::format("Could not {}: {}", what, SDL_GetError());
+    close();
+    throw std::runtime_error(message);
+}
+
+void Window::close() {
+    _renderer.reset();
+    if (_context)
+        SDL_GL_DeleteContext(std::exchange(_context, nullptr));
+    if (_window)
+        SDL_DestroyWindow(std::exchange(_window, nullptr));
+    if (std::exchange(_videoStarted, false))
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::resize(int width, int height) {
+    _width = std::max(1, width);
+    _height = std::max(1, height);
+    if (_window && !_offscreen)
+        SDL_SetWindowSize(_window, _width, _height);
+}
+
+bool Window::refreshSize() {
+    if (!_window || _offscreen)
+        return false;
+    const std::pair before{_width, _height};
+    SDL_GetWindowSize(_window, &_width, &_height);
+    return before != std::pair{_width, _height};
+}
+
+void Window::setFullScreen(bool fullScreen) {
+    _fullScreen = fullScreen;
+    if (_window && !_offscreen)
+        SDL_SetWindowFullscreen(_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Window::beginFrame() {
+    _renderer->beginFrame(_width, _height);
+}
+
+void Window::present() {
+    _renderer->flush();
+    if (!_offscreen)
+        SDL_GL_SwapWindow(_window);
+}
+
+} // namespace mirel::platform

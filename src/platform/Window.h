@@ -1,0 +1,70 @@
+#pragma once
+
+#include "base/Instances.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace mirel::gpu {
+class Renderer;
+}
+
+namespace mirel::platform {
+
+struct WindowOptions {
+    std::string title = "Mirel";
+    int width = 1024;
+    int height = 768;
+    /// Draws into memory, with no display server.
+    bool offscreen = false;
+};
+
+/// The game's one window and its OpenGL ES 3 context (24-bit depth, 8-bit stencil).
+///
+/// Until it is opened it is only a size, so code that never draws runs without a GPU.
+/// A frame is `beginFrame()`, drawing through `renderer()`, then `present()`.
+class Window : public Singleton<Window> {
+public:
+    Window();
+    ~Window();
+
+    /// Throws `std::runtime_error` when there is no display or no such context.
+    void open(const WindowOptions& options);
+    bool isOpen() const { return _renderer != nullptr; }
+    bool isOffscreen() const { return _offscreen; }
+
+    int width() const { return _width; }
+    int height() const { return _height; }
+    /// Asks for a new size, which holds at once.
+    void resize(int width, int height);
+    /// Takes over the size that the user gave the window; true when it changed.
+    bool refreshSize();
+
+    bool isFullScreen() const { return _fullScreen; }
+    void setFullScreen(bool fullScreen);
+
+    /// Only while open.
+    gpu::Renderer& renderer() { return *_renderer; }
+    void beginFrame();
+    /// Shows the frame. Read it back (`renderer().readPixels()`) before this.
+    void present();
+
+    SDL_Window* handle() const { return _window; }
+
+private:
+    void close();
+    [[noreturn]] void failToOpen(const char* what);
+
+    SDL_Window* _window = nullptr;
+    void* _context = nullptr;
+    std::unique_ptr<gpu::Renderer> _renderer;
+    int _width = WindowOptions{}.width;
+    int _height = WindowOptions{}.height;
+    bool _videoStarted = false;
+    bool _offscreen = false;
+    bool _fullScreen = false;
+};
+
+} // namespace mirel::platform

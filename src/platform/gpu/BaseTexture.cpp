@@ -1,0 +1,34 @@
+#include "platform/gpu/BaseTexture.h"
+
+#include "platform/gpu/Renderer.h"
+
+namespace mirel::gpu {
+
+BaseTexture::BaseTexture(Pixels pixels, bool mipmapped) : BaseTexture(0, 0, nullptr, mipmapped) {
+    replace(std::move(pixels));
+}
+
+BaseTexture::BaseTexture(int width, int height, PixelSource source, bool mipmapped)
+    : _width(width), _height(height), _mipmapped(mipmapped), _source(std::move(source)) {}
+
+BaseTexture::~BaseTexture() {
+    release();
+}
+
+std::unique_ptr<BaseTexture> BaseTexture::renderTarget(int width, int height) {
+    return std::make_unique<BaseTexture>(width, height, nullptr, false);
+}
+
+void BaseTexture::replace(Pixels pixels) {
+    release();
+    _width = pixels.width;
+    _height = pixels.height;
+    _source = [pixels = std::move(pixels)]() mutable { return std::move(pixels); };
+}
+
+void BaseTexture::release() {
+    if (_renderer)
+        _renderer->release(*this);
+}
+
+} // namespace mirel::gpu

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/gpu/Pixels.h"
+
+#include <functional>
+#include <memory>
+
+namespace mirel::gpu {
+
+class Renderer;
+
+/// One picture on the GPU: something to draw from, or with `renderTarget()` something to draw into.
+///
+/// Making one needs no GPU context: its pixels go up when it is first drawn, and are then released.
+class BaseTexture {
+public:
+    /// Makes the pixels, which must have the texture's size, at the moment they are needed.
+    using PixelSource = std::function<Pixels()>;
+
+    explicit BaseTexture(Pixels pixels, bool mipmapped = false);
+    BaseTexture(int width, int height, PixelSource source, bool mipmapped);
+    ~BaseTexture();
+    BaseTexture(const BaseTexture&) = delete;
+    BaseTexture& operator=(const BaseTexture&) = delete;
+
+    /// A transparent texture for `Renderer::pushTarget`.
+    static std::unique_ptr<BaseTexture> renderTarget(int width, int height);
+
+    int width() const { return _width; }
+    int height() const { return _height; }
+
+    /// Takes new content, of any size.
+    void replace(Pixels pixels);
+
+private:
+    friend class Renderer;
+
+    void release();
+
+    int _width;
+    int _height;
+    bool _mipmapped;
+    /// Empty for a render target, and once uploaded.
+    PixelSource _source;
+    /// Set while a GPU context holds this texture.
+    Renderer* _renderer = nullptr;
+    unsigned _handle = 0;
+    unsigned _framebuffer = 0;
+};
+
+} // namespace mirel::gpu

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "base/Result.h"
+#include "platform/gpu/Texture.h"
+
+#include <string>
+#include <string_view>
+
+namespace mirel::gpu {
+
+/// The content of a texture file: a transparent sheet with separately compressed patches, so that the baker
+/// can arrange pictures anew without compressing them again. Positions and sizes are texels.
+struct CompressedTexture {
+    struct Patch {
+        PixelRect area;
+        std::string data;
+    };
+
+    static constexpr int MAX_SIDE = 4096;
+
+    /// Makes the data of a patch.
+    static std::string compress(const Pixels& pixels);
+    /// Checks the whole file, but inflates nothing.
+    static Result<CompressedTexture> decode(std::string_view bytes);
+
+    std::string encode() const;
+    Pixels inflate() const;
+    /// A mipmapped texture, inflated when it is first drawn.
+    TexturePtr toTexture() &&;
+
+    int width = 0;
+    int height = 0;
+    int texelsPerPixel = 1;
+    std::vector<Patch> patches;
+};
+
+} // namespace mirel::gpu

@@ -1,0 +1,136 @@
+#include "platform/gpu/DisplayObject.h"
+
+#include "platform/gpu/Painter.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace mirel::gpu {
+
+void DisplayObject::setScale(double scale) {
+    setScaleX(scale);
+    setScaleY(scale);
+}
+
+void DisplayObject::setWidth(double width) {
+    if (const double natural = localBounds().width; natural > 0)
+        setScaleX(width / natural);
+}
+
+void DisplayObject::setHeight(double height) {
+    if (const double natural = localBounds().height; natural > 0)
+        setScaleY(height / natural);
+}
+
+void DisplayObject::removeFromParent() {
+    if (_parent)
+        _parent->removeChild(*this);
+}
+
+bool DisplayObject::isOnStage() const {
+    return _parent ? _parent->isOnStage() : isStage();
+}
+
+Matrix DisplayObject::transform() const {
+    if (_rotation == 0)
+        return {_scale.x, 0, 0, _scale.y, _position.x, _position.y};
+    const double cos = std::cos(_rotation);
+    const double sin = std::sin(_rotation);
+    return {_scale.x * cos, _scale.x * sin, -_scale.y * sin, _scale.y * cos, _position.x, _position.y};
+}
+
+Matrix DisplayObject::globalTransform() const {
+    return _parent ? transform().then(_parent->globalTransform()) : transform();
+}
+
+DisplayObject* DisplayObject::hitTest(Point point) {
+    return _visible && _touchable && localBounds().contains(point) ? this : nullptr;
+}
+
+EventDispatcher* DisplayObject::eventParent() const {
+    return _parent;
+}
+
+void DisplayObject::announceOnStage() {
+    if (hasEventListener(ADDED_TO_STAGE))
+        dispatchEvent(ADDED_TO_STAGE);
+}
+
+Sprite::~Sprite() {
+    removeChildren();
+}
+
+void Sprite::addChild(std::shared_ptr<DisplayObject> child) {
+    addChildAt(std::move(child), _children.size());
+}
+
+void Sprite::addChildAt(std::shared_ptr<DisplayObject> child, std::size_t index) {
+    for (const DisplayObject* ancestor = this; ancestor; ancestor = ancestor->_parent)
+        if (ancestor == child.get())
+            throw std::invalid_argument("An object cannot be added to itself or to one of its children");
+
+    const bool wasOnStage = child->isOnStage();
+    child->removeFromParent();
+    child->_parent = this;
+    _children.insert(_children.begin() + std::ptrdiff_t(std::min(index, _children.size())), child);
+    if (!wasOnStage && isOnStage())
+        child->announceOnStage();
+}
+
+void Sprite::removeChild(const DisplayObject& child) {
+    if (child._parent != this)
+        return;
+    const auto found = std::ranges::find(_children, &child, &std::shared_ptr<DisplayObject>::get);
+    const auto removed = std::move(*found);
+    _children.erase(found);
+    removed->_parent = nullptr;
+}
+
+void Sprite::removeChildren() {
+    for (const auto& child : std::exchange(_children, {}))
+        child->_parent = nullptr;
+}
+
+bool Sprite::contains(const DisplayObject* object) const {
+    while (object && object != this)
+        object = object->_parent;
+    return object != nullptr;
+}
+
+Rectangle Sprite::localBounds() const {
+    Rectangle all;
+    for (const auto& child : _children)
+        all = all.united(child->bounds());
+    return all;
+}
+
+DisplayObject* Sprite::hitTest(Point point) {
+    if (!visible() || !touchable())
+        return nullptr;
+    for (auto child = _children.rbegin(); child != _children.rend(); ++child)
+        if (auto* hit = (*child)->hitTest((*child)->transform().inverted().apply(point)))
+            return hit;
+    return nullptr;
+}
+
+void Sprite::render(Painter& painter, const Placement& placement) {
+    if (_depthTested)
+        painter.beginDepthTest();
+    for (const auto& child : _children)
+        if (child->_visible && child->_alpha > 0)
+            child->render(painter, {child->transform().then(placement.matrix),
+                                    placement.alpha * std::min(child->_alpha, 1.0)});
+    if (_depthTested)
+        painter.endDepthTest();
+}
+
+void Sprite::announceOnStage() {
+    // Listeners may change the children; those that they add announce themselves.
+    const auto present = _children;
+    DisplayObject::announceOnStage();
+    for (const auto& child : present)
+        if (child->_parent == this)
+            child->announceOnStage();
+}
+
+} // namespace mirel::gpu

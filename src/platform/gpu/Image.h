@@ -1,0 +1,102 @@
+#pragma once
+
+#include "platform/gpu/DisplayObject.h"
+#include "platform/gpu/Painter.h"
+#include "platform/gpu/Texture.h"
+
+namespace mirel::gpu {
+
+class Filter;
+
+/// A textured quad whose corners (0 top left, 1 top right, 2 bottom left, 3 bottom right) each have a
+/// position, a colour, an opacity and a depth of their own.
+class Image : public DisplayObject {
+public:
+    /// At the size of the texture's frame.
+    explicit Image(TexturePtr texture);
+    /// A rectangle of plain colour.
+    Image(double width, double height, std::uint32_t rgb);
+
+    const TexturePtr& texture() const { return _texture; }
+    /// The corners stay where they are until `readjustSize`.
+    void setTexture(TexturePtr texture) { _texture = std::move(texture); }
+    /// Makes the image an upright rectangle of its texture's size again.
+    void readjustSize();
+
+    Point vertexPosition(int corner) const { return _corners.at(corner).position; }
+    std::uint32_t vertexColor(int corner) const { return _corners.at(corner).rgb; }
+    double vertexAlpha(int corner) const { return _corners.at(corner).alpha; }
+    double vertexDepth(int corner) const { return _corners.at(corner).depth; }
+    void setVertexPosition(int corner, double x, double y) { _corners.at(corner).position = {x, y}; }
+    void setVertexColor(int corner, std::uint32_t rgb) { _corners.at(corner).rgb = rgb; }
+    void setVertexAlpha(int corner, double alpha) { _corners.at(corner).alpha = alpha; }
+    void setVertexDepth(int corner, double depth) { _corners.at(corner).depth = depth; }
+
+    /// These set all four corners.
+    void setColor(std::uint32_t rgb);
+    void setVertexAlphas(double alpha);
+    void setDepth(double depth);
+
+    BlendMode blendMode() const { return _blendMode; }
+    void setBlendMode(BlendMode mode) { _blendMode = mode; }
+    Smoothing smoothing() const { return _smoothing; }
+    void setSmoothing(Smoothing smoothing) { _smoothing = smoothing; }
+    /// In a depth-tested container, makes the image's solid pixels hide whatever has a smaller depth.
+    bool alphaTest() const { return _alphaTest; }
+    void setAlphaTest(bool test) { _alphaTest = test; }
+
+    const std::shared_ptr<Filter>& filter() const { return _filter; }
+    void setFilter(std::shared_ptr<Filter> filter) { _filter = std::move(filter); }
+
+    /// What the image draws, in its own coordinates.
+    Stamp stamp() const;
+
+    Rectangle localBounds() const override;
+    void render(Painter& painter, const Placement& placement) override;
+
+protected:
+    void setCorners(double width, double height);
+
+private:
+    struct Corner {
+        Point position;
+        std::uint32_t rgb = 0xFFFFFF;
+        double alpha = 1;
+        double depth = 0;
+    };
+
+    /// The point that lies those fractions of the way across and down the image.
+    Point pointAt(double across, double down) const;
+
+    TexturePtr _texture;
+    std::shared_ptr<Filter> _filter;
+    std::array<Corner, 4> _corners;
+    BlendMode _blendMode = BlendMode::NORMAL;
+    Smoothing _smoothing = Smoothing::BILINEAR;
+    bool _alphaTest = false;
+};
+
+/// Many quads in one object: adding an image copies how it looks at that moment, and where it stands.
+class QuadBatch : public DisplayObject {
+public:
+    QuadBatch() = default;
+
+    void addImage(const Image& image);
+    void reset();
+    std::size_t numQuads() const { return _stamps.size(); }
+    const std::vector<Stamp>& stamps() const { return _stamps; }
+
+    Rectangle localBounds() const override { return _bounds; }
+    void render(Painter& painter, const Placement& placement) override;
+
+private:
+    std::vector<Stamp> _stamps;
+    /// Keeps the stamps' base textures alive.
+    std::vector<TexturePtr> _textures;
+    Rectangle _bounds;
+};
+
+/// Spreads the texture's drawn region over the quad.
+void mapTexture(Quad& quad, const Texture& texture);
+
+} // namespace mirel::gpu

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "base/Geometry.h"
+#include "platform/gpu/DrawState.h"
+
+#include <vector>
+
+namespace mirel::gpu {
+
+class BaseTexture;
+class Renderer;
+
+/// Where an object is drawn: its transform to the screen, and the opacity that it and its ancestors give it.
+struct Placement {
+    Matrix matrix;
+    double alpha = 1;
+};
+
+/// Moves and fades a quad.
+void place(Quad& quad, const Placement& placement);
+
+/// A quad in its object's own coordinates, with all that is needed to draw it.
+struct Stamp {
+    Quad quad;
+    BaseTexture* texture = nullptr;
+    BlendMode blend = BlendMode::NORMAL;
+    Smoothing smoothing = Smoothing::BILINEAR;
+    bool alphaTest = false;
+};
+
+/// Carries one drawing of the scene: places quads on the screen, drops those outside it, and resolves depth.
+class Painter {
+public:
+    explicit Painter(Renderer& renderer);
+
+    Renderer& renderer() { return _renderer; }
+    bool isOnScreen(const Rectangle& screenBounds) const { return _screen.intersects(screenBounds); }
+    void draw(const Stamp& stamp, const Placement& placement);
+
+    /// Between these two, alpha-tested quads may come in any order: their solid pixels write depth at once,
+    /// and their soft edges and shadows are blended at the end. Other quads are hidden by greater depth.
+    void beginDepthTest() { _depthTested = true; }
+    void endDepthTest();
+
+private:
+    DepthMode depthModeOf(const Stamp& stamp);
+
+    Renderer& _renderer;
+    Rectangle _screen;
+    bool _depthTested = false;
+    bool _depthWritten = false;
+    std::vector<Stamp> _fringes;
+};
+
+} // namespace mirel::gpu

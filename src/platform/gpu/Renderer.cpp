@@ -1,0 +1,382 @@
+#include "platform/gpu/Renderer.h"
+
+#include <epoxy/gl.h>
+#include <fmt/format.h>
+
+#include <stdexcept>
+#include <utility>
+
+namespace mirel::gpu {
+
+namespace {
+
+/// As many as 16-bit indices reach.
+constexpr std::size_t MAX_QUADS = 16384;
+constexpr int MAX_MIPMAP_LEVEL = 3;
+
+enum ShaderFeature : unsigned { COLOR_MATRIX = 1, SOLID = 2, FRINGE = 4, OVER_WHITE = 8 };
+
+constexpr const char* VERTEX_SHADER = R"(
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec2 texCoord;
+layout(location = 2) in vec4 color;
+uniform vec4 projection;
+out vec2 uv;
+out vec4 tint;
+void main() {
+    uv = texCoord;
+    tint = color;
+    gl_Position = vec4(position.xy * projection.xy + projection.zw, position.z * 2.0 - 1.0, 1.0);
+})";
+
+constexpr const char* FRAGMENT_SHADER = R"(
+precision highp float;
+const float SOLID_ALPHA = 0.97;
+// Leaning towards the larger mipmap keeps drawn outlines sharp.
+const float LOD_BIAS = -0.75;
+uniform sampler2D image;
+uniform mat4 colorFactors;
+uniform vec4 colorOffsets;
+in vec2 uv;
+in vec4 tint;
+out vec4 result;
+void main() {
+    vec4 texel = texture(image, uv, LOD_BIAS);
+    if (COLOR_MATRIX) {
+        texel.rgb /= max(texel.a, 0.0001);
+        texel = clamp(colorFactors * texel + colorOffsets, 0.0, 1.0);
+        texel.rgb *= texel.a;
+    }
+    result = texel * tint;
+    if ((SOLID && result.a < SOLID_ALPHA) || (FRINGE && result.a >= SOLID_ALPHA))
+        discard;
+    if (OVER_WHITE)
+        result.rgb += 1.0 - result.a;
+})";
+
+struct BlendFunction {
+    GLenum colorEquation;
+    GLenum source;
+    GLenum target;
+    GLenum sourceAlpha;
+    GLenum targetAlpha;
+};
+
+/// In the order of `BlendMode`.
+constexpr BlendFunction BLEND_FUNCTIONS[] = {
+    {GL_FUNC_ADD, GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA},
+    {GL_FUNC_ADD, GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE},
+    {GL_FUNC_ADD, GL_ONE, GL_ONE, GL_ONE, GL_ONE},
+    {GL_MIN, GL_ONE, GL_ONE, GL_ZERO, GL_ONE},
+    {GL_FUNC_ADD, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA},
+    {GL_FUNC_ADD, GL_ZERO, GL_SRC_ALPHA, GL_ZERO, GL_SRC_ALPHA},
+    {GL_FUNC_ADD, GL_ONE, GL_ZERO, GL_ONE, GL_ZERO},
+};
+
+GLuint linkProgram(unsigned features) {
+    const auto header =
+        fmt::format("#version 300 es\n"
+                    "const bool COLOR_MATRIX = {}, SOLID = {}, FRINGE = {}, OVER_WHITE = {};\n",
+                    bool(features & COLOR_MATRIX), bool(features & SOLID), bool(features & FRINGE),
+                    bool(features & OVER_WHITE));
+    const GLuint program = glCreateProgram();
+    const auto attach = [&](GLenum stage, const char* body) {
+        const char* sources[] = {header.c_str(), body};
+        const GLuint shader = glCreateShader(stage);
+        glShaderSource(shader, 2, sources, nullptr);
+        glCompileShader(shader);
+        glAttachShader(program, shader);
+        glDeleteShader(shader);
+    };
+    attach(GL_VERTEX_SHADER, VERTEX_SHADER);
+    attach(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
+    glLinkProgram(program);
+
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[1024] = "";
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        throw std::runtime_error(fmt::format("Could not build the quad shader: {}", log));
+    }
+    return program;
+}
+
+void setEnabled(GLenum capability, bool enabled) {
+    if (enabled)
+        glEnable(capability);
+    else
+        glDisable(capability);
+}
+
+void applyState(DrawState state) {
+    const auto& blend = BLEND_FUNCTIONS[std::size_t(state.blend)];
+    glBlendEquationSeparate(blend.colorEquation, GL_FUNC_ADD);
+    glBlendFuncSeparate(blend.source, blend.target, blend.sourceAlpha, blend.targetAlpha);
+    setEnabled(GL_DEPTH_TEST, state.depth != DepthMode::OFF);
+    glDepthMask(state.depth == DepthMode::SOLID);
+}
+
+} // namespace
+
+Renderer::Renderer(bool offscreen) : _offscreen(offscreen) {
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &_maxTextureSize);
+    glEnable(GL_BLEND);
+    glDisable(GL_DITHER);
+    glDepthFunc(GL_GEQUAL);
+    glClearDepthf(0);
+    createBuffers();
+    createSamplers();
+    if (_offscreen) {
+        glGenFramebuffers(1, &_targets[0].framebuffer);
+        glGenRenderbuffers(2, _offscreenStorage.data());
+        resizeOffscreen(1, 1);
+    }
+}
+
+/// The other GL objects go with the context.
+Renderer::~Renderer() {
+    _waiting.clear();
+    while (!_uploaded.empty())
+        release(**_uploaded.begin());
+}
+
+void Renderer::createBuffers() {
+    std::vector<std::uint16_t> indices;
+    indices.reserve(MAX_QUADS * 6);
+    for (std::size_t quad = 0; quad < MAX_QUADS; ++quad)
+        for (std::size_t corner : {0, 1, 2, 1, 3, 2})
+            indices.push_back(std::uint16_t(quad * 4 + corner));
+
+    glGenVertexArrays(1, &_vertexArray);
+    glBindVertexArray(_vertexArray);
+    glGenBuffers(2, _buffers.data());
+    glBindBuffer(GL_ARRAY_BUFFER, _buffers[0]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffers[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
+
+    const auto attribute = [](GLuint index, GLint size, GLenum type, std::size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, type, type != GL_FLOAT, sizeof(Vertex),
+                              reinterpret_cast<void*>(offset));
+    };
+    attribute(0, 3, GL_FLOAT, offsetof(Vertex, x));
+    attribute(1, 2, GL_FLOAT, offsetof(Vertex, u));
+    attribute(2, 4, GL_UNSIGNED_BYTE, offsetof(Vertex, color));
+}
+
+void Renderer::createSamplers() {
+    // Shrinking and enlarging filters, in the order of `Smoothing`.
+    constexpr std::pair<GLint, GLint> FILTERS[] = {
+        {GL_NEAREST, GL_NEAREST}, {GL_LINEAR, GL_LINEAR}, {GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR}};
+    glGenSamplers(GLsizei(_samplers.size()), _samplers.data());
+    for (std::size_t i = 0; i < _samplers.size(); ++i) {
+        glSamplerParameteri(_samplers[i], GL_TEXTURE_MIN_FILTER, FILTERS[i].first);
+        glSamplerParameteri(_samplers[i], GL_TEXTURE_MAG_FILTER, FILTERS[i].second);
+        glSamplerParameteri(_samplers[i], GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(_samplers[i], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+}
+
+void Renderer::resizeOffscreen(int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, _targets[0].framebuffer);
+    const auto attach = [&](GLuint storage, GLenum format, GLenum attachment) {
+        glBindRenderbuffer(GL_RENDERBUFFER, storage);
+        glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, storage);
+    };
+    attach(_offscreenStorage[0], GL_RGBA8, GL_COLOR_ATTACHMENT0);
+    attach(_offscreenStorage[1], GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL_ATTACHMENT);
+}
+
+void Renderer::beginFrame(int width, int height) {
+    flush();
+    _stats = {};
+    _colorMatrix.reset();
+    _targets.resize(1);
+    auto& screen = _targets[0];
+    if (_offscreen && (screen.width != width || screen.height != height))
+        resizeOffscreen(width, height);
+    screen = {screen.framebuffer, width, height, std::nullopt};
+    applyTarget();
+}
+
+void Renderer::clear(std::uint32_t argb) {
+    flush();
+    const auto channel = [argb](int shift) { return float(argb >> shift & 0xFF) / 255; };
+    glClearColor(channel(16), channel(8), channel(0), channel(24));
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void Renderer::clearDepth() {
+    flush();
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void Renderer::draw(BaseTexture* texture, const Quad& quad, DrawState state) {
+    if (!texture)
+        texture = &_white;
+    if (state.smoothing == Smoothing::TRILINEAR && !texture->_mipmapped)
+        state.smoothing = Smoothing::BILINEAR;
+    if (texture != _waitingTexture || state != _waitingState || _waiting.size() == MAX_QUADS) {
+        flush();
+        upload(*texture);
+        _waitingTexture = texture;
+        _waitingState = state;
+    }
+    _waiting.push_back(quad);
+}
+
+void Renderer::flush() {
+    if (_waiting.empty())
+        return;
+    applyProgram();
+    applyTexture();
+    applyState(_waitingState);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_waiting.size() * sizeof(Quad)), _waiting.data(),
+                 GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, GLsizei(_waiting.size() * 6), GL_UNSIGNED_SHORT, nullptr);
+
+    ++_stats.drawCalls;
+    _stats.quads += int(_waiting.size());
+    _waiting.clear();
+}
+
+void Renderer::applyProgram() {
+    const unsigned features = (_colorMatrix ? COLOR_MATRIX : 0u) |
+                              (_waitingState.depth == DepthMode::SOLID ? SOLID : 0u) |
+                              (_waitingState.depth == DepthMode::FRINGE ? FRINGE : 0u) |
+                              (_waitingState.blend == BlendMode::DARKEN ? OVER_WHITE : 0u);
+    auto& program = _programs[features];
+    if (!program.handle) {
+        const GLuint handle = linkProgram(features);
+        program = {handle, glGetUniformLocation(handle, "projection"),
+                   glGetUniformLocation(handle, "colorFactors"),
+                   glGetUniformLocation(handle, "colorOffsets")};
+    }
+    glUseProgram(program.handle);
+
+    const auto& target = _targets.back();
+    const float down = target.isBottomUp() ? -1 : 1;
+    glUniform4f(program.projection, 2.0f / float(target.width), 2 * down / float(target.height), -1, -down);
+
+    if (_colorMatrix) {
+        float factors[16];
+        float offsets[4];
+        for (std::size_t row = 0; row < 4; ++row) {
+            std::copy_n(&(*_colorMatrix)[row * 5], 4, &factors[row * 4]);
+            offsets[row] = (*_colorMatrix)[row * 5 + 4] / 255;
+        }
+        glUniformMatrix4fv(program.colorFactors, 1, GL_TRUE, factors);
+        glUniform4fv(program.colorOffsets, 1, offsets);
+    }
+}
+
+void Renderer::applyTexture() {
+    glBindTexture(GL_TEXTURE_2D, _waitingTexture->_handle);
+    glBindSampler(0, _samplers[std::size_t(_waitingState.smoothing)]);
+}
+
+void Renderer::applyTarget() {
+    const auto& target = _targets.back();
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, target.width, target.height);
+    setEnabled(GL_SCISSOR_TEST, target.scissor.has_value());
+    if (const auto& clip = target.scissor) {
+        const int y = target.isBottomUp() ? target.height - clip->y - clip->height : clip->y;
+        glScissor(clip->x, y, std::max(0, clip->width), std::max(0, clip->height));
+    }
+}
+
+void Renderer::setScissor(std::optional<PixelRect> scissor) {
+    if (scissor == _targets.back().scissor)
+        return;
+    flush();
+    _targets.back().scissor = scissor;
+    applyTarget();
+}
+
+void Renderer::setColorMatrix(const std::optional<ColorMatrix>& matrix) {
+    if (matrix == _colorMatrix)
+        return;
+    flush();
+    _colorMatrix = matrix;
+}
+
+void Renderer::pushTarget(BaseTexture& target) {
+    flush();
+    upload(target);
+    const bool fresh = target._framebuffer == 0;
+    if (fresh)
+        glGenFramebuffers(1, &target._framebuffer);
+    _targets.push_back({target._framebuffer, target._width, target._height, std::nullopt});
+    applyTarget();
+    if (fresh) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target._handle, 0);
+        clear(0);
+    }
+}
+
+void Renderer::popTarget() {
+    if (_targets.size() == 1)
+        throw std::logic_error("popTarget without pushTarget");
+    flush();
+    _targets.pop_back();
+    applyTarget();
+}
+
+Pixels Renderer::readPixels() {
+    flush();
+    const auto& target = _targets.back();
+    Pixels pixels(target.width, target.height);
+    glReadPixels(0, 0, target.width, target.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data.data());
+
+    const std::uint32_t opaque = _targets.size() == 1 ? 0xFF000000 : 0;
+    for (auto& pixel : pixels.data)
+        pixel = (pixel & 0xFF00FF00) | (pixel >> 16 & 0xFF) | (pixel & 0xFF) << 16 | opaque;
+    if (target.isBottomUp())
+        for (int y = 0; y < pixels.height / 2; ++y)
+            std::swap_ranges(&pixels.at(0, y), &pixels.at(0, y) + pixels.width,
+                             &pixels.at(0, pixels.height - 1 - y));
+    return pixels;
+}
+
+void Renderer::upload(BaseTexture& texture) {
+    if (texture._renderer)
+        return;
+    texture._renderer = this;
+    _uploaded.insert(&texture);
+    glGenTextures(1, &texture._handle);
+    glBindTexture(GL_TEXTURE_2D, texture._handle);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, texture._mipmapped ? MAX_MIPMAP_LEVEL : 0);
+
+    Pixels pixels;
+    if (texture._source) {
+        pixels = std::exchange(texture._source, nullptr)();
+        // Our pixels lie in memory as blue, green, red, alpha.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_BLUE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
+        ++_stats.textureUploads;
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, std::max(1, texture._width), std::max(1, texture._height), 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, pixels.data.empty() ? nullptr : pixels.data.data());
+    if (texture._mipmapped)
+        glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+void Renderer::release(BaseTexture& texture) {
+    if (_waitingTexture == &texture) {
+        flush();
+        _waitingTexture = nullptr;
+    }
+    if (texture._framebuffer)
+        glDeleteFramebuffers(1, &texture._framebuffer);
+    glDeleteTextures(1, &texture._handle);
+    texture._framebuffer = 0;
+    texture._handle = 0;
+    texture._renderer = nullptr;
+    _uploaded.erase(&texture);
+}
+
+} // namespace mirel::gpu

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "base/Instances.h"
+#include "platform/gpu/Juggler.h"
+#include "platform/gpu/Touch.h"
+
+namespace mirel::gpu {
+
+class Renderer;
+
+/// The GPU scene that lies behind the display tree: its stage, its main animation clock and its touches.
+/// One stage pixel is one pixel of the window.
+class Scene : public Tracked, public Singleton<Scene> {
+public:
+    /// The root of everything that is drawn.
+    Sprite& stage() { return *_stage; }
+    /// Advances with every frame.
+    Juggler& juggler() { return _juggler; }
+
+    /// Starts as the window's size, and changes only by `setStageSize`.
+    int stageWidth() const { return _stageWidth; }
+    int stageHeight() const { return _stageHeight; }
+    void setStageSize(int width, int height);
+
+    std::uint32_t backgroundColor() const { return _backgroundColor; }
+    void setBackgroundColor(std::uint32_t rgb) { _backgroundColor = rgb & 0xFFFFFF; }
+    /// A hidden scene is black and takes no touches.
+    bool visible() const { return _stage->visible(); }
+    void setVisible(bool visible) { _stage->setVisible(visible); }
+
+    /// Lets Ctrl with a mouse drag act as two fingers, the second mirrored about the middle of the stage.
+    void setSimulateMultitouch(bool simulate) { _simulateMultitouch = simulate; }
+
+    /// Fills the screen with the background and draws the stage.
+    void render(Renderer& renderer);
+
+    /// Input, in stage pixels. A move or end of a touch that did not begin here is ignored.
+    void touch(int id, TouchPhase phase, Point position);
+    void mouse(TouchPhase phase, Point position, bool ctrlDown = false);
+
+private:
+    friend class mirel::Factory;
+    Scene();
+
+    void onCreated() override;
+    void advance();
+    /// Records a change to one touch; answers the touch when there is something to tell.
+    Touch* record(int id, TouchPhase phase, Point position);
+    void dispatchTouches(Weak<DisplayObject> target);
+
+    std::shared_ptr<Sprite> _stage;
+    Juggler _juggler;
+    std::vector<Touch> _touches;
+    int _stageWidth = 0;
+    int _stageHeight = 0;
+    std::uint32_t _backgroundColor = 0;
+    double _lastFrameMs = 0;
+    bool _simulateMultitouch = false;
+};
+
+} // namespace mirel::gpu
