@@ -1,0 +1,32 @@
+#pragma once
+
+#include "base/Instances.h"
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace mirel::loading {
+
+class WebLoader;
+
+/// The latest web requests with their replies, for the console command "weblog". Secrets are masked before
+/// anything is kept.
+class WebRecord : public Singleton<WebRecord> {
+public:
+    /// The phone shells switch this off, after which `start` does nothing.
+    bool ENABLE_RECORDING = true;
+
+    void start(std::size_t limit);
+    void record(const WebLoader& loader);
+
+    /// The recorded requests and replies, oldest first, joined with "\r\n".
+    std::string text() const;
+
+private:
+    std::size_t _limit = 0;
+    std::deque<std::string> _entries;
+};
+
+} // namespace mirel::loading

@@ -1,0 +1,287 @@
+#include "platform/Audio.h"
+
+#include "platform/FrameLoop.h"
+
+#include <SDL.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cstring>
+#include <future>
+#include <mutex>
+
+namespace mirel::platform {
+namespace {
+
+constexpr double FRAMES_PER_MS = Audio::SAMPLE_RATE / 1000.0;
+constexpr std::size_t MAX_SOUND_FRAMES = std::size_t{Audio::SAMPLE_RATE} * 60 * 15;
+constexpr int DEVICE_BUFFER_FRAMES = 1024;
+
+/// A change of volume is spread over about 6 ms, because a step would click.
+constexpr float GAIN_STEP = 1.0f / 256;
+
+/// Interleaved stereo at the mixer's rate.
+using Pcm = std::vector<std::int16_t>;
+
+/// Guards whatever the sound card's thread reads: the channels, and whether their sounds are loaded.
+std::unique_lock<std::mutex> lockMixer() {
+    static std::mutex mutex;
+    return std::unique_lock(mutex);
+}
+
+/// An audio file in memory.
+class AudioFile {
+public:
+    explicit AudioFile(std::string bytes) : _bytes(std::move(bytes)) {
+        SF_VIRTUAL_IO access{length, seek, read, nullptr, tell};
+        _file = sf_open_virtual(&access, SFM_READ, &_info, this);
+    }
+    ~AudioFile() {
+        if (_file)
+            sf_close(_file);
+    }
+    AudioFile(const AudioFile&) = delete;
+
+    /// At the mixer's rate; 0 for what cannot be played.
+    std::size_t frames() const {
+        const auto limit = static_cast<sf_count_t>(MAX_SOUND_FRAMES);
+        if (!_file || _info.channels > 2 || _info.samplerate <= 0 || _info.frames <= 0 ||
+            _info.frames > limit)
+            return 0;
+        const sf_count_t count = _info.frames * Audio::SAMPLE_RATE / _info.samplerate;
+        return count <= limit ? count : 0;
+    }
+
+    Pcm decode() {
+        std::vector<float> source(_info.frames * _info.channels);
+        sf_readf_float(_file, source.data(), _info.frames);
+
+        Pcm pcm(frames() * 2);
+        const std::unique_ptr<SDL_AudioStream, decltype(&SDL_FreeAudioStream)> converter(
+            SDL_NewAudioStream(AUDIO_F32SYS, _info.channels, _info.samplerate, AUDIO_S16SYS, 2,
+                               Audio::SAMPLE_RATE),
+            SDL_FreeAudioStream);
+        SDL_AudioStreamPut(converter.get(), source.data(), static_cast<int>(source.size() * sizeof(float)));
+        SDL_AudioStreamFlush(converter.get());
+        SDL_AudioStreamGet(converter.get(), pcm.data(), static_cast<int>(pcm.size() * sizeof(pcm[0])));
+        return pcm;
+    }
+
+private:
+    static AudioFile& of(void* self) { return *static_cast<AudioFile*>(self); }
+    static sf_count_t length(void* self) { return of(self)._bytes.size(); }
+    static sf_count_t tell(void* self) { return of(self)._position; }
+
+    static sf_count_t seek(sf_count_t offset, int whence, void* self) {
+        const sf_count_t origin = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? tell(self) : length(self);
+        return of(self)._position = std::clamp<sf_count_t>(origin + offset, 0, length(self));
+    }
+
+    static sf_count_t read(void* target, sf_count_t count, void* self) {
+        count = of(self)._bytes.copy(static_cast<char*>(target), count, tell(self));
+        of(self)._position += count;
+        return count;
+    }
+
+    std::string _bytes;
+    sf_count_t _position = 0;
+    SF_INFO _info{};
+    SNDFILE* _file = nullptr;
+};
+
+double clampVolume(double volume) {
+    return volume > 0 ? std::min(volume, 1.0) : 0;
+}
+
+} // namespace
+
+/// With a sound card, decoding runs beside the game, since a piece of music would cost several frames.
+/// Without one it waits until somebody listens, which as a rule is never.
+struct Sound::Samples {
+    std::size_t frames;
+    std::shared_future<Pcm> pcm;
+
+    bool decoding() const { return pcm.wait_for(0s) == std::future_status::timeout; }
+};
+
+Sound::Sound(std::string url) : _url(std::move(url)) {}
+
+Sound::~Sound() = default;
+
+Result<void> Sound::load(std::string bytes) {
+    auto file = std::make_unique<AudioFile>(std::move(bytes));
+    const auto frames = file->frames();
+    if (frames == 0) {
+        fail();
+        return Failure{"not a sound that can be played"};
+    }
+    const auto when = Audio::instance().hasDevice() ? std::launch::async : std::launch::deferred;
+    auto pcm =
+        std::async(when, [file = std::move(file)]() mutable { return std::exchange(file, {})->decode(); });
+
+    const auto lock = lockMixer();
+    _samples.reset(new Samples{frames, std::move(pcm)});
+    return {};
+}
+
+void Sound::fail() {
+    const auto lock = lockMixer();
+    _failed = true;
+}
+
+double Sound::length() const {
+    return _samples ? _samples->frames / FRAMES_PER_MS : 0;
+}
+
+std::shared_ptr<SoundChannel> Sound::play(double startMs, int loops, double volume) const {
+    auto& audio = Audio::instance();
+    if (audio.playingCount() >= Audio::MAX_CHANNELS)
+        return nullptr;
+    auto channel = create<SoundChannel>(shared_from_this(), startMs, loops, volume);
+    const auto lock = lockMixer();
+    audio._channels.push_back(channel);
+    return channel;
+}
+
+SoundChannel::SoundChannel(std::shared_ptr<const Sound> sound, double startMs, int loops, double volume)
+    : _sound(std::move(sound)), _startFrame(std::max<std::int64_t>(toInt64(startMs * FRAMES_PER_MS), 0)),
+      _frame(_startFrame), _playsLeft(std::max(loops, 1)), _volume(clampVolume(volume)), _gain(_volume) {}
+
+void SoundChannel::setVolume(double volume) {
+    const auto lock = lockMixer();
+    _volume = clampVolume(volume);
+}
+
+double SoundChannel::position() const {
+    const auto lock = lockMixer();
+    return _frame / FRAMES_PER_MS;
+}
+
+bool SoundChannel::playing() const {
+    const auto lock = lockMixer();
+    return _state == State::PLAYING;
+}
+
+void SoundChannel::stop() {
+    const auto lock = lockMixer();
+    _state = State::STOPPED;
+}
+
+void SoundChannel::mixInto(float* output, std::size_t frames) {
+    if (_sound->_failed)
+        _state = State::STOPPED;
+    const auto* samples = _sound->_samples.get();
+    if (!samples || samples->decoding())
+        return;
+
+    while (_state == State::PLAYING && frames > 0) {
+        const auto count = std::min(frames, samples->frames - std::min(_frame, samples->frames));
+        if (output && count > 0) {
+            addSamples(&samples->pcm.get()[_frame * 2], output, count);
+            output += count * 2;
+        }
+        frames -= count;
+        _frame += count;
+        if (_frame < samples->frames)
+            break;
+        if (--_playsLeft == 0 || count == 0)
+            _state = State::ENDED;
+        else
+            _frame = _startFrame;
+    }
+}
+
+void SoundChannel::addSamples(const std::int16_t* source, float* output, std::size_t frames) {
+    for (std::size_t i = 0; i < frames * 2; i += 2) {
+        _gain += std::clamp(static_cast<float>(_volume) - _gain, -GAIN_STEP, GAIN_STEP);
+        output[i] += source[i] * _gain / 32768;
+        output[i + 1] += source[i + 1] * _gain / 32768;
+    }
+}
+
+Audio::~Audio() {
+    if (!_device)
+        return;
+    SDL_CloseAudioDevice(_device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void Audio::onCreated() {
+    _mixedFrames = toInt64(Time::uptimeMs() * FRAMES_PER_MS);
+    FrameLoop::instance().add(Phase::Poll, {this, &Audio::onFrame});
+}
+
+Result<void> Audio::openDevice() {
+    if (_device)
+        return {};
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return Failure{SDL_GetError()};
+
+    SDL_AudioSpec wanted{};
+    wanted.freq = SAMPLE_RATE;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = 2;
+    wanted.samples = DEVICE_BUFFER_FRAMES;
+    wanted.userdata = this;
+    wanted.callback = [](void* self, Uint8* buffer, int bytes) {
+        std::memset(buffer, 0, bytes);
+        static_cast<Audio*>(self)->mix(reinterpret_cast<float*>(buffer), bytes / (2 * sizeof(float)));
+    };
+    _device = SDL_OpenAudioDevice(nullptr, SDL_FALSE, &wanted, nullptr, 0);
+    if (!_device) {
+        Failure failure{SDL_GetError()};
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return failure;
+    }
+    SDL_PauseAudioDevice(_device, SDL_FALSE);
+    return {};
+}
+
+void Audio::stopAll() {
+    for (const auto& channel : _channels)
+        channel->stop();
+}
+
+std::size_t Audio::playingCount() const {
+    return std::ranges::count_if(_channels, &SoundChannel::playing);
+}
+
+std::vector<float> Audio::takeRecording() {
+    return std::exchange(_recorded, {});
+}
+
+void Audio::onFrame() {
+    if (!_device)
+        runSilently();
+
+    for (const auto& channel : std::vector(_channels)) {
+        if (channel->playing())
+            continue;
+        {
+            const auto lock = lockMixer();
+            std::erase(_channels, channel);
+        }
+        if (channel->_state == SoundChannel::State::ENDED)
+            FrameLoop::instance().guarded([&] { channel->dispatchEvent(SoundChannel::SOUND_COMPLETE); });
+    }
+}
+
+void Audio::runSilently() {
+    const std::size_t now = toInt64(Time::uptimeMs() * FRAMES_PER_MS);
+    const auto frames = std::min(now - std::min(now, std::exchange(_mixedFrames, now)), MAX_SOUND_FRAMES);
+    if (!_recording)
+        return mix(nullptr, frames);
+    const auto start = _recorded.size();
+    _recorded.resize(start + frames * 2);
+    mix(_recorded.data() + start, frames);
+}
+
+void Audio::mix(float* output, std::size_t frames) {
+    const auto lock = lockMixer();
+    for (const auto& channel : _channels)
+        channel->mixInto(output, frames);
+    for (std::size_t i = 0; output && i < frames * 2; ++i)
+        output[i] = std::clamp(output[i], -1.0f, 1.0f);
+}
+
+} // namespace mirel::platform

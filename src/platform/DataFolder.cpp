@@ -1,0 +1,75 @@
+#include "platform/DataFolder.h"
+
+#include "platform/Files.h"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace mirel::platform {
+
+DataFolder::DataFolder() = default;
+
+DataFolder::~DataFolder() {
+    unlock();
+}
+
+std::string DataFolder::defaultPath() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && dataHome[0] == '/')
+        return fmt::format("{}/mirel", dataHome);
+    const char* home = std::getenv("HOME");
+    return fmt::format("{}/.local/share/mirel", home ? home : ".");
+}
+
+Result<void> DataFolder::open(const std::string& folder) {
+    unlock();
+    if (auto made = makeFolder(folder); !made)
+        return made;
+
+    // The kernel drops the lock when the process ends, however it ends, so none is ever left behind.
+    _lock = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (_lock < 0 || ::fchmod(_lock, S_IRWXU) != 0 || ::flock(_lock, LOCK_EX | LOCK_NB) != 0) {
+        const int reason = errno;
+        unlock();
+        if (reason == EWOULDBLOCK)
+            return Failure{fmt::format("Mirel is already running with the data folder {}.", folder)};
+        return Failure{fmt::format("cannot use the data folder {}: {}", folder, std::strerror(reason))};
+    }
+    _path = std::filesystem::canonical(folder);
+    return {};
+}
+
+const std::string& DataFolder::path() {
+    if (_path.empty()) {
+        _temporary = std::make_unique<TemporaryFolder>();
+        _path = _temporary->path();
+    }
+    return _path;
+}
+
+std::string DataFolder::path(std::string_view name) {
+    return fmt::format("{}/{}", path(), name);
+}
+
+std::string DataFolder::cachePath(std::string_view name) {
+    const auto tag = path("cache/CACHEDIR.TAG");
+    if (!fileExists(tag))
+        (void)writeFile(tag, "Signature: 8a477f597d28d172789f06886806bc55\n", Durability::DISPOSABLE);
+    return fmt::format("{}/cache/{}", path(), name);
+}
+
+void DataFolder::unlock() {
+    if (_lock >= 0)
+        ::close(_lock);
+    _lock = -1;
+}
+
+} // namespace mirel::platform

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "base/Instances.h"
+#include "base/Result.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace mirel::platform {
+
+class TemporaryFolder;
+
+/// The application's private storage: the save, the key-value store and the caches. Only its owner can read
+/// it, and only one running copy of the game can have it open. Until `open` it is a temporary folder.
+class DataFolder : public Singleton<DataFolder> {
+public:
+    DataFolder();
+    ~DataFolder();
+
+    /// "mirel" in the user's XDG data folder.
+    static std::string defaultPath();
+
+    /// Makes the folder and locks it. The error is fit to show to the player.
+    Result<void> open(const std::string& folder);
+
+    /// Absolute, without a trailing "/".
+    const std::string& path();
+    std::string path(std::string_view name);
+
+    /// A place for what can be fetched again. Backup tools that honour CACHEDIR.TAG skip it.
+    std::string cachePath(std::string_view name);
+
+private:
+    void unlock();
+
+    std::string _path;
+    std::unique_ptr<TemporaryFolder> _temporary;
+    int _lock = -1;
+};
+
+} // namespace mirel::platform

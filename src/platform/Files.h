@@ -1,0 +1,64 @@
+#pragma once
+
+#include "base/Result.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mirel::platform {
+
+/// Whether a write must have reached the disk when it returns. What can be fetched or baked again need not.
+enum class Durability { DURABLE, DISPOSABLE };
+
+Result<std::string> readFile(const std::string& path);
+
+/// Replaces the file in one step, so that a crash leaves the old bytes or the new. Makes missing folders.
+/// The file is readable by its owner only.
+Result<void> writeFile(const std::string& path, std::string_view bytes,
+                       Durability durability = Durability::DURABLE);
+
+bool fileExists(const std::string& path);
+bool folderExists(const std::string& path);
+Result<void> makeFolder(const std::string& path);
+
+/// Removes a file, or a folder with all it holds. What is not there counts as removed.
+Result<void> removePath(const std::string& path);
+
+/// Every file below `folder`, at any depth, relative to it and sorted. Empty when there is no such folder.
+std::vector<std::string> listFiles(const std::string& folder);
+
+struct FileInfo {
+    std::uint64_t size = 0;
+    double modifiedMs = 0; ///< since the epoch
+};
+std::optional<FileInfo> fileInfo(const std::string& path);
+
+/// Bytes that may still be written to the volume that holds `path`.
+std::uint64_t freeSpace(const std::string& path);
+
+/// True when `path`, appended to a folder, names something inside that folder. Ask this of every path that
+/// comes from outside.
+bool isSafeRelativePath(std::string_view path);
+
+/// What follows the last "/".
+std::string fileNameOf(std::string_view path);
+
+/// A fresh, empty folder that is removed with its owner.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const std::string& path() const { return _path; }
+    std::string path(std::string_view name) const;
+
+private:
+    std::string _path;
+};
+
+} // namespace mirel::platform

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "base/Result.h"
+#include "base/Value.h"
+
+#include <string_view>
+
+/// The device's key-value store: named entries, each a file of its own in the data folder.
+namespace mirel::platform::LocalStorage {
+
+/// Null when the entry was never written; an error when it is there but cannot be read.
+Result<Value> read(std::string_view name);
+
+/// Atomic, and on the disk when it returns.
+Result<void> write(std::string_view name, const Value& value);
+
+Result<void> remove(std::string_view name);
+
+} // namespace mirel::platform::LocalStorage

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "base/Result.h"
+#include "base/Value.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace mirel::platform {
+
+/// The rows of a statement, each a map from column name to null, number or text.
+using SqlRows = std::vector<Value>;
+
+/// One connection to an embedded, optionally encrypted SQL database. Every call is synchronous, and a commit
+/// is on the disk when it returns. Statements are compiled once per connection, so keep it open.
+class SqlConnection {
+public:
+    SqlConnection() = default;
+    ~SqlConnection();
+    SqlConnection(const SqlConnection&) = delete;
+    SqlConnection& operator=(const SqlConnection&) = delete;
+
+    /// The 16-byte key for `open`; the same two texts always give the same key.
+    static std::string generateKey(std::string_view password, std::string_view userSecret);
+
+    /// Deletes a closed database together with its journal.
+    static Result<void> removeDatabase(const std::string& path);
+
+    /// Creates the file when absent. An empty key means no encryption. A wrong key fails and changes nothing.
+    Result<void> open(const std::string& path, std::string_view key = {});
+
+    /// Rolls back what is not committed.
+    void close();
+
+    bool connected() const { return _database != nullptr; }
+    bool inTransaction() const;
+
+    Result<void> begin();
+    Result<void> commit();
+    Result<void> rollback();
+
+    /// Runs one statement. `parameters` is null or a map such as {"@uid": 7}; it must cover every parameter
+    /// of the statement. Booleans are stored as 0 and 1, NaN as NULL, lists and maps as JSON.
+    Result<SqlRows> execute(const std::string& sql, const Value& parameters = {});
+
+private:
+    Result<sqlite3_stmt*> prepare(const std::string& sql);
+    void forgetStatements();
+    Result<void> run(const std::string& sql);
+    std::string lastError() const;
+
+    sqlite3* _database = nullptr;
+    std::map<std::string, sqlite3_stmt*> _statements;
+};
+
+} // namespace mirel::platform

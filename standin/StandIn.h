@@ -1,0 +1,68 @@
+#pragma once
+
+#include "base/Result.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mirel::standin {
+
+struct Options {
+    /// The baked content: "manifest.json" and the files that it lists.
+    std::string contentRoot;
+
+    /// Where accounts and their snapshots are kept between runs.
+    std::string accountsFolder;
+
+    /// 0 takes any free port.
+    int port = 0;
+};
+
+/// How a test can spoil an answer.
+enum class Fault {
+    LATE,      ///< held back until `clearFaults`
+    CUT_OFF,   ///< the connection ends halfway through the body
+    MALFORMED, ///< the body is rubbish
+    EMPTY,     ///< there is no body
+    REFUSED,   ///< status 503
+};
+
+/// Stands in, on the loopback, for all that lies outside the game: the remote game server, the content
+/// network and the analytics endpoint. It holds no game rules. It serves from threads of its own, and every
+/// method may be called while it does.
+class StandIn {
+public:
+    static constexpr int ALWAYS = -1;
+
+    explicit StandIn(Options options);
+    ~StandIn();
+
+    /// Returns once the port takes connections.
+    Result<void> start();
+
+    /// "127.0.0.1:PORT", for "cdn_root".
+    std::string host() const;
+
+    /// "http://127.0.0.1:PORT", for "serverUrl".
+    std::string url() const;
+
+    /// Makes the server's clock stand at this time. Until the first call it is the machine's.
+    void setTime(double epochMs);
+
+    /// Serves one more content patch, after those that are there. Call it before the game starts.
+    Result<void> addPatch(const std::string& file);
+
+    /// Spoils the next `times` answers to requests whose path or batch of commands contains `match`.
+    void addFault(std::string match, Fault fault, int times = ALWAYS);
+    void clearFaults();
+
+    /// The latest requests, oldest first: paths with their queries, and for a batch the actions' names.
+    std::vector<std::string> takeRequests();
+
+private:
+    class Server;
+    std::unique_ptr<Server> _server;
+};
+
+} // namespace mirel::standin
