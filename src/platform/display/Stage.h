@@ -1,0 +1,71 @@
+#pragma once
+
+#include "base/Instances.h"
+#include "platform/ImageCodec.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Input.h"
+
+namespace mirel::display {
+
+class Compositor;
+class InputRouter;
+class SdlInput;
+
+/// The root of the display tree, as large as the window; one stage pixel is one window pixel.
+///
+/// While `platform::Window` is open, each frame takes in the window's events, draws `gpu::Scene` and then the
+/// tree, and presents. Pointers that the tree does not take go to the scene. Without a window everything but the
+/// drawing still works.
+class Stage : public DisplayObjectContainer, public Singleton<Stage> {
+public:
+    ~Stage() override;
+
+    int stageWidth() const;
+    int stageHeight() const;
+    /// Resizes the window, and sends "resize" at once.
+    void resize(int width, int height);
+    bool isFullScreen() const;
+    void setFullScreen(bool fullScreen);
+
+    /// Where key events start. Null for the stage itself, and once the object has left the stage.
+    DisplayObject* focus() const;
+    void setFocus(DisplayObject* object);
+    void setCursorVisible(bool visible) { _cursorVisible = visible; }
+
+    /// The one way in for everything that the user does.
+    void handleInput(const Input& input);
+    /// Shorthands for a move, press and release; a key going down and up; and typing key by key.
+    void tap(Point point);
+    void pressKey(int keyCode);
+    void typeText(std::string_view text);
+
+    /// The object that a press at that point would go to; null when it would go to the scene.
+    DisplayObject* targetAt(Point point) const;
+    /// A point at which a press reaches the object or one inside it; none when it is hidden or covered.
+    std::optional<Point> reachablePoint(const DisplayObject& object) const;
+
+    /// Draws the frame and reads it back. Without a window it is the tree alone, drawn in software.
+    platform::PixelBuffer capture();
+    /// How many pictures have been rasterised for the screen so far.
+    std::uint64_t rasterCount() const;
+
+    InputRouter& inputRouter() const { return *_inputRouter; }
+
+private:
+    friend class mirel::Factory;
+    Stage();
+
+    void onCreated() override;
+    void poll();
+    void noticeSize();
+    void drawFrame();
+    void presentFrame();
+
+    std::unique_ptr<InputRouter> _inputRouter;
+    std::unique_ptr<SdlInput> _sdlInput;
+    std::unique_ptr<Compositor> _compositor;
+    Point _announcedSize;
+    bool _cursorVisible = true;
+};
+
+} // namespace mirel::display
