@@ -61,15 +61,16 @@ public:
     /// Moves the picture; what it uncovers keeps its old pixels.
     void scroll(int dx, int dy);
 
-    /// The source may be this bitmap. The alpha of `alphaSource`, from `alphaPoint` on, is multiplied in. With
-    /// `mergeAlpha` the pixels are laid over the old ones instead of replacing them.
+    /// The source may be this bitmap. The alpha of `alphaSource`, from `alphaPoint` on, is multiplied in.
+    /// With `mergeAlpha` the pixels are laid over the old ones instead of replacing them.
     void copyPixels(const BitmapData& source, const Rectangle& area, Point to,
                     const BitmapData* alphaSource = nullptr, Point alphaPoint = {}, bool mergeAlpha = false);
     void copyChannel(const BitmapData& source, const Rectangle& area, Point to, Channel from, Channel into);
     void applyFilter(const BitmapData& source, const Rectangle& area, Point to, const Filter& filter);
     void colorTransform(const Rectangle& area, const ColorTransform& transform);
 
-    /// Random channel values from `low` to `high`, the same for the same seed. `channels` is a sum of `Channel`s.
+    /// Random channel values from `low` to `high`, the same for the same seed. `channels` is a sum of
+    /// `Channel`s.
     void noise(int seed, int low = 0, int high = 255, unsigned channels = 7, bool grayScale = false);
 
     /// The box around the pixels that equal `color` under `mask`, or with `findColor` false, that differ.

@@ -6,7 +6,8 @@
 
 namespace mirel::display {
 
-/// Four rows (red, green, blue, alpha) of four factors and an offset in 0 to 255, applied to straight colours.
+/// Four rows (red, green, blue, alpha) of four factors and an offset in 0 to 255, applied to straight
+/// colours.
 using ColorMatrix = std::array<double, 20>;
 
 /// Each channel is multiplied, then offset (in 0 to 255).

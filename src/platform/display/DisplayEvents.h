@@ -119,7 +119,8 @@ public:
     /// A tap on an anchor whose address is "event:" and this text.
     static constexpr std::string_view LINK = "link";
 
-    TextEvent(std::string_view type, std::string text) : InteractionEvent(type, true), text(std::move(text)) {}
+    TextEvent(std::string_view type, std::string text)
+        : InteractionEvent(type, true), text(std::move(text)) {}
 
     std::string text;
 };

@@ -113,8 +113,8 @@ public:
     void setMask(DisplayObject* mask);
     bool isMask() const { return _maskUsers > 0; }
 
-    /// Cuts drawing and hits to a rectangle of this object's space. A scroll rectangle also brings its corner to
-    /// the object's position. Setting one replaces the other.
+    /// Cuts drawing and hits to a rectangle of this object's space. A scroll rectangle also brings its corner
+    /// to the object's position. Setting one replaces the other.
     const std::optional<Rectangle>& clipRect() const { return _clipRect; }
     void setClipRect(std::optional<Rectangle> rectangle);
     std::optional<Rectangle> scrollRect() const { return _scrolls ? _clipRect : std::nullopt; }

@@ -60,8 +60,8 @@ public:
         return dynamic_cast<T*>(presentChild(name));
     }
 
-    /// The `T` at a dotted path of names, or null. A child that a timeline placed is still found after code has
-    /// removed it.
+    /// The `T` at a dotted path of names, or null. A child that a timeline placed is still found after code
+    /// has removed it.
     template <class T = DisplayObject>
     T* find(std::string_view path) const {
         return dynamic_cast<T*>(descendantAt(path));

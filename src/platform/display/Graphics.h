@@ -34,10 +34,11 @@ public:
     Graphics& clear();
 
     Graphics& beginFill(std::uint32_t color, double alpha = 1);
-    Graphics& beginGradientFill(GradientType type, std::vector<GradientStop> stops, const Matrix& matrix = {});
+    Graphics& beginGradientFill(GradientType type, std::vector<GradientStop> stops,
+                                const Matrix& matrix = {});
     /// The matrix maps the bitmap's pixels to the drawing. Later changes to the bitmap show.
-    Graphics& beginBitmapFill(std::shared_ptr<BitmapData> bitmap, const Matrix& matrix = {}, bool repeat = true,
-                              bool smooth = false);
+    Graphics& beginBitmapFill(std::shared_ptr<BitmapData> bitmap, const Matrix& matrix = {},
+                              bool repeat = true, bool smooth = false);
     Graphics& endFill();
 
     /// Strokes what follows. A thickness of 0 is a hairline; NaN, or none, ends the stroking.

@@ -13,7 +13,9 @@ struct Input {
     static Input press(Point at, int pointer = 0) { return {Kind::PRESS, at, pointer}; }
     static Input move(Point to, int pointer = 0) { return {Kind::MOVE, to, pointer}; }
     static Input release(Point at, int pointer = 0) { return {Kind::RELEASE, at, pointer}; }
-    static Input wheel(Point at, int steps) { return {.kind = Kind::WHEEL, .position = at, .wheelSteps = steps}; }
+    static Input wheel(Point at, int steps) {
+        return {.kind = Kind::WHEEL, .position = at, .wheelSteps = steps};
+    }
     static Input keyDown(int code) { return {.kind = Kind::KEY_DOWN, .keyCode = code}; }
     static Input keyUp(int code) { return {.kind = Kind::KEY_UP, .keyCode = code}; }
     static Input typed(std::string text) { return {.kind = Kind::TEXT, .text = std::move(text)}; }

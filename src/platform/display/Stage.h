@@ -14,8 +14,8 @@ class SdlInput;
 /// The root of the display tree, as large as the window; one stage pixel is one window pixel.
 ///
 /// While `platform::Window` is open, each frame takes in the window's events, draws `gpu::Scene` and then the
-/// tree, and presents. Pointers that the tree does not take go to the scene. Without a window everything but the
-/// drawing still works.
+/// tree, and presents. Pointers that the tree does not take go to the scene. Without a window everything but
+/// the drawing still works.
 class Stage : public DisplayObjectContainer, public Singleton<Stage> {
 public:
     ~Stage() override;

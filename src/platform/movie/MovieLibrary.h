@@ -6,8 +6,8 @@
 
 namespace mirel::display {
 
-/// Makes the exports of all loaded movies creatable by full name, and knows which C++ class (skin declaration)
-/// the instances of a symbol have.
+/// Makes the exports of all loaded movies creatable by full name, and knows which C++ class (skin
+/// declaration) the instances of a symbol have.
 class MovieLibrary : public Singleton<MovieLibrary> {
 public:
     /// Builds an instance without starting it.
