@@ -39,7 +39,7 @@ class PlaceModel;
 class WorldModel;
 } // namespace iso
 namespace loading {
-class CmsOptions;
+struct CmsOptions;
 } // namespace loading
 namespace services {
 class PerformanceBITracking;
@@ -69,11 +69,13 @@ class TabCodec;
 class Model : public EventDispatcher, public Singleton<Model> {
 public:
     /// New content is about to load; notices and constants have been emptied.
-    static constexpr const char* CLEAR_DATA = "clearData";
+    static constexpr std::string_view CLEAR_DATA = "clearData";
     /// The game code is known: modules register their tables now.
-    static constexpr const char* INIT = "init";
+    static constexpr std::string_view INIT = "init";
     /// A set of patches has been read. Sent again for every string table.
-    static constexpr const char* COMPLETE = "complete";
+    static constexpr std::string_view COMPLETE = "complete";
+    /// A set of patches could not be had, and the player has been told.
+    static constexpr std::string_view LOAD_FAILED = "loadFailed";
 
     ~Model() override;
 
@@ -128,7 +130,7 @@ public:
     BaseCodec* getCastingRule(std::string_view table) const;
     /// The table that a uid belongs to, or null. Tables that define the uid come first, in the order of their
     /// registration; then the scalar table; last strings, constants and rows that only a lookup has made.
-    BaseCodec* getItemCodec(std::string_view uid) const;
+    BaseCodec* getItemCodec(std::string_view uid);
 
     /// Starts loading content from "gameCode,appId,version,environment,patch,patch,...".
     void setGameCodeAndAppIDAndVersionAndEnvAndDataPaths(std::string_view contentVersion);
@@ -169,8 +171,11 @@ private:
 
     Model();
     void onCreated() override;
+    void startParts();
     void registerOwnTables();
+    void includeOwnablesInScalars();
     void introduceToFrontController();
+    void onManifestLoaded();
     void onPatchesRead();
     void onPatchesFailed();
     void applyConstants();

@@ -2,6 +2,7 @@
 
 #include "base/OrderedMap.h"
 #include "base/Tracked.h"
+#include "foundation/Clock.h"
 #include "shell/ICommandCall.h"
 
 #include <cstdint>
@@ -64,7 +65,7 @@ private:
 
         /// Server time; 0 when no timer runs.
         double end = 0;
-        std::uint32_t timerId = 0;
+        Clock::Id timerId = 0;
     };
 
     const Bucket* findBucket(std::string_view place, std::string_view target) const;

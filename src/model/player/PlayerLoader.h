@@ -2,7 +2,12 @@
 
 #include "base/Callback.h"
 #include "base/Tracked.h"
-#include "base/Value.h"
+
+#include <string_view>
+
+namespace mirel::shell {
+struct Reply;
+}
 
 namespace mirel::model {
 
@@ -15,7 +20,7 @@ public:
     void setClientData(std::string_view key, std::string_view value);
 
 private:
-    void onPlayerLoaded(const Value& reply);
+    void onPlayerLoaded(const shell::Reply& reply);
 
     Callback<> _onLoaded;
 };

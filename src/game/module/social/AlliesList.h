@@ -1,0 +1,20 @@
+#pragma once
+
+#include "model/content/Codec.h"
+
+namespace mirel::game {
+
+/// A friend who plays the game; the uid is their user id at the social service.
+class Ally : public model::BaseItem {
+    // TODO: the profile's fields.
+};
+
+/// The player's allies.
+class AlliesList : public model::Codec<Ally> {
+public:
+    // TODO: the events, and the lists of friends who are no allies.
+
+    Ally& getAlly(std::string_view uid) { return getItem(uid); }
+};
+
+} // namespace mirel::game

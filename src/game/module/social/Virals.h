@@ -1,0 +1,20 @@
+#pragma once
+
+#include "base/Instances.h"
+
+#include <string>
+
+namespace mirel::game {
+
+/// Sends the player's posts, invitations and gifts to the web social service.
+class Virals : public Singleton<Virals> {
+public:
+    // TODO: sending.
+
+    void setLocale(std::string code) { _locale = std::move(code); }
+
+private:
+    std::string _locale;
+};
+
+} // namespace mirel::game

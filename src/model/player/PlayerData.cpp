@@ -1,0 +1,185 @@
+#include "model/player/PlayerData.h"
+
+#include "base/Numbers.h"
+#include "base/Text.h"
+#include "foundation/Log.h"
+#include "game/module/collections/CollectionType.h"
+#include "game/module/quest/PlayerQuests.h"
+#include "game/module/quest/QuestType.h"
+#include "hud/HUD.h"
+#include "iso/world/WorldModel.h"
+#include "model/Model.h"
+#include "model/condition/ConditionManager.h"
+#include "model/content/CoreCodecs.h"
+#include "services/QVETrackingFactory.h"
+#include "shell/FrontController.h"
+
+namespace mirel::model {
+
+namespace {
+
+/// "aNNa maRIE" becomes "Anna Marie". A name of one letter stays as it is.
+std::string capitalised(std::string_view name) {
+    if (characterCount(name) <= 1)
+        return std::string(name);
+    auto words = split(name, " ");
+    for (auto& word : words) {
+        const auto initial = firstCharacters(word, 1);
+        word = toUpper(initial) + toLower(slice(word, initial.size()));
+    }
+    return join(words, " ");
+}
+
+} // namespace
+
+PlayerData::PlayerData() : BasePlayerData(create<game::PlayerQuests>()) {}
+
+double PlayerData::getScalar(std::string_view key) const {
+    return std::max(getTrueScalar(key) - getPendingScalar(key), 0.0);
+}
+
+double PlayerData::getTrueScalar(std::string_view key) const {
+    return BasePlayerData::getScalar(key);
+}
+
+double PlayerData::getPendingScalar(std::string_view key) const {
+    const auto* pending = _pending.find(key);
+    return pending ? *pending : 0;
+}
+
+void PlayerData::debit(std::string_view key, std::uint32_t amount) {
+    _pending[key] += amount;
+    _changeQuiesce.reset();
+}
+
+void PlayerData::credit(std::string_view key, std::uint32_t amount) {
+    auto* pending = _pending.find(key);
+    if (!pending)
+        return Log::error(fmt::format("attempt to credit a non pending transaction: {} {}", key, amount));
+
+    *pending -= amount;
+    if (*pending < 0)
+        Log::error(fmt::format("attempt to credit a more than pending transaction: {} {}", key, amount));
+    if (*pending <= 0)
+        _pending.erase(key);
+    _changeQuiesce.reset();
+    checkCollection(key);
+}
+
+std::vector<PlayerItem> PlayerData::getListByTag(std::string_view tag) const {
+    const auto& rows = Model::instance().playerScalarCodec();
+    std::vector<PlayerItem> items;
+    for (const auto& [key, value] : _scalars) {
+        auto* row = rows.find(key);
+        if (row && (tag.empty() || row->hasTag(tag)))
+            items.push_back({row, toInt(getScalar(key))});
+    }
+    return items;
+}
+
+OrderedMap<double> PlayerData::getQuestScalars() const {
+    const auto& quests = Model::instance().questCodec();
+    OrderedMap<double> states;
+    for (const auto& [key, value] : _scalars)
+        if (quests.contains(key))
+            states[key] = value;
+    return states;
+}
+
+std::int32_t PlayerData::getInventoryLimit(const PlayerScalarItemType& item) const {
+    double limit = toInt(item.invMax);
+    if (limit > 0)
+        for (const auto& modifier : item.invMaxModifiers)
+            limit += getScalar(modifier);
+    return toInt(limit);
+}
+
+std::uint32_t PlayerData::level() const {
+    return toUint(getScalar("LEVEL"));
+}
+
+std::uint32_t PlayerData::exp() const {
+    return toUint(getScalar("XP"));
+}
+
+std::uint32_t PlayerData::getMaxEnergy() const {
+    return toUint(getScalar("ENERGY_MAX"));
+}
+
+void PlayerData::modelInitialized() {
+    getName();
+}
+
+std::string PlayerData::getName() {
+    if (_clientData.hasData(PLAYER_NAME_SCALAR)) {
+        _name = _clientData.getStringData(PLAYER_NAME_SCALAR);
+    } else {
+        const auto* key = getScalar(MALE_SCALAR) > 0 ? "gender_male" : "gender_female";
+        // Unexpanded, because expanding a text asks for this very name.
+        _name = Model::instance().stringList().getString(key).format();
+    }
+    return _name;
+}
+
+void PlayerData::setName(std::optional<std::string_view> name) {
+    if (name == _name)
+        return;
+    _name = name ? capitalised(*name) : "";
+    if (name)
+        _clientData.setStringData(PLAYER_NAME_SCALAR, _name);
+    _changeQuiesce.reset();
+}
+
+void PlayerData::popNotices() {
+    auto& model = Model::instance();
+    if (model.worldModel().isVisiting() || model.worldModel().hasReturnedFromVisit())
+        return;
+    for (const auto& [key, value] : OrderedMap<double>(_scalars)) {
+        const auto* notice = model.noticeCodec().find(key);
+        if (notice && value > 0 && !notice->hasTag("@ENTER"))
+            shell::FrontController::instance().setPlayerScalar(key, value);
+    }
+}
+
+void PlayerData::onScalarStored(const std::string& key) {
+    Model::instance().conditionManager().userGotItem(key);
+}
+
+void PlayerData::announceChange() {
+    checkLevelUp();
+    BasePlayerData::announceChange();
+}
+
+void PlayerData::checkLevelUp() {
+    auto& model = Model::instance();
+    auto* hud = hud::HUD::existing();
+    if (!hud || model.worldModel().isVisiting() || !model.ready() || pendingLevelUp)
+        return;
+    if (getScalar("LEVEL") >= levelCap())
+        return;
+    const auto endXp = getLevelEndXP();
+    if (getScalar("XP") < endXp || endXp <= _pendingLevelXp)
+        return;
+
+    pendingLevelUp = true;
+    _pendingLevelXp = endXp;
+    hud->userLevelUp();
+    services::QVETrackingFactory::getTracker().logPlayerInfo();
+}
+
+double PlayerData::levelCap() const {
+    auto& model = Model::instance();
+    const auto& cap = model.constantCodec().getConstant("LEVEL_CAP");
+    if (!cap.string.empty())
+        return toUint(cap.number());
+    return getScalar(model.playerScalarCodec().getItemType("LEVEL").maxScalar);
+}
+
+void PlayerData::checkCollection(std::string_view key) const {
+    const auto* collection = Model::instance().collectionCodex().getByScalar(key);
+    if (collection && collection->isNewComplete(key))
+        if (auto* hud = hud::HUD::existing())
+            hud->userCollectionComplete(std::string(key));
+}
+
+} // namespace mirel::model
