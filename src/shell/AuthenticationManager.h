@@ -1,0 +1,58 @@
+#pragma once
+
+#include "base/Instances.h"
+#include "shell/ICommandCall.h"
+
+namespace mirel::shell {
+
+/// Logs the device's user in with the remote server, making one first if there is none, and then opens the
+/// save.
+class AuthenticationManager : public Tracked, public Singleton<AuthenticationManager> {
+public:
+    /// The entry of local storage that holds `id`, `secret` and `worldwide`.
+    static constexpr const char* STORAGE_KEY = "mirel.userIdSecretPair";
+
+    /// Fails, in words for the player, when a start would cost the save: the stored login is damaged, or is gone
+    /// while a save exists.
+    static Result<void> checkStoredLogin();
+
+    /// Of the stored login; empty before the first.
+    std::string userId() const;
+    std::string secret() const;
+
+    /// Set before the login to have a user made. It stays true for the run in which that happened.
+    bool newUser() const { return _newUser; }
+    void setNewUser(bool newUser) { _newUser = newUser; }
+
+    bool userLoggedIn() const { return _userLoggedIn; }
+
+    /// The callback waits, across failed attempts, until a login succeeds.
+    void loadOrReloadCreds(ICommandCall::SuccessCallback callback = {});
+    void addGetAuthTokenFinishCallback(ICommandCall::SuccessCallback callback);
+
+    /// Logs in again, unless a login is under way or none was ever asked for.
+    void onAppActivate();
+
+private:
+    friend class mirel::Factory;
+    AuthenticationManager() = default;
+
+    void onConnectionTested(bool connected);
+    void generateUser();
+    void onUserGenerated(const Reply& reply);
+    void getAuthToken();
+    void onAuthToken(ICommandCall& call, const Reply& reply);
+    bool onLoginFailed(ICommandCall& call, const Reply& reply);
+    void giveUp(const std::string& action, const std::string& reason);
+    void startTracking();
+    void openDataStore();
+
+    std::vector<ICommandCall::SuccessCallback> _callbacks;
+    bool _newUser = false;
+    bool _userGenerated = false;
+    bool _userLoggedIn = false;
+    bool _everAsked = false;
+    bool _inProgress = false;
+};
+
+} // namespace mirel::shell

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "base/Instances.h"
+#include "shell/ICommandCall.h"
+
+namespace mirel::shell {
+
+/// Routes named commands to the local or the remote executor, and keeps the remote session alive.
+class CommandCallManager : public Tracked, public Singleton<CommandCallManager> {
+public:
+    /// Null when "serverMode" names no executor, which start-up does not let pass. Throws for an action that
+    /// the local executor does not know.
+    std::shared_ptr<ICommandCall> init(const ServerApiCall& apiCall);
+
+    /// The server has shown that the session is alive.
+    void resetLivenessCountdown();
+
+private:
+    friend class mirel::Factory;
+    CommandCallManager() = default;
+
+    void keepAlive();
+    void onLogin(const Reply& reply);
+    bool onLoginFailed(const Reply& reply);
+
+    bool _livenessValid = false;
+    bool _keepAliveInProgress = false;
+};
+
+/// A call that carries the player's id, ready for its arguments and callbacks. Never null.
+std::shared_ptr<ICommandCall> playerCommand(const ServerApiCall& apiCall);
+
+} // namespace mirel::shell

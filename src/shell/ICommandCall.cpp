@@ -1,0 +1,84 @@
+#include "shell/ICommandCall.h"
+
+#include "core/vexlin/ServerCommunicationManager.h"
+
+#include <fmt/format.h>
+
+namespace mirel::shell {
+
+Value Reply::toValue() const {
+    return Value::map({{"status", status}, {"result", result}, {"messages", messages}});
+}
+
+ICommandCall& ICommandCall::param(std::string_view name, Value value) {
+    _args.set(name, std::move(value));
+    return *this;
+}
+
+ICommandCall& ICommandCall::onSuccess(SuccessCallback callback) {
+    _successCallbacks.push_back(std::move(callback));
+    return *this;
+}
+
+ICommandCall& ICommandCall::onFailure(FailureCallback callback) {
+    _failureCallbacks.push_back(std::move(callback));
+    return *this;
+}
+
+ICommandCall& ICommandCall::claimFailure() {
+    return onFailure(this, [] { return true; });
+}
+
+ICommandCall& ICommandCall::setObjectId(std::string id) {
+    _objectId = std::move(id);
+    return *this;
+}
+
+ICommandCall& ICommandCall::setObjectX(double x) {
+    _objectX = x;
+    return *this;
+}
+
+ICommandCall& ICommandCall::setObjectY(double y) {
+    _objectY = y;
+    return *this;
+}
+
+ICommandCall& ICommandCall::setIsHandleReward(bool handle) {
+    _isHandleReward = handle;
+    return *this;
+}
+
+Value ICommandCall::asObject() const {
+    return Value::map({{"action", getAction()},
+                       {"args", _args},
+                       {"token", _token.empty() ? Value() : Value(_token)},
+                       {"time", _time}});
+}
+
+void ICommandCall::setToken() {
+    if (!_token.empty())
+        throw std::logic_error("AbstractCommandCall.Assert()! Token already set => call already sent or queued.");
+
+    auto& context = vexlin::ServerCommunicationManager::instance().context();
+    _token = fmt::format("{}_{}", context.serverTimeManager().curServerTime() * 1000, context.nextTokenId());
+}
+
+ICommandCall& ICommandCall::time(std::int64_t seconds) {
+    _time = seconds;
+    return *this;
+}
+
+void ICommandCall::successWrapper(const Reply& reply) {
+    for (const auto& callback : std::vector(_successCallbacks))
+        callback(*this, reply);
+}
+
+bool ICommandCall::failureWrapper(const Reply& reply) {
+    bool claimed = false;
+    for (const auto& callback : std::vector(_failureCallbacks))
+        claimed |= callback(*this, reply);
+    return !claimed;
+}
+
+} // namespace mirel::shell

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+
+namespace mirel::display {
+class DisplayObject;
+}
+
+namespace mirel::ui {
+
+/// What a window manager opens, scales and closes. A window is used once.
+class IWindow {
+public:
+    virtual ~IWindow() = default;
+
+    /// The opening animation starts.
+    virtual void doOpen() = 0;
+    /// The window's clip has been taken off and emptied.
+    virtual void doClose() = 0;
+    /// The window has been scaled and placed, and is about to open.
+    virtual void onScale() {}
+
+    /// The same object for the window's whole life.
+    virtual std::shared_ptr<display::DisplayObject> getSprite() = 0;
+
+    /// Whether a request for another window closes this one.
+    virtual bool isReplaceable() const { return false; }
+    /// Whether it is scaled to the art's resolution instead of being fitted to the stage.
+    virtual bool scaleOverride() const { return false; }
+};
+
+} // namespace mirel::ui
