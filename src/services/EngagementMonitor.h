@@ -3,8 +3,6 @@
 #include "base/Instances.h"
 #include "foundation/Quiesce.h"
 
-#include <optional>
-
 namespace mirel::services {
 
 /// Knows whether the player is engaged, and reports it at intervals.
@@ -31,7 +29,7 @@ private:
     std::uint32_t _idleTimeout = 0;
     std::uint32_t _maxNumIdlePopups = 0;
     Quiesce _reportTimer{this, &EngagementMonitor::report, std::chrono::seconds(ENGAGEMENT_LOG_TIME_S)};
-    std::optional<Quiesce> _idleTimer;
+    Quiesce _idleTimer{this, &EngagementMonitor::disengage, 0ms};
 };
 
 } // namespace mirel::services

@@ -4,7 +4,6 @@
 #include "foundation/Quiesce.h"
 
 #include <deque>
-#include <optional>
 #include <vector>
 
 namespace mirel::services {
@@ -27,7 +26,7 @@ private:
     double _gameStartTime;
     double _lastMeasurement = 0;
     std::deque<double> _intervals;
-    std::optional<Quiesce> _timer;
+    Quiesce _timer{this, &PerformanceBITracking::measure, 0ms};
     int _frameCount = 0;
     bool _running = false;
 };

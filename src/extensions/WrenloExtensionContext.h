@@ -1,0 +1,31 @@
+#pragma once
+
+#include "base/Instances.h"
+
+#include <optional>
+#include <string>
+
+namespace mirel::extensions {
+
+/// What a phone says of itself.
+struct DeviceInfo {
+    std::string platform = {};
+    std::string model = {};
+    std::string systemVersion = {};
+    std::string encryptedIOSVendorId = {};
+    std::string encryptedIOSAdId = {};
+    std::string IMEI = {};
+    std::string androidID = {};
+    std::string odin = {};
+    std::string openUdid = {};
+};
+
+/// The device services extension.
+// TODO: call the native half, and add the other facets.
+class WrenloExtensionContext : public Singleton<WrenloExtensionContext> {
+public:
+    WrenloExtensionContext& identity() { return *this; }
+    std::optional<DeviceInfo> getDeviceInfo() const { return {}; }
+};
+
+} // namespace mirel::extensions
