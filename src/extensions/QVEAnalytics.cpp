@@ -23,9 +23,10 @@ QVEAnalytics::QVEAnalytics(const std::string& apiKey, const std::string& secret)
     if (!_context)
         throw std::runtime_error("The analytics extension is not available");
     if (GlobalAnalytics::instance().analytics) {
-        Log::debug(fmt::format("{0}\n{0}\nCreating a new QVEAnalytics instance when there is already a global "
-                               "instance available via QVEAnalytics.instance! \n{0}\n{0}",
-                               std::string(16, '*')));
+        Log::debug(
+            fmt::format("{0}\n{0}\nCreating a new QVEAnalytics instance when there is already a global "
+                        "instance available via QVEAnalytics.instance! \n{0}\n{0}",
+                        std::string(16, '*')));
     }
     callOnDevice("initialize", {apiKey, secret});
 }
@@ -59,8 +60,8 @@ void QVEAnalytics::flushAnalyticsQueue() {
     callOnDevice("flushAnalyticsQueue", {});
 }
 
-void QVEAnalytics::showReferralStore(const std::string& appId, const std::string& userId, std::string storeUrl,
-                                     std::string configUrl) {
+void QVEAnalytics::showReferralStore(const std::string& appId, const std::string& userId,
+                                     std::string storeUrl, std::string configUrl) {
     std::string host = Properties::instance().setting("referralStoreUrl");
     if (host.empty())
         host = Properties::instance().setting("serverUrl");

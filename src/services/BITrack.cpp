@@ -27,9 +27,10 @@ std::string BITrack::biBaseURL() {
     return (host.empty() ? properties.setting("serverUrl") : host) + "/flash_log?";
 }
 
-void BITrack::initialize(const std::string& userID, const std::string& appString, const std::string& networkID,
-                         const std::string& appVersion, std::uint32_t flushInterval,
-                         const std::string& viewNetworkID, const std::string& language) {
+void BITrack::initialize(const std::string& userID, const std::string& appString,
+                         const std::string& networkID, const std::string& appVersion,
+                         std::uint32_t flushInterval, const std::string& viewNetworkID,
+                         const std::string& language) {
     if (initialized())
         return Log::warn("BITrack already initialized, new parameters do not take effect");
     if (userID.empty())
@@ -46,8 +47,9 @@ void BITrack::initialize(const std::string& userID, const std::string& appString
     _flushInterval = flushInterval;
     _flushTimer.emplace(this, &BITrack::flush, Millis(flushInterval));
     _flushTimer->reset();
-    Log::info(fmt::format("BiTrack ver {} on App: {} ver: {} for user: {} flushInterval: {} viewNetwork: {} lang:{}",
-                          BiTrack_VERSION, appString, appVersion, userID, flushInterval, viewNetwork, language));
+    Log::info(fmt::format(
+        "BiTrack ver {} on App: {} ver: {} for user: {} flushInterval: {} viewNetwork: {} lang:{}",
+        BiTrack_VERSION, appString, appVersion, userID, flushInterval, viewNetwork, language));
 }
 
 void BITrack::trackIt(Tag tag, const NameValuesContainer& payload, Send when) {
@@ -62,7 +64,8 @@ void BITrack::trackIt(Tag tag, const NameValuesContainer& payload, Send when) {
 void BITrack::flush() {
     if (!initialized()) {
         if (++_flushMisses > TOLERATED_FLUSH_MISSES)
-            Log::error(fmt::format("BIBuffer does not have header information flush misses: {}", _flushMisses));
+            Log::error(
+                fmt::format("BIBuffer does not have header information flush misses: {}", _flushMisses));
         return;
     }
 

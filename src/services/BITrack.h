@@ -36,9 +36,10 @@ public:
     static std::string biBaseURL();
 
     /// Only the first call counts.
-    void initialize(const std::string& userID, const std::string& appString, const std::string& networkID = {},
-                    const std::string& appVersion = {}, std::uint32_t flushInterval = 30000,
-                    const std::string& viewNetworkID = {}, const std::string& language = "en_US");
+    void initialize(const std::string& userID, const std::string& appString,
+                    const std::string& networkID = {}, const std::string& appVersion = {},
+                    std::uint32_t flushInterval = 30000, const std::string& viewNetworkID = {},
+                    const std::string& language = "en_US");
     bool initialized() const { return _header.has_value(); }
     std::uint32_t flushInterval() const { return _flushInterval; }
     std::string headerNVC() const { return _header ? _header->toURL() : "no header"; }

@@ -42,9 +42,10 @@ void InGameBITracking::trackPurchase(const std::string& type, const std::string&
 }
 
 void InGameBITracking::trackNetwork(const std::string& network, const std::string& networkID) {
-    BITrack::instance().trackIt(Tag::NETWORK_MAPPING_INFO,
-                                {{"network", network}, {SECONDARY_USER_ID, networkID}, {SECONDARY_NETWORK, network}},
-                                BITrack::Send::AT_ONCE);
+    BITrack::instance().trackIt(
+        Tag::NETWORK_MAPPING_INFO,
+        {{"network", network}, {SECONDARY_USER_ID, networkID}, {SECONDARY_NETWORK, network}},
+        BITrack::Send::AT_ONCE);
 }
 
 void InGameBITracking::trackError(const std::string& reason, const std::string& context,
@@ -81,9 +82,9 @@ void InGameBITracking::trackPageview(const std::string& context, bool engaged) {
 }
 
 void InGameBITracking::trackPopup(PopupStepEnum step, const std::string& trackingCode, bool engaged) {
-    BITrack::instance().trackIt(
-        Tag::POPUP,
-        {{"tracking_code", trackingCode}, {"step", POPUP_STEP_TEXTS[static_cast<int>(step)]}, engagedPair(engaged)});
+    BITrack::instance().trackIt(Tag::POPUP, {{"tracking_code", trackingCode},
+                                             {"step", POPUP_STEP_TEXTS[static_cast<int>(step)]},
+                                             engagedPair(engaged)});
 }
 
 void InGameBITracking::trackStatChange(const std::string& statName, double amount, const std::string& context,

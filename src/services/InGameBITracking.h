@@ -21,12 +21,12 @@ public:
     static constexpr std::int32_t NO_BALANCE = std::numeric_limits<std::int32_t>::min();
 
     static void trackPayment(const std::string& type = "payment", const std::string& subtype = {},
-                             const std::string& currency = {}, std::int32_t amount = 0, std::int32_t level = 1,
-                             std::int32_t newBalance = NO_BALANCE);
+                             const std::string& currency = {}, std::int32_t amount = 0,
+                             std::int32_t level = 1, std::int32_t newBalance = NO_BALANCE);
     /// Reports the negated amount.
     static void trackPurchase(const std::string& type = "purchase", const std::string& subtype = {},
-                              const std::string& currency = {}, std::int32_t amount = 0, std::int32_t level = 1,
-                              std::int32_t newBalance = NO_BALANCE);
+                              const std::string& currency = {}, std::int32_t amount = 0,
+                              std::int32_t level = 1, std::int32_t newBalance = NO_BALANCE);
 
     static void trackNetwork(const std::string& network, const std::string& networkID);
     static void trackError(const std::string& reason, const std::string& context,

@@ -73,19 +73,20 @@ void LoadBITracking::trackPageLoadStep(const std::string& location) {
 void LoadBITracking::trackSystem() {
     const auto& runtime = platform::Device::instance();
     const auto device = describeDevice();
-    BITrack::instance().trackIt(BITrack::Tag::DEVICE_INFO, {{"app_version", shell::Properties::instance().version},
-                                                            {"machine", device.platform},
-                                                            {"model", device.model},
-                                                            {"os_version", device.systemVersion},
-                                                            {"player_type", runtime.playerType},
-                                                            {"fp_version", runtime.runtimeVersion},
-                                                            {"m_token", "NULL"},
-                                                            {"ios_vendor_id", device.encryptedIOSVendorId},
-                                                            {"ios_advertising_id", device.encryptedIOSAdId},
-                                                            {"device_id", device.androidID},
-                                                            {"imei", device.IMEI},
-                                                            {"odin", device.odin},
-                                                            {"Open_UDID", device.openUdid}});
+    BITrack::instance().trackIt(BITrack::Tag::DEVICE_INFO,
+                                {{"app_version", shell::Properties::instance().version},
+                                 {"machine", device.platform},
+                                 {"model", device.model},
+                                 {"os_version", device.systemVersion},
+                                 {"player_type", runtime.playerType},
+                                 {"fp_version", runtime.runtimeVersion},
+                                 {"m_token", "NULL"},
+                                 {"ios_vendor_id", device.encryptedIOSVendorId},
+                                 {"ios_advertising_id", device.encryptedIOSAdId},
+                                 {"device_id", device.androidID},
+                                 {"imei", device.IMEI},
+                                 {"odin", device.odin},
+                                 {"Open_UDID", device.openUdid}});
 }
 
 void LoadBITracking::startTiming(const std::string& key) {

@@ -19,7 +19,8 @@ private:
     static void startTiming(const std::string& key);
     /// The elapsed milliseconds; NaN for a key that was never started.
     static double endTiming(const std::string& key, std::uint32_t bytesLoaded);
-    static void trackStepTiming(const std::string& location, const std::string& action = {}, double elapsed = 0);
+    static void trackStepTiming(const std::string& location, const std::string& action = {},
+                                double elapsed = 0);
 };
 
 } // namespace mirel::services

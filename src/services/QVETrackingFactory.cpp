@@ -28,25 +28,26 @@ public:
         logAction("game_action", context, action, message);
     }
 
-    void logInAppCurrencyAction(const std::string& context, const std::string& type, const std::string& subType,
-                                const Strings& price, bool subtract) override {
+    void logInAppCurrencyAction(const std::string& context, const std::string& type,
+                                const std::string& subType, const Strings& price, bool subtract) override {
         for (const std::string& entry : price) {
             const Strings parts = split(entry, "*");
             if (parts.size() != 2)
                 continue;
-            _analytics.logAnalyticsEventWithContext("in_app_currency_action",
-                                                    Value::map({{"user_id", playerId()},
-                                                                {"context", context},
-                                                                {"type", type},
-                                                                {"subtype", subType},
-                                                                {"currency", parts[1]},
-                                                                {"amount", toNumber(parts[0]) * (subtract ? -1 : 1)},
-                                                                {"level", player().level()},
-                                                                {"balance", player().getScalar(parts[1])}}));
+            _analytics.logAnalyticsEventWithContext(
+                "in_app_currency_action", Value::map({{"user_id", playerId()},
+                                                      {"context", context},
+                                                      {"type", type},
+                                                      {"subtype", subType},
+                                                      {"currency", parts[1]},
+                                                      {"amount", toNumber(parts[0]) * (subtract ? -1 : 1)},
+                                                      {"level", player().level()},
+                                                      {"balance", player().getScalar(parts[1])}}));
         }
     }
 
-    void logError(const std::string& context, const std::string& action, const std::string& message) override {
+    void logError(const std::string& context, const std::string& action,
+                  const std::string& message) override {
         logAction("error", context, action, message);
     }
 
@@ -90,14 +91,15 @@ public:
         logDetails(context, action, message);
     }
 
-    void logInAppCurrencyAction(const std::string& context, const std::string& type, const std::string& subType,
-                                const Strings& price, bool) override {
+    void logInAppCurrencyAction(const std::string& context, const std::string& type,
+                                const std::string& subType, const Strings& price, bool) override {
         Log::info("=== logInAppCurrencyAction ===");
         Log::info(fmt::format("context: {}, type: {}, subType: {}, price: {}", context, type, subType,
                               join(price, ",")));
     }
 
-    void logError(const std::string& context, const std::string& action, const std::string& message) override {
+    void logError(const std::string& context, const std::string& action,
+                  const std::string& message) override {
         Log::info("=== logError ===");
         logDetails(context, action, message);
     }
@@ -106,7 +108,8 @@ public:
     void showReferralStore() override { Log::info("== MockQVETracking.showReferralStore =="); }
 
 private:
-    static void logDetails(const std::string& context, const std::string& action, const std::string& message) {
+    static void logDetails(const std::string& context, const std::string& action,
+                           const std::string& message) {
         Log::info(fmt::format("context: {}, action: {}, message: {}", context, action, message));
     }
 };

@@ -15,7 +15,8 @@ public:
     /// One event for each entry of `price`, such as "10*GOLD".
     virtual void logInAppCurrencyAction(const std::string& context, const std::string& type,
                                         const std::string& subType, const Strings& price, bool subtract) = 0;
-    virtual void logError(const std::string& context, const std::string& action, const std::string& message) = 0;
+    virtual void logError(const std::string& context, const std::string& action,
+                          const std::string& message) = 0;
     virtual void logPlayerInfo() = 0;
     virtual void showReferralStore() = 0;
 };

@@ -12,8 +12,8 @@ public:
     /// The entry of local storage that holds `id`, `secret` and `worldwide`.
     static constexpr const char* STORAGE_KEY = "mirel.userIdSecretPair";
 
-    /// Fails, in words for the player, when a start would cost the save: the stored login is damaged, or is gone
-    /// while a save exists.
+    /// Fails, in words for the player, when a start would cost the save: the stored login is damaged, or is
+    /// gone while a save exists.
     static Result<void> checkStoredLogin();
 
     /// Of the stored login; empty before the first.

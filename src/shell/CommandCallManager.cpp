@@ -64,16 +64,19 @@ void CommandCallManager::keepAlive() {
 void CommandCallManager::onLogin(const Reply& reply) {
     if (auto& timer = livenessQuiesce(); !timer) {
         const double seconds = reply.messages["delta"]["scalars.livenessInterval"].toNumber();
-        timer = std::make_unique<Quiesce>(this, [this] { _livenessValid = false; }, seconds * 1s);
+        timer = std::make_unique<Quiesce>(
+            this, [this] { _livenessValid = false; }, seconds * 1s);
     }
     _keepAliveInProgress = false;
     resetLivenessCountdown();
 }
 
 bool CommandCallManager::onLoginFailed(const Reply& reply) {
-    // The keep-alive stays marked as in progress: a server that failed it once is not asked again in this run.
+    // The keep-alive stays marked as in progress: a server that failed it once is not asked again in this
+    // run.
     _livenessValid = true;
-    services::QVETrackingFactory::getTracker().logError("keepAlive", LOGIN, fmt::format("Code: {}", reply.status));
+    services::QVETrackingFactory::getTracker().logError("keepAlive", LOGIN,
+                                                        fmt::format("Code: {}", reply.status));
     return false;
 }
 

@@ -1,14 +1,14 @@
 #include "shell/FrontController.h"
 
+#include "engine/CommandHandler.h"
 #include "foundation/Log.h"
 #include "hud/HUD.h"
 #include "hud/NoticeType.h"
-#include "engine/CommandHandler.h"
 #include "iso/PlayMode.h"
 #include "model/Model.h"
-#include "model/content/NoticeCodec.h"
-#include "platform/display/Stage.h"
+#include "model/content/CoreCodecs.h"
 #include "platform/Window.h"
+#include "platform/display/Stage.h"
 #include "services/PlayerIdleMonitor.h"
 #include "shell/PurchaseCommands.h"
 #include "system/ui/ErrorPopup.h"
@@ -42,7 +42,8 @@ void FrontController::endFullscreen() {
 void FrontController::registerUIClientEventHandler(const std::string& type,
                                                    Callback<void(const std::string&)> handler) {
     if (!_uiClientEventHandlers.emplace(type, std::move(handler)).second)
-        Log::warn(fmt::format("FrontController::registerUIClientEventHandler - event: {} already registered", type));
+        Log::warn(fmt::format("FrontController::registerUIClientEventHandler - event: {} already registered",
+                              type));
 }
 
 void FrontController::handleUIClientEvent(std::string_view message) {
@@ -51,7 +52,8 @@ void FrontController::handleUIClientEvent(std::string_view message) {
         return Log::error("FrontController::handleUIClientEvent - message is missing event type");
     const auto handler = _uiClientEventHandlers.find(type);
     if (handler == _uiClientEventHandlers.end())
-        return Log::error(fmt::format("FrontController::handleUIClientEvent - handler not registered ::{}::", type));
+        return Log::error(
+            fmt::format("FrontController::handleUIClientEvent - handler not registered ::{}::", type));
 
     const std::string arguments = after(message, ",");
     try {

@@ -49,8 +49,8 @@ class ModalWindowManager;
 
 namespace mirel::shell {
 
-/// Where the game's parts meet: the shared content tables, the play mode, notices, the window managers and the
-/// text channel into the engine. It owns none of what is registered with it.
+/// Where the game's parts meet: the shared content tables, the play mode, notices, the window managers and
+/// the text channel into the engine. It owns none of what is registered with it.
 class FrontController : public Tracked, public Singleton<FrontController> {
 public:
     static constexpr const char* PLAYMODE_CHANGE = "playmodeChange";
@@ -118,7 +118,9 @@ public:
     void addPlayModeListener(Owner* owner, Function function) {
         _events.addEventListener(PLAYMODE_CHANGE, owner, std::move(function));
     }
-    void removePlayModeListener(const Tracked* owner) { _events.removeEventListeners(PLAYMODE_CHANGE, owner); }
+    void removePlayModeListener(const Tracked* owner) {
+        _events.removeEventListeners(PLAYMODE_CHANGE, owner);
+    }
 
     // Windows. Each manager is null until it is registered.
 

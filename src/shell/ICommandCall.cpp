@@ -58,7 +58,8 @@ Value ICommandCall::asObject() const {
 
 void ICommandCall::setToken() {
     if (!_token.empty())
-        throw std::logic_error("AbstractCommandCall.Assert()! Token already set => call already sent or queued.");
+        throw std::logic_error(
+            "AbstractCommandCall.Assert()! Token already set => call already sent or queued.");
 
     auto& context = vexlin::ServerCommunicationManager::instance().context();
     _token = fmt::format("{}_{}", context.serverTimeManager().curServerTime() * 1000, context.nextTokenId());

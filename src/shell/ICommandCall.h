@@ -34,8 +34,8 @@ struct Reply {
 ///
 ///     playerCommand("player.purchase")->param("scalar", uid).onSuccess(this, &Shop::onBought).call();
 ///
-/// A callback takes `(ICommandCall&, const Reply&)`, either of the two, or nothing, and is dropped when its owner
-/// dies. It never runs inside `call`. The queue keeps the call alive, so the sender need not.
+/// A callback takes `(ICommandCall&, const Reply&)`, either of the two, or nothing, and is dropped when its
+/// owner dies. It never runs inside `call`. The queue keeps the call alive, so the sender need not.
 class ICommandCall : public Tracked, public std::enable_shared_from_this<ICommandCall> {
 public:
     using SuccessCallback = Callback<void(ICommandCall&, const Reply&)>;

@@ -64,7 +64,8 @@ std::string NetParameter::debug() {
         if (!parameter)
             continue;
         const bool masked = parameter->isSecret() && parameter->hasValue();
-        listing += fmt::format("{} : {}\r", name, masked ? "********" : parameter->value().toText("undefined"));
+        listing +=
+            fmt::format("{} : {}\r", name, masked ? "********" : parameter->value().toText("undefined"));
     }
     return listing;
 }

@@ -34,7 +34,8 @@ void CommandBatch::send() {
     request.contentType = "application/x-www-form-urlencoded";
     request.variables = {{"batch", toJson(batch)}};
 
-    const auto loader = create<loading::WebLoader>(std::move(request), TIMEOUT_MS, loading::ResourceType::JSON);
+    const auto loader =
+        create<loading::WebLoader>(std::move(request), TIMEOUT_MS, loading::ResourceType::JSON);
     loader->setValidator(&_context.validator());
     loader->addCompleteCallback({this, &CommandBatch::onResponse});
 }
@@ -64,7 +65,8 @@ void CommandBatch::handleReply(const Value& reply) {
     setClock(reply["serverTimestamp"]);
 
     const Value& entries = reply["data"];
-    Log::info(fmt::format("handleCommandSuccess() : Processing all responses.  Received {}.", entries.size()));
+    Log::info(
+        fmt::format("handleCommandSuccess() : Processing all responses.  Received {}.", entries.size()));
     for (std::size_t position = 0; position < _commands.size(); ++position) {
         const Value& entry = entries[position];
         if (!entry.isMap())
@@ -96,8 +98,9 @@ void CommandBatch::setClock(const Value& serverTimestamp) {
 void CommandBatch::succeed(ICommandCall& call, const Reply& reply) {
     if (const Value* delta = reply.messages.find("delta"); delta && call.isHandleReward())
         _context.rewardHandler().handleReward(call, *delta);
-    Log::info(fmt::format("handleCommandSuccess() : Command #{} -- {} SUCCESSFUL. Calling onSuccess callback.",
-                          call.getToken(), call.getAction()));
+    Log::info(
+        fmt::format("handleCommandSuccess() : Command #{} -- {} SUCCESSFUL. Calling onSuccess callback.",
+                    call.getToken(), call.getAction()));
     call.successWrapper(reply);
     if (!reply.messages["keepAlive"].isNull())
         shell::CommandCallManager::instance().resetLivenessCountdown();

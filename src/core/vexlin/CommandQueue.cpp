@@ -34,8 +34,8 @@ void CommandQueue::flush() {
         return;
 
     const std::size_t count = _buffer.size();
-    const auto batch =
-        create<CommandBatch>(_context, std::exchange(_buffer, {}), Callback<>(this, &CommandQueue::onBatchComplete));
+    const auto batch = create<CommandBatch>(_context, std::exchange(_buffer, {}),
+                                            Callback<>(this, &CommandQueue::onBatchComplete));
     _activeBatch = batch;
     batch->send();
     Log::info(fmt::format(">>>>>  Sending batch {} with {} commands:", batch->id(), count));

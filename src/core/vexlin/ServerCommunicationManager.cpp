@@ -26,7 +26,8 @@ ServerCommunicationManager::~ServerCommunicationManager() = default;
 
 VexlinContext& ServerCommunicationManager::context() {
     if (!_context)
-        _context = create<VexlinContext>(shell::Properties::instance().setting("serverUrl") + "/tessark/batch/json");
+        _context =
+            create<VexlinContext>(shell::Properties::instance().setting("serverUrl") + "/tessark/batch/json");
     return *_context;
 }
 

@@ -37,7 +37,8 @@ void ServerTimeManager::setServerTime(std::int64_t seconds) {
 
 void ServerTimeManager::rebase(std::int64_t seconds) {
     _base = toInt64(seconds - Time::uptimeMs() / 1000 - _slosh);
-    Log::info(fmt::format("Setting serverTime:  platformTime: {}, serverTime: {}", toText(Time::epochMs()), _base));
+    Log::info(
+        fmt::format("Setting serverTime:  platformTime: {}, serverTime: {}", toText(Time::epochMs()), _base));
 }
 
 void ServerTimeManager::updateSlosh() {

@@ -6,8 +6,8 @@
 
 namespace mirel::vexlin {
 
-/// The server's clock, in whole seconds. It runs on the application's uptime, so the player cannot move it, and
-/// a little behind (the slosh), so that the client never claims a time that the server has not reached.
+/// The server's clock, in whole seconds. It runs on the application's uptime, so the player cannot move it,
+/// and a little behind (the slosh), so that the client never claims a time that the server has not reached.
 class ServerTimeManager : public Tracked {
 public:
     /// Guesses from the device's clock until the server has spoken.

@@ -26,11 +26,13 @@ public:
     explicit VexlinValidator(const ServerTimeManager& clock) : _clock(clock) {}
 
     void validate(loading::WebResponse& response) override {
-        const double difference = _clock.curServerTime() - response.data["serverTimestamp"].toNumber(NOT_A_NUMBER);
+        const double difference =
+            _clock.curServerTime() - response.data["serverTimestamp"].toNumber(NOT_A_NUMBER);
         if (std::abs(difference) > 1) {
-            Log::warn(fmt::format("handleCommandSuccess() : Client time is more than one second apart from server "
-                                  "time reported.  Time difference: {} seconds",
-                                  toText(difference)));
+            Log::warn(
+                fmt::format("handleCommandSuccess() : Client time is more than one second apart from server "
+                            "time reported.  Time difference: {} seconds",
+                            toText(difference)));
         }
     }
 

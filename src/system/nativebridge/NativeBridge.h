@@ -5,8 +5,8 @@
 
 namespace mirel::nativebridge {
 
-/// Where game code finds the platform's managers. Each slot holds one that does nothing until a shell installs
-/// the real one. A replaced manager is dropped without a call.
+/// Where game code finds the platform's managers. Each slot holds one that does nothing until a shell
+/// installs the real one. A replaced manager is dropped without a call.
 class NativeBridge : public Singleton<NativeBridge> {
 public:
     /// The key of the client data that holds the player's choice, "true" or "false".

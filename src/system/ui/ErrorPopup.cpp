@@ -3,7 +3,7 @@
 #include "foundation/Log.h"
 #include "hud/NoticeType.h"
 #include "model/Model.h"
-#include "model/content/NoticeCodec.h"
+#include "model/content/CoreCodecs.h"
 #include "shell/PreloadText.h"
 
 namespace mirel::ui {
