@@ -42,6 +42,8 @@ public:
     bool useCompressedAtlases = false;
     bool useSound = true;
     bool debugSQL = false;
+    /// The game was started with `--developer`: cheats and test actions are let through.
+    bool developer = false;
 
 private:
     friend class mirel::Factory;

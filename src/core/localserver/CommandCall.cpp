@@ -1,0 +1,174 @@
+#include "core/localserver/CommandCall.h"
+
+#include "core/localserver/CommandFactory.h"
+#include "core/localserver/CommandQueue.h"
+#include "core/localserver/service/InventoryService.h"
+#include "core/vexlin/IRewardHandler.h"
+#include "core/vexlin/ServerCommunicationManager.h"
+#include "foundation/Log.h"
+#include "loading/WebConnectionTester.h"
+#include "model/Model.h"
+#include "services/EngagementMonitor.h"
+#include "services/InGameBITracking.h"
+#include "services/LoadBITracking.h"
+#include "services/QVETrackingFactory.h"
+#include "shell/Properties.h"
+#include "system/ui/ErrorPopup.h"
+
+#include <fmt/core.h>
+
+namespace mirel::localserver {
+
+namespace {
+
+using model::Model;
+using vexlin::VexlinContext;
+
+/// New players must be online, and the content may ask it of everyone.
+bool needsNetwork() {
+    Model& model = Model::instance();
+    if (!model.ready())
+        return false;
+    const auto* alwaysOnline = model.constantCodec().find("ALWAYS_ONLINE");
+    return model.playerData().getScalar("nuf_complete") == 0 ||
+           (alwaysOnline && parseInt(alwaysOnline->string, 10) == 1);
+}
+
+void checkEngagement(std::int64_t commandId) {
+    const auto* constant = Model::instance().constantCodec().find("ENGAGEMENT_COMMAND_CALL_COUNT");
+    if (commandId >= (constant ? toInt(constant->string) : CommandCall::ENGAGEMENT_COMMAND_CALL_COUNT))
+        services::EngagementMonitor::instance().setUserEngaged();
+}
+
+} // namespace
+
+CommandCall::CommandCall(shell::ServerApiCall apiCall)
+    : ICommandCall(std::move(apiCall)), _context(std::make_shared<CommandContext>()),
+      _command(CommandFactory::getInstance(getAction())) {
+    _context->setStorageItem(GameConstants::STORAGE_API_CALL, getAction());
+}
+
+CommandCall::~CommandCall() = default;
+
+void CommandCall::onCreated() {
+    _command->addCommandResponseCallback({this, &CommandCall::onResult});
+}
+
+shell::ICommandCall& CommandCall::addPlayerId() {
+    const std::string playerId = VexlinContext::AUTHID().stringValue();
+    AbstractService::setPlayer(playerId);
+    _context->setStorageItem(GameConstants::STORAGE_PLAYER, playerId);
+    _context->setStorageItem(GameConstants::STORAGE_SECRET, VexlinContext::AUTHSECRET().stringValue());
+    return param("playerId", playerId);
+}
+
+shell::ICommandCall& CommandCall::call() {
+    auto* tester = vexlin::ServerCommunicationManager::instance().connectionTester();
+    if (tester && needsNetwork())
+        tester->testConnection({this, &CommandCall::enqueue}, "CONNECTION_REQUIRED");
+    else
+        enqueue(true);
+    return *this;
+}
+
+void CommandCall::enqueue(bool connected) {
+    if (!connected)
+        return;
+    CommandQueue& queue = CommandQueue::instance();
+    _commandId = queue.nextCommandId();
+    Log::info(fmt::format("Queueing client command {} with commandId {}", getAction(), _commandId));
+    queue.addCommand(std::static_pointer_cast<CommandCall>(shared_from_this()));
+}
+
+void CommandCall::run() {
+    AbstractService::setCommandContext(_context);
+    if (CommandFactory::isDeveloperOnly(getAction()) && !shell::Properties::instance().developer)
+        return onResult(ServiceResult::build(GameStatus::NOT_ALLOWED_IN_PRODUCTION, "for developers only"));
+
+    // Asked now, because collecting may remove the buildable that it names.
+    _itemSource = itemSource();
+    try {
+        _command->doCommand(args(), *_context);
+    } catch (const CommandAborted& abort) {
+        onResult(ServiceResult::build(abort.status, abort.what()));
+    } catch (...) {
+        LogService::instance().clearLog();
+        throw;
+    }
+}
+
+void CommandCall::onResult(const ServiceResult& response) {
+    CommandQueue::instance().checkResponseOrder(_commandId);
+    checkEngagement(_commandId);
+
+    _context->setResult(response);
+    ServiceResult& result = _context->getResult();
+    if (result.isSuccess())
+        LogService::instance().flush(result);
+    else
+        LogService::instance().clearLog();
+
+    if (result.isSuccess())
+        processSuccess(result);
+    else
+        processFailure(result);
+}
+
+void CommandCall::processSuccess(const ServiceResult& result) {
+    services::LoadBITracking::trackDataLoadingEnd(getAction());
+    Log::info(fmt::format("Command {} with commandId {} executed successfully", getAction(), _commandId));
+
+    shell::Reply reply{.status = 0, .result = result.getData(), .messages = Value::map()};
+    if (result.delta.size() > 0) {
+        reply.messages.set("delta", result.delta);
+        trackReceivedItems(result.delta);
+        if (isHandleReward())
+            vexlin::ServerCommunicationManager::instance().context().rewardHandler().handleReward(
+                *this, result.delta);
+    }
+    successWrapper(reply);
+    CommandQueue::instance().flushQueueWhenReady();
+}
+
+void CommandCall::processFailure(const ServiceResult& result) {
+    const int code = result.getStatus().getCode();
+    const Value& reason = result.getReason();
+    Log::error(fmt::format("Error occured running command {} with commandId {} status: {}", getAction(),
+                           _commandId, code));
+    services::InGameBITracking::trackError(std::to_string(code), getAction());
+    services::QVETrackingFactory::getTracker().logGameAction(
+        "error", getAction(),
+        fmt::format("Code: {}, Reason: {}", code, reason.isText() ? reason.text() : "No Reason Provided"));
+
+    const bool unclaimed = failureWrapper({.status = code, .result = result.getData(), .messages = reason});
+    if (!unclaimed)
+        return CommandQueue::instance().flushQueueWhenReady();
+    CommandQueue::instance().desynch();
+    ui::ErrorPopup::showDesync();
+}
+
+std::string CommandCall::itemSource() const {
+    const std::string& action = getAction();
+    if (action == "player.place.buildable.collect" && AbstractService::hasPlace()) {
+        if (const auto* buildable =
+                AbstractService::place().getObjectByUid(toObjectId(args()["buildableId"])))
+            return buildable->buildableUID();
+    }
+    if (action == "player.quest.collect")
+        return args()["questId"].toText();
+    if (action == "player.purchase" || action == "player.minimarket.purchaseitems")
+        return "purchase";
+    if (action == "player.craft.fromBuildable" || action == "player.craft.purchase")
+        return "crafting";
+    return action;
+}
+
+void CommandCall::trackReceivedItems(const Value& delta) const {
+    for (const std::string& key : delta.members().keys()) {
+        if (const std::string uid = after(key, "scalars."); !isCurrency(uid))
+            services::QVETrackingFactory::getTracker().logGameAction("items", uid + "_received",
+                                                                     "source" + _itemSource);
+    }
+}
+
+} // namespace mirel::localserver

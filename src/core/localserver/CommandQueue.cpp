@@ -1,0 +1,64 @@
+#include "core/localserver/CommandQueue.h"
+
+#include "core/localserver/CommandCall.h"
+#include "foundation/Log.h"
+#include "services/LoadBITracking.h"
+#include "shell/Properties.h"
+
+#include <fmt/core.h>
+
+namespace mirel::localserver {
+
+namespace {
+
+bool isTracing() {
+    return shell::Properties::instance().debugSQL;
+}
+
+void trace(std::string_view text) {
+    Log::debug(fmt::format("{:>>36} {}", "", text));
+}
+
+std::string describe(const CommandCall& call) {
+    std::string text = call.getAction();
+    for (const auto& [key, value] : call.args().members())
+        text += fmt::format(" {}={}", key, value.toText());
+    return text;
+}
+
+} // namespace
+
+void CommandQueue::addCommand(std::shared_ptr<CommandCall> call) {
+    if (_desynced)
+        return;
+    _pending.push_back(std::move(call));
+    _startTimer.reset();
+}
+
+void CommandQueue::flushQueueWhenReady() {
+    releaseAtFrameEnd(std::exchange(_running, nullptr));
+    if (isTracing())
+        trace("END");
+    _startTimer.reset();
+}
+
+void CommandQueue::checkResponseOrder(std::uint32_t commandId) {
+    if (++_lastRespondedId != commandId) {
+        throw std::logic_error(fmt::format("Local server responding with commandId of {}, expecitng id {}",
+                                           commandId, _lastRespondedId));
+    }
+}
+
+void CommandQueue::startNext() {
+    if (_desynced || isBusy() || _pending.empty())
+        return;
+    _running = std::move(_pending.front());
+    _pending.pop_front();
+
+    if (isTracing())
+        trace("BEGIN " + describe(*_running));
+    services::LoadBITracking::trackDataLoadingStart(_running->getAction());
+    _running->run();
+}
+
+} // namespace mirel::localserver

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "base/Instances.h"
+#include "foundation/Quiesce.h"
+
+#include <deque>
+
+namespace mirel::localserver {
+
+class CommandCall;
+
+/// Runs local commands one at a time in the order queued, each after a short quiet period. It keeps a call
+/// alive until its reply has been handled.
+class CommandQueue : public Tracked, public Singleton<CommandQueue> {
+public:
+    /// Does nothing after a desync.
+    void addCommand(std::shared_ptr<CommandCall> call);
+
+    /// The running command is done with: the next may start.
+    void flushQueueWhenReady();
+
+    /// Stops for the rest of the run. The queue stays busy.
+    void desynch() { _desynced = true; }
+
+    bool isBusy() const { return _running != nullptr; }
+    bool isDesynced() const { return _desynced; }
+
+    /// Calls are numbered from 1 as they are queued.
+    std::uint32_t nextCommandId() { return ++_lastQueuedId; }
+
+    /// Throws unless this is the command whose result is due.
+    void checkResponseOrder(std::uint32_t commandId);
+
+private:
+    void startNext();
+
+    std::deque<std::shared_ptr<CommandCall>> _pending;
+    std::shared_ptr<CommandCall> _running;
+    bool _desynced = false;
+    std::uint32_t _lastQueuedId = 0;
+    std::uint32_t _lastRespondedId = 0;
+    Quiesce _startTimer{this, &CommandQueue::startNext, 10ms};
+};
+
+} // namespace mirel::localserver

@@ -1,0 +1,27 @@
+#include "core/localserver/persistence/PersistenceManager.h"
+
+#include "core/localserver/persistence/Sqlite.h"
+#include "shell/Properties.h"
+
+namespace mirel::localserver {
+
+namespace {
+
+/// Accepts every statement, keeps nothing and finds no rows, so each start is that of a new player.
+class Mock final : public IDataStore, public Singleton<Mock> {
+public:
+    void createDataStore(bool) override {}
+    Value::List query(const std::string&, const Value&) override { return {}; }
+    void commit() override {}
+    void rollback() override {}
+};
+
+} // namespace
+
+IDataStore& PersistenceManager::dataStore() const {
+    if (shell::Properties::instance().setting("data_store") == "sqlite")
+        return Sqlite::instance();
+    return Mock::instance();
+}
+
+} // namespace mirel::localserver

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "base/Instances.h"
+#include "core/localserver/persistence/IDataStore.h"
+
+namespace mirel::localserver {
+
+/// Chooses the data store by the setting "data_store".
+class PersistenceManager : public Singleton<PersistenceManager> {
+public:
+    /// The database for "sqlite", and the mock store for anything else.
+    IDataStore& dataStore() const;
+};
+
+} // namespace mirel::localserver

@@ -1,0 +1,144 @@
+#include "core/localserver/persistence/Sqlite.h"
+
+#include "foundation/Log.h"
+#include "platform/Codecs.h"
+#include "platform/DataFolder.h"
+#include "platform/LocalStorage.h"
+#include "shell/CommandCallManager.h"
+#include "shell/Properties.h"
+
+#include <fmt/core.h>
+
+namespace mirel::localserver {
+
+namespace {
+
+constexpr const char* LOGIN_ENTRY = "mirel.userIdSecretPair";
+constexpr const char* PASSWORD_ENTRY = "mirel.dbSalt";
+constexpr std::size_t PASSWORD_BYTES = 21;
+
+constexpr const char* STATEMENT_MARKER = "*********************** ";
+constexpr const char* CONNECTION_MARKER = ">>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>> ";
+
+void trace(const char* marker, std::string_view text) {
+    if (shell::Properties::instance().debugSQL)
+        Log::debug(fmt::format("{}{}", marker, text));
+}
+
+/// The setting "dbSalt", else a password that is made once for this installation.
+Result<std::string> databasePassword() {
+    std::string password = shell::Properties::instance().setting("dbSalt");
+    if (!password.empty())
+        return password;
+
+    const auto stored = platform::LocalStorage::read(PASSWORD_ENTRY);
+    if (!stored)
+        return stored.failure();
+    if (!stored->text().empty())
+        return stored->text();
+
+    password = platform::base64Encode(platform::secureRandomBytes(PASSWORD_BYTES));
+    if (const auto written = platform::LocalStorage::write(PASSWORD_ENTRY, password); !written)
+        return written.failure();
+    return password;
+}
+
+/// Empty when the save is not encrypted.
+Result<std::string> databaseKey() {
+    if (!shell::Properties::instance().flag("dbSaltEnabled"))
+        return std::string();
+
+    const auto login = platform::LocalStorage::read(LOGIN_ENTRY);
+    if (!login)
+        return login.failure();
+    const std::string secret = (*login)["secret"].toText();
+    if (secret.empty())
+        return Failure{"the save cannot be opened without the player's secret"};
+
+    const auto password = databasePassword();
+    if (!password)
+        return password.failure();
+    return platform::SqlConnection::generateKey(*password, secret);
+}
+
+bool reportSchemaFailure(const shell::Reply& reply) {
+    const std::string reason = reply.messages.toText();
+    Log::error(
+        fmt::format("Error occured creating the schema{}", reason.empty() ? "" : " reason: " + reason));
+    return false;
+}
+
+} // namespace
+
+std::string Sqlite::databasePath() {
+    return platform::DataFolder::instance().path("mirel.db");
+}
+
+void Sqlite::createDataStore(bool wipeData) {
+    // A command that is waiting for the network has only read so far: its writes open the file again.
+    close();
+    if (wipeData) {
+        if (const auto removed = platform::SqlConnection::removeDatabase(databasePath()); !removed)
+            Log::error(fmt::format("The old save could not be deleted: {}", removed.error()));
+    }
+
+    const auto call = shell::CommandCallManager::instance().init({"sql.createSchema", false, false});
+    if (!call)
+        return;
+    call->setIsHandleReward(false);
+    call->onFailure(this, [](const shell::Reply& reply) { return reportSchemaFailure(reply); }).call();
+}
+
+Value::List Sqlite::query(const std::string& sql, const Value& params) {
+    trace(STATEMENT_MARKER, sql);
+    beginIfNeeded();
+    auto rows = _connection.execute(sql, params);
+    if (!rows) {
+        Log::error(fmt::format("An error occured running statement, reason: {}", rows.error()));
+        abandon(rows.error());
+    }
+    return *std::move(rows);
+}
+
+void Sqlite::commit() {
+    if (!_connection.inTransaction())
+        return;
+    trace(CONNECTION_MARKER, "DB Commiting");
+    if (const auto committed = _connection.commit(); !committed)
+        abandon(committed.error());
+}
+
+void Sqlite::rollback() {
+    if (_connection.inTransaction() && !_connection.rollback())
+        close();
+}
+
+void Sqlite::close() {
+    if (!_connection.connected())
+        return;
+    _connection.close();
+    trace(CONNECTION_MARKER, "DB closed");
+}
+
+void Sqlite::beginIfNeeded() {
+    if (!_connection.connected()) {
+        const auto key = databaseKey();
+        if (!key)
+            abandon(key.error());
+        if (const auto opened = _connection.open(databasePath(), *key); !opened)
+            abandon(opened.error());
+    }
+    if (!_connection.inTransaction()) {
+        if (const auto begun = _connection.begin(); !begun)
+            abandon(begun.error());
+    }
+}
+
+void Sqlite::abandon(const std::string& reason) {
+    close();
+    Log::error(fmt::format(
+        "An error occured running SQL statement, so rolling back the transaction. REASON: {}", reason));
+    throw DatabaseError(reason);
+}
+
+} // namespace mirel::localserver

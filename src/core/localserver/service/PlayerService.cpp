@@ -1,0 +1,85 @@
+#include "core/localserver/service/PlayerService.h"
+
+#include "core/localserver/dao/Daos.h"
+#include "core/localserver/service/InAppPurchaseService.h"
+#include "core/localserver/service/InventoryService.h"
+#include "game/module/throwaway/ThrowawayInteractionsModule.h"
+#include "model/Model.h"
+
+namespace mirel::localserver {
+
+void PlayerService::init() {
+    if (auto stored = PlayerDao().select()) {
+        load(std::move(stored));
+        clientStorage().clearStaleInteractionMarks();
+        InAppPurchaseService::instance().init();
+        return;
+    }
+    if (!isPlayerLoaded())
+        load(std::make_shared<PlayerModel>());
+    createDefaultPlayer();
+}
+
+void PlayerService::initIfNeeded() {
+    if (!isPlayerLoaded() && model::Model::instance().ready())
+        init();
+}
+
+void PlayerService::load(std::shared_ptr<PlayerModel> record) {
+    record->scalars().init(ScalarsDao().select());
+    record->clientStorage().init(ClientStorageDao().select());
+    record->buckets().init(BucketsDao().select());
+    setLoadedPlayer(std::move(record));
+}
+
+void PlayerService::createDefaultPlayer() {
+    for (const auto* row : model::Model::instance().playerScalarCodec().getItems()) {
+        if (row->bag == "scalars" && row->defaultAmount > 0)
+            scalars().setScalar(row->uid, row->defaultAmount);
+    }
+    scalars().setScalar("defaultsPlacesLoaded", 1);
+
+    player().logNew();
+    player().setPlayerId(commandContext().getStorageItem(GameConstants::STORAGE_PLAYER).toText());
+    player().setPlayerSecret(commandContext().getStorageItem(GameConstants::STORAGE_SECRET).toText());
+    // No object gets the id 0.
+    player().getNextObjectId();
+}
+
+void PlayerService::addRewardToBucket(const std::string& bucket, const std::string& reward) {
+    if (contains(reward, "NEXT_SS"))
+        scalars().addScalar(reward, 1);
+    else
+        addBucket(bucket, reward);
+}
+
+void PlayerService::addBucket(const std::string& bucket, const std::string& reward) {
+    player().buckets().addToLocationBucket(bucket, reward);
+}
+
+Value ClientStorageService::getClientStorage(std::string_view attribute) const {
+    return has(attribute) ? player().clientStorage().get(attribute) : Value(0);
+}
+
+void ClientStorageService::setClientStorageString(const std::string& attribute, std::string text) {
+    player().clientStorage().setString(attribute, std::move(text));
+}
+
+void ClientStorageService::setClientStorageNumber(const std::string& attribute, double number) {
+    player().clientStorage().setNumber(attribute, number);
+}
+
+void ClientStorageService::deleteClientStorage(const std::string& attribute) {
+    player().clientStorage().deleteAttribute(attribute);
+}
+
+void ClientStorageService::clearStaleInteractionMarks() {
+    for (const auto* row :
+         game::ThrowawayInteractionsModule::instance().throwawayInteractionsCodec.getItems()) {
+        const std::string mark = row->uid + "_viewed";
+        if (has(mark) && !inventory().meetsRequirements(row->requirements))
+            deleteClientStorage(mark);
+    }
+}
+
+} // namespace mirel::localserver

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "base/Callback.h"
+#include "base/Instances.h"
+#include "base/Value.h"
+
+namespace mirel::localserver {
+
+class ServiceResult;
+
+/// One change to one record.
+struct LogObject {
+    enum Mode {
+        NEW_OBJ,    ///< The record was created; the value is the place that holds it, if any.
+        SET,        ///< The attribute now holds the value.
+        DELTA,      ///< The attribute grew by the value.
+        MOCK_DELTA, ///< For the client alone: reaches the reply's delta and is never stored.
+        DELETE_OBJ, ///< The record, the attribute, or the list entry equal to the value is gone.
+    };
+
+    /// The attribute that stands for the whole record.
+    static constexpr const char* INSTANCE_MODIFIER = "_instance_";
+
+    /// A table's key, followed by "." and the record's id when the table holds several.
+    std::string logKey;
+    std::string attribute;
+    Value value;
+    Mode mode = SET;
+};
+
+/// The journal of the running command. It ends in one of two ways, and after either the models hold what the
+/// database holds: `flush` writes every change in one transaction, `clearLog` takes every change back.
+class LogService : public Tracked, public Singleton<LogService> {
+public:
+    void logObject(std::string key, std::string attribute, Value value, LogObject::Mode mode);
+
+    /// Keeps a step that takes a change in memory back. The steps run newest first when the command fails;
+    /// what they capture lives until the command ends.
+    void onFailure(Callback<void()> undo) { _undoSteps.push_back(std::move(undo)); }
+
+    /// Sets a member of `owner`, to be put back when the command fails.
+    template <class T>
+    void assign(Tracked& owner, T& member, T value) {
+        onFailure({&owner, [&member, old = std::exchange(member, std::move(value))] { member = old; }});
+    }
+
+    /// The same for one entry of a map: call it before that entry is added, changed or erased.
+    template <class Map>
+    void rememberEntry(Tracked& owner, Map& map, const typename Map::key_type& key) {
+        if (const auto found = map.find(key); found == map.end())
+            onFailure({&owner, [&map, key] { map.erase(key); }});
+        else
+            onFailure({&owner, [&map, key, old = found->second] { map[key] = old; }});
+    }
+
+    /// Commits the changes and fills the result's delta. When the database fails, the changes are taken back
+    /// and the result becomes COMMAND_NO_RETRY.
+    void flush(ServiceResult& result);
+
+    void clearLog();
+
+    const std::vector<LogObject>& entries() const { return _entries; }
+
+private:
+    std::vector<LogObject> _entries;
+    std::vector<Callback<void()>> _undoSteps;
+};
+
+} // namespace mirel::localserver
