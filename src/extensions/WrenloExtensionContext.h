@@ -26,6 +26,9 @@ class WrenloExtensionContext : public Singleton<WrenloExtensionContext> {
 public:
     WrenloExtensionContext& identity() { return *this; }
     std::optional<DeviceInfo> getDeviceInfo() const { return {}; }
+
+    bool audioGainFocus() { return false; }
+    bool audioAbandonFocus() { return false; }
 };
 
 } // namespace mirel::extensions

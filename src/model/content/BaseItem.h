@@ -19,6 +19,8 @@ public:
 
     /// The columns that content may fill. A row class with fields of its own overrides this: see ColumnTable.
     virtual const ColumnTable& columns() const;
+    /// A sheet lists this row, and is about to store its cells.
+    virtual void onListed() {}
 
     bool hasTag(std::string_view tag) const;
     bool hasDecorator(std::string_view decorator) const;

@@ -10,6 +10,8 @@ void BaseCodec::clearData() {
 
 void BaseCodec::includeSubGroup(const BaseCodec& child) {
     for (const auto& [uid, row] : child._items) {
+        if (row->uid.empty())
+            continue;
         auto& slot = _items[uid];
         if (slot == row || (slot && slot->isDefined && !row->isDefined))
             continue;

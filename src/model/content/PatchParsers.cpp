@@ -38,6 +38,7 @@ public:
     BaseItem& defineRow(std::string_view uid) {
         auto& row = _codec.getItem(uid);
         row.isDefined = true;
+        row.onListed();
         return row;
     }
 

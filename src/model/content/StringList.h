@@ -20,6 +20,8 @@ struct Token {
 class StringValue : public BaseItem {
 public:
     const ColumnTable& columns() const override;
+    /// Forgets the female variant, or that of the last language would outlive a change to one that has none.
+    void onListed() override { _genderString.clear(); }
 
     void setString(std::string_view text);
     /// The variant for a female player.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/Singleton.h"
+#include "base/Instances.h"
 #include "foundation/Quiesce.h"
 #include "loading/XResource.h"
 #include "model/content/Codec.h"

@@ -85,7 +85,7 @@ private:
     void removeFromLists(std::string_view uid);
     void startNewQuest(QuestType& quest);
     void offerOrAcknowledge(const QuestType& quest);
-    void onFirstAcknowledged(const std::string& uid);
+    void onFirstAcknowledged(std::string_view uid);
     void onHudReady();
     void announceChange();
 

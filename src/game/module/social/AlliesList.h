@@ -6,7 +6,11 @@ namespace mirel::game {
 
 /// A friend who plays the game; the uid is their user id at the social service.
 class Ally : public model::BaseItem {
-    // TODO: the profile's fields.
+public:
+    // TODO: the profile's other fields.
+
+    /// The display name, as plain text.
+    std::string label;
 };
 
 /// The player's allies.
@@ -15,6 +19,8 @@ public:
     // TODO: the events, and the lists of friends who are no allies.
 
     Ally& getAlly(std::string_view uid) { return getItem(uid); }
+    /// The owner of the world being visited, or null.
+    Ally* getWorldOwner() const;
 };
 
 } // namespace mirel::game

@@ -1,0 +1,31 @@
+#include "game/module/RowFiles.h"
+
+#include "foundation/Log.h"
+#include "loading/CMS.h"
+
+namespace mirel::game {
+
+std::string requiredIconUri(const model::BaseItem& row, std::string_view fileName,
+                            std::string_view complaint) {
+    if (!fileName.empty())
+        return model::iconUri(fileName);
+    Log::error(std::string(complaint) + row.uid);
+    return {};
+}
+
+std::string optionalIconUri(const model::BaseItem& row, std::string_view fileName,
+                            std::string_view complaint) {
+    if (!fileName.empty())
+        return model::iconUri(fileName);
+    Log::warn(std::string(complaint) + row.uid);
+    return {};
+}
+
+std::string animatedArtUri(const model::BaseItem& row, std::string_view artId, std::string_view complaint) {
+    if (!artId.empty())
+        return loading::CMS::getFileUri(std::string(artId) + ".swf");
+    Log::error(std::string(complaint) + row.uid);
+    return {};
+}
+
+} // namespace mirel::game

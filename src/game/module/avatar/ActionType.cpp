@@ -1,0 +1,21 @@
+#include "game/module/avatar/ActionType.h"
+
+#include "game/module/toons/ToonDefinitionItem.h"
+#include "model/content/ColumnTable.h"
+
+namespace mirel::game {
+
+const model::ColumnTable& ActionType::columns() const {
+    static const model::ColumnTable table{BaseItem::columns(),
+                                          {
+                                              {"animation", &ActionType::animation},
+                                              {"equip", &ActionType::equip},
+                                              {"face", &ActionType::face},
+                                              {"cursor", &ActionType::cursor},
+                                              {"verb", &ActionType::verb},
+                                              {"waitText", &ActionType::waitText},
+                                          }};
+    return table;
+}
+
+} // namespace mirel::game

@@ -1,0 +1,28 @@
+#include "game/module/market/MarketItemType.h"
+
+#include "game/module/buildable/Buildable.h"
+#include "model/content/ColumnTable.h"
+
+namespace mirel::game {
+
+const model::ColumnTable& MarketItemType::columns() const {
+    static const model::ColumnTable table{
+        PlayerScalarItemType::columns(),
+        {
+            {"requirement", &MarketItemType::requirement},
+            {"sortOrder", &MarketItemType::sortOrder},
+            {"revealRequirements", &MarketItemType::revealRequirements},
+            {"revealDate", &MarketItemType::revealDate},
+            {"expirationDate", &MarketItemType::expirationDate},
+            {"itemNumber", &MarketItemType::itemNumber},
+            {"requirementUnlockCost", &MarketItemType::requirementUnlockCost},
+            {"cost", &MarketItemType::cost},
+            {"limits", &MarketItemType::limits},
+            {"locations", &MarketItemType::locations},
+            {"premiumPrice", &MarketItemType::premiumPrice},
+            {"amount", &MarketItemType::amount},
+        }};
+    return table;
+}
+
+} // namespace mirel::game

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "base/Instances.h"
+#include "game/module/minimarket/MiniMarketType.h"
+#include "system/ui/IModule.h"
+
+namespace mirel::game {
+
+/// Deliveries to buildings and characters.
+class MiniMarketModule : public ui::IModule, public Singleton<MiniMarketModule> {
+public:
+    static constexpr char OPEN_MINI_MARKET[] = "OPEN_MINI_MARKET";
+
+    void setup() override;
+
+    MiniMarketCodec& miniMarketCodec() { return _miniMarketCodec; }
+    MiniMarketItemCodec& miniMarketItemCodec() { return _miniMarketItemCodec; }
+
+private:
+    MiniMarketCodec _miniMarketCodec;
+    MiniMarketItemCodec _miniMarketItemCodec;
+};
+
+} // namespace mirel::game

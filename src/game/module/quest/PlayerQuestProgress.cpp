@@ -1,0 +1,150 @@
+#include "game/module/quest/PlayerQuestProgress.h"
+
+#include "foundation/Clock.h"
+#include "game/module/locations/Location.h"
+#include "game/module/quest/PlayerQuests.h"
+#include "hud/CompleteRewardPopup.h"
+#include "hud/HUD.h"
+#include "model/Model.h"
+#include "shell/FrontController.h"
+#include "system/ui/ModalWindowManager.h"
+
+#include <cmath>
+
+namespace mirel::game {
+
+namespace {
+
+model::PlayerData& playerData() {
+    return model::Model::instance().playerData();
+}
+
+} // namespace
+
+void PlayerQuestProgress::setQuest(std::string_view questUid) {
+    _quest = &model::Model::instance().questCodec().getQuest(questUid);
+    _quest->uid = std::string(questUid);
+}
+
+std::string PlayerQuestProgress::locationUID() const {
+    return _quest->location ? _quest->location->uid : std::string();
+}
+
+void PlayerQuestProgress::update(std::uint32_t stepNumber, std::uint32_t count) {
+    // Step numbers also arrive in text from outside, and must not make the list grow without bounds.
+    constexpr std::size_t MOST_STEPS = 1000;
+    const auto& steps = _quest->steps;
+    if (count == 0 || stepNumber == 0 || stepNumber > std::max(steps.size(), MOST_STEPS))
+        return;
+
+    const std::size_t index = stepNumber - 1;
+    prog.resize(std::max(prog.size(), index + 1));
+    const bool reachesTarget = index < steps.size() && count >= steps[index]->count;
+    prog[index] = reachesTarget ? steps[index]->count : count;
+}
+
+double PlayerQuestProgress::getProgressPercentage() const {
+    double counts = 0;
+    double targets = 0;
+    for (std::size_t index = 0; index < _quest->steps.size(); ++index) {
+        counts += countAt(index);
+        targets += _quest->steps[index]->count;
+    }
+    return targets == 0 ? NOT_A_NUMBER : counts / targets;
+}
+
+int PlayerQuestProgress::getLastCompletedStepIndex() const {
+    const std::size_t known = std::min(prog.size(), _quest->steps.size());
+    std::size_t index = 0;
+    while (index < known && prog[index] && *prog[index] >= _quest->steps[index]->count)
+        ++index;
+    return static_cast<int>(index) - 1;
+}
+
+void PlayerQuestProgress::setState(int state) {
+    if (state == QuestType::STEPS_COMPLETED)
+        _finishedAndUncollected = true;
+}
+
+int PlayerQuestProgress::clientState() const {
+    return playerData().clientData().getIntData(_quest->uid);
+}
+
+std::optional<int> PlayerQuestProgress::endTime() const {
+    const std::string scalar = _quest->endTimeScalar();
+    if (scalar.empty())
+        return std::nullopt;
+    return toInt(playerData().getScalar(scalar));
+}
+
+bool PlayerQuestProgress::isTimedQuestSkippedOrDeclined() const {
+    const std::optional<int> end = endTime();
+    return end && *end <= 1;
+}
+
+int PlayerQuestProgress::timeRemaining() const {
+    const int end = endTime().value_or(0);
+    if (end <= 1)
+        return -1;
+    const int now = toInt(std::ceil(model::Model::instance().time() / 1000));
+    return end > now ? end - now : 0;
+}
+
+void PlayerQuestProgress::handleAccept() {
+    auto& underWay = playerData().quests().currentlyAcceptedQuests;
+    if (underWay.contains(_quest->uid))
+        return;
+    if (!hud::HUD::existing())
+        return hud::HUD::eventDispatcher().once(hud::HUD::EVENT_HUD_READY, this,
+                                                &PlayerQuestProgress::handleAccept);
+
+    underWay.insert(_quest->uid);
+    hud::HUD::instance().questPrompt(_quest->uid);
+}
+
+void PlayerQuestProgress::showComplete() {
+    if (std::exchange(_completionShown, true))
+        return;
+
+    if (_quest->hasTag("@NO_COMPLETE")) {
+        PlayerQuests& book = playerData().quests();
+        book.questCompleted(_quest->uid);
+        book.removeQuest(_quest->uid);
+    } else if (hud::HUD::existing()) {
+        scheduleCompletePopup();
+    } else {
+        hud::HUD::eventDispatcher().once(hud::HUD::EVENT_HUD_READY, this,
+                                         &PlayerQuestProgress::scheduleCompletePopup);
+    }
+}
+
+void PlayerQuestProgress::scheduleCompletePopup() {
+    const Millis delay(model::Model::instance().constantCodec().getQuestCompleteDelay());
+    Clock::schedule({this, &PlayerQuestProgress::openCompletePopup}, delay);
+}
+
+void PlayerQuestProgress::openCompletePopup() {
+    shell::FrontController::instance().windowManager()->openModalWindow(
+        create<hud::CompleteRewardPopup>(hud::CompleteRewardPopup::QUEST, _quest->uid));
+}
+
+void PlayerQuestProgress::holdReward(std::string_view rewardUid, std::uint32_t quantity) {
+    _heldRewards[rewardUid] += quantity;
+    playerData().debit(rewardUid, quantity);
+    _finishedAndUncollected = true;
+}
+
+void PlayerQuestProgress::creditReward() {
+    for (const auto& [rewardUid, quantity] : std::exchange(_heldRewards, {}))
+        playerData().credit(rewardUid, quantity);
+    _finishedAndUncollected = false;
+}
+
+std::string PlayerQuestProgress::toString() const {
+    Strings counts;
+    for (const std::optional<double>& count : prog)
+        counts.push_back(count ? toText(*count) : "");
+    return "questType: " + _quest->toString() + "prog: " + join(counts, ",");
+}
+
+} // namespace mirel::game

@@ -1,0 +1,22 @@
+#include "game/module/quest/RepeatableQuestType.h"
+
+#include "game/module/quest/QuestType.h"
+#include "model/content/ColumnTable.h"
+
+namespace mirel::game {
+
+const model::ColumnTable& RepeatableQuestType::columns() const {
+    static const model::ColumnTable table{BaseItem::columns(),
+                                          {
+                                              {"quests", &RepeatableQuestType::quests},
+                                              {"reward", &RepeatableQuestType::reward},
+                                              {"repeatTimer", &RepeatableQuestType::repeatTimer},
+                                          }};
+    return table;
+}
+
+bool RepeatableQuestType::hasQuest(std::string_view questUid) const {
+    return !questUid.empty() && std::ranges::find(quests, questUid, &QuestType::uid) != quests.end();
+}
+
+} // namespace mirel::game

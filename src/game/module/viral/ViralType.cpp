@@ -1,0 +1,24 @@
+#include "game/module/viral/ViralType.h"
+
+#include "game/module/RowFiles.h"
+#include "model/content/ColumnTable.h"
+
+namespace mirel::game {
+
+const model::ColumnTable& ViralType::columns() const {
+    static const model::ColumnTable table{BaseItem::columns(),
+                                          {
+                                              {"body", &ViralType::body},
+                                              {"header", &ViralType::header},
+                                              {"linkTitle", &ViralType::linkTitle},
+                                              {"linkBody", &ViralType::linkBody},
+                                              {"image", &ViralType::image},
+                                          }};
+    return table;
+}
+
+std::string ViralType::getImageURN() const {
+    return optionalIconUri(*this, image, "null image for ViralType : ");
+}
+
+} // namespace mirel::game
