@@ -8,6 +8,9 @@
 
 namespace mirel::standin {
 
+/// Where the build has put the baked content.
+std::string bakedContentRoot();
+
 struct Options {
     /// The baked content: "manifest.json" and the files that it lists.
     std::string contentRoot;
@@ -57,7 +60,7 @@ public:
     void addFault(std::string match, Fault fault, int times = ALWAYS);
     void clearFaults();
 
-    /// The latest requests, oldest first: paths with their queries, and for a batch the actions' names.
+    /// The latest requests, oldest first: paths with their queries, and after a batch's path its actions.
     std::vector<std::string> takeRequests();
 
 private:

@@ -32,7 +32,7 @@ private:
     void add(std::shared_ptr<WebLoader> loader);
     void reorder(WebLoader& loader);
     void remove(WebLoader& loader);
-    bool mayStart(const WebLoader& loader) const;
+    bool mayStart(const std::shared_ptr<WebLoader>& loader) const;
     void startWhatMay();
 
     std::deque<std::shared_ptr<WebLoader>> _queued; ///< in starting order

@@ -14,6 +14,7 @@
 namespace mirel::loading {
 
 class AssetCache;
+struct ManifestFile;
 
 enum class ResourceType { TEXT, BINARY, JSON };
 
@@ -40,6 +41,7 @@ public:
     void addCompleteCallback(Callback<void(WebLoader&)> callback);
 
     const platform::HttpRequest& request() const { return _request; }
+    ResourceType type() const { return _type; }
     const WebResponse& response() const { return _response; }
     WebResponse& response() { return _response; }
     bool complete() const { return _complete; }
@@ -56,6 +58,7 @@ private:
     friend class LoadingQueue;
 
     void onCreated() override;
+    const ManifestFile* contentFile() const;
     void start();
     void fetch();
     void onCacheRead(platform::HttpResponse& reply);

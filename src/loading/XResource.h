@@ -11,6 +11,7 @@
 namespace mirel::display {
 class BitmapData;
 class DisplayObject;
+class Movie;
 } // namespace mirel::display
 
 namespace mirel::platform {
@@ -34,7 +35,8 @@ public:
 
     using Data = std::variant<std::monostate, std::shared_ptr<const std::string>,
                               std::shared_ptr<const platform::XmlNode>, std::shared_ptr<display::BitmapData>,
-                              std::shared_ptr<display::DisplayObject>, std::shared_ptr<platform::Sound>>;
+                              std::shared_ptr<display::DisplayObject>, std::shared_ptr<const display::Movie>,
+                              std::shared_ptr<platform::Sound>>;
 
     /// Starts without success and without data.
     explicit XResource(std::string url = {}) : _url(std::move(url)) {}
@@ -54,6 +56,7 @@ public:
     std::shared_ptr<const platform::XmlNode> xml() const;
     std::shared_ptr<display::BitmapData> bitmapData() const;
     std::shared_ptr<display::DisplayObject> displayObject() const;
+    std::shared_ptr<const display::Movie> movie() const; ///< of `loadLibrary`
     std::shared_ptr<platform::Sound> sound() const;
 
     /// Stores the outcome and runs the waiting callbacks, once, in the order they were added.

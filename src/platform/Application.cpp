@@ -9,9 +9,12 @@
 
 namespace mirel::platform {
 
-Application::Application() {
+Application::Application() : _folder(bakedFolder() + "/app") {}
+
+std::string Application::bakedFolder() {
     std::error_code ignored;
-    _folder = std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path() / "baked/app";
+    const auto home = std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path();
+    return (std::filesystem::exists(home / "baked", ignored) ? home : home.parent_path()) / "baked";
 }
 
 void Application::setActive(bool active) {

@@ -32,6 +32,9 @@ public:
     std::string applicationId = "com.jastrel.mirel";
     std::string versionNumber = "1.0.0";
 
+    /// The folder "baked" beside the running program, or beside the folder that the program is in.
+    static std::string bakedFolder();
+
     /// The folder of the files that ship with the application, such as "config-app.json".
     const std::string& folder() const { return _folder; }
     void setFolder(std::string folder) { _folder = std::move(folder); }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "base/Value.h"
+
+#include <string>
+
+namespace mirel::standin {
+
+/// The device users that the server has made, a file each. Not safe from several threads at once.
+class Accounts {
+public:
+    struct Account {
+        std::string userId;
+        std::string secret;
+        std::string authKey;
+    };
+
+    explicit Accounts(std::string folder) : _folder(std::move(folder)) {}
+
+    Result<Account> generate();
+
+    /// The account whose secret signed "USER:NONCE:SIGNATURE".
+    std::optional<Account> byRequestToken(const std::string& token) const;
+    std::optional<Account> byAuthKey(const std::string& authKey) const;
+
+    /// Keeps the latest only.
+    Result<void> keepSnapshot(const Account& account, const Value& snapshot);
+
+private:
+    std::optional<Account> find(const std::string& userId) const;
+
+    std::string _folder;
+};
+
+} // namespace mirel::standin

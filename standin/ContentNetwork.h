@@ -1,0 +1,32 @@
+#pragma once
+
+#include "base/Value.h"
+
+#include <map>
+#include <string>
+
+namespace mirel::standin {
+
+/// The baked content root, and patches added on top. It gives out only what the manifest lists.
+class ContentNetwork {
+public:
+    explicit ContentNetwork(std::string root) : _root(std::move(root)) {}
+
+    /// Reads the manifest anew, so that a fresh bake is served without a restart.
+    Result<void> refresh();
+
+    Result<void> addPatch(const std::string& file);
+
+    /// {"version", "patches", "files"}
+    const Value& manifest() const { return _manifest; }
+
+    Result<std::string> read(const std::string& hash, const std::string& path) const;
+
+private:
+    std::string _root;
+    Value _manifest;
+    Strings _addedPatches;
+    std::map<std::string, std::string> _addedFiles;
+};
+
+} // namespace mirel::standin

@@ -1,0 +1,84 @@
+#include "GameServer.h"
+
+#include "ContentNetwork.h"
+
+namespace mirel::standin {
+namespace {
+
+constexpr int LIVENESS_SECONDS = 600;
+
+enum Status { SUCCESS = 0, UNAUTHORIZED = 401, UNKNOWN_ACTION = 404, SERVER_ERROR = 700, BAD_INPUT = 701 };
+
+Value entry(Status status, Value result, Value messages) {
+    return Value::map({{"status", static_cast<int>(status)}, {"result", result}, {"messages", messages}});
+}
+
+Value success(Value result = Value::map(), Value messages = Value::map()) {
+    return entry(SUCCESS, std::move(result), std::move(messages));
+}
+
+Value refusal(Status status, std::string_view reason) {
+    return entry(status, nullptr, Value::map({{"reason", reason}}));
+}
+
+} // namespace
+
+Value GameServer::answer(const Value& batch, EpochMs now) {
+    const auto& authKey = batch["authKey"].text();
+    auto caller = _accounts.byAuthKey(authKey);
+    Value entries = Value::list();
+    for (const auto& command : batch["commands"].items())
+        entries.push(run(command, authKey, caller).set("token", command["token"]));
+    return Value::map({{"serverTimestamp", toInt64(now / 1000)}, {"protocolVersion", 1}, {"data", entries}});
+}
+
+/// A request token that has been accepted also speaks for the rest of its batch.
+Value GameServer::run(const Value& command, const std::string& authKey, Caller& caller) {
+    const auto& action = command["action"].text();
+    if (action == "auth.preauth.generateUser")
+        return generateUser();
+    if (action == "auth.getAuthToken") {
+        caller = _accounts.byRequestToken(authKey);
+        return caller ? success(caller->authKey) : refusal(UNAUTHORIZED, "the request token is not valid");
+    }
+
+    const auto& args = command["args"];
+    if (!caller || args["playerId"].toText(caller->userId) != caller->userId)
+        return refusal(UNAUTHORIZED, "the auth key is not that player's");
+    return runAs(*caller, action, args);
+}
+
+Value GameServer::runAs(const Accounts::Account& account, const std::string& action, const Value& args) {
+    if (action == "player.login") {
+        const auto delta = Value::map({{"scalars.livenessInterval", LIVENESS_SECONDS}});
+        return success(Value::map(), Value::map({{"delta", delta}, {"keepAlive", true}}));
+    }
+    if (action == "player.manifestVersion") {
+        const auto refreshed = _content.refresh();
+        return refreshed ? success(_content.manifest()["version"]) : refusal(SERVER_ERROR, refreshed.error());
+    }
+    if (action == "sync.player") {
+        if (!args["playerJson"].isText() || !args["place1Json"].isText())
+            return refusal(BAD_INPUT, "a snapshot needs playerJson and place1Json");
+        const auto kept = _accounts.keepSnapshot(account, args);
+        return kept ? success() : refusal(SERVER_ERROR, kept.error());
+    }
+    if (action == "player.abtest")
+        return success(Value::map({{"patches", _content.manifest()["patches"]}}));
+    if (action == "player.qorvmonetization.get")
+        return success(Value::map({{"qorvRecords", Value::list()}, {"monetizationTokens", Value::list()}}));
+    if (action == "player.purchaseHistory.get")
+        return success(Value::map({{"purchaseHistory", Value::list()}}));
+    if (action == "uatracker.record.create")
+        return success();
+    return refusal(UNKNOWN_ACTION, "no such action");
+}
+
+Value GameServer::generateUser() {
+    const auto account = _accounts.generate();
+    if (!account)
+        return refusal(SERVER_ERROR, account.error());
+    return success(Value::map({{"userId", account->userId}, {"secret", account->secret}}));
+}
+
+} // namespace mirel::standin

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Accounts.h"
+
+namespace mirel::standin {
+
+class ContentNetwork;
+
+/// Answers the batches of commands that always go to the remote game server.
+class GameServer {
+public:
+    GameServer(std::string accountsFolder, ContentNetwork& content)
+        : _accounts(std::move(accountsFolder)), _content(content) {}
+
+    Value answer(const Value& batch, EpochMs now);
+
+private:
+    using Caller = std::optional<Accounts::Account>;
+
+    Value run(const Value& command, const std::string& authKey, Caller& caller);
+    Value runAs(const Accounts::Account& account, const std::string& action, const Value& args);
+    Value generateUser();
+
+    Accounts _accounts;
+    ContentNetwork& _content;
+};
+
+} // namespace mirel::standin

@@ -1,0 +1,266 @@
+#include "StandIn.h"
+
+#include "ContentNetwork.h"
+#include "GameServer.h"
+#include "platform/Application.h"
+
+#include <fmt/format.h>
+#include <httplib.h>
+#undef REFUSED // from the resolver's header
+
+#include <condition_variable>
+#include <csignal>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace mirel::standin {
+namespace {
+
+constexpr const char* LOOPBACK = "127.0.0.1";
+constexpr const char* BATCH_PATH = "/tessark/batch/json";
+constexpr const char* JSON = "application/json";
+constexpr const char* BINARY = "application/octet-stream";
+
+/// More than the game has under way at once, so that late answers cannot starve the others.
+constexpr std::size_t WORKERS = 24;
+constexpr std::size_t MAX_BATCH_BYTES = 32 << 20;
+constexpr std::size_t REMEMBERED_REQUESTS = 2000;
+
+std::string formField(std::string_view form, std::string_view name) {
+    for (const auto& field : split(form, "&")) {
+        if (before(field, "=") == name)
+            return percentDecode(replaceAll(after(field, "="), "+", " "));
+    }
+    return {};
+}
+
+void spoil(httplib::Response& response, Fault fault) {
+    switch (fault) {
+    case Fault::LATE:
+        break;
+    case Fault::CUT_OFF: {
+        const auto body = std::exchange(response.body, {});
+        response.set_content_provider(body.size() + 2, BINARY,
+                                      [body](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                          sink.write(body.data(), body.size() / 2);
+                                          return false;
+                                      });
+        break;
+    }
+    case Fault::MALFORMED:
+        response.body = "<html>\x01\xfe rubbish";
+        break;
+    case Fault::EMPTY:
+        response.body.clear();
+        break;
+    case Fault::REFUSED:
+        response.status = 503;
+        response.body.clear();
+        break;
+    }
+}
+
+} // namespace
+
+/// One lock guards all of its state: the answers are quick, and only one game asks.
+class StandIn::Server {
+public:
+    struct PlannedFault {
+        std::string match;
+        Fault fault;
+        int times;
+    };
+
+    explicit Server(const Options& options)
+        : port(options.port), content(options.contentRoot), _game(options.accountsFolder, content) {}
+
+    ~Server() {
+        clearFaults();
+        _http.stop();
+        if (_listener.joinable())
+            _listener.join();
+    }
+
+    Result<void> start() {
+        if (auto refreshed = content.refresh(); !refreshed)
+            return refreshed;
+        configure();
+        route();
+        if (auto bound = bind(); !bound)
+            return bound;
+
+        _listener = std::thread([this] { _http.listen_after_bind(); });
+        while (!_http.is_running()) // until then, `stop` would not stop it
+            std::this_thread::yield();
+        return {};
+    }
+
+    void clearFaults() {
+        const std::lock_guard lock(mutex);
+        faults.clear();
+        ++_faultsCleared;
+        _released.notify_all();
+    }
+
+    std::mutex mutex;
+    int port;
+    ContentNetwork content;
+    std::optional<EpochMs> time;
+    std::vector<PlannedFault> faults;
+    std::deque<std::string> requests;
+
+private:
+    void configure() {
+        std::signal(SIGPIPE, SIG_IGN); // the game may hang up on a late answer
+        _http.new_task_queue = [] { return new httplib::ThreadPool(WORKERS); };
+        _http.set_tcp_nodelay(true);
+        _http.set_payload_max_length(MAX_BATCH_BYTES);
+
+        // A kept connection ties up a worker and holds up `stop`; on the loopback a new one costs nothing.
+        _http.set_keep_alive_max_count(1);
+        _http.set_keep_alive_timeout(1);
+        _http.set_socket_options([this](socket_t socket) {
+            const int on = 1;
+            ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+            _socket = socket;
+        });
+    }
+
+    Result<void> bind() {
+        const int wanted = port;
+        if (wanted == 0)
+            port = _http.bind_to_any_port(LOOPBACK);
+        if (port < 0 || (wanted != 0 && !_http.bind_to_port(LOOPBACK, wanted)))
+            return Failure{fmt::format("cannot listen on {}:{}", LOOPBACK, wanted)};
+
+        // The library's backlog is 5, and each connection beyond it would wait a second.
+        ::listen(_socket, SOMAXCONN);
+        return {};
+    }
+
+    void route() {
+        using httplib::Request;
+        using httplib::Response;
+
+        // The library refuses forms above 8 KB unless the handler reads the body itself.
+        _http.Post(
+            BATCH_PATH, [this](const Request&, Response& response, const httplib::ContentReader& read) {
+                std::string form;
+                read([&](const char* bytes, std::size_t size) { return !form.append(bytes, size).empty(); });
+                serveBatch(parseJson(formField(form, "batch")).valueOr({}), response);
+            });
+        _http.Get("/flash_log", [this](const Request& request, Response& response) {
+            serve({request.target}, response, [&] { response.set_content("ok", BINARY); });
+        });
+        _http.Get(R"(/manifest/[^/]+/[^/]+/\w+\.json)", [this](const Request& request, Response& response) {
+            serve({request.path}, response, [&] {
+                response.status = content.refresh() ? 200 : 500;
+                response.set_content(toJson(content.manifest()), JSON);
+            });
+        });
+        _http.Get("/content/([0-9a-f]+)/(.+)", [this](const Request& request, Response& response) {
+            serve({request.path}, response, [&] {
+                auto bytes = content.read(request.matches[1], request.matches[2]);
+                response.status = bytes ? 200 : 404;
+                response.set_content(std::move(bytes).valueOr({}), BINARY);
+            });
+        });
+    }
+
+    void serveBatch(const Value& batch, httplib::Response& response) {
+        Strings names{BATCH_PATH};
+        for (const auto& command : batch["commands"].items())
+            names.push_back(command["action"].toText());
+        serve(names, response, [&] {
+            response.status = batch["commands"].isList() ? 200 : 400;
+            response.set_content(toJson(_game.answer(batch, now())), JSON);
+        });
+    }
+
+    /// Answers one request, which goes by `names` in the record and for the faults.
+    void serve(const Strings& names, httplib::Response& response, const std::function<void()>& answer) {
+        std::unique_lock lock(mutex);
+        requests.insert(requests.end(), names.begin(), names.end());
+        while (requests.size() > REMEMBERED_REQUESTS)
+            requests.pop_front();
+
+        const auto fault = takeFault(join(names, " "));
+        if (fault == Fault::LATE)
+            _released.wait(lock, [this, seen = _faultsCleared] { return _faultsCleared != seen; });
+        if (fault != Fault::REFUSED)
+            answer();
+        if (fault)
+            spoil(response, *fault);
+    }
+
+    std::optional<Fault> takeFault(const std::string& request) {
+        for (auto& planned : faults) {
+            if (planned.times == 0 || !contains(request, planned.match))
+                continue;
+            if (planned.times != ALWAYS)
+                --planned.times;
+            return planned.fault;
+        }
+        return std::nullopt;
+    }
+
+    EpochMs now() const {
+        const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+        return time.value_or(std::chrono::duration<EpochMs, std::milli>(sinceEpoch).count());
+    }
+
+    GameServer _game;
+    std::condition_variable _released;
+    int _faultsCleared = 0;
+    socket_t _socket = INVALID_SOCKET;
+    httplib::Server _http;
+    std::thread _listener;
+};
+
+std::string bakedContentRoot() {
+    return platform::Application::bakedFolder() + "/content";
+}
+
+StandIn::StandIn(Options options) : _server(std::make_unique<Server>(options)) {}
+
+StandIn::~StandIn() = default;
+
+Result<void> StandIn::start() {
+    return _server->start();
+}
+
+std::string StandIn::host() const {
+    return fmt::format("{}:{}", LOOPBACK, _server->port);
+}
+
+std::string StandIn::url() const {
+    return "http://" + host();
+}
+
+void StandIn::setTime(double epochMs) {
+    const std::lock_guard lock(_server->mutex);
+    _server->time = epochMs;
+}
+
+Result<void> StandIn::addPatch(const std::string& file) {
+    const std::lock_guard lock(_server->mutex);
+    return _server->content.addPatch(file);
+}
+
+void StandIn::addFault(std::string match, Fault fault, int times) {
+    const std::lock_guard lock(_server->mutex);
+    _server->faults.push_back({std::move(match), fault, times});
+}
+
+void StandIn::clearFaults() {
+    _server->clearFaults();
+}
+
+std::vector<std::string> StandIn::takeRequests() {
+    const std::lock_guard lock(_server->mutex);
+    const auto requests = std::exchange(_server->requests, {});
+    return {requests.begin(), requests.end()};
+}
+
+} // namespace mirel::standin

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "base/Text.h"
+
+#include <string>
+
+namespace mirel::bake {
+
+class Bakery;
+
+/// Bakes a content folder and answers what is wrong with it, a line for each problem.
+Strings bakeAll(const std::string& sourceFolder, const std::string& outputFolder);
+
+// The steps. Steps.cpp gives their order, and docs/content.md their sources.
+void readTables(Bakery& bakery);
+void bakeStrings(Bakery& bakery);
+void bakePlaces(Bakery& bakery);
+void bakeMaps(Bakery& bakery);
+void bakeIcons(Bakery& bakery);
+void bakePlainFiles(Bakery& bakery);
+void bakeBasePatch(Bakery& bakery);
+void checkReferences(Bakery& bakery);
+
+} // namespace mirel::bake
