@@ -177,7 +177,7 @@ std::string Model::mpProduct() const {
 }
 
 std::string Model::locale() {
-    return localization().locale().code;
+    return std::string(localization().locale().code);
 }
 
 void Model::setLocale(std::string_view code) {

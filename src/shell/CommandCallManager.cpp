@@ -28,6 +28,9 @@ std::unique_ptr<Quiesce>& livenessQuiesce() {
 } // namespace
 
 std::shared_ptr<ICommandCall> CommandCallManager::init(const ServerApiCall& apiCall) {
+    if (_executor)
+        return _executor(apiCall);
+
     const std::string serverMode = Properties::instance().setting("serverMode");
     if (apiCall.isForceServer() || serverMode == "server") {
         if (!isPartOfLoggingIn(apiCall.getAction()))

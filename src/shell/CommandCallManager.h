@@ -15,6 +15,10 @@ public:
     /// The server has shown that the session is alive.
     void resetLivenessCountdown();
 
+    /// Lets a test make the calls in place of both executors, for as long as the callback lives.
+    using Executor = Callback<std::shared_ptr<ICommandCall>(const ServerApiCall&)>;
+    void setExecutor(Executor executor) { _executor = std::move(executor); }
+
 private:
     friend class mirel::Factory;
     CommandCallManager() = default;
@@ -23,6 +27,7 @@ private:
     void onLogin(const Reply& reply);
     bool onLoginFailed(const Reply& reply);
 
+    Executor _executor;
     bool _livenessValid = false;
     bool _keepAliveInProgress = false;
 };

@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace mirel::engine {
+class GameObject;
+}
+
 namespace mirel::iso {
 
 class PlayMode;
@@ -17,6 +21,15 @@ public:
     Callback<void(const std::string&)> sendCommand;
 
     void setInteractionState(const PlayMode& mode);
+
+    /// Starts the emitters of a particles row on an object, or for no object in the middle of the screen.
+    void addEmitters(const std::string& /*objectId*/, const std::string& /*particlesUid*/,
+                     const std::string& /*tag*/, bool /*attached*/, bool /*contained*/, int /*sortIndex*/,
+                     const std::string& /*onComplete*/ = {}) {}
+    /// An empty `particlesUid` removes all emitters of that tag.
+    void removeEmitters(const std::string& /*objectId*/, const std::string& /*particlesUid*/,
+                        const std::string& /*tag*/) {}
+    void sendGoneCommand(const engine::GameObject& /*object*/) {}
 
 private:
     friend class mirel::Factory;

@@ -1,6 +1,6 @@
 #include "model/player/PlayerBuckets.h"
 
-#include "engine/CommandHandler.h"
+#include "foundation/Log.h"
 #include "game/module/avatar/AvatarManager.h"
 #include "game/module/avatar/AvatarObject.h"
 #include "iso/PlaceModel.h"
@@ -93,7 +93,7 @@ void PlayerBuckets::processBucketAction(std::string_view target) {
     const auto* bucket = findBucket(NPC_BARN_RAISING_STRING, target);
     const auto* character = bucket ? game::AvatarManager::instance().getAvatarByUID(target) : nullptr;
     if (character)
-        engine::CommandHandler::instance().sendCommand(
+        Log::info( // TODO: send it to the engine's CommandHandler.
             fmt::format("showMiniMarket {} {} {}", bucket->reward, character->objectId(), target));
 }
 

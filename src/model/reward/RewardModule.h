@@ -3,6 +3,7 @@
 #include "base/Instances.h"
 #include "model/content/Codec.h"
 #include "model/player/PlayerSequenceReward.h"
+#include "system/ui/IModule.h"
 
 namespace mirel::model {
 
@@ -21,12 +22,12 @@ public:
 };
 
 /// Owns the table "Reward" and the player's running sequenced reward.
-class RewardModule : public Singleton<RewardModule> {
+class RewardModule : public ui::IModule, public Singleton<RewardModule> {
 public:
     /// How an emitter tag names playerSequenceReward().advance() as its completion callback.
     static constexpr const char* ADVANCE_CALLBACK = "RewardModule..instance.playerSequenceReward.advance";
 
-    void setup();
+    void setup() override;
 
     RewardCodec& rewardCodec() { return _rewardCodec; }
     PlayerSequenceReward& playerSequenceReward() { return _playerSequenceReward; }
