@@ -44,7 +44,7 @@ void PurchaseCommand::run() {
     const auto* item = findMarketItem(uid);
     if (!item)
         return;
-    if (!transactions().deduct(item->cost))
+    if (!item->hasCost || !transactions().deduct(item->cost))
         return fail(GameStatus::NOT_ENOUGH_RESOURCES);
     const double room = inventory().roomFor(uid);
     if (room <= 0)

@@ -19,7 +19,7 @@ const std::string CURRENT_PLACE_PREFIX = "CP_";
 
 /// Empty when the content has no layout for the place.
 std::string layoutAddress(const std::string& placeId) {
-    const auto* rule = game::RulesModule::instance().rulesCodec.find(GameRules::PLAYER_PLACES);
+    const auto* rule = game::RulesModule::instance().rulesCodec().find(GameRules::PLAYER_PLACES);
     const std::string path = rule ? rule->valueObject()[placeId].toText() : "";
     return path.empty() ? "" : loading::CMS::getFileUri(path);
 }

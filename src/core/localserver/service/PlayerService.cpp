@@ -75,7 +75,7 @@ void ClientStorageService::deleteClientStorage(const std::string& attribute) {
 
 void ClientStorageService::clearStaleInteractionMarks() {
     for (const auto* row :
-         game::ThrowawayInteractionsModule::instance().throwawayInteractionsCodec.getItems()) {
+         game::ThrowawayInteractionsModule::instance().throwawayInteractionsCodec().getItems()) {
         const std::string mark = row->uid + "_viewed";
         if (has(mark) && !inventory().meetsRequirements(row->requirements))
             deleteClientStorage(mark);

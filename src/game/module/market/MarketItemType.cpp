@@ -16,13 +16,18 @@ const model::ColumnTable& MarketItemType::columns() const {
             {"expirationDate", &MarketItemType::expirationDate},
             {"itemNumber", &MarketItemType::itemNumber},
             {"requirementUnlockCost", &MarketItemType::requirementUnlockCost},
-            {"cost", &MarketItemType::cost},
+            {"cost", &MarketItemType::setCost},
             {"limits", &MarketItemType::limits},
             {"locations", &MarketItemType::locations},
             {"premiumPrice", &MarketItemType::premiumPrice},
             {"amount", &MarketItemType::amount},
         }};
     return table;
+}
+
+void MarketItemType::setCost(model::TextList price) {
+    cost = std::move(price);
+    hasCost = true;
 }
 
 } // namespace mirel::game

@@ -11,6 +11,8 @@ class MarketItemType : public model::PlayerScalarItemType {
 public:
     const model::ColumnTable& columns() const override;
 
+    void setCost(model::TextList price);
+
     /// What unlocks the card.
     model::TextList requirement;
     int sortOrder = 0;
@@ -25,6 +27,8 @@ public:
     /// The price of waiving `requirement`.
     model::TextList requirementUnlockCost;
     model::TextList cost;
+    /// An empty `cost` makes an item free only when the content gives it; without one it is not for sale.
+    bool hasCost = false;
     std::vector<BuildableLimit*> limits;
     /// The places where it is offered. Empty: all of them.
     model::TextList locations;

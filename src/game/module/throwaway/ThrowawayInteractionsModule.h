@@ -17,7 +17,10 @@ class ThrowawayInteractionsCodec : public model::Codec<ThrowawayInteractionType>
 /// The small talk of characters.
 class ThrowawayInteractionsModule : public Singleton<ThrowawayInteractionsModule> {
 public:
-    ThrowawayInteractionsCodec throwawayInteractionsCodec;
+    ThrowawayInteractionsCodec& throwawayInteractionsCodec() { return _codec; }
+
+private:
+    ThrowawayInteractionsCodec _codec;
 };
 
 } // namespace mirel::game
