@@ -26,6 +26,7 @@ public:
         onFinished();
     }
     void spliceAvatar(std::string_view /*objectId*/) {}
+    void removeAllAvatars() {}
 };
 
 } // namespace mirel::game
