@@ -1,0 +1,141 @@
+#include "ServedContentTest.h"
+#include "foundation/Log.h"
+#include "loading/ResourceBundleModule.h"
+#include "platform/Codecs.h"
+#include "platform/Xml.h"
+#include "platform/display/BitmapData.h"
+
+namespace mirel::loading {
+namespace {
+
+using standin::Fault;
+using testing::HasSubstr;
+using testing::UnorderedElementsAre;
+
+class ResourceLoaderTest : public ServedContentTest {
+protected:
+    static XResourceLoader& loader() { return XResourceLoader::getInstance(); }
+    std::string textOf(const std::string& path) {
+        return await(loader().loadText("CMS:" + path, {})).string();
+    }
+    Strings cachedFiles() { return platform::listFiles(tempDir() + "/data/cache/assets"); }
+};
+
+TEST_F(ResourceLoaderTest, ALaterStartFetchesOnlyWhatChangedOrWasDamaged) {
+    serve({{"Same File.txt", "same"}, {"changed.txt", "old"}, {"damaged.txt", "whole"}});
+    startGame();
+    EXPECT_EQ(textOf("same file.TXT") + textOf("changed.txt") + textOf("damaged.txt"), "sameoldwhole");
+    EXPECT_EQ(takeDownloads().size(), 3u);
+
+    const auto copy = after(AssetCache::instance().getCachedURN("damaged.txt"), "file://");
+    ASSERT_TRUE(platform::writeFile(copy, "wh0le"));
+    serve({{"Same File.txt", "same"}, {"changed.txt", "new"}, {"damaged.txt", "whole"}});
+    startGame();
+    EXPECT_EQ(textOf("Same File.txt") + textOf("changed.txt") + textOf("damaged.txt"), "samenewwhole");
+    EXPECT_EQ(takeDownloads(), (Strings{"changed.txt", "damaged.txt"}));
+    EXPECT_EQ(cachedFiles().size(), 3u);
+}
+
+TEST_F(ResourceLoaderTest, NothingFromTheNetworkLeavesTheCacheFolder) {
+    const auto archive = platform::zip(
+        {{"../../../escaped", "x"}, {"listed.txt", "true"}, {"forged.txt", "false"}, {"bonus.txt", "bonus"}});
+    serve({{"pack.zip", archive}, {"listed.txt", "true"}, {"forged.txt", "true"}, {"../outside", "x"}});
+    startGame();
+    EXPECT_FALSE(CMS::files()->contains("../outside"));
+    ASSERT_TRUE(await(loader().loadBinary("CMS:pack.zip", {})).success());
+
+    startGame();
+    EXPECT_FALSE(platform::fileExists(tempDir() + "/data/escaped"));
+    EXPECT_EQ(textOf("listed.txt") + textOf("bonus.txt") + textOf("forged.txt"), "truebonustrue");
+    EXPECT_EQ(takeDownloads(), (Strings{"pack.zip", "forged.txt"}));
+}
+
+TEST_F(ResourceLoaderTest, BinaryLoadsRetryTwiceAndNeverKeepWrongBytes) {
+    serve({{"a.data", "bytes"}});
+    startGame();
+    server.addFault("a.data", Fault::MALFORMED, 3);
+    const auto startMs = platform::Time::uptimeMs();
+    EXPECT_FALSE(await(loader().loadBinary("CMS:a.data", {})).success());
+    EXPECT_NEAR(platform::Time::uptimeMs() - startMs, 11'000, 200);
+    EXPECT_EQ(takeDownloads().size(), 3u);
+    EXPECT_TRUE(cachedFiles().empty());
+
+    runFor(1100ms);
+    server.addFault("a.data", Fault::CUT_OFF, 1);
+    EXPECT_EQ(await(loader().loadBinary("CMS:a.data", {})).data(), "bytes");
+}
+
+TEST_F(ResourceLoaderTest, TheManifestIsTriedFiveTimes) {
+    server.addFault("manifest", Fault::MALFORMED, 5);
+    startGame();
+    EXPECT_FALSE(CMS::isReady());
+    EXPECT_NEAR(platform::Time::uptimeMs(), 1500, 200);
+    EXPECT_THAT([] { CMS::getFileUri("a"); }, testing::ThrowsMessage<std::exception>(HasSubstr("not JSON")));
+
+    server.addFault("manifest", Fault::REFUSED, 4);
+    startGame();
+    EXPECT_EQ(CMS::getFileUri("a"), "");
+    EXPECT_THAT(Log::getLastLog()->message, HasSubstr("Unable to find 'a' in the manifest"));
+}
+
+TEST_F(ResourceLoaderTest, ImagesAreSharedUnlessAskedNotToBe) {
+    serve({{"a.png", platform::encodePng({2, 2, 0x00010203})},
+           {"bad.png", "rubbish"},
+           {"a.xml", "<a n='1'/>"}});
+    startGame();
+    const auto first = loader().loadImage("CMS:a.png");
+    const auto shared = await(loader().loadImage("CMS:a.png")).bitmapData();
+    EXPECT_EQ(shared->getPixel32(1, 1), 0x00010203u);
+    EXPECT_EQ(await(first).bitmapData(), shared);
+    EXPECT_NE(await(loader().loadImage("CMS:a.png", {}, LoadPriority::CONCURRENT, false)).bitmapData(),
+              shared);
+    EXPECT_EQ(takeDownloads(), Strings{"a.png"});
+
+    XResourceLoader::getDefaultDomain().failBitmap = shared;
+    const auto bad = await(loader().loadImage("CMS:bad.png"));
+    EXPECT_EQ(bad.errorCode(), 8080);
+    EXPECT_EQ(bad.bitmapData(), shared);
+    EXPECT_FALSE(await(loader().loadImage("")).success());
+    EXPECT_EQ(await(loader().loadXML("CMS:a.xml", {})).xml()->attribute("n"), "1");
+}
+
+TEST_F(ResourceLoaderTest, OneFetchOfAMovieGivesManyInstances) {
+    serve({{"ui", R"({"package": "p", "symbols": {"Box": {"children": [{"area": [10, 10]}]}}})"},
+           {"bad", "{"}});
+    startGame();
+    const auto root = loader().loadMovie("CMS:ui", {});
+    const auto box = await(loader().loadClassInstance("CMS:ui", "p.Box", {})).displayObject();
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(await(root).displayObject());
+    EXPECT_NE(await(loader().loadClassInstance("CMS:ui", "p.Box", {})).displayObject(), box);
+    EXPECT_EQ(await(loader().loadClassInstance("CMS:ui", "p.Other", {})).errorCode(), 8081);
+    EXPECT_EQ(takeDownloads(), Strings{"ui"});
+    EXPECT_EQ(await(loader().loadMovie("CMS:bad", {})).errorCode(), 8080);
+}
+
+TEST_F(ResourceLoaderTest, ABundleLoadsItsRequiredFilesFirst) {
+    serve({{"atf/win/a", "1"},
+           {"atf/ios/b", "2"},
+           {"atf2/c", "3"},
+           {"cached", "4"},
+           {"nested", "5"},
+           {"music", "6"}});
+    startGame();
+    textOf("cached");
+    takeDownloads();
+    auto& module = ResourceBundleModule::instance();
+    auto& home = module.codec().getItem("home");
+    home.requiredFiles = {"ATF", "cached", "common"};
+    module.codec().getItem("common").requiredFiles = {"nested", "home"};
+    module.codec().getItem("common").backgroundFiles = {"music", "nested"};
+
+    int completions = 0;
+    module.loadResourceBundle(
+        &home, {this, [&] { completions += CMS::isAssetCached("nested") && !CMS::isAssetCached("music"); }});
+    ASSERT_TRUE(settle([] { return CMS::isAssetCached("music"); }));
+    EXPECT_EQ(completions, 1);
+    EXPECT_THAT(takeDownloads(), UnorderedElementsAre("a", "nested", "music"));
+}
+
+} // namespace
+} // namespace mirel::loading

@@ -1,0 +1,92 @@
+#include "ServedContentTest.h"
+#include "loading/LoadingQueue.h"
+#include "loading/WebRecord.h"
+
+namespace mirel::loading {
+namespace {
+
+using standin::Fault;
+using testing::HasSubstr;
+
+class WebLoaderTest : public ServedContentTest {
+protected:
+    std::shared_ptr<WebLoader> askForManifest(int timeoutMs = 0) {
+        return create<WebLoader>(server.url() + "/manifest/a/b/latest.json", timeoutMs, ResourceType::JSON);
+    }
+
+    std::shared_ptr<WebLoader> ping(const std::string& name, std::optional<LoadPriority> priority = {}) {
+        auto loader = create<WebLoader>(server.url() + "/flash_log?" + name, 0, ResourceType::TEXT, priority);
+        loader->addCompleteCallback({this, [this, name] { finished.push_back(name); }});
+        return loader;
+    }
+
+    Strings finished;
+};
+
+TEST_F(WebLoaderTest, EachKindOfBadAnswerHasItsCode) {
+    EXPECT_EQ(await(askForManifest()).data["version"], 3);
+    const std::pair<Fault, int> cases[] = {
+        {Fault::REFUSED, 2032}, {Fault::CUT_OFF, 2032}, {Fault::EMPTY, 20}, {Fault::MALFORMED, 30}};
+    for (const auto& [fault, code] : cases) {
+        server.addFault("manifest", fault, 1);
+        const auto response = await(askForManifest());
+        EXPECT_FALSE(response.success);
+        EXPECT_EQ(response.error.value().code, code);
+    }
+    EXPECT_EQ(create<WebLoader>("")->response().error.value().code, 40);
+    for (const char* url :
+         {"http://127.0.0.1:1/", "../../CMakeCache.txt", "/etc/passwd", "ftp://127.0.0.1/a"})
+        EXPECT_EQ(await(create<WebLoader>(url)).error.value().code, 2032) << url;
+}
+
+TEST_F(WebLoaderTest, ALateAnswerTimesOutOnTheGamesClock) {
+    patience = 0ms;
+    server.addFault("manifest", Fault::LATE);
+    const auto loader = askForManifest(3000);
+    EXPECT_FALSE(settle([&] { return loader->complete(); }, 2900ms));
+    EXPECT_EQ(await(loader).error.value().message, "webrequest exceeded its allowed time: 3000ms");
+}
+
+TEST_F(WebLoaderTest, RequestsBeyondTheLimitStartByPriority) {
+    for (std::size_t index = 0; index < LoadingQueue::MAX_ACTIVE; ++index)
+        ping("filler", LoadPriority::ON_DEMAND_500);
+    ping("never", LoadPriority::NEVER_0);
+    ping("lazy");
+    ping("first", LoadPriority::PRELOAD_600);
+    ping("second", LoadPriority::PRELOAD_600);
+    ping("raised")->raisePriority(LoadPriority::IMMEDIATE_1000);
+    ping("concurrent", LoadPriority::CONCURRENT);
+    EXPECT_EQ(LoadingQueue::instance().activeCount(), LoadingQueue::MAX_ACTIVE + 1);
+    EXPECT_EQ(LoadingQueue::instance().countPreloadRemaing(), 4);
+
+    ASSERT_TRUE(settle([] { return LoadingQueue::instance().activeCount() == 0; }));
+    std::erase(finished, "filler");
+    EXPECT_EQ(finished, (Strings{"concurrent", "raised", "first", "second", "lazy"}));
+}
+
+TEST_F(WebLoaderTest, StalledAnalyticsHoldUpNoOtherLoad) {
+    server.addFault("event", Fault::LATE);
+    for (int index = 0; index < 100; ++index)
+        ping("event");
+    platform::Http::instance().waitUntilAnswered(0ms);
+    EXPECT_TRUE(await(ping("art", LoadPriority::ON_DEMAND_500)).success);
+}
+
+TEST_F(WebLoaderTest, TheRecordingHoldsNoSecret) {
+    WebLoader::startRecording();
+    platform::HttpRequest request(server.url() + "/tessark/batch/json");
+    request.method = "POST";
+    request.variables = {
+        {"batch", R"({"authKey": "hush1", "commands": [{"action": "auth.preauth.generateUser",
+                                       "args": {"playerJson": "{\"playerSecret\": \"hush2\"}"}}]})"}};
+    const auto secret =
+        await(create<WebLoader>(request, 0, ResourceType::JSON)).data["data"][0]["result"]["secret"].text();
+    await(ping("step=end&secret=hush3"));
+
+    const auto text = WebRecord::instance().text();
+    EXPECT_THAT(text, testing::AllOf(HasSubstr("generateUser"), HasSubstr("userId"), HasSubstr("step=end")));
+    EXPECT_THAT(text, testing::Not(testing::AnyOf(HasSubstr("hush"), HasSubstr(secret))));
+}
+
+} // namespace
+} // namespace mirel::loading

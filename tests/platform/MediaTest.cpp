@@ -1,0 +1,127 @@
+#include "platform/Application.h"
+#include "platform/Audio.h"
+#include "platform/ExtensionContext.h"
+#include "platform/Files.h"
+#include "platform/Http.h"
+#include "platform/Video.h"
+#include "support/GameTest.h"
+
+namespace mirel::platform {
+namespace {
+
+using MediaTest = GameTest;
+
+/// 100 ms of a steady half-scale level, as a mono Sun audio file: the format with the simplest header.
+std::string steadyLevel() {
+    const std::string header(".snd\0\0\0\x18\xff\xff\xff\xff\0\0\0\x03\0\0\xac\x44\0\0\0\x01", 24);
+    return header + join(Strings(4411), std::string("\x40\0", 2));
+}
+
+TEST_F(MediaTest, SoundsAreHeardOnceLoadedAndEndAfterTheirLoops) {
+    auto& audio = Audio::instance();
+    audio.startRecording();
+    const auto sound = std::make_shared<Sound>();
+    const auto twice = sound->play(0, 2, 0.5);
+    const auto stopped = sound->play(0, 100, 0.25);
+    int ends = 0;
+    for (const auto& channel : {twice, stopped})
+        channel->addEventListener(SoundChannel::SOUND_COMPLETE, this, [&] { ++ends; });
+
+    runFor(500ms);
+    EXPECT_THAT(audio.takeRecording(), testing::Each(0));
+
+    ASSERT_TRUE(sound->load(steadyLevel()));
+    EXPECT_NEAR(sound->length(), 100, 0.1);
+    runFor(150ms);
+    EXPECT_THAT(audio.takeRecording(), testing::Each(testing::FloatNear(0.375, 0.001)));
+    EXPECT_EQ(ends, 0);
+
+    stopped->stop();
+    runFor(100ms);
+    const auto tail = audio.takeRecording();
+    EXPECT_NEAR(tail.front(), 0.25, 0.001);
+    EXPECT_EQ(tail.back(), 0);
+    EXPECT_EQ(ends, 1);
+}
+
+TEST_F(MediaTest, ASoundThatIsNoAudioFreesItsChannel) {
+    const auto sound = std::make_shared<Sound>();
+    sound->play();
+    EXPECT_FALSE(sound->load("rubbish"));
+    runFrames();
+    EXPECT_EQ(Audio::instance().playingCount(), 0u);
+}
+
+TEST_F(MediaTest, ASoundPlaysToItsEndOnADevice) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(Audio::instance().openDevice());
+    const auto sound = std::make_shared<Sound>();
+    ASSERT_TRUE(sound->load(steadyLevel()));
+    bool ended = false;
+    sound->play(90)->addEventListener(SoundChannel::SOUND_COMPLETE, this, [&] { ended = true; });
+
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!ended && std::chrono::steady_clock::now() < deadline)
+        runFrames();
+    EXPECT_TRUE(ended);
+}
+
+TEST_F(MediaTest, EveryVideoEndsInStoppedOrNotFound) {
+    const auto video = encodeVideo(
+        10, 10, [](int index) { return PixelBuffer(50, 30, index < 5 ? 0xffc02020 : 0xff2020c0); });
+    ASSERT_TRUE(writeFile(tempDir() + "/whole", video));
+    ASSERT_TRUE(writeFile(tempDir() + "/cut", video.substr(0, video.size() - 100)));
+    ASSERT_TRUE(writeFile(tempDir() + "/headless", video.substr(0, 200)));
+
+    VideoStream stream;
+    Strings events;
+    for (const auto type : {VideoStream::META_DATA, VideoStream::NOT_FOUND, VideoStream::STOPPED})
+        stream.addEventListener(type, this, [&](Event& event) { events.push_back(event.type()); });
+
+    stream.play(fileAddress(tempDir() + "/whole"));
+    runFor(300ms);
+    EXPECT_EQ(stream.width(), 50);
+    EXPECT_NEAR(stream.picture().at(49, 29) >> 16 & 0xff, 0xc0, 6);
+    runFor(600ms);
+    EXPECT_NEAR(stream.picture().at(0, 0) & 0xff, 0xc0, 6);
+    EXPECT_EQ(events, Strings{"metaData"});
+    runFor(200ms);
+
+    for (const char* name : {"/cut", "/headless", "/missing"}) {
+        stream.play(fileAddress(tempDir() + name));
+        runFor(20s);
+    }
+    EXPECT_EQ(events, (Strings{"metaData", "stopped", "metaData", "stopped", "notFound", "notFound"}));
+}
+
+TEST_F(MediaTest, TheBrowserGetsWebAddressesOnly) {
+    for (const char* url : {"file:///etc/passwd", "--help", "javascript:x", "http://a\nb", ""})
+        EXPECT_FALSE(Application::instance().openInBrowser(url)) << url;
+    EXPECT_TRUE(Application::instance().openInBrowser("https://127.0.0.1/a b"));
+    EXPECT_EQ(Application::instance().lastOpenedUrl(), "https://127.0.0.1/a%20b");
+}
+
+TEST_F(MediaTest, AnExtensionReportsOnALaterFrameUntilItIsDisposed) {
+    EXPECT_FALSE(ExtensionContext::createExtensionContext("echo"));
+    const auto echo = [](ExtensionContext& context, const NativeArguments& arguments) {
+        context.dispatchStatusEventAsync("echoed", "info");
+        return std::get<Value>(arguments[0]);
+    };
+    NativeExtensions::instance().install("echo", {{"echo", echo}});
+    const auto context = ExtensionContext::createExtensionContext("echo");
+    Strings codes;
+    context->addEventListener(StatusEvent::STATUS, this,
+                              [&](StatusEvent& event) { codes.push_back(event.code); });
+
+    EXPECT_EQ(context->call("echo", {Value(7)}), 7);
+    EXPECT_TRUE(codes.empty());
+    runFrames();
+    context->call("echo", {Value(8)});
+    context->dispose();
+    runFrames();
+    EXPECT_EQ(codes, Strings{"echoed"});
+    EXPECT_ANY_THROW(context->call("echo", {Value(9)}));
+}
+
+} // namespace
+} // namespace mirel::platform
