@@ -1,6 +1,7 @@
 #include "foundation/Log.h"
 
 #include "base/Warnings.h"
+#include "platform/Application.h"
 #include "platform/Time.h"
 
 #include <fmt/format.h>
@@ -62,7 +63,10 @@ std::string Log::getLogAsString(int count) {
 }
 
 void Log::toClipBoard(const std::string& text) {
-    instance()._clipBoardCallback(text);
+    if (instance()._clipBoardCallback)
+        instance()._clipBoardCallback(text);
+    else
+        platform::Application::instance().setClipboardText(text);
 }
 
 void Log::setClipBoardCallback(Callback<void(const std::string&)> callback) {
