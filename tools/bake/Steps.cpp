@@ -12,10 +12,15 @@ struct Step {
 
 /// Tables come first, for the others to consult; references last, when every file is there.
 constexpr Step STEPS[] = {
-    {"tables", readTables},        {"strings", bakeStrings},
-    {"places", bakePlaces},        {"maps", bakeMaps},
-    {"icons", bakeIcons},          {"plain files", bakePlainFiles},
-    {"base patch", bakeBasePatch}, {"references", checkReferences},
+    {"tables", readTables},
+    {"strings", bakeStrings},
+    {"places", bakePlaces},
+    {"maps", bakeMaps},
+    {"icons", bakeIcons},
+    {"sounds", bakeSounds},
+    {"plain files", bakePlainFiles},
+    {"base patch", bakeBasePatch},
+    {"references", checkReferences},
 };
 
 } // namespace

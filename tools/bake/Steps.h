@@ -17,6 +17,7 @@ void bakeStrings(Bakery& bakery);
 void bakePlaces(Bakery& bakery);
 void bakeMaps(Bakery& bakery);
 void bakeIcons(Bakery& bakery);
+void bakeSounds(Bakery& bakery);
 void bakePlainFiles(Bakery& bakery);
 void bakeBasePatch(Bakery& bakery);
 void checkReferences(Bakery& bakery);
