@@ -1,0 +1,67 @@
+#pragma once
+
+#include "base/Text.h"
+#include "foundation/Quiesce.h"
+#include "gpurenderer/textureAtlas/BundleDynamicAtlas.h"
+#include "loading/XResource.h"
+#include "platform/Xml.h"
+
+namespace mirel::gpurenderer {
+
+/// The files of one prebaked atlas.
+struct AtlasAddresses {
+    std::string texture;
+    std::string xml;
+    std::string masks;
+    /// Empty for an atlas without effects.
+    std::string particles;
+
+    bool operator==(const AtlasAddresses&) const = default;
+};
+
+/// Loads one prebaked atlas, and reports once: at the first failure, or when all of it is built.
+class CompressedAtlasLoader : public Tracked {
+public:
+    using OnResult = Callback<void(CompressedAtlasLoader&)>;
+
+    CompressedAtlasLoader(std::size_t id, AtlasAddresses addresses, OnResult onResult);
+
+    void loadAtlas();
+
+    std::size_t id() const { return _id; }
+    const AtlasAddresses& addresses() const { return _addresses; }
+    /// How it went.
+    const loading::XResource& xResource() const { return _result; }
+
+    /// These are filled on success.
+    const AtlasPtr& textureAtlas() const { return _atlas; }
+    /// Null when the atlas has no picture of that name.
+    const TextureInfo* textureInfo(std::string_view textureName) const;
+    /// The particle configuration of an art id, or null.
+    std::shared_ptr<const platform::XmlNode> extraData(std::string_view artId) const;
+
+private:
+    loading::ResourceCallback storeIn(loading::XResource& piece);
+    void build();
+    void readSubTextures(const platform::XmlNode& xml, std::string_view masks);
+    void readParticles();
+    void report(bool success, const std::string& message = {}, int code = 0);
+
+    std::size_t _id;
+    AtlasAddresses _addresses;
+    OnResult _onResult;
+    loading::XResource _result;
+
+    loading::XResource _textureFile;
+    loading::XResource _xmlFile;
+    loading::XResource _maskFile;
+    loading::XResource _particleFile;
+    int _missingFiles = 0;
+    Quiesce _buildTimer{this, &CompressedAtlasLoader::build, 1ms};
+
+    AtlasPtr _atlas;
+    StringMap<TextureInfo> _infos;
+    StringMap<std::shared_ptr<const platform::XmlNode>> _extraData;
+};
+
+} // namespace mirel::gpurenderer

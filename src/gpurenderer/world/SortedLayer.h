@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/gpu/DisplayObject.h"
+
+#include <unordered_map>
+
+namespace mirel::gpurenderer {
+
+/// A layer of the world whose children stand in the order of the keys that they were inserted with.
+class SortedLayer : public gpu::Sprite {
+public:
+    SortedLayer();
+
+    /// Goes after the children of the same key.
+    void insert(const std::shared_ptr<gpu::DisplayObject>& child, double key);
+    void forgetKeys() { _keys.clear(); }
+
+private:
+    /// A key outlives its child's stay. Children come from a pool, so the same few come back.
+    std::unordered_map<const gpu::DisplayObject*, double> _keys;
+};
+
+} // namespace mirel::gpurenderer

@@ -1,0 +1,46 @@
+#include "gpurenderer/world/WorldAnimationJuggler.h"
+
+#include "gpurenderer/world/IsoEffect.h"
+#include "gpurenderer/world/IsoObject.h"
+#include "gpurenderer/world/PoolableImages.h"
+#include "gpurenderer/world/World.h"
+#include "platform/gpu/ParticleSystem.h"
+
+namespace mirel::gpurenderer {
+
+namespace {
+
+void advance(IsoObject& object, double seconds) {
+    const auto movie = std::dynamic_pointer_cast<PoolableAnimatedImage>(object.image);
+    if (!movie || !object.isAnimating() || !movie->isPlaying())
+        return;
+    const double step = seconds + object.animationExtraTime();
+    object.setAnimationExtraTime(0);
+    movie->advanceTime(step);
+}
+
+void advance(IsoEffect& effect, double seconds) {
+    if (const auto system = effect.effect)
+        system->advanceTime(seconds);
+}
+
+} // namespace
+
+void WorldAnimationJuggler::advanceTime(double seconds) {
+    if (!_world.animationsEnabled)
+        return;
+    // A completion may remove any number of visuals. They leave this clock at once, and live to the frame's
+    // end.
+    const auto shown = _world.shownObjects();
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        auto& visual = **it;
+        if (!isObjectInPool(visual) || !visual.onScreen || !visual.enableAnimation())
+            continue;
+        if (auto* object = dynamic_cast<IsoObject*>(&visual))
+            advance(*object, seconds);
+        else if (auto* effect = dynamic_cast<IsoEffect*>(&visual))
+            advance(*effect, seconds);
+    }
+}
+
+} // namespace mirel::gpurenderer
