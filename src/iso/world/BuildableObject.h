@@ -1,25 +1,25 @@
 #pragma once
 
-#include <string>
-#include <vector>
+#include "engine/place/GameObject.h"
 
 namespace mirel::iso {
 
 /// A building, crop or decoration that stands in the place.
 // TODO: all of it.
-class BuildableObject {
+class BuildableObject : public engine::GameObject {
 public:
-    static std::vector<BuildableObject*> allInPlace() { return {}; }
+    static constexpr std::string_view OBJ_TYPE = "BuildableObject";
+
+    using GameObject::GameObject;
+    std::string_view objType() const override { return OBJ_TYPE; }
 
     /// Its row in the table "Buildable".
     const std::string& buildableUID() const { return _buildableUID; }
-    bool isVisible() const { return _isVisible; }
 
     void addIndicator(std::string_view /*indicatorClass*/) {}
 
 private:
     std::string _buildableUID;
-    bool _isVisible = true;
 };
 
 } // namespace mirel::iso

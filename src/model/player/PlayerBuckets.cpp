@@ -1,6 +1,8 @@
 #include "model/player/PlayerBuckets.h"
 
-#include "foundation/Log.h"
+#include "engine/Command.h"
+#include "engine/CommandHandler.h"
+#include "engine/place/SPlace.h"
 #include "game/module/avatar/AvatarManager.h"
 #include "game/module/avatar/AvatarObject.h"
 #include "iso/PlaceModel.h"
@@ -93,7 +95,7 @@ void PlayerBuckets::processBucketAction(std::string_view target) {
     const auto* bucket = findBucket(NPC_BARN_RAISING_STRING, target);
     const auto* character = bucket ? game::AvatarManager::instance().getAvatarByUID(target) : nullptr;
     if (character)
-        Log::info( // TODO: send it to the engine's CommandHandler.
+        engine::CommandHandler::instance().sendCommand(
             fmt::format("showMiniMarket {} {} {}", bucket->reward, character->objectId(), target));
 }
 
@@ -110,7 +112,10 @@ std::optional<double> PlayerBuckets::delayOf(std::string_view place, std::string
 }
 
 void PlayerBuckets::refreshBuildableIndicators() const {
-    for (auto* buildable : iso::BuildableObject::allInPlace())
+    auto* engine = engine::Command::existing();
+    if (!engine)
+        return;
+    for (const auto& buildable : engine->sPlace().objectsOf<iso::BuildableObject>())
         if (buildable->isVisible() && targetHasBucket(currentPlace(), buildable->buildableUID()))
             buildable->addIndicator(BUCKET_INDICATOR);
 }

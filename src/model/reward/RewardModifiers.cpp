@@ -55,7 +55,8 @@ bool isCurrentPlace(std::string_view place) {
 }
 
 engine::GameObject* findObject(const std::string& objectId) {
-    return engine::Command::instance().sPlace().getGOBByID(objectId);
+    auto* engine = engine::Command::existing();
+    return engine ? engine->sPlace().getGOBByID(objectId) : nullptr;
 }
 
 engine::GameObject& requireObject(const std::string& objectId) {
@@ -273,7 +274,7 @@ struct RewardPanTo : Modifier {
         const auto& particles = pieceAt(arguments, 2);
 
         if (const auto* start = findPlaced(pieceAt(arguments, 1)))
-            gpurenderer::World::instance().camera().move(start->x(), start->y(), 0);
+            gpurenderer::World::instance().camera().move(start->x(), start->y());
         if (!particles.empty())
             iso::TagGenerator::instance().addEmitters("", particles, "pan", false, false, ON_TOP);
 
@@ -309,7 +310,7 @@ struct RewardZoom : Modifier {
 
     void handleReward(RewardContext& context) override {
         const auto [fraction, seconds] = parsePhrase(textOf(context));
-        if (auto* layout = engine::Layout::latest())
+        if (auto* layout = engine::Layout::latestInstance())
             layout->zoomToPercentage(toNumber(fraction), Millis(toNumber(seconds) * 1000));
     }
 };

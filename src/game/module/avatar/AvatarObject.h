@@ -1,14 +1,18 @@
 #pragma once
 
-#include <string>
+#include "engine/place/GameObject.h"
 
 namespace mirel::game {
 
 /// A character that stands in the place.
 // TODO: all of it.
-class AvatarObject {
+class AvatarObject : public engine::GameObject {
 public:
-    const std::string& objectId() const { return _objectUID; }
+    static constexpr std::string_view OBJ_TYPE = "AvatarObject";
+
+    using GameObject::GameObject;
+    std::string_view objType() const override { return OBJ_TYPE; }
+
     /// Its row in the table "Avatars".
     const std::string& objectUID() const { return _objectUID; }
 
