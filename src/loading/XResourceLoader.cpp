@@ -102,6 +102,12 @@ public:
         _request->addCompleteCallback({this, &Fetcher::onReply});
     }
 
+    /// One of those who shared the picture has disposed of its pixels.
+    bool spent() {
+        const auto bitmap = result().bitmapData();
+        return result().success() && bitmap && bitmap->width() == 0;
+    }
+
     void raisePriority(LoadPriority priority) {
         _priority = std::max(_priority, priority);
         _request->raisePriority(_priority);
@@ -281,17 +287,20 @@ std::shared_ptr<Fetcher> XResourceLoader::fetch(const Kind& kind, const std::str
                                                 LoadPriority priority, bool shared) {
     const auto url = _domain.resolveToString(address);
     const auto key = shared ? fmt::format("{} {}", kind.name, url) : std::to_string(++_unsharedCount);
-    if (const auto running = _fetchers.find(key); running != _fetchers.end()) {
+    if (const auto running = _fetchers.find(key); running != _fetchers.end() && !running->second->spent()) {
         running->second->raisePriority(priority);
         return running->second;
     }
-    const auto fetcher = _fetchers[key] = create<Fetcher>(kind, url, key, shared, priority);
+    const auto fetcher = create<Fetcher>(kind, url, key, shared, priority);
+    releaseAtFrameEnd(std::exchange(_fetchers[key], fetcher));
     fetcher->request();
     return fetcher;
 }
 
 void XResourceLoader::forget(const Fetcher& fetcher) {
-    releaseAtFrameEnd(std::move(_fetchers.extract(fetcher.key()).mapped()));
+    const auto held = _fetchers.find(fetcher.key());
+    if (held != _fetchers.end() && held->second.get() == &fetcher)
+        releaseAtFrameEnd(std::move(_fetchers.extract(held).mapped()));
 }
 
 } // namespace mirel::loading

@@ -32,7 +32,7 @@ TEST_F(ResourceLoaderTest, ALaterStartFetchesOnlyWhatChangedOrWasDamaged) {
     serve({{"Same File.txt", "same"}, {"changed.txt", "new"}, {"damaged.txt", "whole"}});
     startGame();
     EXPECT_EQ(textOf("Same File.txt") + textOf("changed.txt") + textOf("damaged.txt"), "samenewwhole");
-    EXPECT_EQ(takeDownloads(), (Strings{"changed.txt", "damaged.txt"}));
+    EXPECT_THAT(takeDownloads(), UnorderedElementsAre("changed.txt", "damaged.txt"));
     EXPECT_EQ(cachedFiles().size(), 3u);
 }
 
@@ -90,6 +90,9 @@ TEST_F(ResourceLoaderTest, ImagesAreSharedUnlessAskedNotToBe) {
     EXPECT_NE(await(loader().loadImage("CMS:a.png", {}, LoadPriority::CONCURRENT, false)).bitmapData(),
               shared);
     EXPECT_EQ(takeDownloads(), Strings{"a.png"});
+
+    shared->dispose();
+    EXPECT_EQ(await(loader().loadImage("CMS:a.png")).bitmapData()->width(), 2);
 
     XResourceLoader::getDefaultDomain().failBitmap = shared;
     const auto bad = await(loader().loadImage("CMS:bad.png"));
