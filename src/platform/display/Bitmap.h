@@ -19,6 +19,7 @@ public:
 
     Rectangle contentBounds() const override;
     void paintContent(cairo_t* cairo) const override;
+    Revision contentRevision() const override;
 
 private:
     std::shared_ptr<BitmapData> _bitmapData;

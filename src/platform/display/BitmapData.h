@@ -95,8 +95,6 @@ private:
     std::uint32_t stored(std::uint32_t argb) const { return _transparent ? argb : argb | 0xFF000000; }
     template <class Combine>
     void transfer(const BitmapData& source, const Rectangle& area, Point to, Combine combine);
-    template <class Paint>
-    void paintOver(const Rectangle& area, const DrawOptions& options, Paint paint);
 
     platform::PixelBuffer _image;
     bool _transparent;

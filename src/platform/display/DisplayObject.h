@@ -146,6 +146,8 @@ public:
     bool hitsTree(Point local) const;
     /// Whether the mask and the clip rectangle let such a point through.
     bool isUnclippedAt(Point local) const;
+    /// A point of the parent's space in this one's; none when the object is hidden, a mask or flattened.
+    std::optional<Point> pointFromParent(Point point) const;
 
 protected:
     DisplayObject() = default;

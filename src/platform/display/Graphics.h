@@ -60,13 +60,16 @@ public:
     Rectangle ink() const;
     bool hits(Point point) const;
     void paint(cairo_t* cairo) const;
+    /// The 0xAARRGGBB of a drawing that is nothing but one plain rectangle, which needs no texture.
+    std::optional<std::uint32_t> plainColor() const;
 
 private:
     struct Step;
     struct Path;
 
     Graphics& begin(Path fill);
-    void add(const Step& step);
+    Graphics& add(const Step& step);
+    Graphics& arcTo(Point corner, Point end);
     void releaseBitmaps();
 
     DisplayObject& _owner;

@@ -12,6 +12,8 @@ struct RichText {
     struct Run {
         std::string text;
         TextFormat format;
+
+        bool operator==(const Run&) const = default;
     };
 
     /// Forgiving: what is no tag or entity stays as text.
@@ -20,6 +22,7 @@ struct RichText {
 
     void append(std::string_view text, const TextFormat& format);
     std::string plain() const;
+    bool operator==(const RichText&) const = default;
 
     std::vector<Run> runs;
 };

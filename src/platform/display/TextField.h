@@ -110,11 +110,13 @@ private:
     friend class InputRouter;
 
     void setContent(RichText text, std::string html);
+    void resizeBox(Point size);
     void layoutChanged();
     void fitBoxToText();
     const TextLayout& layout() const;
     /// Where the layout's origin lies in the box.
     Point textOrigin() const;
+    void paintBox(cairo_t* cairo) const;
     void paintSelection(cairo_t* cairo) const;
 
     void onFocus(bool focused);
@@ -128,6 +130,7 @@ private:
     void edit(std::string_view replacement);
     void revealCaret();
     void blink();
+    bool isCaretLit() const;
 
     RichText _text;
     std::string _html;

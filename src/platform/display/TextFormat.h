@@ -8,6 +8,9 @@ namespace mirel::display {
 
 enum class TextAlign : std::uint8_t { LEFT, CENTER, RIGHT };
 
+/// "center" or "right"; any other name is `LEFT`.
+TextAlign textAlignNamed(std::string_view name);
+
 /// How text looks. Applying a format changes only what it sets: `field.setTextFormat({.size = 18})`.
 /// A format that a field answers has everything set.
 struct TextFormat {

@@ -1,0 +1,246 @@
+#include "platform/display/BitmapData.h"
+
+#include "platform/display/Bitmap.h"
+#include "platform/display/Canvas.h"
+#include "platform/display/Painter.h"
+
+#include <fmt/format.h>
+
+#include <random>
+
+namespace mirel::display {
+namespace {
+
+using gpu::PixelRect;
+
+platform::PixelBuffer blankImage(int width, int height, std::uint32_t fill) {
+    if (std::min(width, height) < 1 || std::max(width, height) > platform::MAX_IMAGE_SIDE)
+        throw std::invalid_argument(fmt::format("A bitmap cannot be {} by {} pixels", width, height));
+    return {width, height, fill};
+}
+
+/// Fractions are dropped before the area is cut to the picture.
+PixelRect pixelsWithin(const Rectangle& area, const Rectangle& picture) {
+    const Rectangle whole(std::trunc(area.x), std::trunc(area.y), std::trunc(area.width), std::trunc(area.height));
+    return pixelsNearest(whole.intersection(picture));
+}
+
+template <class Function>
+void forEachPixel(const PixelRect& area, Function function) {
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x)
+            function(x, y);
+    }
+}
+
+int shiftOf(Channel channel) {
+    switch (channel) {
+    case Channel::RED:
+        return 16;
+    case Channel::GREEN:
+        return 8;
+    case Channel::BLUE:
+        return 0;
+    default:
+        return 24;
+    }
+}
+
+std::uint32_t over(std::uint32_t top, std::uint32_t bottom) {
+    const std::uint32_t topWeight = (top >> 24) * 255;
+    const std::uint32_t bottomWeight = (bottom >> 24) * (255 - (top >> 24));
+    const std::uint32_t total = topWeight + bottomWeight;
+    if (topWeight == 0)
+        return bottom;
+    const auto channel = [&](int shift) {
+        return ((top >> shift & 0xFF) * topWeight + (bottom >> shift & 0xFF) * bottomWeight + total / 2) / total
+               << shift;
+    };
+    return (total + 127) / 255 << 24 | channel(16) | channel(8) | channel(0);
+}
+
+} // namespace
+
+BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fill)
+    : BitmapData(blankImage(width, height, fill), transparent) {}
+
+BitmapData::BitmapData(platform::PixelBuffer image, bool transparent)
+    : _image(std::move(image)), _transparent(transparent), _revision(nextRevision()) {
+    if (!transparent) {
+        for (std::uint32_t& pixel : _image.pixels)
+            pixel = stored(pixel);
+    }
+}
+
+BitmapData::~BitmapData() = default;
+
+Result<std::shared_ptr<BitmapData>> BitmapData::decode(std::string_view bytes) {
+    auto image = platform::decodeImage(bytes);
+    if (!image)
+        return image.failure();
+    return std::make_shared<BitmapData>(std::move(*image));
+}
+
+std::shared_ptr<BitmapData> BitmapData::clone() const {
+    return std::make_shared<BitmapData>(_image, _transparent);
+}
+
+void BitmapData::dispose() {
+    _image = {};
+    changed();
+}
+
+void BitmapData::changed() {
+    _revision = nextRevision();
+    _premultiplied.reset();
+    for (DisplayObject* viewer : _viewers)
+        viewer->contentChanged();
+}
+
+void BitmapData::addViewer(DisplayObject& viewer) {
+    _viewers.push_back(&viewer);
+}
+
+void BitmapData::removeViewer(DisplayObject& viewer) {
+    _viewers.erase(std::ranges::find(_viewers, &viewer));
+}
+
+std::uint32_t BitmapData::getPixel32(int x, int y) const {
+    return x >= 0 && y >= 0 && x < width() && y < height() ? _image.at(x, y) : 0;
+}
+
+void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
+    if (x < 0 || y < 0 || x >= width() || y >= height())
+        return;
+    _image.at(x, y) = stored(argb);
+    changed();
+}
+
+void BitmapData::setPixel(int x, int y, std::uint32_t rgb) {
+    setPixel32(x, y, (getPixel32(x, y) & 0xFF000000) | (rgb & 0xFFFFFF));
+}
+
+std::vector<std::uint32_t> BitmapData::getVector(const Rectangle& area) const {
+    const PixelRect pixels = pixelsWithin(area, rect());
+    std::vector<std::uint32_t> values;
+    values.reserve(std::size_t(pixels.width) * pixels.height);
+    forEachPixel(pixels, [&](int x, int y) { values.push_back(_image.at(x, y)); });
+    return values;
+}
+
+const gpu::Pixels& BitmapData::premultiplied() const {
+    if (!_premultiplied)
+        _premultiplied = std::make_unique<gpu::Pixels>(gpu::Pixels::fromStraight(width(), height(), _image.pixels));
+    return *_premultiplied;
+}
+
+void BitmapData::fillRect(const Rectangle& area, std::uint32_t argb) {
+    forEachPixel(pixelsWithin(area, rect()), [&](int x, int y) { _image.at(x, y) = stored(argb); });
+    changed();
+}
+
+/// `combine` gets the source's pixel, the old pixel and the offset within `area`, and answers the new pixel.
+template <class Combine>
+void BitmapData::transfer(const BitmapData& source, const Rectangle& area, Point to, Combine combine) {
+    const Point corner(toInt(area.x), toInt(area.y));
+    const Point shift = Point(toInt(to.x), toInt(to.y)) - corner;
+    const PixelRect from = pixelsWithin(area, source.rect().intersection(rect().translated(-shift)));
+
+    // Read first, for the source may be this bitmap.
+    const std::vector<std::uint32_t> incoming = source.getVector(toRectangle(from));
+    auto next = incoming.begin();
+    forEachPixel(from, [&](int x, int y) {
+        std::uint32_t& pixel = _image.at(x + int(shift.x), y + int(shift.y));
+        pixel = stored(combine(*next++, pixel, Point(x, y) - corner));
+    });
+    changed();
+}
+
+void BitmapData::scroll(int dx, int dy) {
+    copyPixels(*this, rect(), Point(dx, dy));
+}
+
+void BitmapData::copyPixels(const BitmapData& source, const Rectangle& area, Point to,
+                            const BitmapData* alphaSource, Point alphaPoint, bool mergeAlpha) {
+    transfer(source, area, to, [&](std::uint32_t pixel, std::uint32_t old, Point offset) {
+        if (alphaSource) {
+            const Point at = alphaPoint + offset;
+            const std::uint32_t alpha = alphaSource->getPixel32(toInt(at.x), toInt(at.y)) >> 24;
+            pixel = ((pixel >> 24) * alpha + 127) / 255 << 24 | (pixel & 0xFFFFFF);
+        }
+        return mergeAlpha || !_transparent ? over(pixel, old) : pixel;
+    });
+}
+
+void BitmapData::copyChannel(const BitmapData& source, const Rectangle& area, Point to, Channel from,
+                             Channel into) {
+    transfer(source, area, to, [&](std::uint32_t pixel, std::uint32_t old, Point) {
+        return (old & ~(0xFFu << shiftOf(into))) | (pixel >> shiftOf(from) & 0xFF) << shiftOf(into);
+    });
+}
+
+void BitmapData::applyFilter(const BitmapData& source, const Rectangle& area, Point to, const Filter& filter) {
+    gpu::Pixels filtered = source.premultiplied();
+    display::applyFilter(filtered, filter);
+
+    platform::PixelBuffer result(filtered.width, filtered.height);
+    std::ranges::transform(filtered.data, result.pixels.begin(), unpremultiply);
+    transfer(BitmapData(std::move(result)), area, to, [](std::uint32_t pixel, std::uint32_t, Point) { return pixel; });
+}
+
+void BitmapData::colorTransform(const Rectangle& area, const ColorTransform& transform) {
+    applyFilter(*this, area, area.topLeft(), ColorMatrixFilter{transform.toMatrix()});
+}
+
+void BitmapData::noise(int seed, int low, int high, unsigned channels, bool grayScale) {
+    std::minstd_rand random(static_cast<unsigned>(seed));
+    low = std::clamp(low, 0, 255);
+    const unsigned range = std::clamp(high, low, 255) - low + 1;
+    const auto draw = [&] { return std::uint32_t(low + random() % range); };
+    const auto channel = [&](Channel which, std::uint32_t otherwise) {
+        return (channels & unsigned(which) ? draw() : otherwise) << shiftOf(which);
+    };
+
+    for (std::uint32_t& pixel : _image.pixels) {
+        pixel = grayScale ? draw() * 0x010101 : 0;
+        for (const Channel color : {Channel::RED, Channel::GREEN, Channel::BLUE})
+            pixel |= grayScale ? 0 : channel(color, 0);
+        pixel = stored(pixel | channel(Channel::ALPHA, 255));
+    }
+    changed();
+}
+
+Rectangle BitmapData::getColorBoundsRect(std::uint32_t mask, std::uint32_t color, bool findColor) const {
+    Rectangle bounds;
+    forEachPixel({0, 0, width(), height()}, [&](int x, int y) {
+        if (((_image.at(x, y) & mask) == color) == findColor)
+            bounds = bounds.united(Rectangle(x, y, 1, 1));
+    });
+    return bounds;
+}
+
+void BitmapData::draw(const DisplayObject& source, const DrawOptions& options) {
+    const Rectangle allowed = options.clipRect ? options.clipRect->intersection(rect()) : rect();
+    const PixelRect area = pixelsCovering(options.matrix.apply(source.treeInk()).intersection(allowed));
+    if (area.width == 0 || area.height == 0)
+        return;
+
+    gpu::Pixels pixels = gpu::Pixels::fromStraight(area.width, area.height, getVector(toRectangle(area)));
+    paintTree(Canvas(pixels), source, options.matrix.then(Matrix::translation(-area.x, -area.y)),
+              options.colorTransform, options.blendMode);
+
+    // Premultiplying loses precision, so only the pixels that were painted come back.
+    forEachPixel(area, [&](int x, int y) {
+        const std::uint32_t painted = pixels.at(x - area.x, y - area.y);
+        if (painted != premultiply(_image.at(x, y)))
+            _image.at(x, y) = stored(unpremultiply(painted));
+    });
+    changed();
+}
+
+void BitmapData::draw(const BitmapData& source, const DrawOptions& options) {
+    const std::shared_ptr<BitmapData> borrowed(std::shared_ptr<void>(), const_cast<BitmapData*>(&source));
+    draw(Bitmap(borrowed, options.smoothing), options);
+}
+
+} // namespace mirel::display

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/display/RasterCache.h"
+#include "platform/gpu/DrawState.h"
+
+namespace mirel::gpu {
+class Renderer;
+}
+
+namespace mirel::display {
+
+/// Draws the tree on the GPU: one quad for each object with content, or for each filtered subtree.
+class Compositor {
+public:
+    void draw(gpu::Renderer& renderer, const DisplayObject& root);
+
+    std::uint64_t rasterCount() const { return _cache.rasterCount(); }
+
+private:
+    /// How and where an object is drawn, all its ancestors taken into account.
+    struct Context {
+        Matrix matrix;
+        ColorTransform color;
+        Rectangle clip;
+    };
+
+    void drawObject(const DisplayObject& object, const Context& parent);
+    void drawParts(const DisplayObject& object, const Context& context);
+    void drawGroup(const DisplayObject& object, const Context& context, const Rectangle& area);
+    void drawRaster(const DisplayObject& object, RasterCache::Subject subject, const Context& context,
+                    BlendMode blendMode);
+    void submit(gpu::BaseTexture* texture, gpu::Quad quad, std::uint32_t argb, const Context& context,
+                gpu::DrawState state);
+    gpu::BaseTexture& groupTarget();
+
+    gpu::Renderer* _renderer = nullptr;
+    RasterCache _cache;
+    /// As large as the screen; one for each depth at which groups have been nested.
+    std::vector<std::unique_ptr<gpu::BaseTexture>> _groupTargets;
+    std::size_t _groupDepth = 0;
+};
+
+} // namespace mirel::display

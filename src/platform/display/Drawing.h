@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/display/DisplayObject.h"
+
+namespace mirel::display {
+
+class SvgArt;
+
+/// The borders of a nine-slice drawing.
+struct Slice {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+};
+
+/// Shows SVG art. With a slice, the corners keep their size when the drawing or its parent is scaled.
+class Drawing : public DisplayObject {
+public:
+    explicit Drawing(std::shared_ptr<const SvgArt> art, std::optional<Slice> slice = {})
+        : _art(std::move(art)), _slice(slice) {}
+
+    Rectangle contentBounds() const override;
+    Rectangle contentInk() const override;
+    void paintContent(cairo_t* cairo) const override;
+    bool hitsContent(Point local) const override;
+    Revision contentRevision() const override;
+
+private:
+    /// A part of the drawing's space, and the transform that puts the art there.
+    struct Cell {
+        Rectangle area;
+        Matrix matrix;
+    };
+
+    /// The scale that the corners must undo.
+    Point stretch() const;
+    std::vector<Cell> cells() const;
+
+    std::shared_ptr<const SvgArt> _art;
+    std::optional<Slice> _slice;
+    mutable Point _lastStretch;
+    mutable Revision _stretchedRevision = 0;
+};
+
+} // namespace mirel::display

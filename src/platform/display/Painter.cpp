@@ -1,0 +1,126 @@
+#include "platform/display/Painter.h"
+
+#include "platform/display/Canvas.h"
+#include "platform/display/DisplayObjectContainer.h"
+
+#include <cmath>
+
+namespace mirel::display {
+namespace {
+
+/// In the order of `BlendMode`.
+constexpr cairo_operator_t OPERATORS[] = {CAIRO_OPERATOR_OVER,     CAIRO_OPERATOR_OVER, CAIRO_OPERATOR_DARKEN,
+                                          CAIRO_OPERATOR_MULTIPLY, CAIRO_OPERATOR_ADD,  CAIRO_OPERATOR_DEST_OUT};
+
+/// How much of what lies outside an area is drawn for the sake of filters that reach into it.
+constexpr double MAX_FILTER_MARGIN = 256;
+
+Rectangle clipOf(cairo_t* cairo) {
+    double left, top, right, bottom;
+    cairo_clip_extents(cairo, &left, &top, &right, &bottom);
+    return Rectangle::fromEdges(left, top, right, bottom);
+}
+
+Matrix relativeTo(const gpu::PixelRect& area, const Matrix& matrix) {
+    return matrix.then(Matrix::translation(-area.x, -area.y));
+}
+
+void paintOwnContent(cairo_t* cairo, const DisplayObject& object, const Matrix& matrix, double alpha) {
+    const Rectangle ink = object.contentInk();
+    if (ink.isEmpty())
+        return;
+    const SavedState saved(cairo);
+    if (alpha < 1) {
+        clipTo(cairo, toRectangle(pixelsCovering(matrix.apply(ink))));
+        cairo_push_group(cairo);
+    }
+    transformBy(cairo, matrix);
+    object.paintContent(cairo);
+    if (alpha < 1) {
+        cairo_pop_group_to_source(cairo);
+        cairo_paint_with_alpha(cairo, alpha);
+    }
+}
+
+void paintChild(cairo_t* cairo, const DisplayObject& child, const Matrix& parentMatrix, double alpha) {
+    if (!child.visible() || child.isMask())
+        return;
+    const Matrix matrix = child.localToParent().then(parentMatrix);
+    const SavedState saved(cairo);
+    if (child.mask())
+        clipTo(cairo, toRectangle(pixelsNearest(matrix.apply(child.mask()->getBounds(&child)))));
+    paintTree(cairo, child, matrix, child.colorTransform().then({.alphaMultiplier = alpha}), child.blendMode());
+}
+
+void paintParts(cairo_t* cairo, const DisplayObject& object, const Matrix& matrix, double alpha) {
+    paintOwnContent(cairo, object, matrix, alpha);
+    if (const auto* container = object.asContainer()) {
+        for (const auto& child : container->children())
+            paintChild(cairo, *child, matrix, alpha);
+    }
+}
+
+void paintGroup(cairo_t* cairo, const DisplayObject& object, const Matrix& matrix, const gpu::PixelRect& area,
+                const ColorTransform& color, BlendMode blendMode) {
+    gpu::Pixels pixels = rasterizeTree(object, matrix, area);
+    if (color.recolors())
+        applyFilter(pixels, ColorMatrixFilter{color.toMatrix()});
+
+    clipTo(cairo, toRectangle(area));
+    cairo_translate(cairo, area.x, area.y);
+    setSourcePixels(cairo, pixels, false);
+    cairo_set_operator(cairo, OPERATORS[std::size_t(blendMode)]);
+    cairo_paint_with_alpha(cairo, color.recolors() ? 1 : color.alphaMultiplier);
+}
+
+} // namespace
+
+bool needsGroup(const DisplayObject& object, BlendMode blendMode, double alpha) {
+    if (blendMode != BlendMode::LAYER)
+        return blendMode != BlendMode::NORMAL;
+    // An opaque layer looks the same drawn directly, unless a child blends with what is inside it.
+    const auto blends = [](const auto& child) { return child->blendMode() > BlendMode::LAYER; };
+    const auto* container = object.asContainer();
+    return container && (alpha < 1 || std::ranges::any_of(container->children(), blends));
+}
+
+void paintTree(cairo_t* cairo, const DisplayObject& object, const Matrix& matrix, const ColorTransform& color,
+               BlendMode blendMode) {
+    if (!isInvertible(matrix) || !(color.alphaMultiplier > 0))
+        return;
+    const SavedState saved(cairo);
+    if (object.clipRect())
+        clipTo(cairo, toRectangle(pixelsNearest(matrix.apply(*object.clipRect()))));
+    const Rectangle visible = matrix.apply(object.treeInk()).intersection(clipOf(cairo));
+    if (visible.isEmpty())
+        return;
+
+    if (!object.filters().empty() || color.recolors() || needsGroup(object, blendMode, color.alphaMultiplier))
+        paintGroup(cairo, object, matrix, pixelsCovering(visible), color, blendMode);
+    else
+        paintParts(cairo, object, matrix, color.alphaMultiplier);
+}
+
+gpu::Pixels rasterizeTree(const DisplayObject& object, const Matrix& matrix, const gpu::PixelRect& area) {
+    const double scale = std::sqrt(std::abs(matrix.determinant()));
+    const double margin = std::min(reachOf(object.filters()) * scale, MAX_FILTER_MARGIN);
+    const Rectangle wanted = toRectangle(area);
+    const Rectangle reached = wanted.inflated(margin, margin).intersection(matrix.apply(object.treeInk()));
+    const gpu::PixelRect drawn = pixelsCovering(wanted.united(reached));
+
+    gpu::Pixels pixels(drawn.width, drawn.height);
+    paintParts(Canvas(pixels), object, relativeTo(drawn, matrix), 1);
+    for (const Filter& filter : object.filters())
+        applyFilter(pixels, filter, scale);
+    if (drawn != area)
+        return pixels.cropped({area.x - drawn.x, area.y - drawn.y, area.width, area.height});
+    return pixels;
+}
+
+gpu::Pixels rasterizeContent(const DisplayObject& object, const Matrix& matrix, const gpu::PixelRect& area) {
+    gpu::Pixels pixels(area.width, area.height);
+    paintOwnContent(Canvas(pixels), object, relativeTo(area, matrix), 1);
+    return pixels;
+}
+
+} // namespace mirel::display

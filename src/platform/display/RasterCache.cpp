@@ -1,0 +1,117 @@
+#include "platform/display/RasterCache.h"
+
+#include "platform/FrameLoop.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Canvas.h"
+#include "platform/display/Painter.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
+
+#include <cmath>
+
+namespace mirel::display {
+namespace {
+
+/// Both count drawings of the screen.
+constexpr std::uint64_t SWEEP_INTERVAL = 60;
+constexpr std::uint64_t KEPT_UNUSED = 30 * platform::FrameLoop::FRAME_RATE;
+
+/// Two changes of scale this many frames apart, or fewer, are one motion.
+constexpr std::uint64_t MOTION_GAP = 3;
+constexpr double MAX_STRETCH = 1.3;
+constexpr double MAX_TEXTURE_SIDE = 4000;
+
+bool nearlyEqual(Point a, Point b) {
+    constexpr double TOLERANCE = 1e-4;
+    return std::abs(a.x - b.x) <= TOLERANCE * a.x && std::abs(a.y - b.y) <= TOLERANCE * a.y;
+}
+
+bool canStretchTo(const Raster& raster, Point scale) {
+    return !raster.scale || (scale.x <= raster.scale->x * MAX_STRETCH && scale.y <= raster.scale->y * MAX_STRETCH);
+}
+
+/// Most motion ends at or near full size, so that is the picture most worth having.
+Point scaleForMotion(Point scale) {
+    const auto step = [](double value) { return std::max(1.0, std::exp2(std::ceil(std::log2(value / MAX_STRETCH)))); };
+    return {step(scale.x), step(scale.y)};
+}
+
+std::optional<std::uint32_t> plainColorOf(const DisplayObject& object) {
+    auto* drawable = const_cast<DisplayObject*>(&object);
+    if (auto* sprite = dynamic_cast<Sprite*>(drawable))
+        return sprite->graphics().plainColor();
+    auto* shape = dynamic_cast<Shape*>(drawable);
+    return shape ? shape->graphics().plainColor() : std::nullopt;
+}
+
+Raster rasterize(const DisplayObject& object, RasterCache::Subject subject, Point scale) {
+    const bool whole = subject == RasterCache::Subject::FILTERED_TREE;
+    const Rectangle ink = whole ? object.treeInk() : object.contentInk();
+    if (!whole) {
+        if (const auto color = plainColorOf(object))
+            return {.bounds = ink, .color = *color};
+        if (const auto* bitmap = dynamic_cast<const Bitmap*>(&object))
+            return {.bounds = ink,
+                    .texture = std::make_unique<gpu::BaseTexture>(bitmap->bitmapData()->premultiplied(), true)};
+    }
+
+    const Matrix matrix = Matrix::scaling(std::min(scale.x, MAX_TEXTURE_SIDE / ink.width),
+                                          std::min(scale.y, MAX_TEXTURE_SIDE / ink.height));
+    // The empty rim lets the edges of a turned or stretched picture fade out smoothly.
+    const gpu::PixelRect area = pixelsCovering(matrix.apply(ink).inflated(1, 1));
+    return {.scale = scale,
+            .bounds = matrix.inverted().apply(toRectangle(area)),
+            .texture =
+                std::make_unique<gpu::BaseTexture>((whole ? rasterizeTree : rasterizeContent)(object, matrix, area))};
+}
+
+} // namespace
+
+bool Raster::isSharpAt(Point wanted) const {
+    return !scale || nearlyEqual(*scale, wanted);
+}
+
+void RasterCache::beginDraw() {
+    if (++_draw % SWEEP_INTERVAL != 0)
+        return;
+    std::erase_if(_usages, [&](const auto& entry) {
+        return !entry.second.object.alive() || entry.second.lastDraw + KEPT_UNUSED < _draw;
+    });
+    std::erase_if(_rasters, [&](const auto& entry) { return entry.second->lastDraw + KEPT_UNUSED < _draw; });
+}
+
+const Raster& RasterCache::rasterOf(const DisplayObject& object, Subject subject, Point scale) {
+    Usage& usage = _usages[&object];
+    if (!usage.object.alive())
+        usage = {object.lifetime()};
+
+    const Revision revision = subject == Subject::CONTENT ? object.contentRevision() : object.treeRevision();
+    if (usage.raster && usage.raster->revision != revision)
+        _rasters.erase(std::exchange(usage.raster, nullptr)->revision);
+
+    bool inMotion = false;
+    if (!nearlyEqual(std::exchange(usage.scale, scale), scale)) {
+        const std::uint64_t frame = platform::FrameLoop::instance().frame();
+        const auto previous = std::exchange(usage.scaleChangeFrame, frame);
+        inMotion = previous && frame > *previous && frame - *previous <= MOTION_GAP;
+    }
+
+    if (!usage.raster || !(inMotion ? canStretchTo(*usage.raster, scale) : usage.raster->isSharpAt(scale)))
+        usage.raster = obtain(object, subject, revision, inMotion ? scaleForMotion(scale) : scale);
+    usage.lastDraw = usage.raster->lastDraw = _draw;
+    return *usage.raster;
+}
+
+std::shared_ptr<Raster> RasterCache::obtain(const DisplayObject& object, Subject subject, Revision revision,
+                                            Point scale) {
+    for (auto [entry, end] = _rasters.equal_range(revision); entry != end; ++entry) {
+        if (entry->second->isSharpAt(scale))
+            return entry->second;
+    }
+    ++_rasterCount;
+    auto raster = std::make_shared<Raster>(rasterize(object, subject, scale));
+    raster->revision = revision;
+    return _rasters.emplace(revision, std::move(raster))->second;
+}
+
+} // namespace mirel::display

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/display/DisplayObject.h"
+#include "platform/gpu/BaseTexture.h"
+
+#include <unordered_map>
+
+namespace mirel::display {
+
+/// A picture of an object, ready for the GPU.
+struct Raster {
+    Revision revision = 0;
+    /// Texels to each unit of the object's space; none when the picture suits every scale.
+    std::optional<Point> scale;
+    /// Where it lies in the object's space.
+    Rectangle bounds;
+    /// Without a texture it is a rectangle of this 0xAARRGGBB.
+    std::unique_ptr<gpu::BaseTexture> texture;
+    std::uint32_t color = 0xFFFFFFFF;
+    std::uint64_t lastDraw = 0;
+
+    bool isSharpAt(Point wanted) const;
+};
+
+/// Rasterises each picture once for each scale, and shares it between the objects that show it.
+///
+/// While an object's scale changes from frame to frame, a near picture is stretched; the exact one is made when
+/// it comes to rest.
+class RasterCache {
+public:
+    enum class Subject { CONTENT, FILTERED_TREE };
+
+    /// Starts a drawing of the screen, and forgets what has long been unused.
+    void beginDraw();
+    const Raster& rasterOf(const DisplayObject& object, Subject subject, Point scale);
+
+    std::uint64_t rasterCount() const { return _rasterCount; }
+
+private:
+    /// How one object was last drawn.
+    struct Usage {
+        Lifetime object;
+        std::shared_ptr<Raster> raster;
+        Point scale;
+        std::optional<std::uint64_t> scaleChangeFrame;
+        std::uint64_t lastDraw = 0;
+    };
+
+    std::shared_ptr<Raster> obtain(const DisplayObject& object, Subject subject, Revision revision, Point scale);
+
+    std::unordered_map<const DisplayObject*, Usage> _usages;
+    std::unordered_multimap<Revision, std::shared_ptr<Raster>> _rasters;
+    std::uint64_t _draw = 0;
+    std::uint64_t _rasterCount = 0;
+};
+
+} // namespace mirel::display

@@ -1,0 +1,174 @@
+#include "platform/display/Stage.h"
+
+#include "platform/Application.h"
+#include "platform/FrameLoop.h"
+#include "platform/Window.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Compositor.h"
+#include "platform/display/SdlInput.h"
+#include "platform/gpu/Renderer.h"
+#include "platform/gpu/Scene.h"
+
+namespace mirel::display {
+
+using platform::Application;
+using platform::Window;
+
+Stage::Stage()
+    : _inputRouter(std::make_unique<InputRouter>(*this)), _sdlInput(std::make_unique<SdlInput>(*this)),
+      _compositor(std::make_unique<Compositor>()) {}
+
+Stage::~Stage() = default;
+
+void Stage::onCreated() {
+    _announcedSize = Point(stageWidth(), stageHeight());
+    platform::FrameLoop::instance().add(platform::Phase::Poll, {this, &Stage::poll});
+    platform::FrameLoop::instance().add(platform::Phase::Render, {this, &Stage::presentFrame});
+    for (const std::string_view type : {DisplayEvent::ACTIVATE, DisplayEvent::DEACTIVATE})
+        Application::instance().addEventListener(type, this, [this, type] { dispatchEvent(type); });
+}
+
+int Stage::stageWidth() const {
+    return Window::instance().width();
+}
+
+int Stage::stageHeight() const {
+    return Window::instance().height();
+}
+
+void Stage::resize(int width, int height) {
+    Window::instance().resize(width, height);
+    noticeSize();
+}
+
+void Stage::noticeSize() {
+    const Point size(stageWidth(), stageHeight());
+    if (std::exchange(_announcedSize, size) == size)
+        return;
+    gpu::Scene::instance().setStageSize(stageWidth(), stageHeight());
+    dispatchEvent(DisplayEvent::RESIZE);
+}
+
+bool Stage::isFullScreen() const {
+    return Window::instance().isFullScreen();
+}
+
+void Stage::setFullScreen(bool fullScreen) {
+    if (fullScreen == isFullScreen())
+        return;
+    Window::instance().setFullScreen(fullScreen);
+    dispatchEvent(DisplayEvent::FULL_SCREEN);
+}
+
+DisplayObject* Stage::focus() const {
+    return _inputRouter->focus();
+}
+
+void Stage::setFocus(DisplayObject* object) {
+    _inputRouter->setFocus(object);
+}
+
+void Stage::handleInput(const Input& input) {
+    platform::FrameLoop::instance().guarded([&] { _inputRouter->handle(input); });
+}
+
+void Stage::tap(Point point) {
+    handleInput(Input::move(point));
+    handleInput(Input::press(point));
+    handleInput(Input::release(point));
+}
+
+void Stage::pressKey(int keyCode) {
+    Input input = Input::keyDown(keyCode);
+    if (keyCode == Keyboard::BACKSPACE || keyCode == Keyboard::TAB || keyCode == Keyboard::ENTER)
+        input.charCode = keyCode;
+    handleInput(input);
+    input.kind = Input::Kind::KEY_UP;
+    handleInput(input);
+}
+
+void Stage::typeText(std::string_view text) {
+    for (const std::string& character : split(text, "")) {
+        if (character.empty())
+            continue;
+        Input key = Input::keyDown(Keyboard::codeOf(character));
+        key.charCode = int(toCodePoints(character).front());
+        handleInput(key);
+        handleInput(Input::typed(character));
+        key.kind = Input::Kind::KEY_UP;
+        handleInput(key);
+    }
+}
+
+DisplayObject* Stage::targetAt(Point point) const {
+    return _inputRouter->targetAt(point);
+}
+
+std::optional<Point> Stage::reachablePoint(const DisplayObject& object) const {
+    if (!object.isShowing())
+        return std::nullopt;
+
+    const auto reaches = [&](Point point) {
+        DisplayObject* target = targetAt(point);
+        const auto* container = object.asContainer();
+        if (target == &object || (container && container->contains(target)))
+            return true;
+        // The object may be a part of a button that takes its children's taps.
+        const auto* button = target ? target->asContainer() : nullptr;
+        return button && button->contains(const_cast<DisplayObject*>(&object)) &&
+               (!button->mouseChildren() || !object.isInteractive()) && object.hitTestPoint(point, true);
+    };
+
+    // From the middle outwards.
+    constexpr double FRACTIONS[] = {0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8, 0.1, 0.9, 0.03, 0.97};
+    const Rectangle bounds = object.getBounds(nullptr).intersection(Rectangle(0, 0, stageWidth(), stageHeight()));
+    for (const double down : FRACTIONS) {
+        for (const double across : FRACTIONS) {
+            const Point point(bounds.x + across * bounds.width, bounds.y + down * bounds.height);
+            if (!bounds.isEmpty() && reaches(point))
+                return point;
+        }
+    }
+    return std::nullopt;
+}
+
+void Stage::poll() {
+    if (const Window& window = Window::instance(); window.isOpen() && !window.isOffscreen()) {
+        _sdlInput->poll();
+        _sdlInput->showCursor(_inputRouter->cursor(), _cursorVisible);
+    }
+    noticeSize();
+    _inputRouter->refresh();
+}
+
+void Stage::drawFrame() {
+    Window& window = Window::instance();
+    window.beginFrame();
+    gpu::Scene::instance().render(window.renderer());
+    _compositor->draw(window.renderer(), *this);
+}
+
+void Stage::presentFrame() {
+    if (!Window::instance().isOpen())
+        return;
+    drawFrame();
+    Window::instance().present();
+}
+
+platform::PixelBuffer Stage::capture() {
+    if (!Window::instance().isOpen()) {
+        BitmapData picture(stageWidth(), stageHeight(), false, 0);
+        picture.draw(*this);
+        return picture.image();
+    }
+    drawFrame();
+    platform::PixelBuffer picture(stageWidth(), stageHeight());
+    picture.pixels = Window::instance().renderer().readPixels().data;
+    return picture;
+}
+
+std::uint64_t Stage::rasterCount() const {
+    return _compositor->rasterCount();
+}
+
+} // namespace mirel::display

@@ -1,0 +1,140 @@
+#include "platform/display/SvgArt.h"
+
+#include "base/Warnings.h"
+#include "platform/Xml.h"
+#include "platform/display/Canvas.h"
+
+#include <fmt/format.h>
+#include <librsvg/rsvg.h>
+
+#include <cmath>
+
+namespace mirel::display {
+namespace {
+
+constexpr double MAX_SIDE = 16384;
+/// Measuring leaves out what SVG filters add.
+constexpr double FILTER_MARGIN = 24;
+constexpr double MAX_COVERAGE_SIDE = 256;
+/// Fainter paint, such as the edge of a soft shadow, takes no taps.
+constexpr std::uint32_t MIN_HIT_ALPHA = 16;
+
+constexpr std::string_view END_TAG = "</svg>";
+
+bool isWholeDocument(std::string_view text) {
+    return text.ends_with(END_TAG) && (text.starts_with("<svg") || text.starts_with("<?") || text.starts_with("<!"));
+}
+
+std::string wrapped(std::string_view elements, const Rectangle& view) {
+    return fmt::format("<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                       "viewBox='{} {} {} {}' overflow='visible'>{}</svg>",
+                       view.x, view.y, view.width, view.height, elements);
+}
+
+std::shared_ptr<RsvgHandle> load(const std::string& document) {
+    GError* error = nullptr;
+    RsvgHandle* handle =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(document.data()), document.size(), &error);
+    if (handle)
+        return {handle, g_object_unref};
+    warn(fmt::format("An SVG drawing cannot be shown: {}", error->message));
+    g_error_free(error);
+    return nullptr;
+}
+
+bool isSensible(const Rectangle& box) {
+    return !box.isEmpty() && Rectangle(-MAX_SIDE, -MAX_SIDE, 2 * MAX_SIDE, 2 * MAX_SIDE).contains(box);
+}
+
+Rectangle viewBoxOf(const platform::XmlNode& root) {
+    Strings numbers = split(replaceAll(root.attribute("viewBox"), ",", " "), " ");
+    std::erase(numbers, "");
+    if (numbers.size() != 4)
+        return {0, 0, parseFloat(root.attribute("width")), parseFloat(root.attribute("height"))};
+    return {toNumber(numbers[0]), toNumber(numbers[1]), toNumber(numbers[2]), toNumber(numbers[3])};
+}
+
+} // namespace
+
+Result<std::shared_ptr<const SvgArt>> SvgArt::parse(std::string source, std::optional<Rectangle> box) {
+    const std::string_view text = trimmed(source);
+    const bool isDocument = isWholeDocument(text);
+    const auto root = platform::parseXml(isDocument ? std::string(text) : wrapped(text, {}));
+    if (!root)
+        return Failure{"malformed SVG: " + root.error()};
+
+    if (isDocument) {
+        const Rectangle view = viewBoxOf(*root);
+        box = box ? Matrix::scaling(box->width / view.width, box->height / view.height).apply(view).translated(box->topLeft())
+                  : view;
+    }
+    if (box && !isSensible(*box))
+        return Failure{"an SVG drawing needs a sensible size or viewBox"};
+
+    auto art = std::make_shared<SvgArt>();
+    art->_source = text;
+    art->_isDocument = isDocument;
+    art->_hasFilter = contains(text, "filter");
+    art->_box = box;
+    return art;
+}
+
+std::string SvgArt::withDefinitions(std::string_view source, std::string_view definitions) {
+    std::string text = trim(source);
+    const std::size_t end = text.size() - (isWholeDocument(text) ? END_TAG.size() : 0);
+    return text.insert(end, fmt::format("<defs>{}</defs>", definitions));
+}
+
+const Rectangle& SvgArt::measured() const {
+    if (_measured)
+        return *_measured;
+
+    // The view does not cut the measuring off, and a large one would make large scratch surfaces.
+    constexpr RsvgRectangle VIEW{0, 0, 16, 16};
+    RsvgRectangle ink{};
+    if (const Handle handle = load(wrapped(_source, {0, 0, VIEW.width, VIEW.height})))
+        rsvg_handle_get_geometry_for_layer(handle.get(), nullptr, &VIEW, &ink, nullptr, nullptr);
+    const Rectangle drawn(ink.x, ink.y, ink.width, ink.height);
+    return _measured.emplace(isSensible(drawn) ? drawn : Rectangle());
+}
+
+Rectangle SvgArt::ink() const {
+    if (_isDocument)
+        return *_box;
+    const double margin = _hasFilter && !measured().isEmpty() ? FILTER_MARGIN : 0;
+    return toRectangle(pixelsCovering(measured().inflated(margin, margin)));
+}
+
+void SvgArt::paint(cairo_t* cairo) const {
+    const Rectangle view = ink();
+    if (view.isEmpty())
+        return;
+    if (!_handle)
+        _handle = load(_isDocument ? _source : wrapped(_source, view));
+    if (!*_handle)
+        return;
+
+    const SavedState saved(cairo);
+    cairo_translate(cairo, view.x, view.y);
+    const RsvgRectangle viewport{0, 0, view.width, view.height};
+    rsvg_handle_render_document(_handle->get(), cairo, &viewport, nullptr);
+}
+
+bool SvgArt::hits(Point point) const {
+    const Rectangle view = ink();
+    if (!view.contains(point))
+        return false;
+
+    const double scale = std::min(1.0, MAX_COVERAGE_SIDE / std::max(view.width, view.height));
+    const Matrix toCoverage = Matrix::translation(-view.x, -view.y).then(Matrix::scaling(scale, scale));
+    if (_coverage.data.empty()) {
+        _coverage = gpu::Pixels(int(view.width * scale) + 2, int(view.height * scale) + 2);
+        const Canvas canvas(_coverage);
+        transformBy(canvas, toCoverage);
+        paint(canvas);
+    }
+    const Point pixel = toCoverage.apply(point);
+    return _coverage.at(int(pixel.x), int(pixel.y)) >> 24 >= MIN_HIT_ALPHA;
+}
+
+} // namespace mirel::display

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/display/DisplayObject.h"
+#include "platform/gpu/Pixels.h"
+
+using RsvgHandle = struct _RsvgHandle;
+
+namespace mirel::display {
+
+/// An SVG picture, shared by all objects that show it. It reads no files and no addresses, and is only
+/// interpreted once it is measured or drawn.
+class SvgArt {
+public:
+    /// The source is a whole document, whose view box gives its bounds and origin and which `box` rescales; or
+    /// loose elements, whose bounds are `box` or else what they draw. Fails on malformed XML.
+    static Result<std::shared_ptr<const SvgArt>> parse(std::string source, std::optional<Rectangle> box = {});
+
+    /// A source of either kind, with gradients and the like added.
+    static std::string withDefinitions(std::string_view source, std::string_view definitions);
+
+    Rectangle bounds() const { return _box ? *_box : measured(); }
+    Rectangle ink() const;
+    bool hits(Point point) const;
+    void paint(cairo_t* cairo) const;
+    Revision revision() const { return _revision; }
+
+private:
+    using Handle = std::shared_ptr<RsvgHandle>;
+
+    const Rectangle& measured() const;
+
+    std::string _source;
+    bool _isDocument = false;
+    bool _hasFilter = false;
+    std::optional<Rectangle> _box;
+    Revision _revision = nextRevision();
+    mutable std::optional<Rectangle> _measured;
+    mutable std::optional<Handle> _handle;
+    /// A small picture of the ink, for hit tests.
+    mutable gpu::Pixels _coverage;
+};
+
+} // namespace mirel::display

@@ -1,0 +1,176 @@
+#include "platform/display/TextLayout.h"
+
+#include <pango/pangocairo.h>
+
+namespace mirel::display {
+namespace {
+
+constexpr double MAX_FONT_SIZE = 500;
+constexpr double MAX_WRAP_WIDTH = 100'000;
+
+/// One for the process, like the font map whose caches it uses.
+PangoContext* sharedContext() {
+    static PangoContext* const context = [] {
+        PangoContext* made = pango_font_map_create_context(pango_cairo_font_map_get_default());
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        pango_cairo_context_set_font_options(made, options);
+        cairo_font_options_destroy(options);
+        pango_context_set_round_glyph_positions(made, false);
+        return made;
+    }();
+    return context;
+}
+
+using Font = std::unique_ptr<PangoFontDescription, decltype(&pango_font_description_free)>;
+
+Font fontOf(const TextFormat& format) {
+    Font font(pango_font_description_new(), pango_font_description_free);
+    pango_font_description_set_family(font.get(), (*format.font + ",Quicksand,DejaVu Sans").c_str());
+    // The regular weight of the game's face is too thin to read over art.
+    pango_font_description_set_weight(font.get(), *format.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_MEDIUM);
+    pango_font_description_set_style(font.get(), *format.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    const double size = *format.size > 1 ? std::min(*format.size, MAX_FONT_SIZE) : 1;
+    pango_font_description_set_absolute_size(font.get(), size * PANGO_SCALE);
+    return font;
+}
+
+void setText(PangoLayout* layout, const RichText& text) {
+    PangoAttrList* attributes = pango_attr_list_new();
+    unsigned start = 0;
+    for (const auto& [characters, format] : text.runs) {
+        const auto add = [&](PangoAttribute* attribute) {
+            attribute->start_index = start;
+            attribute->end_index = start + unsigned(characters.size());
+            pango_attr_list_insert(attributes, attribute);
+        };
+        const auto channel = [&](int shift) { return guint16((*format.color >> shift & 0xFF) * 0x101); };
+        add(pango_attr_font_desc_new(fontOf(format).get()));
+        add(pango_attr_foreground_new(channel(16), channel(8), channel(0)));
+        // A caret could not stand inside a ligature, and the face's "fi" is hard to read.
+        add(pango_attr_font_features_new("liga=0"));
+        add(pango_attr_insert_hyphens_new(false));
+        if (*format.underline)
+            add(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+        if (*format.letterSpacing != 0)
+            add(pango_attr_letter_spacing_new(toInt(std::clamp(*format.letterSpacing, -100.0, 100.0) * PANGO_SCALE)));
+        start += unsigned(characters.size());
+    }
+    pango_layout_set_text(layout, text.plain().c_str(), -1);
+    pango_layout_set_attributes(layout, attributes);
+    pango_attr_list_unref(attributes);
+}
+
+std::vector<RichText> paragraphsOf(const RichText& text) {
+    std::vector<RichText> paragraphs(1);
+    for (const auto& run : text.runs) {
+        const Strings pieces = split(run.text, "\n");
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            (i == 0 ? paragraphs.back() : paragraphs.emplace_back()).append(pieces[i], run.format);
+    }
+    return paragraphs;
+}
+
+int charactersBefore(const TextLayout::Line& line, int byteIndex) {
+    const auto bytes = std::size_t(std::max(0, byteIndex - line.glyphs->start_index));
+    return line.firstCharacter + int(characterCount(std::string_view(line.text).substr(0, bytes)));
+}
+
+void drawLines(cairo_t* cairo, const std::vector<TextLayout::Line>& lines, const Rectangle& area,
+               void (*draw)(cairo_t*, PangoLayoutLine*)) {
+    for (const auto& line : lines) {
+        if (line.box.intersects(area)) {
+            cairo_move_to(cairo, line.box.x, line.baseline);
+            draw(cairo, line.glyphs);
+        }
+    }
+}
+
+} // namespace
+
+TextLayout::TextLayout(const RichText& text, const TextFormat& format, double width, bool wrap) {
+    for (const RichText& paragraph : paragraphsOf(text))
+        addParagraph(paragraph, paragraph.runs.empty() ? format : paragraph.runs.front().format, width, wrap);
+}
+
+void TextLayout::addParagraph(const RichText& paragraph, const TextFormat& format, double width, bool wrap) {
+    PangoLayout* layout = _paragraphs.emplace_back(pango_layout_new(sharedContext()), g_object_unref).get();
+    pango_layout_set_font_description(layout, fontOf(format).get());
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_width(layout, wrap ? toInt(std::clamp(width, 1.0, MAX_WRAP_WIDTH) * PANGO_SCALE) : -1);
+    setText(layout, paragraph);
+
+    const std::string text = paragraph.plain();
+    const double alignment = double(*format.align) / 2;
+    for (GSList* item = pango_layout_get_lines_readonly(layout); item; item = item->next) {
+        auto* glyphs = static_cast<PangoLayoutLine*>(item->data);
+        PangoRectangle extents;
+        pango_layout_line_get_extents(glyphs, nullptr, &extents);
+        const double lineWidth = pango_units_to_double(extents.width);
+        const Rectangle box(std::max(0.0, (width - lineWidth) * alignment), _nextTop, lineWidth,
+                            pango_units_to_double(extents.height));
+
+        const Line& line = _lines.emplace_back(Line{glyphs, slice(text, glyphs->start_index, glyphs->length),
+                                                    _characterCount, box, box.y - pango_units_to_double(extents.y)});
+        _characterCount += int(characterCount(line.text));
+        _nextTop = box.bottom() + *format.leading;
+    }
+    ++_characterCount;
+}
+
+Rectangle TextLayout::bounds() const {
+    double left = INFINITE;
+    double width = 0;
+    for (const Line& line : _lines) {
+        left = std::min(left, line.box.x);
+        width = std::max(width, line.box.width);
+    }
+    return {left, 0, width, _lines.back().box.bottom()};
+}
+
+const TextLayout::Line& TextLayout::lineAt(double y) const {
+    const auto found = std::ranges::find_if(_lines, [&](const Line& line) { return y < line.box.bottom(); });
+    return found == _lines.end() ? _lines.back() : *found;
+}
+
+int TextLayout::positionAt(Point point) const {
+    const Line& line = lineAt(point.y);
+    int index = 0;
+    int trailing = 0;
+    pango_layout_line_x_to_index(line.glyphs, toInt((point.x - line.box.x) * PANGO_SCALE), &index, &trailing);
+    return charactersBefore(line, index) + trailing;
+}
+
+std::optional<int> TextLayout::characterAt(Point point) const {
+    const Line& line = lineAt(point.y);
+    if (!line.box.contains(point))
+        return std::nullopt;
+    int index = 0;
+    pango_layout_line_x_to_index(line.glyphs, toInt((point.x - line.box.x) * PANGO_SCALE), &index, nullptr);
+    return charactersBefore(line, index);
+}
+
+std::size_t TextLayout::lineOf(int position) const {
+    const auto next = std::ranges::upper_bound(_lines, std::max(0, position), {}, &Line::firstCharacter);
+    return std::size_t(next - _lines.begin()) - 1;
+}
+
+double TextLayout::xOf(const Line& line, int position) const {
+    const auto bytes = int(firstCharacters(line.text, std::max(0, position - line.firstCharacter)).size());
+    int x = 0;
+    pango_layout_line_index_to_x(line.glyphs, line.glyphs->start_index + bytes, false, &x);
+    return line.box.x + pango_units_to_double(x);
+}
+
+void TextLayout::paint(cairo_t* cairo, const Rectangle& area) const {
+    drawLines(cairo, _lines, area, pango_cairo_show_layout_line);
+    cairo_new_path(cairo);
+}
+
+void TextLayout::trace(cairo_t* cairo, const Rectangle& area) const {
+    drawLines(cairo, _lines, area, pango_cairo_layout_line_path);
+}
+
+} // namespace mirel::display

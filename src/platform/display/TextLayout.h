@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/display/DisplayObject.h"
+#include "platform/display/RichText.h"
+
+using PangoLayout = struct _PangoLayout;
+using PangoLayoutLine = struct _PangoLayoutLine;
+
+namespace mirel::display {
+
+/// Rich text broken into lines and measured. The origin is the top left of the first line; positions in the
+/// text count characters. Metrics are unhinted, so they hold at every scale.
+class TextLayout {
+public:
+    struct Line {
+        PangoLayoutLine* glyphs;
+        std::string text;
+        int firstCharacter;
+        Rectangle box;
+        double baseline;
+    };
+
+    /// Lines are aligned within `width`. `format` gives an empty text its height.
+    TextLayout(const RichText& text, const TextFormat& format, double width, bool wrap);
+
+    /// Never empty.
+    const std::vector<Line>& lines() const { return _lines; }
+    Rectangle bounds() const;
+
+    /// The gap between characters nearest to a point, and the character that is under it, if any.
+    int positionAt(Point point) const;
+    std::optional<int> characterAt(Point point) const;
+
+    std::size_t lineOf(int position) const;
+    double xOf(const Line& line, int position) const;
+
+    /// Draws the lines that touch `area`, or adds their outlines to the path.
+    void paint(cairo_t* cairo, const Rectangle& area) const;
+    void trace(cairo_t* cairo, const Rectangle& area) const;
+
+private:
+    void addParagraph(const RichText& paragraph, const TextFormat& format, double width, bool wrap);
+    const Line& lineAt(double y) const;
+
+    std::vector<std::shared_ptr<PangoLayout>> _paragraphs;
+    std::vector<Line> _lines;
+    int _characterCount = 0;
+    double _nextTop = 0;
+};
+
+} // namespace mirel::display
