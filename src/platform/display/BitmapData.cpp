@@ -21,7 +21,8 @@ platform::PixelBuffer blankImage(int width, int height, std::uint32_t fill) {
 
 /// Fractions are dropped before the area is cut to the picture.
 PixelRect pixelsWithin(const Rectangle& area, const Rectangle& picture) {
-    const Rectangle whole(std::trunc(area.x), std::trunc(area.y), std::trunc(area.width), std::trunc(area.height));
+    const Rectangle whole(std::trunc(area.x), std::trunc(area.y), std::trunc(area.width),
+                          std::trunc(area.height));
     return pixelsNearest(whole.intersection(picture));
 }
 
@@ -53,7 +54,8 @@ std::uint32_t over(std::uint32_t top, std::uint32_t bottom) {
     if (topWeight == 0)
         return bottom;
     const auto channel = [&](int shift) {
-        return ((top >> shift & 0xFF) * topWeight + (bottom >> shift & 0xFF) * bottomWeight + total / 2) / total
+        return ((top >> shift & 0xFF) * topWeight + (bottom >> shift & 0xFF) * bottomWeight + total / 2) /
+                   total
                << shift;
     };
     return (total + 127) / 255 << 24 | channel(16) | channel(8) | channel(0);
@@ -130,7 +132,8 @@ std::vector<std::uint32_t> BitmapData::getVector(const Rectangle& area) const {
 
 const gpu::Pixels& BitmapData::premultiplied() const {
     if (!_premultiplied)
-        _premultiplied = std::make_unique<gpu::Pixels>(gpu::Pixels::fromStraight(width(), height(), _image.pixels));
+        _premultiplied =
+            std::make_unique<gpu::Pixels>(gpu::Pixels::fromStraight(width(), height(), _image.pixels));
     return *_premultiplied;
 }
 
@@ -179,13 +182,15 @@ void BitmapData::copyChannel(const BitmapData& source, const Rectangle& area, Po
     });
 }
 
-void BitmapData::applyFilter(const BitmapData& source, const Rectangle& area, Point to, const Filter& filter) {
+void BitmapData::applyFilter(const BitmapData& source, const Rectangle& area, Point to,
+                             const Filter& filter) {
     gpu::Pixels filtered = source.premultiplied();
     display::applyFilter(filtered, filter);
 
     platform::PixelBuffer result(filtered.width, filtered.height);
     std::ranges::transform(filtered.data, result.pixels.begin(), unpremultiply);
-    transfer(BitmapData(std::move(result)), area, to, [](std::uint32_t pixel, std::uint32_t, Point) { return pixel; });
+    transfer(BitmapData(std::move(result)), area, to,
+             [](std::uint32_t pixel, std::uint32_t, Point) { return pixel; });
 }
 
 void BitmapData::colorTransform(const Rectangle& area, const ColorTransform& transform) {

@@ -57,7 +57,8 @@ void clipTo(cairo_t* cairo, const Rectangle& rectangle) {
 }
 
 void setSourceColor(cairo_t* cairo, std::uint32_t rgb, double alpha) {
-    cairo_set_source_rgba(cairo, (rgb >> 16 & 0xFF) / 255.0, (rgb >> 8 & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha);
+    cairo_set_source_rgba(cairo, (rgb >> 16 & 0xFF) / 255.0, (rgb >> 8 & 0xFF) / 255.0, (rgb & 0xFF) / 255.0,
+                          alpha);
 }
 
 void setSourceColor(cairo_t* cairo, std::uint32_t argb) {

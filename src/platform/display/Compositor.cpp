@@ -12,15 +12,17 @@ namespace mirel::display {
 namespace {
 
 /// In the order of `BlendMode`.
-constexpr gpu::BlendMode GPU_BLEND_MODES[] = {gpu::BlendMode::NORMAL,   gpu::BlendMode::NORMAL, gpu::BlendMode::DARKEN,
-                                              gpu::BlendMode::MULTIPLY, gpu::BlendMode::ADD,    gpu::BlendMode::ERASE};
+constexpr gpu::BlendMode GPU_BLEND_MODES[] = {gpu::BlendMode::NORMAL, gpu::BlendMode::NORMAL,
+                                              gpu::BlendMode::DARKEN, gpu::BlendMode::MULTIPLY,
+                                              gpu::BlendMode::ADD,    gpu::BlendMode::ERASE};
 
 gpu::Quad quadOf(const Rectangle& bounds, const Matrix& matrix, const Rectangle& uv = {0, 0, 1, 1}) {
     gpu::Quad quad;
     for (int corner = 0; corner < 4; ++corner) {
         const int right = corner % 2;
         const int below = corner / 2;
-        const Point point = matrix.apply(Point(bounds.x + right * bounds.width, bounds.y + below * bounds.height));
+        const Point point =
+            matrix.apply(Point(bounds.x + right * bounds.width, bounds.y + below * bounds.height));
         quad[corner] = {float(point.x), float(point.y), 0, float(uv.x + right * uv.width),
                         float(uv.y + below * uv.height)};
     }
@@ -71,7 +73,8 @@ void Compositor::drawObject(const DisplayObject& object, const Context& parent) 
     if (!object.filters().empty())
         drawRaster(object, RasterCache::Subject::FILTERED_TREE, context, object.blendMode());
     else if (needsGroup(object, object.blendMode(), context.color.alphaMultiplier))
-        drawGroup(object, context, toRectangle(pixelsCovering(area.inflated(1, 1).intersection(context.clip))));
+        drawGroup(object, context,
+                  toRectangle(pixelsCovering(area.inflated(1, 1).intersection(context.clip))));
     else
         drawParts(object, context);
 }

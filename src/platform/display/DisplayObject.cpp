@@ -96,8 +96,12 @@ Matrix DisplayObject::matrix() const {
         return {_scale.x, 0, 0, _scale.y, _position.x, _position.y};
     const double across = _rotation * RADIANS_PER_DEGREE;
     const double down = across + _skew;
-    return {_scale.x * std::cos(across), _scale.x * std::sin(across), -_scale.y * std::sin(down),
-            _scale.y * std::cos(down),   _position.x,                 _position.y};
+    return {_scale.x * std::cos(across),
+            _scale.x * std::sin(across),
+            -_scale.y * std::sin(down),
+            _scale.y * std::cos(down),
+            _position.x,
+            _position.y};
 }
 
 void DisplayObject::setMatrix(const Matrix& matrix) {
@@ -186,10 +190,11 @@ bool DisplayObject::hitsTree(Point local) const {
     if (!localBounds().contains(local) || !isUnclippedAt(local))
         return false;
     const auto* container = asContainer();
-    return hitsContent(local) || (container && std::ranges::any_of(container->children(), [&](const auto& child) {
-                                      const auto inChild = child->pointFromParent(local);
-                                      return inChild && child->hitsTree(*inChild);
-                                  }));
+    return hitsContent(local) ||
+           (container && std::ranges::any_of(container->children(), [&](const auto& child) {
+                const auto inChild = child->pointFromParent(local);
+                return inChild && child->hitsTree(*inChild);
+            }));
 }
 
 std::optional<Point> DisplayObject::pointFromParent(Point point) const {

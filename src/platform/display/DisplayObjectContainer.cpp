@@ -122,7 +122,8 @@ int DisplayObjectContainer::getChildIndex(ChildRef child) const {
 void DisplayObjectContainer::setChildIndex(ChildRef child, int index) {
     const int from = getChildIndex(child);
     if (from < 0)
-        throw std::invalid_argument(fmt::format("\"{}\" was asked to move what is not its child", namePath()));
+        throw std::invalid_argument(
+            fmt::format("\"{}\" was asked to move what is not its child", namePath()));
     const int to = std::clamp(index, 0, numChildren() - 1);
     if (from == to)
         return;
@@ -136,7 +137,8 @@ void DisplayObjectContainer::swapChildren(ChildRef first, ChildRef second) {
     const int firstIndex = getChildIndex(first);
     const int secondIndex = getChildIndex(second);
     if (firstIndex < 0 || secondIndex < 0)
-        throw std::invalid_argument(fmt::format("\"{}\" was asked to swap what is not its child", namePath()));
+        throw std::invalid_argument(
+            fmt::format("\"{}\" was asked to swap what is not its child", namePath()));
     std::swap(_children[firstIndex], _children[secondIndex]);
     treeChanged();
 }
@@ -149,7 +151,8 @@ bool DisplayObjectContainer::contains(ChildRef reference) const {
 }
 
 DisplayObject* DisplayObjectContainer::presentChild(std::string_view name) const {
-    const auto found = std::ranges::find_if(_children, [&](const auto& child) { return child->name() == name; });
+    const auto found =
+        std::ranges::find_if(_children, [&](const auto& child) { return child->name() == name; });
     return found == _children.end() || name.empty() ? nullptr : found->get();
 }
 

@@ -135,7 +135,8 @@ void run(Pixels& pixels, const DropShadowFilter& filter, double scale) {
         const std::uint32_t shadow = scaled(0xFF000000 | filter.color, amount);
         const std::uint32_t alpha = pixel >> 24;
         if (filter.inner)
-            return filter.knockout || filter.hideObject ? scaled(shadow, alpha) : tinted(pixel, filter.color, amount);
+            return filter.knockout || filter.hideObject ? scaled(shadow, alpha)
+                                                        : tinted(pixel, filter.color, amount);
         if (filter.knockout)
             return scaled(shadow, 255 - alpha);
         return filter.hideObject ? shadow : pixel + scaled(shadow, 255 - alpha);

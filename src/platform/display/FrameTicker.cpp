@@ -43,7 +43,8 @@ void FrameTicker::exitFrame() {
 }
 
 void FrameTicker::broadcast(Audience& audience, std::string_view type) {
-    std::erase_if(audience, [&](DisplayObject* object) { return !object || !object->hasEventListener(type); });
+    std::erase_if(audience,
+                  [&](DisplayObject* object) { return !object || !object->hasEventListener(type); });
     for (const auto& object : Audience(audience)) {
         if (!object)
             continue;

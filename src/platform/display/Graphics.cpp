@@ -170,7 +170,8 @@ Graphics& Graphics::beginFill(std::uint32_t color, double alpha) {
     return begin({Solid{color, alpha}});
 }
 
-Graphics& Graphics::beginGradientFill(GradientType type, std::vector<GradientStop> stops, const Matrix& matrix) {
+Graphics& Graphics::beginGradientFill(GradientType type, std::vector<GradientStop> stops,
+                                      const Matrix& matrix) {
     return begin({Gradient{type, std::move(stops), matrix}});
 }
 
@@ -309,8 +310,11 @@ std::optional<std::uint32_t> Graphics::plainColor() const {
         return std::nullopt;
 
     const Path& path = _paths[0];
-    const Point outline[] = {path.low, {path.high.x, path.low.y}, path.high, {path.low.x, path.high.y}, path.low};
-    const auto isStraightTo = [](const Step& step, Point corner) { return step.end == corner && step.handle == 0; };
+    const Point outline[] = {
+        path.low, {path.high.x, path.low.y}, path.high, {path.low.x, path.high.y}, path.low};
+    const auto isStraightTo = [](const Step& step, Point corner) {
+        return step.end == corner && step.handle == 0;
+    };
     const auto* solid = std::get_if<Solid>(&path.paint);
     if (!solid || !std::ranges::equal(std::span(path.steps).subspan(1), outline, isStraightTo))
         return std::nullopt;

@@ -206,7 +206,8 @@ DisplayObject* InputRouter::hovered() const {
 void InputRouter::updateHover() {
     _hoverRevision = _stage.treeRevision();
     std::vector<Weak<DisplayObject>> now;
-    for (auto* object = _inside && !_pressedOnScene ? targetAt(_pointer) : nullptr; object; object = object->parent())
+    for (auto* object = _inside && !_pressedOnScene ? targetAt(_pointer) : nullptr; object;
+         object = object->parent())
         now.emplace_back(object);
 
     const Weak<DisplayObject> left = hovered();
@@ -276,7 +277,8 @@ void InputRouter::followDrag() {
     if (_dragBounds) {
         // The rectangle may be flat, or extend backwards from its corner.
         const Rectangle bounds = Matrix().apply(*_dragBounds);
-        position = {std::clamp(position.x, bounds.x, bounds.right()), std::clamp(position.y, bounds.y, bounds.bottom())};
+        position = {std::clamp(position.x, bounds.x, bounds.right()),
+                    std::clamp(position.y, bounds.y, bounds.bottom())};
     }
     _dragged->setPosition(position);
 }
@@ -295,7 +297,8 @@ void InputRouter::setFocus(DisplayObject* object) {
         if (auto* field = asTextField(&target))
             field->onFocus(focused);
         keepThroughFrame(target);
-        target.dispatchEvent(InteractionEvent(focused ? DisplayEvent::FOCUS_IN : DisplayEvent::FOCUS_OUT, true));
+        target.dispatchEvent(
+            InteractionEvent(focused ? DisplayEvent::FOCUS_IN : DisplayEvent::FOCUS_OUT, true));
     };
     if (previous)
         tell(*previous, false);
@@ -305,7 +308,8 @@ void InputRouter::setFocus(DisplayObject* object) {
 
 void InputRouter::key(const Input& input) {
     const bool down = input.kind == Input::Kind::KEY_DOWN;
-    KeyboardEvent event(down ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP, input.keyCode, input.charCode);
+    KeyboardEvent event(down ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP, input.keyCode,
+                        input.charCode);
     static_cast<Modifiers&>(event) = _modifiers;
 
     DisplayObject* const focused = focus();

@@ -9,8 +9,9 @@ namespace mirel::display {
 namespace {
 
 /// In the order of `BlendMode`.
-constexpr cairo_operator_t OPERATORS[] = {CAIRO_OPERATOR_OVER,     CAIRO_OPERATOR_OVER, CAIRO_OPERATOR_DARKEN,
-                                          CAIRO_OPERATOR_MULTIPLY, CAIRO_OPERATOR_ADD,  CAIRO_OPERATOR_DEST_OUT};
+constexpr cairo_operator_t OPERATORS[] = {CAIRO_OPERATOR_OVER,   CAIRO_OPERATOR_OVER,
+                                          CAIRO_OPERATOR_DARKEN, CAIRO_OPERATOR_MULTIPLY,
+                                          CAIRO_OPERATOR_ADD,    CAIRO_OPERATOR_DEST_OUT};
 
 /// How much of what lies outside an area is drawn for the sake of filters that reach into it.
 constexpr double MAX_FILTER_MARGIN = 256;
@@ -49,7 +50,8 @@ void paintChild(cairo_t* cairo, const DisplayObject& child, const Matrix& parent
     const SavedState saved(cairo);
     if (child.mask())
         clipTo(cairo, toRectangle(pixelsNearest(matrix.apply(child.mask()->getBounds(&child)))));
-    paintTree(cairo, child, matrix, child.colorTransform().then({.alphaMultiplier = alpha}), child.blendMode());
+    paintTree(cairo, child, matrix, child.colorTransform().then({.alphaMultiplier = alpha}),
+              child.blendMode());
 }
 
 void paintParts(cairo_t* cairo, const DisplayObject& object, const Matrix& matrix, double alpha) {

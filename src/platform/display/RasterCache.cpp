@@ -27,12 +27,15 @@ bool nearlyEqual(Point a, Point b) {
 }
 
 bool canStretchTo(const Raster& raster, Point scale) {
-    return !raster.scale || (scale.x <= raster.scale->x * MAX_STRETCH && scale.y <= raster.scale->y * MAX_STRETCH);
+    return !raster.scale ||
+           (scale.x <= raster.scale->x * MAX_STRETCH && scale.y <= raster.scale->y * MAX_STRETCH);
 }
 
 /// Most motion ends at or near full size, so that is the picture most worth having.
 Point scaleForMotion(Point scale) {
-    const auto step = [](double value) { return std::max(1.0, std::exp2(std::ceil(std::log2(value / MAX_STRETCH)))); };
+    const auto step = [](double value) {
+        return std::max(1.0, std::exp2(std::ceil(std::log2(value / MAX_STRETCH))));
+    };
     return {step(scale.x), step(scale.y)};
 }
 
@@ -52,7 +55,8 @@ Raster rasterize(const DisplayObject& object, RasterCache::Subject subject, Poin
             return {.bounds = ink, .color = *color};
         if (const auto* bitmap = dynamic_cast<const Bitmap*>(&object))
             return {.bounds = ink,
-                    .texture = std::make_unique<gpu::BaseTexture>(bitmap->bitmapData()->premultiplied(), true)};
+                    .texture =
+                        std::make_unique<gpu::BaseTexture>(bitmap->bitmapData()->premultiplied(), true)};
     }
 
     const Matrix matrix = Matrix::scaling(std::min(scale.x, MAX_TEXTURE_SIDE / ink.width),
@@ -61,8 +65,8 @@ Raster rasterize(const DisplayObject& object, RasterCache::Subject subject, Poin
     const gpu::PixelRect area = pixelsCovering(matrix.apply(ink).inflated(1, 1));
     return {.scale = scale,
             .bounds = matrix.inverted().apply(toRectangle(area)),
-            .texture =
-                std::make_unique<gpu::BaseTexture>((whole ? rasterizeTree : rasterizeContent)(object, matrix, area))};
+            .texture = std::make_unique<gpu::BaseTexture>(
+                (whole ? rasterizeTree : rasterizeContent)(object, matrix, area))};
 }
 
 } // namespace

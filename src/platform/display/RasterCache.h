@@ -24,8 +24,8 @@ struct Raster {
 
 /// Rasterises each picture once for each scale, and shares it between the objects that show it.
 ///
-/// While an object's scale changes from frame to frame, a near picture is stretched; the exact one is made when
-/// it comes to rest.
+/// While an object's scale changes from frame to frame, a near picture is stretched; the exact one is made
+/// when it comes to rest.
 class RasterCache {
 public:
     enum class Subject { CONTENT, FILTERED_TREE };
@@ -46,7 +46,8 @@ private:
         std::uint64_t lastDraw = 0;
     };
 
-    std::shared_ptr<Raster> obtain(const DisplayObject& object, Subject subject, Revision revision, Point scale);
+    std::shared_ptr<Raster> obtain(const DisplayObject& object, Subject subject, Revision revision,
+                                   Point scale);
 
     std::unordered_map<const DisplayObject*, Usage> _usages;
     std::unordered_multimap<Revision, std::shared_ptr<Raster>> _rasters;

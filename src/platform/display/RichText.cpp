@@ -113,7 +113,8 @@ private:
 
     static std::size_t findTag(std::string_view html) {
         for (std::size_t i = 0; i + 1 < html.size(); ++i) {
-            if (html[i] == '<' && (html[i + 1] == '/' || std::isalpha(static_cast<unsigned char>(html[i + 1]))))
+            if (html[i] == '<' &&
+                (html[i + 1] == '/' || std::isalpha(static_cast<unsigned char>(html[i + 1]))))
                 return i;
         }
         return NOWHERE;

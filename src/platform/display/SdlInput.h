@@ -10,7 +10,8 @@ union SDL_Event;
 
 namespace mirel::display {
 
-/// The open window's side of input: passes its events to the stage and the application, and shapes its cursor.
+/// The open window's side of input: passes its events to the stage and the application, and shapes its
+/// cursor.
 class SdlInput {
 public:
     explicit SdlInput(Stage& stage) : _stage(stage) {}

@@ -121,7 +121,8 @@ std::optional<Point> Stage::reachablePoint(const DisplayObject& object) const {
 
     // From the middle outwards.
     constexpr double FRACTIONS[] = {0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8, 0.1, 0.9, 0.03, 0.97};
-    const Rectangle bounds = object.getBounds(nullptr).intersection(Rectangle(0, 0, stageWidth(), stageHeight()));
+    const Rectangle bounds =
+        object.getBounds(nullptr).intersection(Rectangle(0, 0, stageWidth(), stageHeight()));
     for (const double down : FRACTIONS) {
         for (const double across : FRACTIONS) {
             const Point point(bounds.x + across * bounds.width, bounds.y + down * bounds.height);

@@ -22,7 +22,8 @@ constexpr std::uint32_t MIN_HIT_ALPHA = 16;
 constexpr std::string_view END_TAG = "</svg>";
 
 bool isWholeDocument(std::string_view text) {
-    return text.ends_with(END_TAG) && (text.starts_with("<svg") || text.starts_with("<?") || text.starts_with("<!"));
+    return text.ends_with(END_TAG) &&
+           (text.starts_with("<svg") || text.starts_with("<?") || text.starts_with("<!"));
 }
 
 std::string wrapped(std::string_view elements, const Rectangle& view) {
@@ -65,7 +66,9 @@ Result<std::shared_ptr<const SvgArt>> SvgArt::parse(std::string source, std::opt
 
     if (isDocument) {
         const Rectangle view = viewBoxOf(*root);
-        box = box ? Matrix::scaling(box->width / view.width, box->height / view.height).apply(view).translated(box->topLeft())
+        box = box ? Matrix::scaling(box->width / view.width, box->height / view.height)
+                        .apply(view)
+                        .translated(box->topLeft())
                   : view;
     }
     if (box && !isSensible(*box))

@@ -11,8 +11,8 @@ namespace mirel::display {
 /// interpreted once it is measured or drawn.
 class SvgArt {
 public:
-    /// The source is a whole document, whose view box gives its bounds and origin and which `box` rescales; or
-    /// loose elements, whose bounds are `box` or else what they draw. Fails on malformed XML.
+    /// The source is a whole document, whose view box gives its bounds and origin and which `box` rescales;
+    /// or loose elements, whose bounds are `box` or else what they draw. Fails on malformed XML.
     static Result<std::shared_ptr<const SvgArt>> parse(std::string source, std::optional<Rectangle> box = {});
 
     /// A source of either kind, with gradients and the like added.

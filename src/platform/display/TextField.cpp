@@ -19,7 +19,8 @@ RichText masked(const RichText& text) {
 }
 
 double reachOf(const TextEffects& effects) {
-    return effects.outlineWidth + std::max(std::abs(effects.shadowOffset.x), std::abs(effects.shadowOffset.y));
+    return effects.outlineWidth +
+           std::max(std::abs(effects.shadowOffset.x), std::abs(effects.shadowOffset.y));
 }
 
 void paintSilhouette(cairo_t* cairo, const TextLayout& layout, const Rectangle& area, std::uint32_t color,
@@ -163,7 +164,8 @@ void TextField::setScrollV(int line) {
 int TextField::maxScrollV() const {
     const auto& lines = layout().lines();
     const double hidden = lines.back().box.bottom() - (_size.y - 2 * GUTTER);
-    const auto first = std::ranges::find_if(lines, [&](const auto& line) { return line.box.y >= hidden - 0.01; });
+    const auto first =
+        std::ranges::find_if(lines, [&](const auto& line) { return line.box.y >= hidden - 0.01; });
     return std::min(int(first - lines.begin()) + 1, numLines());
 }
 
@@ -237,7 +239,8 @@ void TextField::paintContent(cairo_t* cairo) const {
         paintSelection(cairo);
 
     const Rectangle lines = shown.inflated(0, -GUTTER);
-    paintSilhouette(cairo, layout(), lines, _effects.shadowColor, _effects.outlineWidth, _effects.shadowOffset);
+    paintSilhouette(cairo, layout(), lines, _effects.shadowColor, _effects.outlineWidth,
+                    _effects.shadowOffset);
     paintSilhouette(cairo, layout(), lines, _effects.outlineColor, _effects.outlineWidth, {});
     layout().paint(cairo, lines);
 }

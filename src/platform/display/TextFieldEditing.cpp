@@ -117,7 +117,9 @@ void TextField::onKey(const KeyboardEvent& key) {
 
     const bool collapses = _anchor != _caret && !key.shiftKey;
     const auto& line = layout().lines()[layout().lineOf(_caret)];
-    const auto positionOnLineAt = [&](double y) { return layout().positionAt({layout().xOf(line, _caret), y}); };
+    const auto positionOnLineAt = [&](double y) {
+        return layout().positionAt({layout().xOf(line, _caret), y});
+    };
     switch (key.keyCode) {
     case Keyboard::LEFT:
         return moveCaret(collapses ? selectionBeginIndex() : _caret - 1, key.shiftKey);
@@ -149,7 +151,8 @@ void TextField::onShortcut(int keyCode) {
         onTextTyped(application.clipboardText());
     if ((keyCode == 'C' || keyCode == 'X') && _anchor != _caret && !_password) {
         const int begin = selectionBeginIndex();
-        application.setClipboardText(fromCodePoints(toCodePoints(text()).substr(begin, selectionEndIndex() - begin)));
+        application.setClipboardText(
+            fromCodePoints(toCodePoints(text()).substr(begin, selectionEndIndex() - begin)));
         if (keyCode == 'X')
             eraseTowards(0);
     }

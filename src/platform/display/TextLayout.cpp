@@ -55,7 +55,8 @@ void setText(PangoLayout* layout, const RichText& text) {
         if (*format.underline)
             add(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
         if (*format.letterSpacing != 0)
-            add(pango_attr_letter_spacing_new(toInt(std::clamp(*format.letterSpacing, -100.0, 100.0) * PANGO_SCALE)));
+            add(pango_attr_letter_spacing_new(
+                toInt(std::clamp(*format.letterSpacing, -100.0, 100.0) * PANGO_SCALE)));
         start += unsigned(characters.size());
     }
     pango_layout_set_text(layout, text.plain().c_str(), -1);
@@ -112,8 +113,9 @@ void TextLayout::addParagraph(const RichText& paragraph, const TextFormat& forma
         const Rectangle box(std::max(0.0, (width - lineWidth) * alignment), _nextTop, lineWidth,
                             pango_units_to_double(extents.height));
 
-        const Line& line = _lines.emplace_back(Line{glyphs, slice(text, glyphs->start_index, glyphs->length),
-                                                    _characterCount, box, box.y - pango_units_to_double(extents.y)});
+        const Line& line =
+            _lines.emplace_back(Line{glyphs, slice(text, glyphs->start_index, glyphs->length),
+                                     _characterCount, box, box.y - pango_units_to_double(extents.y)});
         _characterCount += int(characterCount(line.text));
         _nextTop = box.bottom() + *format.leading;
     }

@@ -28,7 +28,9 @@ std::size_t weightOf(const Value& value, int depth = 0) {
 
 Value mix(std::uint32_t from, std::uint32_t to, const Value& share) {
     const double t = std::clamp(readNumber(share), 0.0, 1.0);
-    const auto channel = [&](int shift) { return std::lround(std::lerp(from >> shift & 0xFF, to >> shift & 0xFF, t)); };
+    const auto channel = [&](int shift) {
+        return std::lround(std::lerp(from >> shift & 0xFF, to >> shift & 0xFF, t));
+    };
     const std::string rgb = fmt::format("#{:02x}{:02x}{:02x}", channel(16), channel(8), channel(0));
     return channel(24) == 255 ? rgb : fmt::format("{}{:02x}", rgb, channel(24));
 }
@@ -132,7 +134,9 @@ private:
 
     Value unary() {
         descend();
-        Value result = accept("-") ? Value(-readNumber(unary())) : accept("!") ? Value(!unary().truthy()) : primary();
+        Value result = accept("-")   ? Value(-readNumber(unary()))
+                       : accept("!") ? Value(!unary().truthy())
+                                     : primary();
         while (accept("[")) {
             const Value index = expression();
             expect("]");
@@ -155,7 +159,8 @@ private:
         }
         if (accept("#"))
             return "#" + std::string(takeWhile([](unsigned char c) { return std::isxdigit(c); }));
-        if (const auto digits = takeWhile([](unsigned char c) { return std::isdigit(c) || c == '.'; }); !digits.empty())
+        if (const auto digits = takeWhile([](unsigned char c) { return std::isdigit(c) || c == '.'; });
+            !digits.empty())
             return toNumber(digits);
 
         const std::string_view name = takeWhile([](unsigned char c) { return std::isalnum(c) || c == '_'; });
@@ -202,7 +207,9 @@ private:
             fail();
     }
 
-    [[noreturn]] void fail() const { throw MovieError(fmt::format("cannot read {{{}}}", firstCharacters(_text, 80))); }
+    [[noreturn]] void fail() const {
+        throw MovieError(fmt::format("cannot read {{{}}}", firstCharacters(_text, 80)));
+    }
 
     std::string_view _text;
     std::string_view _rest;

@@ -14,8 +14,8 @@ namespace {
 
 using Path = std::filesystem::path;
 
-/// Takes out what makes a source pleasant to write and JSON forbids: comments, commas before a closing bracket
-/// and line breaks inside texts. Lines keep their numbers, for the parser's messages.
+/// Takes out what makes a source pleasant to write and JSON forbids: comments, commas before a closing
+/// bracket and line breaks inside texts. Lines keep their numbers, for the parser's messages.
 std::string strictJson(std::string_view source) {
     std::string json;
     for (std::size_t i = 0; i < source.size(); ++i) {
@@ -31,7 +31,8 @@ std::string strictJson(std::string_view source) {
             i = end;
         } else {
             const bool closes = source[i] == ']' || source[i] == '}';
-            if (const std::size_t last = closes ? json.find_last_not_of(" \t\r\n") : json.npos; last != json.npos && json[last] == ',')
+            if (const std::size_t last = closes ? json.find_last_not_of(" \t\r\n") : json.npos;
+                last != json.npos && json[last] == ',')
                 json[last] = ' ';
             json += source[i];
         }
@@ -58,7 +59,8 @@ private:
         const bool isMain = _importing.empty();
         auto source = parseJson(strictJson(read(file)));
         if (!source || !source->isMap())
-            throw MovieError(fmt::format("{}{}", isMain ? "" : file.string() + ": ", source ? "no object" : source.error()));
+            throw MovieError(fmt::format("{}{}", isMain ? "" : file.string() + ": ",
+                                         source ? "no object" : source.error()));
 
         _importing.push_back(file);
         for (const Value& import : listOf((*source)["import"]))

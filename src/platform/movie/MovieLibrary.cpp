@@ -29,7 +29,8 @@ std::shared_ptr<BitmapData> MovieLibrary::createBitmapData(std::string_view full
 }
 
 const Movie* MovieLibrary::exporterOf(std::string_view fullName) const {
-    const auto found = std::ranges::find_if(_movies, [&](const auto& movie) { return movie->exports(fullName); });
+    const auto found =
+        std::ranges::find_if(_movies, [&](const auto& movie) { return movie->exports(fullName); });
     return found == _movies.end() ? nullptr : found->get();
 }
 

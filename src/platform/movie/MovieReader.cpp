@@ -18,11 +18,12 @@ constexpr std::size_t MAX_OBJECTS = 50'000;
 
 constexpr std::string_view MOVIE_KEYS[] = {"package", "values",  "styles",   "defs", "bitmaps",
                                            "root",    "symbols", "imported", "files"};
-constexpr std::string_view TIMELINE_KEYS[] = {"children", "let", "extends", "frames", "labels", "states", "scripts"};
+constexpr std::string_view TIMELINE_KEYS[] = {"children", "let",    "extends", "frames",
+                                              "labels",   "states", "scripts"};
 constexpr std::string_view SYMBOL_KEYS[] = {"params", "base"};
-constexpr std::string_view PLACEMENT_KEYS[] = {"name", "at",    "scale", "rotation", "alpha", "visible", "pivot",
-                                               "on",   "keys",  "frame", "filters",  "blend", "tint",    "clip",
-                                               "mask", "mouse", "if",    "unless",   "repeat", "each"};
+constexpr std::string_view PLACEMENT_KEYS[] = {
+    "name",    "at",    "scale", "rotation", "alpha", "visible", "pivot", "on",     "keys",   "frame",
+    "filters", "blend", "tint",  "clip",     "mask",  "mouse",   "if",    "unless", "repeat", "each"};
 constexpr std::string_view SVG_KEYS[] = {"svg", "size", "slice"};
 constexpr std::string_view SHAPE_KEYS[] = {"rect", "ellipse", "fill", "stroke", "radius", "slice"};
 constexpr std::string_view AREA_KEYS[] = {"area"};
@@ -71,7 +72,8 @@ void readScripts(Symbol& symbol, const Value& scripts) {
 void readPose(Placement& placement, const Value& child) {
     const Point at = child.contains("at") ? readPoint(child["at"]) : Point();
     const Point scale = child.contains("scale") ? readPoint(child["scale"]) : Point(1, 1);
-    placement.pose = {at.x, at.y, scale.x, scale.y, numberOr(child["rotation"], 0), numberOr(child["alpha"], 1)};
+    placement.pose = {
+        at.x, at.y, scale.x, scale.y, numberOr(child["rotation"], 0), numberOr(child["alpha"], 1)};
     if (child.contains("pivot"))
         placement.pivot = readPoint(child["pivot"]);
 
@@ -169,8 +171,9 @@ std::string MovieReader::fullName(const std::string& name) const {
 
 void MovieReader::readBitmaps(Movie& movie) {
     for (const auto& [name, base64] : _document["bitmaps"].members()) {
-        const auto bitmap =
-            within(name, [&] { return orThrow(BitmapData::decode(orThrow(platform::base64Decode(base64.text())))); });
+        const auto bitmap = within(name, [&] {
+            return orThrow(BitmapData::decode(orThrow(platform::base64Decode(base64.text()))));
+        });
         _globals.charge(bitmap->image().pixels.size() * sizeof(std::uint32_t));
         _bitmaps[name] = bitmap;
         movie._bitmaps.set(fullName(name), bitmap);
@@ -223,7 +226,8 @@ std::shared_ptr<const Symbol> MovieReader::define(const std::string& name, const
 /// The first to set a parameter wins: the placement, then the symbol, then its bases.
 void MovieReader::bindParameters(Scope& scope, const Lineage& lineage, const Value::Map& arguments) const {
     const auto isDeclared = [&](const std::string& name) {
-        return std::ranges::any_of(lineage, [&](const Value* level) { return (*level)["params"].contains(name); });
+        return std::ranges::any_of(lineage,
+                                   [&](const Value* level) { return (*level)["params"].contains(name); });
     };
     const auto bindOne = [&](const std::string& name, const Value& value) {
         if (!isDeclared(name))
@@ -266,7 +270,8 @@ void MovieReader::readTimeline(Symbol& symbol, const Lineage& lineage, Scope& sc
         if (level->contains("children") && !(*level)["children"].isList())
             throw MovieError("\"children\" is no list");
         for (int index = 0; const Value& child : (*level)["children"].items())
-            within(child["name"].toText(fmt::format("child {}", ++index)), [&] { addRepeats(symbol, child, scope); });
+            within(child["name"].toText(fmt::format("child {}", ++index)),
+                   [&] { addRepeats(symbol, child, scope); });
     }
     checkChildReferences(symbol);
     --_nesting;
@@ -277,7 +282,8 @@ void MovieReader::addRepeats(Symbol& symbol, const Value& source, const Scope& s
         return addChild(symbol, source, scope);
 
     const Value items = scope.expand(source["each"]);
-    const double count = source.contains("each") ? double(items.items().size()) : readNumber(scope.expand(source["repeat"]));
+    const double count =
+        source.contains("each") ? double(items.items().size()) : readNumber(scope.expand(source["repeat"]));
     if (count > MAX_REPEATS)
         throw MovieError("it is repeated too often");
     for (int index = 0; index < count; ++index) {
@@ -292,7 +298,8 @@ void MovieReader::addRepeats(Symbol& symbol, const Value& source, const Scope& s
 
 void MovieReader::addChild(Symbol& symbol, const Value& source, const Scope& scope) {
     scope.charge(sizeof(Placement));
-    if ((source.contains("if") && !scope.expand(source["if"]).truthy()) || scope.expand(source["unless"]).truthy())
+    if ((source.contains("if") && !scope.expand(source["if"]).truthy()) ||
+        scope.expand(source["unless"]).truthy())
         return;
 
     // The timeline of a clip written in place is filled in later, within its own scope.
@@ -303,7 +310,8 @@ void MovieReader::addChild(Symbol& symbol, const Value& source, const Scope& sco
             child.set(key, scope.expand(value));
     }
 
-    Placement placement{readContent(child, source, scope), child["name"].toText(), readSpans(child["on"], symbol)};
+    Placement placement{readContent(child, source, scope), child["name"].toText(),
+                        readSpans(child["on"], symbol)};
     const auto* text = std::get_if<Placement::Text>(&placement.content);
     const bool isFixedLabel = text && placement.name.empty() && !text->input;
     placement.takesInput = child.contains("mouse") ? child["mouse"].truthy() : !isFixedLabel;
@@ -335,7 +343,8 @@ Placement::Content MovieReader::readContent(const Value& child, const Value& sou
     }
     if (child.contains("rect") || child.contains("ellipse")) {
         allowOnly(child, {PLACEMENT_KEYS, SHAPE_KEYS});
-        return readArt(shapeAsSvg(child), readBox(child[child.contains("rect") ? "rect" : "ellipse"]), child, scope);
+        return readArt(shapeAsSvg(child), readBox(child[child.contains("rect") ? "rect" : "ellipse"]), child,
+                       scope);
     }
     if (child.contains("area")) {
         allowOnly(child, {PLACEMENT_KEYS, AREA_KEYS});
@@ -388,7 +397,8 @@ Placement::Art MovieReader::readArt(std::string svg, std::optional<Rectangle> bo
             svg = SvgArt::withDefinitions(svg, scope.expand(definition).toText());
     }
 
-    auto& art = _arts[box ? fmt::format("{} {} {} {} {}", box->x, box->y, box->width, box->height, svg) : svg];
+    auto& art =
+        _arts[box ? fmt::format("{} {} {} {} {}", box->x, box->y, box->width, box->height, svg) : svg];
     if (!art)
         art = orThrow(SvgArt::parse(std::move(svg), box));
     return {art, readSlice(child["slice"])};

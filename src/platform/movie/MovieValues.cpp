@@ -47,10 +47,20 @@ Filter readFilter(const Value& filter) {
         const double opacity = alpha * (color >> 24) / 255;
         if (filter.contains("glow"))
             return GlowFilter{color & 0xFFFFFF, opacity, blur.x, blur.y, strength, quality, inner, knockout};
-        return DropShadowFilter{numberOr(filter["distance"], 4), angle, color & 0xFFFFFF, opacity, blur.x, blur.y, strength, quality, inner, knockout};
+        return DropShadowFilter{numberOr(filter["distance"], 4),
+                                angle,
+                                color & 0xFFFFFF,
+                                opacity,
+                                blur.x,
+                                blur.y,
+                                strength,
+                                quality,
+                                inner,
+                                knockout};
     }
     if (filter.contains("bevel"))
-        return BevelFilter{readNumber(filter["bevel"]), angle, 0xFFFFFF, alpha, 0, alpha, blur.x, blur.y, strength, quality};
+        return BevelFilter{
+            readNumber(filter["bevel"]), angle, 0xFFFFFF, alpha, 0, alpha, blur.x, blur.y, strength, quality};
     if (ColorMatrixFilter recolor; filter["matrix"].size() == recolor.matrix.size()) {
         std::ranges::copy(numbersOf(filter["matrix"]), recolor.matrix.begin());
         return recolor;
@@ -67,8 +77,9 @@ double readEffectSize(const Value& value, double fallback) {
 std::string gradientOf(const Value& colors) {
     std::string stops;
     for (std::size_t i = 0; i < colors.size(); ++i)
-        stops += fmt::format("<stop offset='{}' stop-color='{}'/>", double(i) / std::max<double>(1, colors.size() - 1.0),
-                             escapeHtml(colors[i].toText()));
+        stops +=
+            fmt::format("<stop offset='{}' stop-color='{}'/>",
+                        double(i) / std::max<double>(1, colors.size() - 1.0), escapeHtml(colors[i].toText()));
     return fmt::format("<linearGradient id='shape-fill' x2='0' y2='1'>{}</linearGradient>", stops);
 }
 
@@ -86,9 +97,14 @@ constexpr Easing EASINGS[] = {
     {"hold", [](double) { return 0.0; }},
 };
 
-constexpr std::pair<std::string_view, PoseProperty> KEYED_PROPERTIES[] = {
-    {"x", POSE_X},           {"y", POSE_Y},           {"scale", POSE_SCALE_X},     {"scale", POSE_SCALE_Y},
-    {"scaleX", POSE_SCALE_X}, {"scaleY", POSE_SCALE_Y}, {"rotation", POSE_ROTATION}, {"alpha", POSE_ALPHA}};
+constexpr std::pair<std::string_view, PoseProperty> KEYED_PROPERTIES[] = {{"x", POSE_X},
+                                                                          {"y", POSE_Y},
+                                                                          {"scale", POSE_SCALE_X},
+                                                                          {"scale", POSE_SCALE_Y},
+                                                                          {"scaleX", POSE_SCALE_X},
+                                                                          {"scaleY", POSE_SCALE_Y},
+                                                                          {"rotation", POSE_ROTATION},
+                                                                          {"alpha", POSE_ALPHA}};
 
 FrameSpan readSpan(const Value& value, Symbol& symbol) {
     if (const int first = symbol.frameOf(value.text())) {
@@ -199,13 +215,16 @@ std::string shapeAsSvg(const Value& child) {
     const Value& fill = child["fill"];
     const Value& stroke = child["stroke"];
     const double strokeWidth = stroke.truthy() ? readNumber(stroke[1]) : 0;
-    const std::string paint = fmt::format("fill='{}' stroke='{}' stroke-width='{}'",
-                                          fill.isList() ? "url(#shape-fill)" : escapeHtml(fill.toText("none")),
-                                          escapeHtml(stroke[0].toText("none")), strokeWidth);
+    const std::string paint =
+        fmt::format("fill='{}' stroke='{}' stroke-width='{}'",
+                    fill.isList() ? "url(#shape-fill)" : escapeHtml(fill.toText("none")),
+                    escapeHtml(stroke[0].toText("none")), strokeWidth);
 
     const bool isEllipse = child.contains("ellipse");
-    const Rectangle box = readBox(child[isEllipse ? "ellipse" : "rect"]).inflated(-strokeWidth / 2, -strokeWidth / 2);
-    const double radius = std::min(std::max(0.0, numberOr(child["radius"], 0) - strokeWidth / 2), std::min(box.width, box.height) / 2);
+    const Rectangle box =
+        readBox(child[isEllipse ? "ellipse" : "rect"]).inflated(-strokeWidth / 2, -strokeWidth / 2);
+    const double radius = std::min(std::max(0.0, numberOr(child["radius"], 0) - strokeWidth / 2),
+                                   std::min(box.width, box.height) / 2);
     return fmt::format("{}<rect x='{}' y='{}' width='{}' height='{}' rx='{}' ry='{}' {}/>",
                        fill.isList() ? gradientOf(fill) : "", box.x, box.y, box.width, box.height,
                        isEllipse ? box.width / 2 : radius, isEllipse ? box.height / 2 : radius, paint);

@@ -20,8 +20,9 @@ double valueAt(const Track& track, int frame) {
 } // namespace
 
 bool Placement::existsOn(int frame) const {
-    return spans.empty() ||
-           std::ranges::any_of(spans, [&](FrameSpan span) { return frame >= span.first && frame <= span.last; });
+    return spans.empty() || std::ranges::any_of(spans, [&](FrameSpan span) {
+               return frame >= span.first && frame <= span.last;
+           });
 }
 
 Pose Placement::poseAt(int frame) const {

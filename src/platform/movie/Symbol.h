@@ -10,7 +10,15 @@
 namespace mirel::display {
 
 /// The properties that a timeline can move, indexed by `PoseProperty`.
-enum PoseProperty : std::uint8_t { POSE_X, POSE_Y, POSE_SCALE_X, POSE_SCALE_Y, POSE_ROTATION, POSE_ALPHA, POSE_SIZE };
+enum PoseProperty : std::uint8_t {
+    POSE_X,
+    POSE_Y,
+    POSE_SCALE_X,
+    POSE_SCALE_Y,
+    POSE_ROTATION,
+    POSE_ALPHA,
+    POSE_SIZE
+};
 using Pose = std::array<double, POSE_SIZE>;
 
 struct KeyFrame {

@@ -182,7 +182,8 @@ void Timeline::withdraw(std::size_t index) {
 
 void Timeline::connectMasks() {
     for (std::size_t index = 0; index < _instances.size(); ++index) {
-        if (const std::string& mask = _symbol->placements[index].mask; !mask.empty() && _instances[index].object)
+        if (const std::string& mask = _symbol->placements[index].mask;
+            !mask.empty() && _instances[index].object)
             _instances[index].object->setMask(placedChild(mask));
     }
 }
