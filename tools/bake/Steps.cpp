@@ -17,6 +17,8 @@ constexpr Step STEPS[] = {
     {"places", bakePlaces},
     {"maps", bakeMaps},
     {"icons", bakeIcons},
+    {"world images", bakeWorldImages},
+    {"atlases", bakeAtlases},
     {"sounds", bakeSounds},
     {"plain files", bakePlainFiles},
     {"base patch", bakeBasePatch},

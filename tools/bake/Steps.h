@@ -8,6 +8,9 @@ namespace mirel::bake {
 
 class Bakery;
 
+/// Its <defs> can be used by all world art.
+inline constexpr const char* ART_DEFINITIONS = "art/defs.svg";
+
 /// Bakes a content folder and answers what is wrong with it, a line for each problem.
 Strings bakeAll(const std::string& sourceFolder, const std::string& outputFolder);
 
@@ -17,6 +20,8 @@ void bakeStrings(Bakery& bakery);
 void bakePlaces(Bakery& bakery);
 void bakeMaps(Bakery& bakery);
 void bakeIcons(Bakery& bakery);
+void bakeWorldImages(Bakery& bakery);
+void bakeAtlases(Bakery& bakery);
 void bakeSounds(Bakery& bakery);
 void bakePlainFiles(Bakery& bakery);
 void bakeBasePatch(Bakery& bakery);
