@@ -2,6 +2,7 @@
 
 #include "foundation/Log.h"
 #include "loading/CMS.h"
+#include "loading/FileManifest.h"
 
 namespace mirel::game {
 
@@ -22,10 +23,15 @@ std::string optionalIconUri(const model::BaseItem& row, std::string_view fileNam
 }
 
 std::string animatedArtUri(const model::BaseItem& row, std::string_view artId, std::string_view complaint) {
-    if (!artId.empty())
-        return loading::CMS::getFileUri(std::string(artId) + ".swf");
-    Log::error(std::string(complaint) + row.uid);
-    return {};
+    if (artId.empty()) {
+        Log::error(std::string(complaint) + row.uid);
+        return {};
+    }
+    const std::string path = std::string(artId) + ".movie.json";
+    const auto* listed = loading::CMS::files();
+    if (listed && !listed->contains(toLower(path)))
+        return {};
+    return loading::CMS::getFileUri(path);
 }
 
 } // namespace mirel::game

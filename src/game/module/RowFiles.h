@@ -13,7 +13,7 @@ std::string requiredIconUri(const model::BaseItem& row, std::string_view fileNam
 /// A file under "icons/" whose absence is worth a warning.
 std::string optionalIconUri(const model::BaseItem& row, std::string_view fileName,
                             std::string_view complaint);
-/// The file of an animated piece of world art.
+/// The movie of a piece of world art. Art that is baked into atlases has none, and that is no fault.
 std::string animatedArtUri(const model::BaseItem& row, std::string_view artId, std::string_view complaint);
 
 } // namespace mirel::game
