@@ -45,7 +45,7 @@ private:
     bool onLoginFailed(ICommandCall& call, const Reply& reply);
     void giveUp(const std::string& action, const std::string& reason);
     void startTracking();
-    void openDataStore();
+    Result<void> openDataStore();
 
     std::vector<ICommandCall::SuccessCallback> _callbacks;
     bool _newUser = false;

@@ -24,6 +24,9 @@ public:
 
     ModalWindowManager();
 
+    /// Every manager there is, oldest first. Scripted play finds the open windows through it.
+    static std::vector<ModalWindowManager*> all();
+
     /// The layer, which the manager's owner puts into the display tree.
     const std::shared_ptr<display::Sprite>& sprite() const { return _sprite; }
     EventDispatcher& events() { return _events; }

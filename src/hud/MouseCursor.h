@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/display/MovieClip.h"
+
+namespace mirel::hud {
+
+/// A drawn cursor that the engine can host. Its states are the labelled frames of "MouseCursor_mc".
+class MouseCursor : public display::Sprite {
+public:
+    /// Until the skin arrives, the last state asked for is kept.
+    void setCursorState(const std::string& state, bool mouseDown = false);
+
+private:
+    void onCreated() override;
+    void onSkin(const std::shared_ptr<display::DisplayObject>& skin);
+
+    Weak<display::MovieClip> _sprite;
+    std::string _queuedState;
+};
+
+} // namespace mirel::hud

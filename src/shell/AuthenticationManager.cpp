@@ -1,0 +1,184 @@
+#include "shell/AuthenticationManager.h"
+
+#include "core/localserver/persistence/PersistenceManager.h"
+#include "core/vexlin/ServerCommunicationManager.h"
+#include "foundation/Log.h"
+#include "loading/WebConnectionTester.h"
+#include "model/Model.h"
+#include "platform/Codecs.h"
+#include "platform/DataFolder.h"
+#include "platform/Files.h"
+#include "platform/LocalStorage.h"
+#include "services/BITrack.h"
+#include "services/InGameBITracking.h"
+#include "services/LoadBITracking.h"
+#include "shell/CommandCallManager.h"
+#include "shell/Properties.h"
+
+#include <fmt/format.h>
+
+namespace mirel::shell {
+
+using vexlin::VexlinContext;
+namespace LocalStorage = platform::LocalStorage;
+
+namespace {
+
+constexpr const char* GENERATE_USER = "auth.preauth.generateUser";
+constexpr const char* GET_AUTH_TOKEN = "auth.getAuthToken";
+constexpr const char* CONNECTION_LOST = "CONNECTION_LOST";
+constexpr const char* SAVE_FILE = "mirel.db";
+constexpr std::uint32_t BI_FLUSH_INTERVAL_MS = 30'000;
+
+Value storedLogin() {
+    return LocalStorage::read(AuthenticationManager::STORAGE_KEY).valueOr({});
+}
+
+bool isWhole(const Value& login) {
+    return !login["id"].text().empty() && !login["secret"].text().empty();
+}
+
+/// Proves that the device holds the user's secret, without sending it.
+std::string requestToken(const std::string& id, const std::string& secret) {
+    const std::string claim = id + ":" + platform::toHex(platform::secureRandomBytes(16));
+    return claim + ":" + platform::toHex(platform::hmacSha256(secret, claim));
+}
+
+} // namespace
+
+Result<void> AuthenticationManager::checkStoredLogin() {
+    auto& folder = platform::DataFolder::instance();
+    const auto login = LocalStorage::read(STORAGE_KEY);
+    const bool absent = login && login->isNull();
+    if (absent ? !platform::fileExists(folder.path(SAVE_FILE)) : login && isWhole(*login))
+        return {};
+
+    return Failure{fmt::format("The stored login ({0}) is {1}, and the saved game cannot be opened without it. "
+                               "Nothing has been deleted.\nRestore {2} from a backup, or move that folder away "
+                               "to begin a new game.",
+                               STORAGE_KEY, absent ? "missing" : "damaged", folder.path())};
+}
+
+std::string AuthenticationManager::userId() const {
+    return storedLogin()["id"].toText();
+}
+
+std::string AuthenticationManager::secret() const {
+    return storedLogin()["secret"].toText();
+}
+
+void AuthenticationManager::addGetAuthTokenFinishCallback(ICommandCall::SuccessCallback callback) {
+    if (callback)
+        _callbacks.push_back(std::move(callback));
+}
+
+void AuthenticationManager::loadOrReloadCreds(ICommandCall::SuccessCallback callback) {
+    addGetAuthTokenFinishCallback(std::move(callback));
+    _everAsked = true;
+    if (_inProgress)
+        return;
+
+    if (auto* tester = vexlin::ServerCommunicationManager::instance().connectionTester())
+        tester->testConnection({this, &AuthenticationManager::onConnectionTested}, CONNECTION_LOST);
+    else
+        onConnectionTested(true);
+}
+
+void AuthenticationManager::onAppActivate() {
+    if (_everAsked)
+        loadOrReloadCreds();
+}
+
+void AuthenticationManager::onConnectionTested(bool connected) {
+    if (!connected)
+        return;
+    _inProgress = true;
+    if (_newUser && !_userGenerated)
+        generateUser();
+    else
+        getAuthToken();
+}
+
+void AuthenticationManager::generateUser() {
+    CommandCallManager::instance()
+        .init(ServerApiCall::remote(GENERATE_USER))
+        ->onSuccess(this, &AuthenticationManager::onUserGenerated)
+        .onFailure(this, &AuthenticationManager::onLoginFailed)
+        .call();
+}
+
+void AuthenticationManager::onUserGenerated(const Reply& reply) {
+    const Value login = Value::map({{"id", reply.result["userId"].toText()}, {"secret", reply.result["secret"]}});
+    if (!isWhole(login))
+        return giveUp(GENERATE_USER, "the reply names no user");
+    // Only now does an earlier login go: its secret is the key to the save.
+    if (const auto stored = LocalStorage::write(STORAGE_KEY, login); !stored)
+        return giveUp(GENERATE_USER, stored.error());
+
+    _userGenerated = true;
+    VexlinContext::AUTHSECRET().set(login["secret"]);
+    getAuthToken();
+}
+
+void AuthenticationManager::getAuthToken() {
+    VexlinContext::AUTHID().set(userId());
+    VexlinContext::AUTHKEY().set(requestToken(userId(), secret()));
+    playerCommand(ServerApiCall::remote(GET_AUTH_TOKEN))
+        ->onSuccess(this, &AuthenticationManager::onAuthToken)
+        .onFailure(this, &AuthenticationManager::onLoginFailed)
+        .call();
+}
+
+void AuthenticationManager::onAuthToken(ICommandCall& call, const Reply& reply) {
+    if (reply.result.text().empty())
+        return giveUp(GET_AUTH_TOKEN, "the reply holds no key");
+    VexlinContext::AUTHKEY().set(reply.result);
+    startTracking();
+    if (const auto opened = openDataStore(); !opened)
+        return giveUp(GET_AUTH_TOKEN, opened.error());
+
+    _inProgress = false;
+    _userLoggedIn = true;
+    for (const auto& callback : std::exchange(_callbacks, {}))
+        callback(call, reply);
+}
+
+bool AuthenticationManager::onLoginFailed(ICommandCall& call, const Reply& reply) {
+    giveUp(call.getAction(), reply.webFailure ? reply.webFailure->message : fmt::format("status {}", reply.status));
+    return true;
+}
+
+void AuthenticationManager::giveUp(const std::string& action, const std::string& reason) {
+    _inProgress = false;
+    Log::error(fmt::format("Login failed at {}: {}", action, reason));
+    services::InGameBITracking::trackError("login_failed", action, reason);
+    loading::WebConnectionTester::instance().showLostConnectionPopup(CONNECTION_LOST);
+}
+
+void AuthenticationManager::startTracking() {
+    const auto& properties = Properties::instance();
+    const char* network = properties.oniOS() ? "i" : properties.onAndroid() ? "a" : "www";
+    services::BITrack::instance().initialize(VexlinContext::AUTHID().stringValue(), properties.setting("biCode"),
+                                             network, properties.version, BI_FLUSH_INTERVAL_MS, network,
+                                             model::Model::instance().locale());
+    if (!properties.onDesktop())
+        services::LoadBITracking::trackSystem();
+}
+
+Result<void> AuthenticationManager::openDataStore() {
+    auto login = LocalStorage::read(STORAGE_KEY);
+    if (!login || !isWhole(*login))
+        return Failure{"the stored login can no longer be read"};
+
+    // A login without the mark has never had a save, so whatever file is there is another user's. The mark is
+    // written first: were it lost, the next start would wipe this user's own.
+    const bool wipe = !(*login)["worldwide"].truthy();
+    if (wipe) {
+        if (const auto marked = LocalStorage::write(STORAGE_KEY, login->set("worldwide", true)); !marked)
+            return marked;
+    }
+    localserver::PersistenceManager::instance().dataStore().createDataStore(wipe);
+    return {};
+}
+
+} // namespace mirel::shell

@@ -1,0 +1,69 @@
+#include "shell/Mirel_Mobile.h"
+
+#include "core/localserver/CommandQueue.h"
+#include "platform/Application.h"
+#include "platform/Files.h"
+#include "platform/display/Stage.h"
+#include "platform/movie/MovieLibrary.h"
+#include "shell/AuthenticationManager.h"
+#include "shell/NativeShell.h"
+#include "shell/PreloadText.h"
+#include "shell/Properties.h"
+
+#include <fmt/format.h>
+
+namespace mirel::shell {
+
+using platform::Application;
+
+namespace {
+
+constexpr Millis SHELL_SETTLING_TIME = 300ms;
+
+/// The movies that ship with the application hold what must show before any content has loaded.
+Result<void> loadBuiltInMovies(const std::string& folder) {
+    for (const std::string& file : platform::listFiles(folder)) {
+        if (!file.ends_with(".swf"))
+            continue;
+        const std::string path = folder + "/" + file;
+        const auto bytes = platform::readFile(path);
+        const auto movie = bytes ? display::MovieLibrary::instance().load(*bytes) : bytes.failure();
+        if (!movie)
+            return Failure{fmt::format("The movie {} cannot be used: {}", path, movie.error())};
+    }
+    return {};
+}
+
+} // namespace
+
+Result<void> Mirel_Mobile::launch(Value configs) {
+    const auto& application = Application::instance();
+    if (auto texts = PreloadText::instance().load(application.folder() + "/" + PreloadText::FILE_NAME); !texts)
+        return texts;
+    if (auto movies = loadBuiltInMovies(application.folder()); !movies)
+        return movies;
+    if (auto login = AuthenticationManager::checkStoredLogin(); !login)
+        return login;
+
+    auto& properties = Properties::instance();
+    properties.version = application.versionNumber;
+    properties.applicationId = application.applicationId;
+    properties.setAppConfig(std::move(configs));
+
+    display::Stage::instance().addNew<Mirel_Mobile>();
+    return {};
+}
+
+bool Mirel_Mobile::hasUnsavedWork() {
+    const auto& queue = localserver::CommandQueue::instance();
+    return !queue.isIdle() && !queue.isDesynced();
+}
+
+void Mirel_Mobile::init() {
+    // TODO: the shells of iOS and Android.
+    _shell = create<DesktopShell>();
+    _shell->init();
+    Clock::schedule({this, [this] { uiLayer::init(); }}, SHELL_SETTLING_TIME);
+}
+
+} // namespace mirel::shell

@@ -1,0 +1,114 @@
+#include "shell/NativeShell.h"
+
+#include "core/localserver/CommandQueue.h"
+#include "core/vexlin/ServerCommunicationManager.h"
+#include "engine/Network.h"
+#include "foundation/Log.h"
+#include "game/module/social/KPLXManager.h"
+#include "game/module/social/SocialConnectionManager.h"
+#include "loading/AssetCache.h"
+#include "loading/WebConnectionTester.h"
+#include "loading/XResourceLoader.h"
+#include "model/Model.h"
+#include "platform/Application.h"
+#include "platform/movie/MovieLibrary.h"
+#include "shell/AuthenticationManager.h"
+#include "shell/Properties.h"
+#include "system/sound/SoundManager.h"
+#include "system/ui/UIRegistry.h"
+
+namespace mirel::shell {
+
+using model::Model;
+using platform::Application;
+
+constexpr const char* BUILT_IN_SKINS = "com.jastrel.wrenlo.mirel.iphone.popup";
+constexpr int FIRST_SOCIAL_IOS_VERSION = 6;
+
+void NativeShell::init() {
+    Log::setLevel(Properties::instance().setting("logLevel"));
+    chooseTitleScreen();
+    ui::UIRegistry::instance().registerSkin(BUILT_IN_SKINS, {});
+    startSocialFeatures();
+    installLoading();
+    armRestart();
+
+    Application::instance().addEventListener(Application::DEACTIVATE, this, &NativeShell::onDeactivate);
+    Application::instance().addEventListener(Application::ACTIVATE, this, &NativeShell::onActivate);
+}
+
+void NativeShell::chooseTitleScreen() {
+    const std::string locale = Model::instance().locale();
+    std::string titleScreen = "titlescreen_" + slice(locale, 0, 2);
+    if (!display::MovieLibrary::instance().has(titleScreen)) {
+        Log::error("NativeShell::supportAutoOrient::languange not officially supported:" + locale);
+        Model::instance().setLocale("en_US");
+        titleScreen = "titlescreen_en";
+    }
+    engine::Network::instance().params.MOVIE_SPRITE_CLASS.set(titleScreen);
+}
+
+void NativeShell::startSocialFeatures() {
+    const auto& properties = Properties::instance();
+    const bool wanted = properties.flag("KPLXEnabled");
+    const bool possible = !properties.oniOS() || properties.getIOSMajorVersion() >= FIRST_SOCIAL_IOS_VERSION;
+
+    game::SocialConnectionManager::instance().socialFeaturesEnabled = wanted && possible;
+    if (wanted && possible)
+        AuthenticationManager::instance().addGetAuthTokenFinishCallback({this, &NativeShell::startSocialSdk});
+
+    if (wanted)
+        game::KPLXManager::instance().once(Event::COMPLETE, this, &NativeShell::startInstallAttribution);
+    else
+        startInstallAttribution();
+}
+
+void NativeShell::startSocialSdk() {
+    const auto& properties = Properties::instance();
+    auto& sdk = game::KPLXManager::instance();
+    sdk.KPLX_SERVER_URL = properties.setting("KPLXServerURL");
+    sdk.FACEBOOK_APP_ID = properties.setting("KPLXFacebookAppID");
+    sdk.RWT_GAME_ID = properties.setting("KPLXRWTGameID");
+    sdk.init();
+    sdk.setKPLXPhotoCache(create<game::KPLXPhotoCache>());
+}
+
+void NativeShell::installLoading() {
+    using namespace loading;
+
+    CmsOptions& options = Model::instance().cmsOptions();
+    options.manifestUrl = Properties::instance().setting("manifest_url");
+    options.cdnDir = Properties::instance().appConfig()["cdn_dir"].toText(options.cdnDir);
+    CMSManifestController::instance().tryRegisterManifestClasses<LocalCacheFileManifest, CmsApiFileManifestLoader>(
+        options);
+    XResourceLoader::setPersistentCache(&AssetCache::instance());
+    vexlin::ServerCommunicationManager::instance().setConnectionTester(&WebConnectionTester::instance());
+}
+
+void NativeShell::armRestart() {
+    const double seconds = Properties::instance().appConfig()["retartGameSeconds"].toNumber();
+    if (seconds > 0)
+        _restartTimer.resetWithTime(seconds * 1s);
+}
+
+void NativeShell::onDeactivate() {
+    Model::instance().soundManager().setAppBackgrounded(true);
+
+    // Both call for a fresh start, and this is when the player will mind it least.
+    const bool desynced = vexlin::ServerCommunicationManager::instance().context().isDesynced();
+    if (desynced || (_restartDue && !localserver::CommandQueue::instance().isBusy()))
+        Application::instance().exit();
+}
+
+void NativeShell::onActivate() {
+    Model::instance().soundManager().setAppBackgrounded(false);
+}
+
+void DesktopShell::onActivate() {
+    NativeShell::onActivate();
+    // A minimised window keeps its session, so only a login that failed is tried again.
+    if (auto& login = AuthenticationManager::instance(); !login.userLoggedIn())
+        login.onAppActivate();
+}
+
+} // namespace mirel::shell

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "foundation/Quiesce.h"
+
+namespace mirel::shell {
+
+/// The part of starting, suspending and resuming that every platform shares.
+class NativeShell : public Tracked {
+public:
+    /// Runs once the configuration is in, before the engine is made.
+    virtual void init();
+
+protected:
+    virtual void onDeactivate();
+    virtual void onActivate();
+    /// Only the phones have such a service.
+    virtual void startInstallAttribution() {}
+
+private:
+    void chooseTitleScreen();
+    void startSocialFeatures();
+    void startSocialSdk();
+    void installLoading();
+    void armRestart();
+
+    Quiesce _restartTimer{this, [this] { _restartDue = true; }, 0s};
+    bool _restartDue = false;
+};
+
+/// The shell of a window on a desktop.
+class DesktopShell : public NativeShell {
+protected:
+    void onActivate() override;
+};
+
+} // namespace mirel::shell

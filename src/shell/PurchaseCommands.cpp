@@ -1,0 +1,102 @@
+#include "shell/PurchaseCommands.h"
+
+#include "game/module/iap/InAppPurchaseModule.h"
+#include "hud/HUD.h"
+#include "iso/PlaceModel.h"
+#include "iso/PlayMode.h"
+#include "model/Model.h"
+#include "model/player/InventoryChecker.h"
+#include "model/player/MonetizationModel.h"
+#include "services/QVETrackingFactory.h"
+#include "shell/CommandCallManager.h"
+
+namespace mirel::shell {
+
+using hud::HUD;
+using model::Model;
+using model::MonetizationModel;
+
+namespace {
+
+/// Answers whether there was one.
+bool showShortfall(const Strings& cost) {
+    const auto missing = model::InventoryChecker::instance().checkHasInventoryList(cost);
+    if (missing)
+        HUD::instance().notEnough(*missing);
+    return missing.has_value();
+}
+
+void logPurchase(const model::BaseItem& item, const Strings& cost) {
+    const std::string type =
+        item.hasTag("@BUILDING") ? "buyBldg" : Model::instance().placeModel().currentPlace() + "_buyItem";
+    services::QVETrackingFactory::getTracker().logInAppCurrencyAction("market", type, item.uid, cost, true);
+}
+
+const game::MarketItemType* findMarketItem(const std::string& uid) {
+    return dynamic_cast<const game::MarketItemType*>(Model::instance().playerScalarCodec().find(uid));
+}
+
+} // namespace
+
+bool GeneralPurchaseCommand::execute(const std::string& uid, const Strings& cost) {
+    if (showShortfall(cost))
+        return false;
+    const auto* item = Model::instance().playerScalarCodec().find(uid);
+    if (!item)
+        return true;
+
+    logPurchase(*item, cost);
+    auto* self = &instance();
+    playerCommand("player.purchase")
+        ->addAuthKey()
+        .param("scalar", uid)
+        .onSuccess(self, [self] { self->dispatchEvent(PURCHASE_SUCCESS); })
+        .onFailure(self, [self, uid](const Reply& reply) { return self->onFailed(uid, !reply.webFailure); })
+        .call();
+    return true;
+}
+
+void GeneralPurchaseCommand::purchaseLog(const game::MarketItemType& item) {
+    logPurchase(item, item.cost);
+}
+
+bool GeneralPurchaseCommand::onFailed(const std::string& uid, bool wasAnswered) {
+    if (wasAnswered)
+        iso::PlayModeManager::instance().setPlayMode();
+    dispatchEvent(PURCHASE_FAIL);
+
+    // A purchase that an earlier one has made unaffordable is the only failure to be expected.
+    const auto* item = findMarketItem(uid);
+    return item && showShortfall(item->cost);
+}
+
+void BuyMoreCommand::execute() const {
+    const auto& monetization = Model::instance().monitization();
+    if (monetization.mode() != MonetizationModel::SHALLOW)
+        return;
+    if (monetization.isCurrency(_uid))
+        return HUD::instance().openModalWindow("MARKET", currencyOffer());
+
+    const auto* item = findMarketItem(_uid);
+    if (item && !item->notEnough.empty())
+        HUD::instance().openModalWindow("MARKET", item->notEnough.front());
+    else
+        HUD::instance().notEnough(_uid);
+}
+
+std::string BuyMoreCommand::currencyOffer() const {
+    auto& store = game::InAppPurchaseModule::instance();
+    const char* type =
+        _uid == MonetizationModel::HARD_CURRENCY ? MonetizationModel::IAP_HARD : MonetizationModel::IAP_SOFT;
+
+    const auto earnable = store.inAppPurchaseCodec().getInAppPurchaseByTagAndCurrencyType("@EARN", type);
+    if (!earnable.empty())
+        return earnable.front()->uid;
+    for (const auto* product : store.getValidInAppPurchaseTypeList()) {
+        if (product->currencyType == type)
+            return product->uid;
+    }
+    return "@PREMIUM";
+}
+
+} // namespace mirel::shell
