@@ -23,7 +23,7 @@ void InitVD::onCreated() {
     shell::FrontController::instance().setCallback(commandLine);
 
     loading::XResourceLoader::getDefaultDomain().setDefaultURNresolver(create<loading::CMSvdSwitchResolver>());
-    engine.placeView().once("allTileLoadsStarted", this, &InitVD::loadInteractionTable);
+    engine.placeView().once(engine::PlaceView::ALL_TILE_LOADS_STARTED, this, &InitVD::loadInteractionTable);
 }
 
 void InitVD::loadInteractionTable() {

@@ -9,7 +9,7 @@ namespace mirel::shell {
 void AlertModule::setup() {
     _windowManager = create<ui::ModalWindowManager>();
     FrontController::instance().registerAlertWindowManager(*_windowManager);
-    engine::LayerManager::instance().ALERT->addChild(_windowManager->sprite());
+    engine::LayerManager::ALERT().addChild(_windowManager->sprite());
 }
 
 } // namespace mirel::shell

@@ -86,10 +86,9 @@ void BuyMoreCommand::execute() const {
 
 std::string BuyMoreCommand::currencyOffer() const {
     auto& store = game::InAppPurchaseModule::instance();
-    const char* type =
-        _uid == MonetizationModel::HARD_CURRENCY ? MonetizationModel::IAP_HARD : MonetizationModel::IAP_SOFT;
+    const std::string type = game::InAppPurchaseModule::getCurrencyType(_uid);
 
-    const auto earnable = store.inAppPurchaseCodec().getInAppPurchaseByTagAndCurrencyType("@EARN", type);
+    const auto earnable = store.getInAppPurchaseByTagAndCurrencyType("@EARN", type);
     if (!earnable.empty())
         return earnable.front()->uid;
     for (const auto* product : store.getValidInAppPurchaseTypeList()) {

@@ -23,6 +23,8 @@ public:
     void desynch() { _desynced = true; }
 
     bool isBusy() const { return _running != nullptr; }
+    /// Nothing runs and nothing waits.
+    bool isIdle() const { return !_running && _pending.empty(); }
     bool isDesynced() const { return _desynced; }
 
     /// Calls are numbered from 1 as they are queued.

@@ -21,6 +21,8 @@ public:
     getInAppPurchaseByTagAndCurrencyType(std::string_view tag, std::string_view currencyType) const {
         return _inAppPurchaseCodec.getInAppPurchaseByTagAndCurrencyType(tag, currencyType);
     }
+    // TODO: only the products that the platform's store offers.
+    std::vector<InAppPurchaseType*> getValidInAppPurchaseTypeList() const { return _inAppPurchaseCodec.getItems(); }
     static std::string getCurrencyType(std::string_view scalarUid) {
         return scalarUid == "GOLD" ? "soft" : "hard";
     }

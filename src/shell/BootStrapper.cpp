@@ -1,0 +1,106 @@
+#include "shell/BootStrapper.h"
+
+#include "foundation/Log.h"
+#include "game/module/ads/AdIntegrationModule.h"
+#include "game/module/avatar/AvatarModule.h"
+#include "game/module/behavior/BehaviorModule.h"
+#include "game/module/contextMenu/ContextMenuModule.h"
+#include "game/module/conversation/ConversationModule.h"
+#include "game/module/crafting/CraftingModule.h"
+#include "game/module/cutscene/CutsceneModule.h"
+#include "game/module/gifts/GiftsModule.h"
+#include "game/module/iap/InAppPurchaseModule.h"
+#include "game/module/minimarket/MiniMarketModule.h"
+#include "game/module/quest/RepeatableQuestModule.h"
+#include "game/module/rules/RulesModule.h"
+#include "game/module/viral/ViralModule.h"
+#include "loading/ResourceBundleModule.h"
+#include "model/Model.h"
+#include "model/reward/RewardModule.h"
+#include "shell/ServerSyncModule.h"
+#include "system/ui/WindowTransitionModule.h"
+
+namespace mirel::shell {
+
+using namespace game;
+using model::Model;
+
+namespace {
+
+template <class Module>
+void setUp() {
+    Module::instance().setup();
+}
+
+/// The order matters: it decides who hears an event first, and which table claims a uid that two have.
+void BootStrapVezadiri() {
+    // TODO: AchievementsModule
+    setUp<loading::ResourceBundleModule>();
+    setUp<ui::WindowTransitionModule>();
+    // TODO: UIDefinitionModule
+    setUp<AdIntegrationModule>();
+    setUp<ConversationModule>();
+    setUp<model::RewardModule>();
+    setUp<AvatarModule>();
+    setUp<ContextMenuModule>();
+    // TODO: RewardSelectionModule
+    // TODO: FlyTextModule
+    // TODO: PanInertiaModule
+    // TODO: ThrowawayInteractionsModule
+    // TODO: BasicMarketModule
+    setUp<CraftingModule>();
+    // TODO: SettingsModule
+    // TODO: InventoryModule
+    // TODO: DooberGrabModule
+    // TODO: FoWModule
+    // TODO: LocationsModule
+    setUp<GiftsModule>();
+    // TODO: NewspaperModule
+    setUp<MiniMarketModule>();
+    // TODO: HogModule
+    // TODO: MinigameModule, then Minigame_HOG's UI client events
+    setUp<BehaviorModule>();
+    setUp<CutsceneModule>();
+    setUp<InAppPurchaseModule>();
+    // TODO: SocialModule
+    setUp<ViralModule>();
+    // TODO: PVPModule
+    // TODO: TimedQuestsModule
+    setUp<RepeatableQuestModule>();
+    setUp<ServerSyncModule>();
+    // TODO: StatsModule
+    setUp<RulesModule>();
+}
+
+void BootStrapTalvorn() {
+    // TODO: UIDefinitionModule
+    setUp<model::RewardModule>();
+    // TODO: BlitzChallengeModule
+    setUp<GiftsModule>();
+    // TODO: FarmingModule
+    // TODO: LocationsModule
+    setUp<MiniMarketModule>();
+    // TODO: NewspaperModule
+    // TODO: StatsModule
+}
+
+} // namespace
+
+void BootStrapper::onCreated() {
+    if (Model::instance().gameCode().empty())
+        Model::instance().once(Model::INIT, this, &BootStrapper::modelReady);
+    else
+        modelReady();
+}
+
+void BootStrapper::modelReady() {
+    const std::string& gameCode = Model::instance().gameCode();
+    if (gameCode == "vezadiri" || gameCode == "tessark" || gameCode == "mirel")
+        BootStrapVezadiri();
+    else if (gameCode == "talvorn")
+        BootStrapTalvorn();
+    else
+        Log::error("BootStrapper::_modelReady - uknown gameCode: " + gameCode);
+}
+
+} // namespace mirel::shell

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "base/Geometry.h"
+
+#include <random>
+
+namespace mirel::drive {
+
+class Session;
+
+// Each gesture takes about as many frames as a finger would.
+void tap(Session& session, Point point);
+void drag(Session& session, Point from, Point to);
+/// Two fingers about the middle of the stage, which end `factor` times as far apart.
+void pinch(Session& session, double factor);
+
+/// Plays at random. Its chance is its own, so it leaves the game's alone.
+class Monkey {
+public:
+    Monkey(Session& session, std::uint64_t seed) : _session(session), _random(seed) {}
+
+    void act();
+
+private:
+    void tapInterface();
+    void tapWorldObject();
+    void tapAnywhere();
+    void dragAnywhere();
+    void pinchAnyhow();
+    void pressBack();
+    void waitAMoment();
+    void jumpAhead();
+
+    std::size_t below(std::size_t count) { return _random() % count; }
+    Point anywhere();
+
+    Session& _session;
+    std::mt19937_64 _random;
+};
+
+} // namespace mirel::drive

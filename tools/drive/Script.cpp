@@ -1,0 +1,408 @@
+#include "Script.h"
+
+#include "Targets.h"
+#include "engine/console/Diagnostics.h"
+#include "foundation/Log.h"
+#include "model/Model.h"
+#include "platform/Application.h"
+#include "platform/Files.h"
+#include "platform/display/Display.h"
+#include "shell/ICommandCall.h"
+
+#include <cmath>
+#include <fmt/format.h>
+#include <ostream>
+
+namespace mirel::drive {
+
+using display::Stage;
+
+namespace {
+
+/// Looking for a target can cost more than a frame, so it is not tried in each.
+constexpr Millis RETRY_INTERVAL = 50ms;
+
+[[noreturn]] void fail(const std::string& reason) {
+    throw std::runtime_error(reason);
+}
+
+template <class Choice, std::size_t COUNT>
+Choice choose(const std::string& word, const std::pair<const char*, Choice> (&choices)[COUNT]) {
+    Strings names;
+    for (const auto& [name, choice] : choices) {
+        if (word == name)
+            return choice;
+        names.push_back(name);
+    }
+    fail(fmt::format("\"{}\" is none of {}", word, join(names, ", ")));
+}
+
+double shownScalar(const std::string& uid) {
+    return model::Model::instance().playerData().getScalar(uid);
+}
+
+/// Whether `actual` has all that `wanted` names. Maps may have more.
+bool includes(const Value& actual, const Value& wanted) {
+    if (!wanted.isMap() || !actual.isMap())
+        return actual == wanted;
+    return std::ranges::all_of(wanted.members(),
+                               [&](const auto& member) { return includes(actual[member.first], member.second); });
+}
+
+} // namespace
+
+/// What follows a line's verb, taken from the left.
+class Script::Arguments {
+public:
+    explicit Arguments(std::string_view text) : _rest(trim(text)) {}
+
+    bool empty() const { return _rest.empty(); }
+    std::string rest() { return std::exchange(_rest, {}); }
+
+    std::string word() {
+        if (empty())
+            fail("an argument is missing");
+        std::string first = before(_rest, " ");
+        _rest = trim(after(_rest, " "));
+        return first;
+    }
+
+    double number() {
+        const std::string text = word();
+        if (!std::isfinite(toNumber(text)))
+            fail(text + " is no number");
+        return toNumber(text);
+    }
+
+    Point point() { return {number(), number()}; }
+
+    /// The rest of the line, which must not be empty.
+    std::string text() {
+        if (empty())
+            fail("an argument is missing");
+        return rest();
+    }
+
+private:
+    std::string _rest;
+};
+
+struct Script::Verb {
+    enum Needs { NOTHING, GAME };
+
+    std::string_view name;
+    void (Script::*perform)(Arguments&);
+    Needs needs = GAME;
+};
+
+/// Of two verbs that begin alike, the longer stands first.
+const Script::Verb Script::VERBS[] = {
+    {"config", &Script::config, Verb::NOTHING},
+    {"fault clear", &Script::faultClear, Verb::NOTHING},
+    {"fault", &Script::fault, Verb::NOTHING},
+    {"restart", &Script::restart, Verb::NOTHING},
+    {"start", &Script::start},
+    {"wait", &Script::wait},
+    {"skip", &Script::skip},
+    {"tap", &Script::tap},
+    {"tap-at", &Script::tapAt},
+    {"tap-object", &Script::tapObject},
+    {"tap-tile", &Script::tapTile},
+    {"drag", &Script::drag},
+    {"pinch", &Script::pinch},
+    {"key", &Script::key},
+    {"type", &Script::type},
+    {"resize", &Script::resize},
+    {"suspend", &Script::suspend},
+    {"resume", &Script::resume},
+    {"monkey", &Script::monkey},
+    {"call", &Script::call},
+    {"console", &Script::console},
+    {"screenshot", &Script::screenshot},
+    {"print scalar", &Script::printScalar},
+    {"print window", &Script::printWindow},
+    {"print objects", &Script::printObjects},
+    {"print tree", &Script::printTree},
+    {"print log", &Script::printLog},
+    {"expect scalar", &Script::expectScalar},
+    {"expect window", &Script::expectWindow},
+    {"expect text", &Script::expectText},
+    {"expect reply", &Script::expectReply},
+    {"expect error", &Script::expectError},
+    {"expect desync", &Script::expectDesync},
+};
+
+Script::Script(Session& session, std::ostream& output)
+    : _session(session), _output(output), _monkey(session, session.options().seed) {}
+
+void Script::run(std::string_view line) {
+    const std::string text = trim(line) + " ";
+    if (text == " " || text.starts_with('#'))
+        return;
+    const auto verb = std::ranges::find_if(
+        VERBS, [&](const Verb& candidate) { return text.starts_with(fmt::format("{} ", candidate.name)); });
+    if (verb == std::end(VERBS))
+        fail("no such line");
+
+    if (verb->perform != &Script::expectError && verb->perform != &Script::expectDesync)
+        finish();
+    if (verb->needs == Verb::GAME)
+        _session.launch();
+
+    Arguments arguments(text.substr(verb->name.size()));
+    (this->*verb->perform)(arguments);
+    if (!arguments.empty())
+        fail("too many arguments: " + arguments.rest());
+}
+
+void Script::finish() const {
+    if (!_session.errors().empty())
+        fail("the game logged errors that were not expected:\n  " + join(_session.errors(), "\n  "));
+    if (_session.isDesynced() && !_desyncExpected)
+        fail("the game has desynced");
+}
+
+void Script::runAll(std::string_view lines) {
+    for (const std::string& line : split(lines, "\n")) {
+        try {
+            run(line);
+        } catch (const std::exception& error) {
+            fail(fmt::format("{}: {}", trim(line), error.what()));
+        }
+    }
+    finish();
+}
+
+void Script::insist(const std::function<Result<void>()>& attempt) {
+    Result<void> outcome = attempt();
+    for (Millis waited = 0ms; !outcome && waited < Session::PATIENCE; waited += RETRY_INTERVAL) {
+        _session.runFor(RETRY_INTERVAL);
+        outcome = attempt();
+    }
+    if (!outcome)
+        fail(outcome.error());
+}
+
+void Script::print(const Value& value) {
+    _output << value << std::endl;
+}
+
+// Running the game.
+
+void Script::start(Arguments& arguments) {
+    _session.start(choose<Milestone>(arguments.empty() ? "play" : arguments.word(),
+                                     {{"login", Milestone::LOGIN},
+                                      {"content", Milestone::CONTENT},
+                                      {"player", Milestone::PLAYER},
+                                      {"play", Milestone::PLAY}}));
+}
+
+void Script::restart(Arguments&) {
+    _session.quit();
+    _session.clearFaults();
+    _session.options().config = Value::map();
+    _desyncExpected = false;
+    finish();
+}
+
+void Script::config(Arguments& arguments) {
+    const std::string key = arguments.word();
+    _session.options().config.set(key, *parseJson(arguments.text()));
+}
+
+void Script::fault(Arguments& arguments) {
+    using standin::Fault;
+    const Fault kind = choose<Fault>(arguments.word(), {{"late", Fault::LATE},
+                                                        {"cut-off", Fault::CUT_OFF},
+                                                        {"malformed", Fault::MALFORMED},
+                                                        {"empty", Fault::EMPTY},
+                                                        {"refused", Fault::REFUSED}});
+    const std::string match = arguments.word();
+    _session.addFault(match, kind, arguments.empty() ? standin::StandIn::ALWAYS : toInt(arguments.number()));
+}
+
+void Script::faultClear(Arguments&) {
+    _session.clearFaults();
+}
+
+void Script::wait(Arguments& arguments) {
+    _session.runFor(Millis(arguments.number()));
+}
+
+void Script::skip(Arguments& arguments) {
+    _session.skip(std::max(0.0, arguments.number()) * 1s);
+}
+
+// Input.
+
+void Script::tapWhenReachable(const std::function<Result<Point>()>& find) {
+    insist([&]() -> Result<void> {
+        const auto point = find();
+        if (!point)
+            return point.failure();
+        drive::tap(_session, *point);
+        return {};
+    });
+}
+
+void Script::tap(Arguments& arguments) {
+    tapWhenReachable([path = arguments.word()] { return pointOfPath(path); });
+}
+
+void Script::tapAt(Arguments& arguments) {
+    drive::tap(_session, arguments.point());
+}
+
+void Script::tapObject(Arguments& arguments) {
+    tapWhenReachable([uid = arguments.word()] { return pointOfObject(uid); });
+}
+
+void Script::tapTile(Arguments& arguments) {
+    tapWhenReachable([tile = arguments.point()] { return pointOfTile(tile); });
+}
+
+void Script::drag(Arguments& arguments) {
+    const Point from = arguments.point();
+    drive::drag(_session, from, arguments.point());
+}
+
+void Script::pinch(Arguments& arguments) {
+    drive::pinch(_session, arguments.number());
+}
+
+void Script::key(Arguments& arguments) {
+    const std::string name = arguments.word();
+    const int code = display::Keyboard::codeOf(name);
+    if (code == 0)
+        fail("there is no key " + name);
+    Stage::instance().pressKey(code);
+    _session.step();
+}
+
+void Script::type(Arguments& arguments) {
+    Stage::instance().typeText(arguments.text());
+    _session.step();
+}
+
+void Script::resize(Arguments& arguments) {
+    const Point size = arguments.point();
+    Stage::instance().resize(toInt(size.x), toInt(size.y));
+    _session.step();
+}
+
+void Script::suspend(Arguments&) {
+    platform::Application::instance().setActive(false);
+}
+
+void Script::resume(Arguments&) {
+    platform::Application::instance().setActive(true);
+}
+
+void Script::monkey(Arguments& arguments) {
+    for (int left = toInt(arguments.number()); left > 0; --left) {
+        _monkey.act();
+        finish();
+    }
+}
+
+// Behind the scenes.
+
+void Script::call(Arguments& arguments) {
+    const std::string action = arguments.word();
+    _lastReply = _session.call(action, arguments.empty() ? Value() : *parseJson(arguments.rest())).toValue();
+    print(_lastReply);
+}
+
+void Script::console(Arguments& arguments) {
+    const std::string answer = engine::Diagnostics::exec(arguments.text());
+    if (answer.starts_with("error: "))
+        fail(answer);
+    print(answer);
+    _session.step();
+}
+
+void Script::screenshot(Arguments& arguments) {
+    const auto written = platform::writeFile(arguments.text(), platform::encodePng(Stage::instance().capture()),
+                                             platform::Durability::DISPOSABLE);
+    if (!written)
+        fail(written.error());
+}
+
+void Script::printScalar(Arguments& arguments) {
+    const std::string uid = arguments.word();
+    print(Value::map({{uid, shownScalar(uid)}}));
+}
+
+void Script::printWindow(Arguments&) {
+    print(openWindows());
+}
+
+void Script::printObjects(Arguments&) {
+    print(describeObjects());
+}
+
+void Script::printTree(Arguments&) {
+    print(describeTree());
+}
+
+void Script::printLog(Arguments&) {
+    _output << Log::getLogAsString() << std::endl;
+}
+
+// Expectations.
+
+void Script::expectScalar(Arguments& arguments) {
+    const std::string uid = arguments.word();
+    const double wanted = arguments.number();
+    insist([&]() -> Result<void> {
+        if (shownScalar(uid) != wanted)
+            return Failure{fmt::format("{} is {}", uid, toText(shownScalar(uid)))};
+        return {};
+    });
+}
+
+void Script::expectWindow(Arguments& arguments) {
+    insist([wanted = arguments.word()]() -> Result<void> {
+        const Strings open = openWindows();
+        if (wanted == "none" ? open.empty() : contains(open, wanted))
+            return {};
+        return Failure{open.empty() ? "no window is open" : "open is " + join(open, ", ")};
+    });
+}
+
+void Script::expectText(Arguments& arguments) {
+    const std::string path = arguments.word();
+    const std::string wanted = arguments.rest();
+    insist([&]() -> Result<void> {
+        const auto object = findShowing(path);
+        if (!object)
+            return object.failure();
+        const auto* field = dynamic_cast<const display::TextField*>(*object);
+        if (!field)
+            return Failure{path + " is no text field"};
+        if (const std::string text = trim(replaceAll(field->text(), "\n", " ")); text != wanted)
+            return Failure{fmt::format("it reads \"{}\"", text)};
+        return {};
+    });
+}
+
+void Script::expectReply(Arguments& arguments) {
+    if (!includes(_lastReply, *parseJson(arguments.text())))
+        fail("the reply was " + toJson(_lastReply));
+}
+
+void Script::expectError(Arguments& arguments) {
+    insist([this, text = arguments.text()]() -> Result<void> {
+        if (_session.takeErrors(text))
+            return {};
+        return Failure{"no such error was logged. These were: " + toJson(_session.errors())};
+    });
+}
+
+void Script::expectDesync(Arguments&) {
+    if (!_session.runUntil([this] { return _session.isDesynced(); }))
+        fail("the game has not desynced");
+    _desyncExpected = true;
+}
+
+} // namespace mirel::drive

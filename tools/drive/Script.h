@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Monkey.h"
+#include "Session.h"
+
+#include <iosfwd>
+
+namespace mirel::drive {
+
+/// Plays a session by lines of text; docs/driver.md lists them. A line that fails throws.
+///
+/// A logged error fails the next line that is no `expect error`, and at the latest `finish`.
+class Script {
+public:
+    Script(Session& session, std::ostream& output);
+
+    void run(std::string_view line);
+    void finish() const;
+
+    /// Runs every line of a text and finishes. What it throws names the line.
+    void runAll(std::string_view lines);
+
+private:
+    class Arguments;
+    struct Verb;
+    static const Verb VERBS[];
+
+    void start(Arguments& arguments);
+    void restart(Arguments&);
+    void config(Arguments& arguments);
+    void fault(Arguments& arguments);
+    void faultClear(Arguments&);
+    void wait(Arguments& arguments);
+    void skip(Arguments& arguments);
+
+    void tap(Arguments& arguments);
+    void tapAt(Arguments& arguments);
+    void tapObject(Arguments& arguments);
+    void tapTile(Arguments& arguments);
+    void drag(Arguments& arguments);
+    void pinch(Arguments& arguments);
+    void key(Arguments& arguments);
+    void type(Arguments& arguments);
+    void resize(Arguments& arguments);
+    void suspend(Arguments&);
+    void resume(Arguments&);
+    void monkey(Arguments& arguments);
+
+    void call(Arguments& arguments);
+    void console(Arguments& arguments);
+    void screenshot(Arguments& arguments);
+
+    void printScalar(Arguments& arguments);
+    void printWindow(Arguments&);
+    void printObjects(Arguments&);
+    void printTree(Arguments&);
+    void printLog(Arguments&);
+
+    void expectScalar(Arguments& arguments);
+    void expectWindow(Arguments& arguments);
+    void expectText(Arguments& arguments);
+    void expectReply(Arguments& arguments);
+    void expectError(Arguments& arguments);
+    void expectDesync(Arguments&);
+
+    /// Runs frames until `attempt` succeeds, and throws its last failure when patience runs out.
+    void insist(const std::function<Result<void>()>& attempt);
+    void tapWhenReachable(const std::function<Result<Point>()>& find);
+    void print(const Value& value);
+
+    Session& _session;
+    std::ostream& _output;
+    Monkey _monkey;
+    Value _lastReply;
+    bool _desyncExpected = false;
+};
+
+} // namespace mirel::drive

@@ -1,0 +1,204 @@
+#include "Session.h"
+
+#include "core/localserver/CommandQueue.h"
+#include "core/vexlin/ServerCommunicationManager.h"
+#include "engine/Command.h"
+#include "foundation/Log.h"
+#include "iso/world/WorldLoader.h"
+#include "model/Model.h"
+#include "platform/Application.h"
+#include "platform/DataFolder.h"
+#include "platform/Device.h"
+#include "platform/Files.h"
+#include "platform/FrameLoop.h"
+#include "platform/Http.h"
+#include "platform/Random.h"
+#include "platform/Window.h"
+#include "shell/AuthenticationManager.h"
+#include "shell/CommandCallManager.h"
+#include "shell/Mirel_Mobile.h"
+#include "shell/Properties.h"
+
+#include <fmt/format.h>
+
+namespace mirel::drive {
+
+using platform::FrameLoop;
+using platform::Time;
+using vexlin::ServerCommunicationManager;
+
+namespace {
+
+constexpr const char* APPLICATION_FOLDER = MIREL_BAKED_DIR "/app";
+constexpr Millis START_LIMIT = 120s;
+constexpr Millis REPLY_LIMIT = 60s;
+
+/// Analytics logs these in ordinary play: after a command that failed, and at every place but the first.
+constexpr std::string_view HARMLESS_ERRORS[] = {"Timing as already started for ", "Key does not exists"};
+
+void orThrow(const Result<void>& outcome) {
+    if (!outcome)
+        throw std::runtime_error(outcome.error());
+}
+
+} // namespace
+
+Session::Session(Options options) : _options(std::move(options)) {
+    if (_options.dataDir.empty()) {
+        _temporaryData = std::make_unique<platform::TemporaryFolder>();
+        _options.dataDir = _temporaryData->path();
+    }
+    orThrow(platform::makeFolder(_options.dataDir));
+    _standIn = std::make_unique<standin::StandIn>(standin::Options{.contentRoot = MIREL_BAKED_DIR "/content",
+                                                                   .accountsFolder = _options.dataDir + "/standin"});
+    orThrow(_standIn->start());
+    for (const std::string& patch : _options.patches)
+        orThrow(_standIn->addPatch(patch));
+}
+
+Session::~Session() {
+    Instances::clear();
+    _standIn->clearFaults();
+}
+
+void Session::addFault(const std::string& match, standin::Fault fault, int times) {
+    _answersHeldBack |= fault == standin::Fault::LATE;
+    _standIn->addFault(match, fault, times);
+}
+
+void Session::clearFaults() {
+    _answersHeldBack = false;
+    _standIn->clearFaults();
+}
+
+Value Session::configuration() const {
+    Value configs = *shell::Properties::readConfig(fmt::format("{}/{}", APPLICATION_FOLDER,
+                                                               shell::Properties::CONFIG_FILE));
+    configs.set("serverUrl", _standIn->url()).set("cdn_root", _standIn->host());
+    for (const auto& [key, value] : _options.config.members())
+        configs.set(key, value);
+    return configs;
+}
+
+void Session::launch() {
+    if (_launched)
+        return;
+
+    Instances::clear();
+    Time::stopAt(_options.epoch);
+    platform::Random::seed(_options.seed);
+    platform::Device::instance().language = "en";
+    platform::Application::instance().setFolder(APPLICATION_FOLDER);
+    orThrow(platform::DataFolder::instance().open(_options.dataDir));
+
+    auto& window = platform::Window::instance();
+    if (_options.window)
+        window.open({.width = _options.width, .height = _options.height, .offscreen = true});
+    else
+        window.resize(_options.width, _options.height);
+
+    Log::events().addEventListener(Event::CHANGE, this, &Session::onLogEntry);
+    shell::Properties::instance().developer = true;
+    orThrow(shell::Mirel_Mobile::launch(configuration()));
+    _launched = true;
+}
+
+void Session::quit() {
+    if (!_launched)
+        return;
+    if (!runUntil([] { return !shell::Mirel_Mobile::hasUnsavedWork(); }, REPLY_LIMIT))
+        throw std::runtime_error("the game does not finish its commands");
+
+    _options.epoch = Time::epochMs();
+    _launched = _playing = false;
+    Instances::clear();
+}
+
+void Session::step() {
+    launch();
+    if (auto* engine = engine::Command::existing(); engine && !_playing)
+        engine->addEventListener(engine::Command::WORLD_LOAD_COMPLETE, this, &Session::onWorldLoaded);
+
+    // The game's time stands still while the network works, which makes a run repeatable.
+    platform::Http::instance().waitUntilAnswered(_answersHeldBack ? 1s : 30s);
+    Time::advance(FrameLoop::FRAME_TIME);
+    _standIn->setTime(Time::epochMs());
+    FrameLoop::instance().step(false);
+}
+
+void Session::runFor(Millis duration) {
+    [[maybe_unused]] const bool never = runUntil([] { return false; }, duration);
+}
+
+bool Session::runUntil(const std::function<bool()>& condition, Millis limit) {
+    launch();
+    for (Millis waited = 0ms; !condition(); waited += FrameLoop::FRAME_TIME) {
+        if (waited >= limit)
+            return false;
+        step();
+    }
+    return true;
+}
+
+void Session::skip(Millis duration) {
+    launch();
+    platform::Http::instance().waitUntilAnswered(_answersHeldBack ? 1s : 30s);
+    Time::advance(duration);
+    step();
+}
+
+bool Session::hasReached(Milestone milestone) const {
+    switch (milestone) {
+    case Milestone::LOGIN:
+        return shell::AuthenticationManager::instance().userLoggedIn();
+    case Milestone::CONTENT:
+        return model::Model::instance().ready();
+    case Milestone::PLAYER:
+        return ServerCommunicationManager::instance().worldLoader().playerLoaded();
+    case Milestone::PLAY:
+        break;
+    }
+    return _playing;
+}
+
+void Session::start(Milestone milestone) {
+    if (!runUntil([&] { return hasReached(milestone) || isDesynced(); }, START_LIMIT) || isDesynced())
+        throw std::runtime_error("the game did not start. Its last words:\n" + Log::getLogAsString(10));
+}
+
+shell::Reply Session::call(const std::string& action, const Value& args) {
+    launch();
+    const auto reply = std::make_shared<std::optional<shell::Reply>>();
+    const auto keep = [reply](const shell::Reply& answer) {
+        *reply = answer;
+        return true;
+    };
+
+    const auto command = shell::playerCommand(action);
+    for (const auto& [name, value] : args.members())
+        command->param(name, value);
+    command->onSuccess(this, keep).onFailure(this, keep).call();
+
+    if (!runUntil([&] { return reply->has_value(); }, REPLY_LIMIT))
+        throw std::runtime_error(action + " was never answered");
+    takeErrors(fmt::format("Error occured running command {} ", action));
+    return **reply;
+}
+
+void Session::onLogEntry() {
+    const LogEntry& entry = *Log::getLastLog();
+    const auto matches = [&](std::string_view harmless) { return entry.message.starts_with(harmless); };
+    if (entry.type == Log::ERROR && std::ranges::none_of(HARMLESS_ERRORS, matches))
+        _errors.push_back(entry.message);
+}
+
+bool Session::takeErrors(std::string_view text) {
+    return std::erase_if(_errors, [&](const std::string& error) { return contains(error, text); }) > 0;
+}
+
+bool Session::isDesynced() const {
+    return _launched && (localserver::CommandQueue::instance().isDesynced() ||
+                         ServerCommunicationManager::instance().context().isDesynced());
+}
+
+} // namespace mirel::drive

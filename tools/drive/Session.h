@@ -1,0 +1,90 @@
+#pragma once
+
+#include "base/Callback.h"
+#include "base/Value.h"
+#include "platform/Time.h"
+#include "standin/StandIn.h"
+
+#include <functional>
+
+namespace mirel::platform {
+class TemporaryFolder;
+}
+namespace mirel::shell {
+struct Reply;
+}
+
+namespace mirel::drive {
+
+struct Options {
+    /// A temporary folder when empty.
+    std::string dataDir;
+    std::uint64_t seed = 1;
+    EpochMs epoch = 1'700'000'000'000;
+    int width = 1024;
+    int height = 768;
+    /// Files served after the sample's patches.
+    Strings patches;
+    /// Members that replace those of the shipped configuration.
+    Value config = Value::map();
+    /// Without a window nothing needs a GPU, and screenshots lack the world.
+    bool window = false;
+};
+
+/// How far a start has come.
+enum class Milestone { LOGIN, CONTENT, PLAYER, PLAY };
+
+/// The real game and the stand-in, on a stepped clock. The game is launched when the first frame is asked for.
+/// It takes over the process's instances, so there is one session at a time. What goes wrong is thrown.
+class Session : public Tracked {
+public:
+    static constexpr Millis PATIENCE = 5s;
+
+    explicit Session(Options options = {});
+    ~Session() override;
+
+    /// Changes take effect at the next launch.
+    Options& options() { return _options; }
+    standin::StandIn& standIn() { return *_standIn; }
+
+    /// Spoils the stand-in's answers; see `StandIn::addFault`.
+    void addFault(const std::string& match, standin::Fault fault, int times = standin::StandIn::ALWAYS);
+    void clearFaults();
+
+    /// Runs frames until the start has come that far.
+    void start(Milestone milestone = Milestone::PLAY);
+    /// Quits as a player would. The next frame launches the game anew, on the same data and clock.
+    void quit();
+
+    void launch();
+    void step();
+    void runFor(Millis duration);
+    [[nodiscard]] bool runUntil(const std::function<bool()>& condition, Millis limit = PATIENCE);
+    /// Jumps the clocks ahead, then runs a frame.
+    void skip(Millis duration);
+
+    /// Sends a named command with the player's id and waits for its reply. A failure is claimed.
+    shell::Reply call(const std::string& action, const Value& args = {});
+
+    /// The errors logged so far that nobody has taken.
+    const Strings& errors() const { return _errors; }
+    /// Takes every error that contains the text, and answers whether there was one.
+    bool takeErrors(std::string_view text);
+    bool isDesynced() const;
+
+private:
+    Value configuration() const;
+    bool hasReached(Milestone milestone) const;
+    void onLogEntry();
+    void onWorldLoaded() { _playing = true; }
+
+    Options _options;
+    std::unique_ptr<platform::TemporaryFolder> _temporaryData;
+    std::unique_ptr<standin::StandIn> _standIn;
+    Strings _errors;
+    bool _launched = false;
+    bool _playing = false;
+    bool _answersHeldBack = false;
+};
+
+} // namespace mirel::drive

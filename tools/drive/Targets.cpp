@@ -1,0 +1,222 @@
+#include "Targets.h"
+
+#include "engine/place/GameObject.h"
+#include "gpurenderer/world/CoordinateConvertor.h"
+#include "gpurenderer/world/World.h"
+#include "platform/display/Display.h"
+#include "system/ui/ModalWindowManager.h"
+
+#include <cxxabi.h>
+#include <fmt/format.h>
+
+namespace mirel::drive {
+
+using namespace display;
+using engine::GameObject;
+using gpurenderer::CoordinateConvertor;
+using gpurenderer::World;
+
+namespace {
+
+/// Pixels between the points that are tried on a world object.
+constexpr int PROBE_SPACING = 4;
+
+/// Parents come before their children, and those behind before those in front.
+void collectShowing(DisplayObject& object, std::vector<DisplayObject*>& found) {
+    if (!object.visible())
+        return;
+    found.push_back(&object);
+    if (const auto* container = object.asContainer()) {
+        for (const auto& child : container->children())
+            collectShowing(*child, found);
+    }
+}
+
+std::vector<DisplayObject*> showingObjects() {
+    std::vector<DisplayObject*> found;
+    collectShowing(Stage::instance(), found);
+    return found;
+}
+
+std::vector<DisplayObject*> showingAt(const std::string& path) {
+    auto found = showingObjects();
+    std::erase_if(found, [&](const DisplayObject* object) {
+        return object->name().empty() || !("." + object->namePath()).ends_with("." + path);
+    });
+    return found;
+}
+
+Result<DisplayObject*> onlyOne(const std::vector<DisplayObject*>& candidates, const std::string& path) {
+    if (candidates.size() == 1)
+        return candidates.front();
+    if (candidates.empty())
+        return Failure{"nothing shows at " + path};
+    Strings paths;
+    for (const DisplayObject* candidate : candidates)
+        paths.push_back(candidate->namePath());
+    return Failure{fmt::format("{} is any of {}", path, join(paths, ", "))};
+}
+
+bool reachesWorld(Point point) {
+    const Stage& stage = Stage::instance();
+    return Rectangle{0, 0, 1.0 * stage.stageWidth(), 1.0 * stage.stageHeight()}.contains(point) &&
+           !stage.targetAt(point);
+}
+
+std::vector<const GameObject*> gameObjects() {
+    std::vector<const GameObject*> objects;
+    for (const auto& visual : World::instance().getAllObjects()) {
+        if (const auto* object = dynamic_cast<const GameObject*>(visual.get()))
+            objects.push_back(object);
+    }
+    return objects;
+}
+
+Rectangle screenBounds(const GameObject& object) {
+    const IntRect& art = object.projectionRect;
+    const Point corner = CoordinateConvertor::convertFromProjectionToScreenSpace(Point(art.x, art.y));
+    const Point opposite =
+        CoordinateConvertor::convertFromProjectionToScreenSpace(Point(art.x + art.width, art.y + art.height));
+    return {corner.x, corner.y, opposite.x - corner.x, opposite.y - corner.y};
+}
+
+Point middleOf(const Rectangle& box) {
+    return {box.x + box.width / 2, box.y + box.height / 2};
+}
+
+/// Of the points at which the object is in front, the one nearest to its middle.
+std::optional<Point> exposedPoint(const GameObject& object) {
+    const Rectangle box = screenBounds(object);
+    std::vector<Point> probes;
+    for (double y = box.y; y < box.y + box.height; y += PROBE_SPACING) {
+        for (double x = box.x; x < box.x + box.width; x += PROBE_SPACING)
+            probes.push_back({x, y});
+    }
+    const Point middle = middleOf(box);
+    std::ranges::stable_sort(probes, {}, [&](Point at) { return std::hypot(at.x - middle.x, at.y - middle.y); });
+
+    const auto hit = std::ranges::find_if(
+        probes, [&](Point at) { return World::instance().getObjectUnderPoint(at) == &object && reachesWorld(at); });
+    return hit == probes.end() ? std::nullopt : std::optional(*hit);
+}
+
+std::string className(const std::type_info& type) {
+    const std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, nullptr), std::free);
+    return split(name.get(), "::").back();
+}
+
+/// Adds a named object, or one with text, to the list; of any other, only what it holds.
+void describe(const DisplayObject& object, Value& list) {
+    if (!object.visible())
+        return;
+    const auto* field = dynamic_cast<const TextField*>(&object);
+    const bool listed = field || !object.name().empty();
+
+    Value children = Value::list();
+    if (const auto* container = object.asContainer()) {
+        for (const auto& child : container->children())
+            describe(*child, listed ? children : list);
+    }
+    if (!listed)
+        return;
+
+    const Rectangle box = object.getBounds(nullptr);
+    Value entry = Value::map({{"name", object.name()},
+                              {"box", Value::list({toInt(box.x), toInt(box.y), toInt(box.width), toInt(box.height)})}});
+    if (field)
+        entry.set("text", field->displayAsPassword() ? "********" : field->text());
+    if (children.size() > 0)
+        entry.set("children", std::move(children));
+    list.push(std::move(entry));
+}
+
+} // namespace
+
+Result<DisplayObject*> findShowing(const std::string& path) {
+    return onlyOne(showingAt(path), path);
+}
+
+Result<Point> pointOfPath(const std::string& path) {
+    const Stage& stage = Stage::instance();
+    auto candidates = showingAt(path);
+    const bool anyShows = !candidates.empty();
+    std::erase_if(candidates, [&](const DisplayObject* object) { return !stage.reachablePoint(*object); });
+    if (anyShows && candidates.empty())
+        return Failure{path + " is covered, or takes no taps"};
+
+    const auto target = onlyOne(candidates, path);
+    if (!target)
+        return target.failure();
+    return *stage.reachablePoint(**target);
+}
+
+Result<Point> pointOfObject(const std::string& uid) {
+    bool exists = false;
+    for (const GameObject* object : gameObjects()) {
+        if (object->id() != uid && object->contentUid() != uid)
+            continue;
+        exists = true;
+        if (const auto point = object->onScreen ? exposedPoint(*object) : std::nullopt)
+            return *point;
+    }
+    return Failure{exists ? uid + " is off the screen, hidden or covered" : "the place has no " + uid};
+}
+
+Result<Point> pointOfTile(Point tile) {
+    const Point point = CoordinateConvertor::convertFromTileToScreen({tile.x + 0.5, tile.y + 0.5});
+    if (!reachesWorld(point))
+        return Failure{"the tile is off the screen or covered"};
+    return point;
+}
+
+std::vector<DisplayObject*> tappables() {
+    auto found = showingObjects();
+    std::erase_if(found, [](const DisplayObject* object) {
+        return !object->hasEventListener(MouseEvent::CLICK) && !object->hasEventListener(MouseEvent::MOUSE_DOWN) &&
+               !object->hasEventListener(MouseEvent::MOUSE_UP);
+    });
+    return found;
+}
+
+std::vector<Point> worldObjectPoints() {
+    std::vector<Point> points;
+    for (const GameObject* object : gameObjects()) {
+        if (object->onScreen)
+            points.push_back(middleOf(screenBounds(*object)));
+    }
+    return points;
+}
+
+Strings openWindows() {
+    const auto managers = ui::ModalWindowManager::all();
+    Strings names;
+    for (const DisplayObject* object : showingObjects()) {
+        for (const auto* manager : managers) {
+            if (manager->sprite().get() == object && manager->isOpen() && manager->activeWindow())
+                names.push_back(className(typeid(*manager->activeWindow())));
+        }
+    }
+    return names;
+}
+
+Value describeObjects() {
+    Value list = Value::list();
+    for (const GameObject* object : gameObjects()) {
+        list.push(Value::map({{"id", object->id()},
+                              {"uid", object->contentUid()},
+                              {"type", object->objType()},
+                              {"x", object->x()},
+                              {"y", object->y()},
+                              {"onScreen", object->onScreen}}));
+    }
+    return list;
+}
+
+Value describeTree() {
+    Value list = Value::list();
+    describe(Stage::instance(), list);
+    return list;
+}
+
+} // namespace mirel::drive

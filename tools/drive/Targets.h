@@ -1,0 +1,32 @@
+#pragma once
+
+#include "base/Geometry.h"
+#include "base/Value.h"
+
+namespace mirel::display {
+class DisplayObject;
+}
+
+/// Finds what a script names, and describes what is there. A failure says why a target cannot be had now.
+namespace mirel::drive {
+
+/// The one showing object whose dotted path of names ends in `path`.
+Result<display::DisplayObject*> findShowing(const std::string& path);
+
+/// Points of the stage at which a tap reaches its target.
+Result<Point> pointOfPath(const std::string& path);
+/// `uid` is an object's id, or the content uid of any object on screen.
+Result<Point> pointOfObject(const std::string& uid);
+Result<Point> pointOfTile(Point tile);
+
+/// Showing objects that listen for taps, covered or not.
+std::vector<display::DisplayObject*> tappables();
+/// The middles of the world's objects on screen.
+std::vector<Point> worldObjectPoints();
+
+/// The class names of the open windows, bottom to top.
+Strings openWindows();
+Value describeObjects();
+Value describeTree();
+
+} // namespace mirel::drive
