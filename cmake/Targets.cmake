@@ -21,3 +21,10 @@ function(mirel_precompile target)
         <map> <memory> <optional> <set> <span> <stdexcept> <string> <string_view> <unordered_map> <unordered_set>
         <variant> <vector> <fmt/format.h> ${ARGN})
 endfunction()
+
+# Like `mirel_tests`, for tests that play the whole game through `drive::Session`.
+function(mirel_game_tests area)
+    mirel_tests(${area} ${ARGN})
+    target_link_libraries(${area}-tests PRIVATE mirel-drive-lib)
+    add_dependencies(${area}-tests baked-content)
+endfunction()

@@ -12,6 +12,7 @@
 #include "game/module/iap/InAppPurchaseModule.h"
 #include "game/module/minimarket/MiniMarketModule.h"
 #include "game/module/quest/RepeatableQuestModule.h"
+#include "game/module/rewardSelection/RewardSelectionModule.h"
 #include "game/module/rules/RulesModule.h"
 #include "game/module/viral/ViralModule.h"
 #include "loading/ResourceBundleModule.h"
@@ -43,7 +44,7 @@ void BootStrapVezadiri() {
     setUp<model::RewardModule>();
     setUp<AvatarModule>();
     setUp<ContextMenuModule>();
-    // TODO: RewardSelectionModule
+    setUp<RewardSelectionModule>();
     // TODO: FlyTextModule
     // TODO: PanInertiaModule
     // TODO: ThrowawayInteractionsModule

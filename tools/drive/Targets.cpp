@@ -154,7 +154,7 @@ Result<Point> pointOfPath(const std::string& path) {
 Result<Point> pointOfObject(const std::string& uid) {
     bool exists = false;
     for (const GameObject* object : gameObjects()) {
-        if (object->id() != uid && object->contentUid() != uid)
+        if (object->objectId() != uid && object->contentUid() != uid)
             continue;
         exists = true;
         if (const auto point = object->onScreen ? exposedPoint(*object) : std::nullopt)
@@ -203,7 +203,7 @@ Strings openWindows() {
 Value describeObjects() {
     Value list = Value::list();
     for (const GameObject* object : gameObjects()) {
-        list.push(Value::map({{"id", object->id()},
+        list.push(Value::map({{"id", object->objectId()},
                               {"uid", object->contentUid()},
                               {"type", object->objType()},
                               {"x", object->x()},

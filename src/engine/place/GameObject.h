@@ -43,6 +43,8 @@ public:
 
     const std::string& objectId() const { return _objectId; }
     const std::string& templateId() const { return _templateId; }
+    /// The uid of the content row that it is made from; for a class without one, the name of its art.
+    virtual std::string contentUid() const { return _assetName; }
     bool isBlocking() const { return _blocking != 0; }
     bool selectable() const { return _selectable; }
     bool canInteract() const override { return _selectable && !isPlacement; }

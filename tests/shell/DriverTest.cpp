@@ -1,0 +1,77 @@
+#include "drive/Script.h"
+#include "foundation/Log.h"
+#include "platform/display/Display.h"
+#include "support/GameTest.h"
+
+#include <sstream>
+
+namespace mirel::drive {
+namespace {
+
+using namespace display;
+using namespace testing;
+
+class DriverTest : public GameTest {
+protected:
+    /// Why the script fails; empty when it does not.
+    std::string failureOf(std::string_view lines) {
+        try {
+            script.runAll(lines);
+            return {};
+        } catch (const std::exception& error) {
+            return error.what();
+        }
+    }
+
+    Sprite& addButton(DisplayObjectContainer& parent, const char* name, double x) {
+        auto& button = parent.addNew<Sprite>();
+        button.setName(name);
+        button.graphics().beginFill(0).drawRect(x, 0, 50, 50);
+        button.addEventListener(MouseEvent::CLICK, this, [this, &button] { tapped.push_back(button.namePath()); });
+        return button;
+    }
+
+    Session game;
+    std::ostringstream output;
+    Script script{game, output};
+    Strings tapped;
+};
+
+TEST_F(DriverTest, ATapMustReachItsTarget) {
+    game.start(Milestone::PLAYER);
+    Stage& stage = Stage::instance();
+    addButton(addButton(stage, "left", 0), "yes", 100);
+    addButton(addButton(stage, "right", 200), "yes", 300);
+    addButton(stage, "hidden", 400).setVisible(false);
+    addButton(stage, "under", 500);
+    addButton(stage, "over", 500);
+
+    EXPECT_THAT(failureOf("tap yes"), HasSubstr("any of left.yes, right.yes"));
+    EXPECT_THAT(failureOf("tap hidden"), HasSubstr("nothing shows"));
+    EXPECT_THAT(failureOf("tap under"), HasSubstr("covered"));
+    EXPECT_THAT(tapped, IsEmpty());
+    EXPECT_EQ(failureOf("tap right.yes"), "");
+    EXPECT_THAT(tapped, ElementsAre("right.yes", "right"));
+}
+
+TEST_F(DriverTest, WhatIsNotSoFailsItsLine) {
+    game.start(Milestone::PLAYER);
+    for (const char* line : {"dance", "wait soon", "wait 1 2", "expect scalar GOLD -1", "expect window Nowhere",
+                             "expect text no.such_txt Hi", "expect error never logged", "expect desync",
+                             "tap-object unicorn", "key nokey", "console nonsense", "call no.such.action"})
+        EXPECT_THAT(failureOf(line), StartsWith(line));
+}
+
+TEST_F(DriverTest, ErrorsFailAScriptUnlessItExpectsThem) {
+    game.start(Milestone::PLAYER);
+    Log::error("the well is dry");
+    EXPECT_THAT(failureOf("wait 10"), HasSubstr("the well is dry"));
+    EXPECT_EQ(failureOf("expect error well is \n wait 10"), "");
+
+    EXPECT_EQ(failureOf(R"(call player.purchase {"scalar": "unicorn"})"), "") << "a refusal is claimed";
+    EXPECT_NE(json(output.str())["status"].toInt(), 0);
+    EXPECT_THAT(failureOf(R"(expect reply {"status": 0})"), HasSubstr("the reply was"));
+}
+
+} // namespace
+} // namespace mirel::drive

@@ -1,0 +1,170 @@
+#include "core/vexlin/CommandQueue.h"
+#include "core/vexlin/ServerCommunicationManager.h"
+#include "foundation/Log.h"
+#include "model/Model.h"
+#include "platform/Files.h"
+#include "platform/Http.h"
+#include "shell/CommandCallManager.h"
+#include "shell/Properties.h"
+#include "support/GameTest.h"
+
+#include <fmt/format.h>
+
+namespace mirel::vexlin {
+namespace {
+
+using namespace testing;
+using shell::Reply;
+
+/// The server is a file: whatever it holds when a batch leaves is that batch's reply.
+class RemoteQueueTest : public GameTest {
+protected:
+    RemoteQueueTest() {
+        shell::Properties::instance().setAppConfig(
+            Value::map({{"serverMode", "server"}, {"serverUrl", platform::fileAddress(tempDir())}}));
+        Log::setLevel(Log::INFO);
+        shell::CommandCallManager::instance().resetLivenessCountdown();
+        serve(Value::map({{"data", Value::List(20, json(R"({"status": 0})"))}}));
+    }
+
+    void serve(const Value& reply) { ASSERT_TRUE(platform::writeFile(tempDir() + "/tessark/batch/json", toJson(reply))); }
+
+    /// A call that notes what becomes of it.
+    std::shared_ptr<shell::ICommandCall> command(const std::string& action, bool claims = false) {
+        auto call = shell::playerCommand(action);
+        call->onSuccess(this, [this, action] { outcomes.push_back(action + " ok"); });
+        call->onFailure(this, [this, action, claims](const Reply& reply) {
+            outcomes.push_back(fmt::format("{} {}", action, reply.status));
+            return claims;
+        });
+        return call;
+    }
+
+    static Strings logged(std::string_view prefix) {
+        Strings lines;
+        for (const LogEntry& entry : Log::getAllLogEntries()) {
+            if (entry.message.starts_with(prefix))
+                lines.push_back(entry.message.substr(prefix.size()));
+        }
+        return lines;
+    }
+    static Strings batches() { return logged(">>>>>  Sending batch "); }
+
+    void settle() {
+        ASSERT_TRUE(runUntil([] { return !ServerCommunicationManager::instance().commandQueue().isBusy(); }));
+    }
+
+    static VexlinContext& context() { return ServerCommunicationManager::instance().context(); }
+
+    Strings outcomes;
+};
+
+TEST_F(RemoteQueueTest, TenCallsWaitForFiveQuietSecondsAndTheEleventhSendsAtOnce) {
+    for (int count = 0; count < 10; ++count) {
+        command("a")->batch();
+        runFor(4900ms);
+    }
+    EXPECT_THAT(batches(), IsEmpty());
+    runFor(200ms);
+    EXPECT_THAT(batches(), ElementsAre("100 with 10 commands:"));
+
+    settle();
+    for (int count = 0; count < 11; ++count)
+        command("b")->batch();
+    EXPECT_EQ(batches().back(), "101 with 11 commands:");
+}
+
+TEST_F(RemoteQueueTest, OneBatchIsInFlightAndAllThatWaitedFollowTogether) {
+    command("first")->onSuccess(this, [this] { command("answer")->call(); }).call();
+    for (int count = 0; count < 15; ++count)
+        command("later")->call();
+    EXPECT_THAT(batches(), SizeIs(1));
+    settle();
+    EXPECT_THAT(batches(), ElementsAre("100 with 1 commands:", "101 with 16 commands:"));
+    EXPECT_EQ(outcomes.back(), "answer ok");
+}
+
+TEST_F(RemoteQueueTest, AnUnclaimedFailureDesyncsAndDropsTheRest) {
+    serve(json(R"({"data": [{"status": 0}, {"status": 7}, {"status": 9}, {"status": 0}]})"));
+    command("a")->batch();
+    command("b", true)->batch();
+    command("c")->batch();
+    command("d")->call();
+    command("waiting")->call();
+    runFor(10s);
+    command("late")->call();
+    runFor(10s);
+
+    EXPECT_THAT(outcomes, ElementsAre("a ok", "b 7", "c 9"));
+    EXPECT_TRUE(context().isDesynced());
+    EXPECT_THAT(batches(), SizeIs(1));
+}
+
+TEST_F(RemoteQueueTest, RubbishFailsTheCallsWithoutADesync) {
+    for (const char* rubbish : {"7", "{}", R"({"data": "yes"})"}) {
+        serve(json(rubbish));
+        command("a")->call();
+        settle();
+    }
+    EXPECT_THAT(outcomes, ElementsAre("a -1", "a -1", "a -1"));
+    EXPECT_FALSE(context().isDesynced());
+
+    serve(json(R"({"data": [{"status": 0}]})"));
+    command("b")->batch();
+    command("c")->call();
+    EXPECT_THAT([&] { settle(); }, ThrowsMessage<std::exception>(HasSubstr("data for command #1")));
+}
+
+TEST_F(RemoteQueueTest, TheFirstNumberSetsTheClockForGood) {
+    auto& clock = context().serverTimeManager();
+    EXPECT_EQ(clock.curServerTime(), START_EPOCH / 1000 - 61);
+
+    const auto exchange = [&](Value timestamp) {
+        serve(json(R"({"data": [{"status": 0}]})").set("serverTimestamp", timestamp));
+        command("a")->call();
+        settle();
+    };
+    exchange("soon");
+    EXPECT_FALSE(clock.wasTimeSet());
+    exchange(1'800'000'000);
+    exchange(1'900'000'000);
+    EXPECT_NEAR(clock.curServerTime(), 1'800'000'000 - 1, 1);
+    EXPECT_NEAR(model::Model::instance().time(), clock.curServerTime() * 1000.0, 1000);
+
+    const auto before = clock.curServerTime();
+    model::Model::instance().constantCodec().getConstant("SLOSH_TIME_SECONDS").string = "5";
+    model::Model::instance().dispatchEvent(model::Model::COMPLETE);
+    EXPECT_EQ(clock.curServerTime(), before - 4);
+}
+
+TEST_F(RemoteQueueTest, ALapsedSessionIsLoggedInAheadOfTheNextCall) {
+    shell::CommandCallManager::releaseInstance();
+    serve(json(R"({"data": [{"status": 0, "messages": {"delta": {"scalars.livenessInterval": 30}}}]})"));
+    const auto loginsAfterACall = [&] {
+        command("a")->setIsHandleReward(false).call();
+        settle();
+        return std::ranges::count_if(logged("Sending command "),
+                                     [](const std::string& line) { return line.ends_with("player.login"); });
+    };
+
+    EXPECT_EQ(loginsAfterACall(), 1);
+    runFor(29s);
+    EXPECT_EQ(loginsAfterACall(), 1);
+    runFor(2s);
+    EXPECT_EQ(loginsAfterACall(), 2);
+}
+
+TEST_F(RemoteQueueTest, ACallIsSentOnceAndOutlivesItsSender) {
+    auto sender = std::make_unique<Tracked>();
+    const auto call = command("a");
+    call->param("n", 1).param("n", 2).onSuccess(sender.get(), [] { FAIL() << "the sender is gone"; }).call();
+    sender.reset();
+    EXPECT_EQ(call->asObject(),
+              json(R"({"action": "a", "args": {"n": 2}, "token": "1699999939000_0", "time": 1699999939})"));
+    EXPECT_THROW(call->call(), std::logic_error);
+    settle();
+    EXPECT_THAT(outcomes, ElementsAre("a ok"));
+}
+
+} // namespace
+} // namespace mirel::vexlin

@@ -1,0 +1,178 @@
+#include "core/vexlin/ServerCommunicationManager.h"
+#include "drive/Script.h"
+#include "foundation/Log.h"
+#include "loading/CMS.h"
+#include "model/Model.h"
+#include "platform/Application.h"
+#include "platform/Files.h"
+#include "services/BITrack.h"
+#include "shell/AuthenticationManager.h"
+#include "support/GameTest.h"
+
+#include <iostream>
+
+namespace mirel::shell {
+namespace {
+
+using drive::Milestone;
+using standin::Fault;
+using namespace testing;
+
+class StartUpTest : public GameTest {
+protected:
+    static AuthenticationManager& login() { return AuthenticationManager::instance(); }
+
+    /// Plays once, and answers the user's id.
+    std::string playAndQuit() {
+        game.start(Milestone::PLAYER);
+        const std::string id = login().userId();
+        game.quit();
+        game.standIn().takeRequests();
+        return id;
+    }
+
+    std::string save() { return *platform::readFile(game.options().dataDir + "/mirel.db"); }
+
+    std::string storedLoginFile() {
+        for (const std::string& file : platform::listFiles(game.options().dataDir)) {
+            if (contains(file, AuthenticationManager::STORAGE_KEY))
+                return game.options().dataDir + "/" + file;
+        }
+        throw std::runtime_error("no login is stored");
+    }
+
+    void play(std::string_view lines) { drive::Script(game, std::cout).runAll(lines); }
+
+    drive::Session game;
+};
+
+TEST_F(StartUpTest, TheSecondStartIsTheSameUserAndFetchesNoContentAgain) {
+    game.start(Milestone::PLAYER);
+    const std::string id = login().userId();
+    EXPECT_TRUE(login().newUser());
+    EXPECT_TRUE(loading::CMS::isReady());
+    EXPECT_TRUE(model::Model::instance().playerScalarCodec().contains("GOLD"));
+    EXPECT_THAT(services::BITrack::instance().headerNVC(), HasSubstr("user_id=" + id + "&network=www"));
+    EXPECT_THAT(game.standIn().takeRequests(),
+                IsSupersetOf({HasSubstr("generateUser"), HasSubstr("/manifest/"), HasSubstr("/content/"),
+                              HasSubstr("/flash_log?")}));
+    game.runFor(5s);
+    game.quit();
+    game.standIn().takeRequests();
+
+    game.start(Milestone::PLAYER);
+    EXPECT_EQ(login().userId(), id);
+    EXPECT_FALSE(login().newUser());
+    EXPECT_THAT(game.standIn().takeRequests(), Each(Not(AnyOf(HasSubstr("generateUser"), HasSubstr("/content/")))));
+    EXPECT_THAT(game.errors(), IsEmpty());
+}
+
+TEST_F(StartUpTest, ABadServerShowsTheConnectionPopupAndLeavesTheSaveAlone) {
+    const std::string id = playAndQuit();
+    const std::string before = save();
+
+    const auto expectNoLogin = [&](const char* reason) {
+        SCOPED_TRACE(reason);
+        ASSERT_TRUE(game.runUntil([&] { return game.takeErrors("Login failed"); }, 20s));
+        EXPECT_THAT(Log::getLogAsString(), HasSubstr("Popup: CONNECTION_LOST"));
+        EXPECT_FALSE(login().userLoggedIn());
+        EXPECT_FALSE(game.isDesynced());
+        EXPECT_EQ(login().userId(), id);
+        game.quit();
+        game.clearFaults();
+        EXPECT_EQ(save(), before);
+    };
+
+    for (const auto& [fault, reason] : {std::pair{Fault::LATE, "slow"},
+                                        {Fault::CUT_OFF, "cut off"},
+                                        {Fault::MALFORMED, "rubbish"},
+                                        {Fault::EMPTY, "empty"},
+                                        {Fault::REFUSED, "refused"}}) {
+        game.addFault("auth.", fault);
+        expectNoLogin(reason);
+    }
+    game.options().config.set("serverUrl", "http://127.0.0.1:1");
+    expectNoLogin("down");
+}
+
+TEST_F(StartUpTest, AReturningPlayerGetsPastAContentServerThatNeverAnswers) {
+    playAndQuit();
+    game.addFault("player.manifestVersion", Fault::LATE);
+    game.start(Milestone::PLAYER);
+    EXPECT_THAT(game.errors(), IsEmpty());
+}
+
+TEST_F(StartUpTest, ALostLoginStopsTheStartAndDeletesNothing) {
+    playAndQuit();
+    const std::string before = save();
+    const std::string file = storedLoginFile();
+    const auto expectRefusal = [&](const char* word) {
+        EXPECT_THAT([&] { game.launch(); },
+                    ThrowsMessage<std::runtime_error>(AllOf(HasSubstr(word), HasSubstr("begin a new game"))));
+        EXPECT_EQ(save(), before);
+    };
+
+    for (const char* damage : {"{\"id\": ", "{\"id\": \"7\"}"}) {
+        ASSERT_TRUE(platform::writeFile(file, damage));
+        expectRefusal("damaged");
+    }
+    ASSERT_TRUE(platform::removePath(file));
+    expectRefusal("missing");
+}
+
+TEST_F(StartUpTest, NoSecretReachesTheLogOrAnAddress) {
+    game.options().config.set("logLevel", "CUSTOM");
+    game.start(Milestone::PLAYER);
+    const std::string seen = Log::getLogAsString() + NetParameter::debug() + join(game.standIn().takeRequests(), "\n");
+    EXPECT_THAT(seen, HasSubstr(login().userId()));
+    EXPECT_THAT(seen, Not(HasSubstr(login().secret())));
+    EXPECT_THAT(seen, Not(HasSubstr(vexlin::VexlinContext::AUTHKEY().stringValue())));
+}
+
+TEST_F(StartUpTest, TheLoginPageKeepsOrReplacesTheUser) {
+    game.options().config.set("enableLoginPage", true);
+    play("tap login_btn \n wait 1000");
+    EXPECT_FALSE(login().userLoggedIn()) << "there is no name to log in with";
+    play("tap newUser_btn");
+    const std::string first = playAndQuit();
+
+    play("expect text loginPage.name_txt " + first + "\n tap login_btn");
+    EXPECT_EQ(playAndQuit(), first);
+
+    game.addFault("generateUser", Fault::REFUSED, 1);
+    play("tap newUser_btn \n expect error Login failed");
+    EXPECT_EQ(login().userId(), first) << "the old user stays until there is a new one";
+    play("suspend \n resume");
+    EXPECT_NE(playAndQuit(), first);
+    EXPECT_THAT(game.errors(), IsEmpty());
+}
+
+TEST_F(StartUpTest, AnUncaughtErrorDesyncsAndTheNextSuspendExits) {
+    game.start(Milestone::PLAYER);
+    play("suspend \n resume");
+    EXPECT_FALSE(platform::Application::instance().exitRequested());
+
+    platform::FrameLoop::instance().nextFrame({this, [] { throw std::runtime_error("boom"); }});
+    game.step();
+    EXPECT_TRUE(game.takeErrors("Desync because of uncaught error event (boom)."));
+    platform::Application::instance().setActive(false);
+    EXPECT_TRUE(platform::Application::instance().exitRequested());
+}
+
+TEST_F(StartUpTest, SnapshotsLeaveAtTheSyncInterval) {
+    game.start(Milestone::PLAYER);
+    game.call("player.place.get", json(R"({"placeId": "place1"})"));
+    const double interval = model::Model::instance().constantCodec().numberOr("SYNC_INTERVAL", 0);
+    ASSERT_GT(interval, 0);
+
+    for (int round = 0; round < 2; ++round) {
+        game.standIn().takeRequests();
+        game.skip(1.5 * interval * 1s);
+        game.runFor(1s);
+        EXPECT_THAT(game.standIn().takeRequests(), Contains(HasSubstr("sync.player")));
+    }
+    EXPECT_THAT(game.errors(), IsEmpty());
+}
+
+} // namespace
+} // namespace mirel::shell
