@@ -22,7 +22,8 @@ void InitVD::onCreated() {
     iso::TagGenerator::instance().sendCommand = commandLine;
     shell::FrontController::instance().setCallback(commandLine);
 
-    loading::XResourceLoader::getDefaultDomain().setDefaultURNresolver(create<loading::CMSvdSwitchResolver>());
+    loading::XResourceLoader::getDefaultDomain().setDefaultURNresolver(
+        create<loading::CMSvdSwitchResolver>());
     engine.placeView().once(engine::PlaceView::ALL_TILE_LOADS_STARTED, this, &InitVD::loadInteractionTable);
 }
 

@@ -48,7 +48,8 @@ Sprite& addButton(Sprite& page, std::string name, std::string_view text, double 
     button.graphics().lineStyle(BORDER, BLACK).beginFill(WHITE).drawRoundRect(0, 0, width, BUTTON_HEIGHT, 15);
 
     auto& label = addLabel(button, text, 20);
-    label.setPosition((width - label.textWidth()) / 2 - TextField::GUTTER, (BUTTON_HEIGHT - label.height()) / 2);
+    label.setPosition((width - label.textWidth()) / 2 - TextField::GUTTER,
+                      (BUTTON_HEIGHT - label.height()) / 2);
     return button;
 }
 

@@ -4,8 +4,8 @@
 
 namespace mirel::hud {
 
-/// Lets a developer choose between the stored user and a new one. What is typed is never used: the login always
-/// takes the stored pair.
+/// Lets a developer choose between the stored user and a new one. What is typed is never used: the login
+/// always takes the stored pair.
 class LoginPage : public display::Sprite {
 public:
     LoginPage(Callback<> onNewUser, Callback<> loadCredentials)

@@ -11,8 +11,8 @@ namespace mirel::hud {
 
 class InitVD;
 
-/// The root of the display. Once it is on the stage and the configuration is in, it wires the engine to the game,
-/// shows the engine and logs the player in.
+/// The root of the display. Once it is on the stage and the configuration is in, it wires the engine to the
+/// game, shows the engine and logs the player in.
 class uiLayer : public display::Sprite {
 protected:
     void onCreated() override;

@@ -53,10 +53,11 @@ Result<void> AuthenticationManager::checkStoredLogin() {
     if (absent ? !platform::fileExists(folder.path(SAVE_FILE)) : login && isWhole(*login))
         return {};
 
-    return Failure{fmt::format("The stored login ({0}) is {1}, and the saved game cannot be opened without it. "
-                               "Nothing has been deleted.\nRestore {2} from a backup, or move that folder away "
-                               "to begin a new game.",
-                               STORAGE_KEY, absent ? "missing" : "damaged", folder.path())};
+    return Failure{
+        fmt::format("The stored login ({0}) is {1}, and the saved game cannot be opened without it. "
+                    "Nothing has been deleted.\nRestore {2} from a backup, or move that folder away "
+                    "to begin a new game.",
+                    STORAGE_KEY, absent ? "missing" : "damaged", folder.path())};
 }
 
 std::string AuthenticationManager::userId() const {
@@ -108,7 +109,8 @@ void AuthenticationManager::generateUser() {
 }
 
 void AuthenticationManager::onUserGenerated(const Reply& reply) {
-    const Value login = Value::map({{"id", reply.result["userId"].toText()}, {"secret", reply.result["secret"]}});
+    const Value login =
+        Value::map({{"id", reply.result["userId"].toText()}, {"secret", reply.result["secret"]}});
     if (!isWhole(login))
         return giveUp(GENERATE_USER, "the reply names no user");
     // Only now does an earlier login go: its secret is the key to the save.
@@ -144,7 +146,8 @@ void AuthenticationManager::onAuthToken(ICommandCall& call, const Reply& reply) 
 }
 
 bool AuthenticationManager::onLoginFailed(ICommandCall& call, const Reply& reply) {
-    giveUp(call.getAction(), reply.webFailure ? reply.webFailure->message : fmt::format("status {}", reply.status));
+    giveUp(call.getAction(),
+           reply.webFailure ? reply.webFailure->message : fmt::format("status {}", reply.status));
     return true;
 }
 
@@ -158,9 +161,9 @@ void AuthenticationManager::giveUp(const std::string& action, const std::string&
 void AuthenticationManager::startTracking() {
     const auto& properties = Properties::instance();
     const char* network = properties.oniOS() ? "i" : properties.onAndroid() ? "a" : "www";
-    services::BITrack::instance().initialize(VexlinContext::AUTHID().stringValue(), properties.setting("biCode"),
-                                             network, properties.version, BI_FLUSH_INTERVAL_MS, network,
-                                             model::Model::instance().locale());
+    services::BITrack::instance().initialize(
+        VexlinContext::AUTHID().stringValue(), properties.setting("biCode"), network, properties.version,
+        BI_FLUSH_INTERVAL_MS, network, model::Model::instance().locale());
     if (!properties.onDesktop())
         services::LoadBITracking::trackSystem();
 }

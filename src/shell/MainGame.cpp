@@ -28,7 +28,8 @@ void MainGame::init(display::DisplayObjectContainer& mainContainer) {
     model::Model::instance().setZeroTime(server.context().serverTimeManager().curServerTime());
     server.worldLoader().visitWorld();
 
-    nativebridge::NativeBridge::instance().getBurstlyManager().init("testBanner", "testInterstitial", "testButton");
+    nativebridge::NativeBridge::instance().getBurstlyManager().init("testBanner", "testInterstitial",
+                                                                    "testButton");
 }
 
 } // namespace mirel::shell

@@ -38,7 +38,8 @@ Result<void> loadBuiltInMovies(const std::string& folder) {
 
 Result<void> Mirel_Mobile::launch(Value configs) {
     const auto& application = Application::instance();
-    if (auto texts = PreloadText::instance().load(application.folder() + "/" + PreloadText::FILE_NAME); !texts)
+    if (auto texts = PreloadText::instance().load(application.folder() + "/" + PreloadText::FILE_NAME);
+        !texts)
         return texts;
     if (auto movies = loadBuiltInMovies(application.folder()); !movies)
         return movies;

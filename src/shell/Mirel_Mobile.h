@@ -10,8 +10,8 @@ class NativeShell;
 /// The root of the application: it starts the platform's shell, and then the game.
 class Mirel_Mobile : public hud::uiLayer {
 public:
-    /// Puts the game on the stage; it starts as frames run. The application's folder and the data folder must be
-    /// set. A failure is fit to show to the player.
+    /// Puts the game on the stage; it starts as frames run. The application's folder and the data folder must
+    /// be set. A failure is fit to show to the player.
     static Result<void> launch(Value configs);
 
     /// Whether quitting now would lose something that the player has done.

@@ -79,8 +79,8 @@ void NativeShell::installLoading() {
     CmsOptions& options = Model::instance().cmsOptions();
     options.manifestUrl = Properties::instance().setting("manifest_url");
     options.cdnDir = Properties::instance().appConfig()["cdn_dir"].toText(options.cdnDir);
-    CMSManifestController::instance().tryRegisterManifestClasses<LocalCacheFileManifest, CmsApiFileManifestLoader>(
-        options);
+    CMSManifestController::instance()
+        .tryRegisterManifestClasses<LocalCacheFileManifest, CmsApiFileManifestLoader>(options);
     XResourceLoader::setPersistentCache(&AssetCache::instance());
     vexlin::ServerCommunicationManager::instance().setConnectionTester(&WebConnectionTester::instance());
 }

@@ -126,7 +126,8 @@ int main(int argc, char** argv) {
         ->option_text("WxH")
         ->delimiter('x')
         ->check(CLI::Range(320, 8192));
-    commandLine.add_flag("--developer", options.developer, "Open the console and the cheats, and print the log");
+    commandLine.add_flag("--developer", options.developer,
+                         "Open the console and the cheats, and print the log");
     CLI11_PARSE(commandLine, argc, argv);
 
     const auto exitCode = playGuarded(options);

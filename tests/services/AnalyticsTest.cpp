@@ -41,8 +41,10 @@ TEST_F(AnalyticsTest, EventsWaitForTheLoginAndTheIntervalThenLeaveNewestFirst) {
 
     runFor(2s);
     const std::string header = "&app=mirel&user_id=7&network=www&view_network=www&lang=en_US";
-    EXPECT_THAT(sent, ElementsAre("tag=error&timestamp=1000000&context=shop&message=a%26user_id%3D9%20%23%0A" + header,
-                                  "tag=pageview&timestamp=NaN&location=map&engaged=0" + header));
+    EXPECT_THAT(
+        sent,
+        ElementsAre("tag=error&timestamp=1000000&context=shop&message=a%26user_id%3D9%20%23%0A" + header,
+                    "tag=pageview&timestamp=NaN&location=map&engaged=0" + header));
 }
 
 TEST_F(AnalyticsTest, MoneyAndTimingsLeaveAtOnce) {
@@ -101,12 +103,13 @@ TEST_F(AnalyticsTest, TheMobileTrackerSendsOneEventForEachWellFormedPrice) {
     };
     platform::Device::instance().manufacturer = "iOS";
     shell::Properties::instance().setAppConfig(json(R"({"iosQveAnalyticsSecret": "S"})"));
-    platform::NativeExtensions::instance().install("com.qve.analytics",
-                                                   {{"initialize", keep}, {"logAnalyticsEventWithContext", keep}});
+    platform::NativeExtensions::instance().install(
+        "com.qve.analytics", {{"initialize", keep}, {"logAnalyticsEventWithContext", keep}});
 
-    QVETrackingFactory::getTracker().logInAppCurrencyAction("market", "buy", "hat", {"5*GOLD", "GOLD", "1*2*GOLD"},
-                                                            true);
-    EXPECT_THAT(values, ElementsAre(Value("S"), json(R"(["", "market", "buy", "hat", "GOLD", "-5", "0", "0"])")));
+    QVETrackingFactory::getTracker().logInAppCurrencyAction("market", "buy", "hat",
+                                                            {"5*GOLD", "GOLD", "1*2*GOLD"}, true);
+    EXPECT_THAT(values,
+                ElementsAre(Value("S"), json(R"(["", "market", "buy", "hat", "GOLD", "-5", "0", "0"])")));
 }
 
 TEST_F(AnalyticsTest, TheCentralLogIsARingWithALevelOfItsOwn) {

@@ -27,7 +27,8 @@ protected:
         auto& button = parent.addNew<Sprite>();
         button.setName(name);
         button.graphics().beginFill(0).drawRect(x, 0, 50, 50);
-        button.addEventListener(MouseEvent::CLICK, this, [this, &button] { tapped.push_back(button.namePath()); });
+        button.addEventListener(MouseEvent::CLICK, this,
+                                [this, &button] { tapped.push_back(button.namePath()); });
         return button;
     }
 
@@ -56,9 +57,10 @@ TEST_F(DriverTest, ATapMustReachItsTarget) {
 
 TEST_F(DriverTest, WhatIsNotSoFailsItsLine) {
     game.start(Milestone::PLAYER);
-    for (const char* line : {"dance", "wait soon", "wait 1 2", "expect scalar GOLD -1", "expect window Nowhere",
-                             "expect text no.such_txt Hi", "expect error never logged", "expect desync",
-                             "tap-object unicorn", "key nokey", "console nonsense", "call no.such.action"})
+    for (const char* line :
+         {"dance", "wait soon", "wait 1 2", "expect scalar GOLD -1", "expect window Nowhere",
+          "expect text no.such_txt Hi", "expect error never logged", "expect desync", "tap-object unicorn",
+          "key nokey", "console nonsense", "call no.such.action"})
         EXPECT_THAT(failureOf(line), StartsWith(line));
 }
 

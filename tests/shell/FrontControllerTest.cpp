@@ -77,8 +77,8 @@ TEST_F(FrontControllerTest, PlayModesReachTheEngineExceptWhilePlacing) {
     EXPECT_FALSE(modes.isPlayingOrExploring());
     modes.setPlayMode();
     controller.send("hello");
-    EXPECT_THAT(heard, ElementsAre("$MOUSESTATE default_playing", "$echo [TEMP_INTERACTIONSTATE]|default_playing",
-                                   "\"hello\""));
+    EXPECT_THAT(heard, ElementsAre("$MOUSESTATE default_playing",
+                                   "$echo [TEMP_INTERACTIONSTATE]|default_playing", "\"hello\""));
 }
 
 using UIHooksTest = GameTest;

@@ -27,7 +27,9 @@ protected:
         serve(Value::map({{"data", Value::List(20, json(R"({"status": 0})"))}}));
     }
 
-    void serve(const Value& reply) { ASSERT_TRUE(platform::writeFile(tempDir() + "/tessark/batch/json", toJson(reply))); }
+    void serve(const Value& reply) {
+        ASSERT_TRUE(platform::writeFile(tempDir() + "/tessark/batch/json", toJson(reply)));
+    }
 
     /// A call that notes what becomes of it.
     std::shared_ptr<shell::ICommandCall> command(const std::string& action, bool claims = false) {

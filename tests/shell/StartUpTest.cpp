@@ -63,7 +63,8 @@ TEST_F(StartUpTest, TheSecondStartIsTheSameUserAndFetchesNoContentAgain) {
     game.start(Milestone::PLAYER);
     EXPECT_EQ(login().userId(), id);
     EXPECT_FALSE(login().newUser());
-    EXPECT_THAT(game.standIn().takeRequests(), Each(Not(AnyOf(HasSubstr("generateUser"), HasSubstr("/content/")))));
+    EXPECT_THAT(game.standIn().takeRequests(),
+                Each(Not(AnyOf(HasSubstr("generateUser"), HasSubstr("/content/")))));
     EXPECT_THAT(game.errors(), IsEmpty());
 }
 
@@ -123,7 +124,8 @@ TEST_F(StartUpTest, ALostLoginStopsTheStartAndDeletesNothing) {
 TEST_F(StartUpTest, NoSecretReachesTheLogOrAnAddress) {
     game.options().config.set("logLevel", "CUSTOM");
     game.start(Milestone::PLAYER);
-    const std::string seen = Log::getLogAsString() + NetParameter::debug() + join(game.standIn().takeRequests(), "\n");
+    const std::string seen =
+        Log::getLogAsString() + NetParameter::debug() + join(game.standIn().takeRequests(), "\n");
     EXPECT_THAT(seen, HasSubstr(login().userId()));
     EXPECT_THAT(seen, Not(HasSubstr(login().secret())));
     EXPECT_THAT(seen, Not(HasSubstr(vexlin::VexlinContext::AUTHKEY().stringValue())));

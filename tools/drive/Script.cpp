@@ -45,8 +45,8 @@ double shownScalar(const std::string& uid) {
 bool includes(const Value& actual, const Value& wanted) {
     if (!wanted.isMap() || !actual.isMap())
         return actual == wanted;
-    return std::ranges::all_of(wanted.members(),
-                               [&](const auto& member) { return includes(actual[member.first], member.second); });
+    return std::ranges::all_of(
+        wanted.members(), [&](const auto& member) { return includes(actual[member.first], member.second); });
 }
 
 } // namespace
@@ -190,11 +190,11 @@ void Script::print(const Value& value) {
 // Running the game.
 
 void Script::start(Arguments& arguments) {
-    _session.start(choose<Milestone>(arguments.empty() ? "play" : arguments.word(),
-                                     {{"login", Milestone::LOGIN},
-                                      {"content", Milestone::CONTENT},
-                                      {"player", Milestone::PLAYER},
-                                      {"play", Milestone::PLAY}}));
+    _session.start(
+        choose<Milestone>(arguments.empty() ? "play" : arguments.word(), {{"login", Milestone::LOGIN},
+                                                                          {"content", Milestone::CONTENT},
+                                                                          {"player", Milestone::PLAYER},
+                                                                          {"play", Milestone::PLAY}}));
 }
 
 void Script::restart(Arguments&) {
@@ -322,8 +322,8 @@ void Script::console(Arguments& arguments) {
 }
 
 void Script::screenshot(Arguments& arguments) {
-    const auto written = platform::writeFile(arguments.text(), platform::encodePng(Stage::instance().capture()),
-                                             platform::Durability::DISPOSABLE);
+    const auto written = platform::writeFile(
+        arguments.text(), platform::encodePng(Stage::instance().capture()), platform::Durability::DISPOSABLE);
     if (!written)
         fail(written.error());
 }

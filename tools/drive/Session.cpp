@@ -49,8 +49,8 @@ Session::Session(Options options) : _options(std::move(options)) {
         _options.dataDir = _temporaryData->path();
     }
     orThrow(platform::makeFolder(_options.dataDir));
-    _standIn = std::make_unique<standin::StandIn>(standin::Options{.contentRoot = MIREL_BAKED_DIR "/content",
-                                                                   .accountsFolder = _options.dataDir + "/standin"});
+    _standIn = std::make_unique<standin::StandIn>(standin::Options{
+        .contentRoot = MIREL_BAKED_DIR "/content", .accountsFolder = _options.dataDir + "/standin"});
     orThrow(_standIn->start());
     for (const std::string& patch : _options.patches)
         orThrow(_standIn->addPatch(patch));
@@ -72,8 +72,8 @@ void Session::clearFaults() {
 }
 
 Value Session::configuration() const {
-    Value configs = *shell::Properties::readConfig(fmt::format("{}/{}", APPLICATION_FOLDER,
-                                                               shell::Properties::CONFIG_FILE));
+    Value configs = *shell::Properties::readConfig(
+        fmt::format("{}/{}", APPLICATION_FOLDER, shell::Properties::CONFIG_FILE));
     configs.set("serverUrl", _standIn->url()).set("cdn_root", _standIn->host());
     for (const auto& [key, value] : _options.config.members())
         configs.set(key, value);

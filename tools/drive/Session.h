@@ -34,8 +34,8 @@ struct Options {
 /// How far a start has come.
 enum class Milestone { LOGIN, CONTENT, PLAYER, PLAY };
 
-/// The real game and the stand-in, on a stepped clock. The game is launched when the first frame is asked for.
-/// It takes over the process's instances, so there is one session at a time. What goes wrong is thrown.
+/// The real game and the stand-in, on a stepped clock. The game is launched when the first frame is asked
+/// for. It takes over the process's instances, so there is one session at a time. What goes wrong is thrown.
 class Session : public Tracked {
 public:
     static constexpr Millis PATIENCE = 5s;

@@ -74,9 +74,8 @@ std::vector<const GameObject*> gameObjects() {
 
 Rectangle screenBounds(const GameObject& object) {
     const IntRect& art = object.projectionRect;
-    const Point corner = CoordinateConvertor::convertFromProjectionToScreenSpace(Point(art.x, art.y));
-    const Point opposite =
-        CoordinateConvertor::convertFromProjectionToScreenSpace(Point(art.x + art.width, art.y + art.height));
+    const Point corner = CoordinateConvertor::convertFromProjectionToScreenSpace(Point(art.x1, art.y1));
+    const Point opposite = CoordinateConvertor::convertFromProjectionToScreenSpace(Point(art.x2, art.y2));
     return {corner.x, corner.y, opposite.x - corner.x, opposite.y - corner.y};
 }
 
@@ -93,10 +92,12 @@ std::optional<Point> exposedPoint(const GameObject& object) {
             probes.push_back({x, y});
     }
     const Point middle = middleOf(box);
-    std::ranges::stable_sort(probes, {}, [&](Point at) { return std::hypot(at.x - middle.x, at.y - middle.y); });
+    std::ranges::stable_sort(probes, {},
+                             [&](Point at) { return std::hypot(at.x - middle.x, at.y - middle.y); });
 
-    const auto hit = std::ranges::find_if(
-        probes, [&](Point at) { return World::instance().getObjectUnderPoint(at) == &object && reachesWorld(at); });
+    const auto hit = std::ranges::find_if(probes, [&](Point at) {
+        return World::instance().getObjectUnderPoint(at) == &object && reachesWorld(at);
+    });
     return hit == probes.end() ? std::nullopt : std::optional(*hit);
 }
 
@@ -122,8 +123,9 @@ void describe(const DisplayObject& object, Value& list) {
         return;
 
     const Rectangle box = object.getBounds(nullptr);
-    Value entry = Value::map({{"name", object.name()},
-                              {"box", Value::list({toInt(box.x), toInt(box.y), toInt(box.width), toInt(box.height)})}});
+    Value entry =
+        Value::map({{"name", object.name()},
+                    {"box", Value::list({toInt(box.x), toInt(box.y), toInt(box.width), toInt(box.height)})}});
     if (field)
         entry.set("text", field->displayAsPassword() ? "********" : field->text());
     if (children.size() > 0)
@@ -173,7 +175,8 @@ Result<Point> pointOfTile(Point tile) {
 std::vector<DisplayObject*> tappables() {
     auto found = showingObjects();
     std::erase_if(found, [](const DisplayObject* object) {
-        return !object->hasEventListener(MouseEvent::CLICK) && !object->hasEventListener(MouseEvent::MOUSE_DOWN) &&
+        return !object->hasEventListener(MouseEvent::CLICK) &&
+               !object->hasEventListener(MouseEvent::MOUSE_DOWN) &&
                !object->hasEventListener(MouseEvent::MOUSE_UP);
     });
     return found;

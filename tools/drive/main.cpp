@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
 
     CLI::App commandLine{"Plays Mirel by script, offscreen and on a stepped clock. See docs/driver.md."};
     commandLine.add_option("script", run.script, "The script, or - for standard input")->required();
-    commandLine.add_option("--data-dir", options.dataDir, "The folder of the saved game; else a temporary one");
+    commandLine.add_option("--data-dir", options.dataDir,
+                           "The folder of the saved game; else a temporary one");
     commandLine.add_option("--seed", options.seed, "Seeds the game's chance and the monkey's");
     commandLine.add_option("--epoch", options.epoch, "The time at the start, in milliseconds since 1970");
     commandLine.add_option("--size", size, "The size of the stage")

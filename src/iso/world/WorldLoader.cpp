@@ -23,8 +23,8 @@ void WorldLoader::visitWorld() {
 
 void WorldLoader::onContentVersion(const shell::Reply& reply) {
     const Value& version = reply.result;
-    const Value fields = Value::list(
-        {version["appCode"], "1", version["manifestVersion"], version["environment"], version["patches"].toText()});
+    const Value fields = Value::list({version["appCode"], "1", version["manifestVersion"],
+                                      version["environment"], version["patches"].toText()});
     Model::instance().once(Model::COMPLETE, this, &WorldLoader::onContentLoaded);
     Model::instance().setGameCodeAndAppIDAndVersionAndEnvAndDataPaths(fields.toText());
 }

@@ -34,7 +34,8 @@ IWindowed* UIHooks::getWindowed(std::string_view windowName) const {
     return found == _windowed.end() ? nullptr : found->second;
 }
 
-std::shared_ptr<IWindow> UIHooks::createWindow(std::string_view windowName, const std::string& gotoUid) const {
+std::shared_ptr<IWindow> UIHooks::createWindow(std::string_view windowName,
+                                               const std::string& gotoUid) const {
     IWindowed* module = getWindowed(windowName);
     return module ? module->createWindow(gotoUid) : nullptr;
 }

@@ -22,7 +22,9 @@ public:
         return _inAppPurchaseCodec.getInAppPurchaseByTagAndCurrencyType(tag, currencyType);
     }
     // TODO: only the products that the platform's store offers.
-    std::vector<InAppPurchaseType*> getValidInAppPurchaseTypeList() const { return _inAppPurchaseCodec.getItems(); }
+    std::vector<InAppPurchaseType*> getValidInAppPurchaseTypeList() const {
+        return _inAppPurchaseCodec.getItems();
+    }
     static std::string getCurrencyType(std::string_view scalarUid) {
         return scalarUid == "GOLD" ? "soft" : "hard";
     }
