@@ -19,7 +19,7 @@ constexpr Step STEPS[] = {
     {"icons", bakeIcons},
     {"world images", bakeWorldImages},
     {"atlases", bakeAtlases},
-    {"sounds", bakeSounds},
+    {"movies", bakeMovies}, {"sounds", bakeSounds},
     {"plain files", bakePlainFiles},
     {"base patch", bakeBasePatch},
     {"references", checkReferences},

@@ -22,6 +22,7 @@ void bakeMaps(Bakery& bakery);
 void bakeIcons(Bakery& bakery);
 void bakeWorldImages(Bakery& bakery);
 void bakeAtlases(Bakery& bakery);
+void bakeMovies(Bakery& bakery);
 void bakeSounds(Bakery& bakery);
 void bakePlainFiles(Bakery& bakery);
 void bakeBasePatch(Bakery& bakery);

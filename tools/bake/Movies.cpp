@@ -1,0 +1,27 @@
+#include "Bakery.h"
+#include "Steps.h"
+#include "platform/movie/MovieBundler.h"
+
+namespace mirel::bake {
+namespace {
+
+constexpr std::string_view SOURCE_SUFFIX = ".movie.json";
+constexpr std::string_view MOVIE_SUFFIX = ".movie";
+
+std::string bakedName(const std::string& source) {
+    return replaceFirst(source, SOURCE_SUFFIX, MOVIE_SUFFIX);
+}
+
+} // namespace
+
+void bakeMovies(Bakery& bakery) {
+    const auto bundle = [&](const std::string& source) { return *display::bundleMovie(bakery.sourcePath(source)); };
+    // One after the other, because display code belongs to one thread.
+    bakery.inOrder(bakery.sources("movies", SOURCE_SUFFIX),
+                   [&](const std::string& source) { bakery.publish(bakedName(source), bundle(source)); });
+    bakery.inOrder(bakery.sources("app", SOURCE_SUFFIX), [&](const std::string& source) {
+        bakery.publishAppFile(after(bakedName(source), "/"), bundle(source));
+    });
+}
+
+} // namespace mirel::bake
