@@ -1,6 +1,9 @@
 #include "platform/display/TextLayout.h"
 
+#include <fmt/format.h>
 #include <pango/pangocairo.h>
+
+#include <cmath>
 
 namespace mirel::display {
 namespace {
@@ -28,9 +31,11 @@ using Font = std::unique_ptr<PangoFontDescription, decltype(&pango_font_descript
 
 Font fontOf(const TextFormat& format) {
     Font font(pango_font_description_new(), pango_font_description_free);
-    pango_font_description_set_family(font.get(), (*format.font + ",Quicksand,DejaVu Sans").c_str());
-    // The regular weight of the game's face is too thin to read over art.
-    pango_font_description_set_weight(font.get(), *format.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_MEDIUM);
+    // The regular weight of the game's face is too thin to read over art, and its medium is a family of its own.
+    const std::string_view face = *format.bold ? "Quicksand" : "Quicksand Medium,Quicksand";
+    const std::string_view asked = *format.font == "Quicksand" ? face : *format.font;
+    pango_font_description_set_family(font.get(), fmt::format("{},{},DejaVu Sans", asked, face).c_str());
+    pango_font_description_set_weight(font.get(), *format.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(font.get(), *format.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     const double size = *format.size > 1 ? std::min(*format.size, MAX_FONT_SIZE) : 1;
     pango_font_description_set_absolute_size(font.get(), size * PANGO_SCALE);
@@ -79,12 +84,34 @@ int charactersBefore(const TextLayout::Line& line, int byteIndex) {
     return line.firstCharacter + int(characterCount(std::string_view(line.text).substr(0, bytes)));
 }
 
-void drawLines(cairo_t* cairo, const std::vector<TextLayout::Line>& lines, const Rectangle& area,
-               void (*draw)(cairo_t*, PangoLayoutLine*)) {
+template <class Attribute>
+const Attribute* attributeOf(const PangoGlyphItem& run, PangoAttrType type) {
+    for (GSList* item = run.item->analysis.extra_attrs; item; item = item->next) {
+        if (static_cast<PangoAttribute*>(item->data)->klass->type == type)
+            return static_cast<Attribute*>(item->data);
+    }
+    return nullptr;
+}
+
+/// Adds each run's outline to the path, then calls `traced`. Cairo's own glyph drawing would snap every letter
+/// to a whole pixel, which spaces small text unevenly.
+template <class Function>
+void traceRuns(cairo_t* cairo, const std::vector<TextLayout::Line>& lines, const Rectangle& area, Function traced) {
     for (const auto& line : lines) {
-        if (line.box.intersects(area)) {
-            cairo_move_to(cairo, line.box.x, line.baseline);
-            draw(cairo, line.glyphs);
+        if (!line.box.intersects(area))
+            continue;
+        Point pen(line.box.x, roundHalfUp(line.baseline));
+        for (GSList* item = line.glyphs->runs; item; item = item->next) {
+            const auto& run = *static_cast<PangoGlyphItem*>(item->data);
+            const double width = pango_units_to_double(pango_glyph_string_get_width(run.glyphs));
+            cairo_move_to(cairo, pen.x, pen.y);
+            pango_cairo_glyph_string_path(cairo, run.item->analysis.font, run.glyphs);
+            if (attributeOf<PangoAttrInt>(run, PANGO_ATTR_UNDERLINE)) {
+                const double thickness = std::ceil(line.box.height / 24);
+                cairo_rectangle(cairo, pen.x, pen.y + 2 * thickness, width, thickness);
+            }
+            traced(run);
+            pen.x += width;
         }
     }
 }
@@ -167,12 +194,15 @@ double TextLayout::xOf(const Line& line, int position) const {
 }
 
 void TextLayout::paint(cairo_t* cairo, const Rectangle& area) const {
-    drawLines(cairo, _lines, area, pango_cairo_show_layout_line);
-    cairo_new_path(cairo);
+    traceRuns(cairo, _lines, area, [cairo](const PangoGlyphItem& run) {
+        if (const auto* ink = attributeOf<PangoAttrColor>(run, PANGO_ATTR_FOREGROUND))
+            cairo_set_source_rgb(cairo, ink->color.red / 65535.0, ink->color.green / 65535.0, ink->color.blue / 65535.0);
+        cairo_fill(cairo);
+    });
 }
 
 void TextLayout::trace(cairo_t* cairo, const Rectangle& area) const {
-    drawLines(cairo, _lines, area, pango_cairo_layout_line_path);
+    traceRuns(cairo, _lines, area, [](const PangoGlyphItem&) {});
 }
 
 } // namespace mirel::display

@@ -39,7 +39,7 @@ private:
 
     Value::Map _values;
     const Scope* _outer = nullptr;
-    std::size_t _ownAllowance = std::size_t{256} << 20;
+    std::size_t _ownAllowance = std::size_t{48} << 20;
     std::size_t* _allowance;
 };
 

@@ -48,6 +48,19 @@ T orThrow(Result<T> result) {
     return std::move(*result);
 }
 
+bool isWrittenInPlace(const Value& child) {
+    return child.contains("children") || child.contains("base");
+}
+
+Value::Map argumentsOf(const Value& child) {
+    Value::Map arguments;
+    for (const auto& [key, value] : child.members()) {
+        if (key != "use" && key != "base" && !isAmong(key, PLACEMENT_KEYS))
+            arguments.set(key, value);
+    }
+    return arguments;
+}
+
 void readLabels(Symbol& symbol, const Value& definition, const Scope& scope) {
     const Value states = scope.expand(definition["states"]);
     for (int frame = 0; const Value& state : states.items()) {
@@ -160,7 +173,7 @@ std::shared_ptr<const Movie> MovieReader::read() {
     for (const auto& [name, definition] : _document["symbols"].members())
         movie->_symbols.set(fullName(name), symbolNamed(name, {}));
     if (const Value* root = _document.find("root"))
-        movie->_root = within("root", [&] { return define("", *root, {}); });
+        movie->_root = within("root", [&] { return define("", *root, {}, _globals); });
     return movie;
 }
 
@@ -174,7 +187,7 @@ void MovieReader::readBitmaps(Movie& movie) {
         const auto bitmap = within(name, [&] {
             return orThrow(BitmapData::decode(orThrow(platform::base64Decode(base64.text()))));
         });
-        _globals.charge(bitmap->image().pixels.size() * sizeof(std::uint32_t));
+        _globals.charge(bitmap->image().pixels.size());
         _bitmaps[name] = bitmap;
         movie._bitmaps.set(fullName(name), bitmap);
     }
@@ -197,13 +210,13 @@ std::shared_ptr<const Symbol> MovieReader::symbolNamed(const std::string& name, 
 
     const Value& definition = definitionOf(name);
     _building.push_back(name);
-    auto symbol = within(name, [&] { return define(name, definition, arguments); });
+    auto symbol = within(name, [&] { return define(name, definition, arguments, _globals); });
     _building.pop_back();
     return _symbols[key] = std::move(symbol);
 }
 
 std::shared_ptr<const Symbol> MovieReader::define(const std::string& name, const Value& definition,
-                                                  const Value::Map& arguments) {
+                                                  const Value::Map& arguments, const Scope& outer) {
     Symbol symbol{name.substr(name.rfind('.') + 1)};
     Lineage lineage{&definition};
     for (std::string level = symbol.name;; lineage.push_back(&definitionOf(level))) {
@@ -216,7 +229,7 @@ std::shared_ptr<const Symbol> MovieReader::define(const std::string& name, const
         level = current["base"].toText();
     }
 
-    Scope scope(&_globals);
+    Scope scope(&outer);
     bindParameters(scope, lineage, arguments);
     std::ranges::reverse(lineage);
     readTimeline(symbol, lineage, scope);
@@ -303,10 +316,9 @@ void MovieReader::addChild(Symbol& symbol, const Value& source, const Scope& sco
         return;
 
     // The timeline of a clip written in place is filled in later, within its own scope.
-    const bool isInline = source.contains("children") && !source.contains("use");
     Value child = Value::map();
     for (const auto& [key, value] : source.members()) {
-        if (!isInline || !isAmong(key, TIMELINE_KEYS))
+        if (!isWrittenInPlace(source) || !isAmong(key, TIMELINE_KEYS))
             child.set(key, scope.expand(value));
     }
 
@@ -326,12 +338,10 @@ void MovieReader::addChild(Symbol& symbol, const Value& source, const Scope& sco
 }
 
 Placement::Content MovieReader::readContent(const Value& child, const Value& source, const Scope& scope) {
+    if (isWrittenInPlace(source))
+        return readInlineClip(child, source, scope);
     if (child.contains("use"))
-        return readUse(child);
-    if (source.contains("children")) {
-        allowOnly(source, {PLACEMENT_KEYS, TIMELINE_KEYS});
-        return readInlineClip(source, scope);
-    }
+        return Placement::Clip{symbolNamed(child["use"].toText(), argumentsOf(child))};
     if (child.contains("text")) {
         allowOnly(child, {PLACEMENT_KEYS, TEXT_KEYS, TEXT_STYLE_KEYS});
         return readText(child);
@@ -360,22 +370,16 @@ Placement::Content MovieReader::readContent(const Value& child, const Value& sou
     throw MovieError("a child needs one of use, children, text, svg, rect, ellipse, area and bitmap");
 }
 
-Placement::Clip MovieReader::readUse(const Value& child) {
-    Value::Map arguments;
-    for (const auto& [key, value] : child.members()) {
-        if (key != "use" && !isAmong(key, PLACEMENT_KEYS))
-            arguments.set(key, value);
+Placement::Clip MovieReader::readInlineClip(const Value& child, const Value& source, const Scope& scope) {
+    Value definition = Value::map();
+    for (const auto& [key, value] : source.members()) {
+        if (isAmong(key, TIMELINE_KEYS))
+            definition.set(key, value);
     }
-    return {symbolNamed(child["use"].toText(), arguments)};
-}
-
-Placement::Clip MovieReader::readInlineClip(const Value& source, const Scope& scope) {
-    Symbol symbol;
-    if (source.contains("extends"))
-        symbol.declarations = {source["extends"].toText()};
-    Scope inner(&scope);
-    readTimeline(symbol, {&source}, inner);
-    return {std::make_shared<const Symbol>(std::move(symbol))};
+    scope.charge(toJson(definition).size());
+    if (child.contains("base") || child.contains("use"))
+        definition.set("base", child[child.contains("base") ? "base" : "use"]);
+    return {define("", definition, argumentsOf(child), scope)};
 }
 
 std::string MovieReader::svgSourceOf(const Value& svg, const Scope& scope) const {

@@ -24,15 +24,14 @@ private:
     std::shared_ptr<const Symbol> symbolNamed(const std::string& name, const Value::Map& arguments);
     const Value& definitionOf(const std::string& name) const;
     std::shared_ptr<const Symbol> define(const std::string& name, const Value& definition,
-                                         const Value::Map& arguments);
+                                         const Value::Map& arguments, const Scope& outer);
     void bindParameters(Scope& scope, const Lineage& lineage, const Value::Map& arguments) const;
     void readTimeline(Symbol& symbol, const Lineage& lineage, Scope& scope);
 
     void addRepeats(Symbol& symbol, const Value& source, const Scope& scope);
     void addChild(Symbol& symbol, const Value& source, const Scope& scope);
     Placement::Content readContent(const Value& child, const Value& source, const Scope& scope);
-    Placement::Clip readUse(const Value& child);
-    Placement::Clip readInlineClip(const Value& source, const Scope& scope);
+    Placement::Clip readInlineClip(const Value& child, const Value& source, const Scope& scope);
     Placement::Art readArt(std::string svg, std::optional<Rectangle> box, const Value& child,
                            const Scope& scope);
     std::string svgSourceOf(const Value& svg, const Scope& scope) const;

@@ -1,0 +1,178 @@
+#include "DisplayTest.h"
+#include "platform/Window.h"
+#include "platform/gpu/Image.h"
+#include "platform/gpu/Renderer.h"
+#include "platform/gpu/Scene.h"
+
+#include <fmt/format.h>
+
+namespace mirel::display {
+namespace {
+
+int distance(std::uint32_t a, std::uint32_t b) {
+    int largest = 0;
+    for (const int shift : {0, 8, 16, 24})
+        largest = std::max(largest, std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)));
+    return largest;
+}
+
+MATCHER_P(IsNear, color, fmt::format("is near {:08X}", color)) {
+    *result_listener << fmt::format("which is {:08X}", arg);
+    return distance(arg, color) <= 3;
+}
+
+constexpr std::string_view SAMPLE = R"({
+  "symbols": {"lamp": {"frames": 2, "children": [{"rect": [20, 20], "fill": "#f00", "on": 1}, {"rect": [20, 20], "fill": "#0f0", "on": 2}]}},
+  "root": {"children": [
+    {"children": [{"name": "lamp", "use": "lamp", "frame": 2, "at": [5, 5]}], "at": [5, 5]},
+    {"name": "window", "area": [50, 10, 10, 20]},
+    {"ellipse": [40, 10, 40, 20], "fill": "#fff", "mask": "window"},
+    {"rect": [100, 10, 20, 20], "fill": "#fff", "filters": {"glow": "#ff0", "blur": 8, "strength": 16, "quality": 1}},
+    {"blend": "layer", "alpha": 0.5, "children": [{"rect": [10, 50, 30, 20], "fill": "#f00"}, {"rect": [20, 50, 30, 20], "fill": "#fff"}]},
+    {"rect": [60, 50, 30, 20], "fill": "#ff8000"},
+    {"rect": [70, 50, 10, 20], "fill": "#80ff80", "blend": "darken"},
+    {"rect": [100, 50, 20, 20], "fill": "#fff", "tint": "#804000"},
+    {"name": "panel", "at": [10, 90], "rect": [30, 30], "fill": "#fff", "stroke": ["#f00", 4], "slice": 8},
+    {"name": "title", "text": "<b>Mirel</b>", "at": [140, 10], "size": [100, 40], "fontSize": 28, "color": "#fff", "outline": ["#530", 2]}
+  ]}})";
+
+class DrawingTest : public DisplayTest {
+protected:
+    static void openWindow() { platform::Window::instance().open({.width = 240, .height = 140, .offscreen = true}); }
+
+    static MovieClip& showSample() {
+        const auto clip = play(SAMPLE);
+        clip->require("panel").setWidth(150);
+        root().addChild(clip);
+        return *clip;
+    }
+};
+
+TEST_F(DrawingTest, TheMovieIsComposedOverTheScene) {
+    openWindow();
+    gpu::Scene::instance().stage().addChild(std::make_shared<gpu::Image>(240, 140, 0x0000FF));
+    showSample();
+    const auto frame = root().capture();
+
+    const std::tuple<int, int, std::uint32_t, std::string_view> probes[] = {
+        {9, 9, 0x0000FF, "the scene"},
+        {10, 10, 0x00FF00, "a nested timeline"},
+        {55, 20, 0xFFFFFF, "inside the mask"},
+        {65, 20, 0x0000FF, "outside the mask"},
+        {98, 20, 0xFFFF00, "the glow"},
+        {110, 20, 0xFFFFFF, "what glows"},
+        {30, 60, 0x8080FF, "a layer fades as a whole"},
+        {75, 60, 0x808000, "darken"},
+        {110, 60, 0x804000, "a tint"},
+        {13, 105, 0xFF0000, "the panel's border"},
+        {15, 105, 0xFFFFFF, "which is not stretched"},
+        {158, 105, 0xFF0000, "and has moved out"},
+    };
+    for (const auto& [x, y, rgb, what] : probes)
+        EXPECT_THAT(frame.at(x, y), IsNear(0xFF000000 | rgb)) << what;
+    EXPECT_GT(std::ranges::count(BitmapData(frame).getVector({140, 10, 100, 40}), 0xFFFFFFFF), 150) << "the text";
+}
+
+TEST_F(DrawingTest, SoftwareDrawsWhatTheGpuDoes) {
+    root().resize(240, 140);
+    showSample();
+    addBox(root(), "", {200, 100, 20, 20}, 0x4080C0).setColorTransform({0.5, 1, 1, 0.5, 0, 40});
+    const auto software = root().capture();
+    openWindow();
+    const auto composed = root().capture();
+
+    int worst = 0;
+    for (std::size_t i = 0; i < software.pixels.size(); ++i)
+        worst = std::max(worst, distance(software.pixels[i], composed.pixels.at(i)));
+    EXPECT_LE(worst, 4);
+}
+
+TEST_F(DrawingTest, OnlyWhatChangesIsRasterisedAndUploaded) {
+    openWindow();
+    MovieClip& clip = showSample();
+    auto work = [before = std::uint64_t{0}]() mutable {
+        platform::FrameLoop::instance().step();
+        const int rasters = int(root().rasterCount() - std::exchange(before, root().rasterCount()));
+        return std::pair(rasters, platform::Window::instance().renderer().stats().textureUploads);
+    };
+    EXPECT_GT(work().first, 5);
+    EXPECT_EQ(work(), std::pair(0, 0));
+
+    clip.setPosition(3.3, 4);
+    clip.setAlpha(0.5);
+    clip.setChildHtml("title", "<b>Mirel</b>");
+    EXPECT_EQ(work(), std::pair(0, 0));
+    clip.setChildHtml("title", "Bread");
+    EXPECT_EQ(work(), std::pair(1, 1));
+
+    int rastersWhileShrinking = 0;
+    for (int step = 1; step <= 30; ++step) {
+        clip.require("title").setScale(1 - step * 0.01);
+        rastersWhileShrinking += work().first;
+    }
+    EXPECT_LE(rastersWhileShrinking, 2);
+    work();
+    EXPECT_EQ(work(), std::pair(0, 0));
+}
+
+TEST_F(DrawingTest, AChangedBitmapShowsWhereverItIsUsed) {
+    openWindow();
+    const auto tile = std::make_shared<BitmapData>(2, 1, true, 0xFFFF0000);
+    root().addNew<Bitmap>(tile);
+    root().addNew<Shape>().graphics().beginBitmapFill(tile).drawRect(10, 0, 20, 5).endFill();
+    root().capture();
+    tile->setPixel32(1, 0, 0xFF00FF00);
+    const auto frame = root().capture();
+    EXPECT_THAT(frame.at(1, 0), IsNear(0xFF00FF00));
+    EXPECT_THAT(frame.at(26, 3), IsNear(0xFFFF0000));
+    EXPECT_THAT(frame.at(27, 3), IsNear(0xFF00FF00));
+}
+
+TEST_F(DrawingTest, BitmapWorkKeepsUntouchedPixelsExact) {
+    BitmapData map(4, 2, true, 0x01123456);
+    map.fillRect({-5, -5, 6, 6}, 0xFF0000FF);
+    map.scroll(1, 0);
+    map.copyPixels(BitmapData(9, 9, true, 0x80FF0000), {0, 0, 9, 1}, {-8, 0}, nullptr, {}, true);
+    const auto dot = create<Shape>();
+    dot->graphics().beginFill(0x00FF00).drawRect(0, 0, 1, 1).drawRect(3, 0, 1, 1);
+    map.draw(*dot, {Matrix::translation(0, 1)});
+    map.copyChannel(map, {0, 1, 1, 1}, {3, 0}, Channel::GREEN, Channel::BLUE);
+    EXPECT_THAT(map.getVector(map.rect()), testing::ElementsAre(0xFF80007F, 0xFF0000FF, 0x01123456, 0x011234FF,
+                                                                0xFF00FF00, 0x01123456, 0x01123456, 0xFF00FF00));
+    EXPECT_THROW(BitmapData(100'000, 100'000), std::invalid_argument);
+}
+
+TEST_F(DrawingTest, FiltersAndFills) {
+    const auto shape = create<Shape>();
+    const auto pixelAt = [&](int x, int y) {
+        BitmapData picture(60, 60, true, 0);
+        picture.draw(*shape);
+        return picture.getPixel32(x, y);
+    };
+    shape->graphics().beginFill(0x808080).drawRect(20, 20, 20, 20);
+    const std::tuple<Filter, int, int, std::uint32_t> cases[] = {
+        {DropShadowFilter{.distance = 10, .angle = 0, .color = 0xFF, .alpha = 0.5}, 45, 30, 0x800000FF},
+        {DropShadowFilter{.distance = 10, .angle = 0}, 15, 30, 0},
+        {GlowFilter{.strength = 9, .inner = true}, 20, 30, 0xFFFF0000},
+        {GlowFilter{.knockout = true}, 30, 30, 0},
+        {BevelFilter{.strength = 4}, 20, 30, 0xFFFFFFFF},
+        {BevelFilter{.strength = 4}, 39, 30, 0xFF000000},
+        {BlurFilter{5, 0}, 19, 30, 0x66808080},
+        {ColorMatrixFilter{ColorTransform::solid(0x123456).toMatrix()}, 30, 30, 0xFF123456},
+        {ConvolutionFilter{.divisor = 2, .bias = 1}, 30, 30, 0xFF414141},
+    };
+    for (const auto& [filter, x, y, color] : cases) {
+        shape->setFilters({filter});
+        EXPECT_THAT(pixelAt(x, y), IsNear(color)) << "filter " << filter.index();
+    }
+
+    shape->setFilters({});
+    shape->graphics().clear().beginGradientFill(GradientType::LINEAR, {{0, 1, 0}, {0xFFFFFF, 1, 255}}, Graphics::gradientBox(60, 10));
+    shape->graphics().drawRect(0, 0, 60, 10).endFill().lineStyle(4, 0xFF0000).moveTo(0, 20).curveTo(30, 60, 60, 20);
+    EXPECT_THAT(pixelAt(30, 5), IsNear(0xFF818181));
+    EXPECT_EQ(pixelAt(30, 40), 0xFFFF0000);
+    EXPECT_EQ(shape->height(), 42);
+}
+
+} // namespace
+} // namespace mirel::display

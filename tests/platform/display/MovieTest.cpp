@@ -1,0 +1,169 @@
+#include "DisplayTest.h"
+#include "platform/Files.h"
+#include "platform/Random.h"
+#include "platform/movie/MovieBundler.h"
+
+#include <fmt/format.h>
+
+namespace mirel::display {
+namespace {
+
+using MovieTest = DisplayTest;
+
+struct Tab_mc : MovieClip {
+    Slot<TextField> label_txt{this, "label_txt"};
+    Slot<> icon_mc{this, "icon_mc"};
+    Slot<> absent_mc{this, "absent_mc"};
+};
+
+TEST_F(MovieTest, SlotsFollowTheFramesAndOutliveRemovalByCode) {
+    auto& library = MovieLibrary::instance();
+    library.declare<Tab_mc>("Tab_mc");
+    ASSERT_TRUE(library.load(R"({"package": "art", "symbols": {"RedTab_mc": {"base": "Tab_mc"},
+        "Tab_mc": {"states": ["active", "not active"], "children": [
+            {"name": "label_txt", "text": "on", "size": [50, 20], "on": "active"},
+            {"name": "icon_mc", "area": [10, 10]},
+            {"name": "label_txt", "text": "off", "size": [50, 20], "on": "not active"}]}}})"));
+    EXPECT_FALSE(library.createClip("Tab_mc"));
+    const auto tab = library.createClip<Tab_mc>("art.RedTab_mc");
+    ASSERT_TRUE(tab);
+    runFrames(3);
+    EXPECT_EQ(tab->label_txt->text(), "on");
+    EXPECT_FALSE(tab->absent_mc);
+    EXPECT_THROW(tab->absent_mc->play(), std::logic_error);
+
+    MovieClip* icon = tab->icon_mc;
+    tab->gotoAndStop(99);
+    EXPECT_EQ(tab->currentLabel(), "not active");
+    EXPECT_EQ(tab->label_txt->text(), "off");
+    EXPECT_EQ(tab->getChildIndex(tab->label_txt), 1);
+
+    tab->removeChild(tab->icon_mc);
+    tab->prevFrame();
+    runFrames();
+    EXPECT_EQ(tab->icon_mc.get(), icon);
+    EXPECT_FALSE(tab->getChildByName("icon_mc"));
+    EXPECT_TRUE(std::dynamic_pointer_cast<Tab_mc>(tab->newInstance())->icon_mc->parent());
+}
+
+TEST_F(MovieTest, SpansMoveWhatCodeHasNotSet) {
+    const auto clip = play(R"({"root": {"frames": 12, "children": [
+        {"name": "dot", "area": [10, 10], "keys": {"11": {"x": 100, "alpha": 0}}},
+        {"name": "pulse", "area": [10, 10], "pivot": [5, 5], "keys": {"3": {"scale": 3, "ease": "hold"}}}]}})");
+    auto& dot = clip->require("dot");
+    runFrames();
+    EXPECT_EQ(clip->require("pulse").width(), 10);
+    runFrames(4);
+    EXPECT_EQ(dot.x(), 50);
+    EXPECT_EQ(clip->require("pulse").getBounds(clip.get()), Rectangle(-10, -10, 30, 30));
+
+    dot.setX(7);
+    runFrames(7);
+    EXPECT_EQ(clip->currentFrame(), 1);
+    EXPECT_EQ(dot.x(), 7);
+    EXPECT_EQ(dot.alpha(), 1);
+}
+
+TEST_F(MovieTest, AButtonRunsItsScriptsAndFollowsThePointer) {
+    const auto button = play(R"({"root": {
+        "labels": {"_up": 1, "_over": 6, "over2": 10, "_down": 16, "_disabled": 17},
+        "scripts": {"1": [{"buttonMode": true}, {"mouseChildren": false}, {"hitArea": "hit_mc"}, {"glow": "label"}, "play"],
+                    "5": "stop", "6": "play", "15": {"goto": "over2"}, "_down": {"move": "label", "to": [20, 25]}},
+        "children": [{"name": "hit_mc", "area": [40, 40]}, {"name": "label", "text": "Go", "size": [90, 20]}]}})");
+    root().addChild(button);
+    runFrames(20);
+    EXPECT_EQ(button->currentFrame(), 5);
+    EXPECT_EQ(root().targetAt({80, 10}), nullptr);
+
+    root().handleInput(Input::move({10, 10}));
+    runFrames(31);
+    EXPECT_TRUE(button->isPlaying());
+    EXPECT_EQ(button->currentLabel(), "over2");
+    root().handleInput(Input::press({10, 10}));
+    EXPECT_EQ(button->require("label").position(), Point(20, 25));
+    root().handleInput(Input::release({300, 300}));
+    EXPECT_EQ(button->currentFrame(), 1);
+    EXPECT_EQ(button->require("label").filters().size(), 1u);
+
+    button->gotoAndStop("_disabled");
+    root().tap({10, 10});
+    EXPECT_EQ(button->currentFrame(), 17);
+}
+
+TEST_F(MovieTest, JumpsMayBeRandomAndRingsOfThemEnd) {
+    platform::Random::replace({this, [] { return 0.999; }});
+    EXPECT_EQ(play(R"({"root": {"scripts": {"1": {"random": [20, 169]}}}})")->currentFrame(), 169);
+    const auto ring = play(R"({"root": {"scripts": {"1": [{"goto": 2}, {"goto": 2}], "2": {"goto": 1}}}})");
+    runFrames(3);
+    EXPECT_TRUE(ring->isPlaying());
+}
+
+TEST_F(MovieTest, ParametersRepeatsAndExpressions) {
+    const auto clip = play(R"({"values": {"gap": 4}, "styles": {"big": {"size": 30, "color": "{mix(#000, #fff, 0.5)}"}},
+        "symbols": {"cell": {"params": {"w": 1, "h": 1, "label": ""}, "let": {"half": "{w / 2}"}, "children": [
+            {"svg": "<circle cx='{half}' cy='{half}' r='{half}'/>"},
+            {"name": "{label}_txt", "if": "{label}", "text": "{{{label}}", "style": "big", "size": [5, 5]}]}},
+        "root": {"children": [{"name": "cell{n}", "each": ["", "b"], "use": "cell", "size": 20, "label": "{item}",
+                               "at": ["{i * (20 + gap)}", "{n > 1 ? -3 : 0}"]},
+                              {"name": "wide", "use": "cell", "w": 6, "at": [0, 50], "children": [{"area": ["{half * 4}", 1]}]}]}})");
+    EXPECT_EQ(clip->findClip("wide")->width(), 12);
+    EXPECT_EQ(clip->findClip("cell1")->numChildren(), 1);
+    EXPECT_EQ(clip->findClip("cell2")->getBounds(clip.get()), Rectangle(24, -3, 20, 20));
+    EXPECT_EQ(clip->findText("cell2.b_txt")->text(), "{b}");
+    EXPECT_EQ(clip->findText("cell2.b_txt")->textColor(), 0x808080u);
+    EXPECT_TRUE(clip->hitTestPoint({10, 10}, true));
+    EXPECT_FALSE(clip->hitTestPoint({1, 1}, true));
+}
+
+TEST_F(MovieTest, MalformedMoviesAreErrorsThatSayWhy) {
+    std::string doubling = R"("v0": "xxxxxxxx")";
+    std::string nesting = R"("s0": {})";
+    for (int i = 1; i < 38; ++i) {
+        doubling += fmt::format(R"(, "v{}": "{{v{}}}{{v{}}}")", i, i - 1, i - 1);
+        nesting += fmt::format(R"(, "s{}": {{"children": [{{"use": "s{}", "repeat": 9}}]}})", i, i - 1);
+    }
+    const auto withChild = [](std::string_view child) { return fmt::format(R"({{"root": {{"children": [{}]}}}})", child); };
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"symbols": {"a": {"child)", "parse error"},
+        {"[]", "no object"},
+        {R"({"symbols": {"a": {"children": [{"use": "b"}]}, "b": {"children": [{"use": "a"}]}}})", "contains itself"},
+        {R"({"symbols": {"a": {"base": "a"}}})", "its own base"},
+        {R"({"symbols": {"a": {"frames": 1e9}}})", "a: 1000000000 is no frame"},
+        {R"({"symbols": {"a": {"scripts": {"1": "exit"}}}})", "no object"},
+        {R"({"bitmaps": {"a": "AAAA"}})", "a: "},
+        {"{\"values\": {" + doubling + "}}", "too large"},
+        {"{\"symbols\": {" + nesting + "}}", "too many"},
+        {withChild(R"({"name": "bg", "area": [1, 1], "alhpa": 0})"), "root: bg: unknown key \"alhpa\""},
+        {withChild(R"({"use": "nothing"})"), "unknown symbol"},
+        {withChild(R"({"svg": "<g>"})"), "malformed SVG"},
+        {withChild(R"({"area": [1, 1], "on": "missing"})"), "no frame or label"},
+        {withChild(R"({"area": ["{1 / 0}", 1]})"), "no number"},
+        {withChild(R"({"area": [1, 1], "name": "a", "mask": "a"})"), "mask of its own"},
+        {withChild(R"({"area": "{)" + std::string(9999, '(') + "}\"}"), "cannot read"},
+    };
+    for (const auto& [movie, reason] : cases)
+        EXPECT_THAT(Movie::parse(movie).error(), testing::HasSubstr(reason));
+}
+
+TEST_F(MovieTest, BundlingMakesAMovieSelfContained) {
+    const auto write = [&](const std::string& name, std::string_view bytes) {
+        ASSERT_TRUE(platform::writeFile(tempDir() + "/" + name, bytes, platform::Durability::DISPOSABLE));
+    };
+    write("kit/icons/coin.svg", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='-8 -8 16 16'><circle r='8'/></svg>");
+    write("kit/kit.json", R"({ // shared
+        "symbols": {"icon": {"params": {"id": "coin"}, "children": [{"svg": "icons/{id}.svg", "size": 32},]}}})");
+    write("dot.png", platform::encodePng({2, 1, 0x80FF0000}));
+    write("a.movie.json", R"({"package": "p", "import": "kit/kit.json", "bitmaps": {"Dot": "dot.png"},
+        "symbols": {"Coin_mc": {"base": "icon"}}})");
+    write("ring.movie.json", R"({"import": "./ring.movie.json"})");
+
+    const auto movie = *Movie::parse(*bundleMovie(tempDir() + "/a.movie.json"));
+    EXPECT_FALSE(movie->exports("p.icon"));
+    EXPECT_EQ(movie->createClip("p.Coin_mc")->localBounds(), Rectangle(-16, -16, 32, 32));
+    EXPECT_EQ(movie->createBitmapData("p.Coin_mc")->getPixel32(16, 1), 0xFF000000);
+    EXPECT_EQ(movie->createBitmapData("p.Dot")->getPixel32(1, 0), 0x80FF0000);
+    EXPECT_THAT(bundleMovie(tempDir() + "/ring.movie.json").error(), testing::HasSubstr("imports itself"));
+}
+
+} // namespace
+} // namespace mirel::display

@@ -1,0 +1,100 @@
+#include "DisplayTest.h"
+
+namespace mirel::display {
+namespace {
+
+class TextTest : public DisplayTest {
+protected:
+    TextTest() {
+        _field.setSize(200, 100);
+        _field.setDefaultTextFormat({.size = 20});
+    }
+
+    Rectangle inkOfField() const {
+        BitmapData picture(200, 100, true, 0);
+        picture.draw(_field);
+        return picture.getColorBoundsRect(0xFF000000, 0, false);
+    }
+
+    TextField& _field = root().addNew<TextField>();
+};
+
+TEST_F(TextTest, ReadsHtml) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"<b>Tom &amp; Ann</b> &#65;&#x42;&bogus;", "Tom & Ann AB&bogus;"},
+        {"<p>one</p><P ALIGN='center'>two<br/>three</P>", "one\ntwo\nthree"},
+        {"1 < 2 <unknown>x</b> <b", "1 < 2 x <b"},
+        {"bad \xFF byte\r\n", "bad \uFFFD byte\n"},
+    };
+    for (const auto& [html, text] : cases) {
+        _field.setHtmlText(html);
+        EXPECT_EQ(_field.text(), text);
+    }
+    _field.setHtmlText("<font color=\"#FF8000\" size='+4'><b>x</b></font>");
+    EXPECT_EQ(_field.textColor(), 0xFF8000u);
+    EXPECT_EQ(_field.fontSize(), 24);
+    EXPECT_TRUE(*_field.getTextFormat().bold);
+}
+
+TEST_F(TextTest, MeasuresWrapsAndAlignsAtOnce) {
+    _field.setText("A rather long line about bread and pies");
+    const double wide = _field.textWidth();
+    EXPECT_GT(wide, 200);
+    _field.setFontSize(10);
+    EXPECT_NEAR(_field.textWidth(), wide / 2, 2);
+
+    _field.setFontSize(20);
+    _field.setWordWrap(true);
+    EXPECT_EQ(_field.getLineText(0), "A rather long line ");
+    EXPECT_NEAR(_field.textHeight(), 25 * _field.numLines(), 2);
+
+    _field.setHtmlText("<p align='center'>Pie</p>");
+    EXPECT_NEAR(inkOfField().center().x, 100, 2);
+    _field.setWordWrap(false);
+    _field.setAutoSize(AutoSize::RIGHT);
+    EXPECT_EQ(_field.width(), _field.textWidth() + 4);
+    EXPECT_EQ(_field.getBounds(nullptr).right(), 200);
+    EXPECT_EQ(_field.scaleX(), 1);
+}
+
+TEST_F(TextTest, TheUserEditsWithinTheLimits) {
+    _field.setInput(true);
+    _field.setMaxChars(5);
+    _field.setRestrict("A-Za-zé^x");
+    root().typeText("unfocused");
+    root().tap({50, 10});
+    root().typeText("Zo1xé Annie");
+    EXPECT_EQ(_field.text(), "ZoéAn");
+
+    for (const int key : {Keyboard::LEFT, Keyboard::LEFT, Keyboard::BACKSPACE, Keyboard::DELETE, Keyboard::ENTER})
+        root().pressKey(key);
+    EXPECT_EQ(_field.text(), "Zon");
+    _field.setSelection(0, 2);
+    root().typeText("I");
+    EXPECT_EQ(_field.text(), "In");
+
+    _field.addEventListener(KeyboardEvent::KEY_DOWN, this, [&](KeyboardEvent& key) {
+        _heard.push_back(_field.text());
+        if (key.keyCode == 'Q')
+            key.preventDefault();
+    });
+    record(_field, {Event::CHANGE});
+    root().typeText("qo");
+    EXPECT_EQ(heard(), "In In :change");
+
+    _field.setDisplayAsPassword(true);
+    EXPECT_EQ(_field.getLineText(0), "•••");
+    root().tap({500, 500});
+    EXPECT_EQ(root().focus(), nullptr);
+}
+
+TEST_F(TextTest, AnchorsTakeTaps) {
+    _field.setHtmlText("<a href='event:terms'>Terms</a> and more");
+    root().addEventListener(TextEvent::LINK, this, [&](TextEvent& link) { _heard.push_back(link.text); });
+    root().tap({20, 14});
+    root().tap({110, 14});
+    EXPECT_EQ(heard(), "terms");
+}
+
+} // namespace
+} // namespace mirel::display
