@@ -19,7 +19,7 @@ void MainGame::init(display::DisplayObjectContainer& mainContainer) {
     Properties::instance().useSound = true;
 
     display::Stage& stage = *mainContainer.stage();
-    engine::Network::instance().params.MOVIE_LOADER.set("loading_screen.swf");
+    engine::Network::instance().params.MOVIE_LOADER.set("loading_screen.movie");
     engine::Command::instance().setSize(stage.stageWidth(), stage.stageHeight());
     ui::UIRegistry::instance().hooks().setStage(stage);
 

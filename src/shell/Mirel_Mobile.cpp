@@ -23,7 +23,7 @@ constexpr Millis SHELL_SETTLING_TIME = 300ms;
 /// The movies that ship with the application hold what must show before any content has loaded.
 Result<void> loadBuiltInMovies(const std::string& folder) {
     for (const std::string& file : platform::listFiles(folder)) {
-        if (!file.ends_with(".swf"))
+        if (!file.ends_with(".movie"))
             continue;
         const std::string path = folder + "/" + file;
         const auto bytes = platform::readFile(path);

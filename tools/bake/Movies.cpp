@@ -15,7 +15,9 @@ std::string bakedName(const std::string& source) {
 } // namespace
 
 void bakeMovies(Bakery& bakery) {
-    const auto bundle = [&](const std::string& source) { return *display::bundleMovie(bakery.sourcePath(source)); };
+    const auto bundle = [&](const std::string& source) {
+        return *display::bundleMovie(bakery.sourcePath(source));
+    };
     // One after the other, because display code belongs to one thread.
     bakery.inOrder(bakery.sources("movies", SOURCE_SUFFIX),
                    [&](const std::string& source) { bakery.publish(bakedName(source), bundle(source)); });

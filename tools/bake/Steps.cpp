@@ -12,17 +12,12 @@ struct Step {
 
 /// Tables come first, for the others to consult; references last, when every file is there.
 constexpr Step STEPS[] = {
-    {"tables", readTables},
-    {"strings", bakeStrings},
-    {"places", bakePlaces},
-    {"maps", bakeMaps},
-    {"icons", bakeIcons},
-    {"world images", bakeWorldImages},
-    {"atlases", bakeAtlases},
-    {"movies", bakeMovies}, {"sounds", bakeSounds},
-    {"plain files", bakePlainFiles},
-    {"base patch", bakeBasePatch},
-    {"references", checkReferences},
+    {"tables", readTables},        {"strings", bakeStrings},
+    {"places", bakePlaces},        {"maps", bakeMaps},
+    {"icons", bakeIcons},          {"world images", bakeWorldImages},
+    {"atlases", bakeAtlases},      {"movies", bakeMovies},
+    {"sounds", bakeSounds},        {"plain files", bakePlainFiles},
+    {"base patch", bakeBasePatch}, {"references", checkReferences},
 };
 
 } // namespace

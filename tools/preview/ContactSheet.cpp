@@ -18,7 +18,8 @@ constexpr double CAPTION_HEIGHT = 22;
 constexpr std::uint32_t TEXT_OUTLINE = 0x0060FF;
 constexpr std::uint32_t AREA_OUTLINE = 0xFF00C0;
 
-void visit(const DisplayObject& object, int depth, const std::function<void(const DisplayObject&, int)>& visitor) {
+void visit(const DisplayObject& object, int depth,
+           const std::function<void(const DisplayObject&, int)>& visitor) {
     visitor(object, depth);
     if (const auto* container = object.asContainer()) {
         for (const auto& child : container->children())
@@ -60,7 +61,9 @@ void ContactSheet::add(const std::shared_ptr<DisplayObject>& clip, const std::st
 
 platform::PixelBuffer ContactSheet::draw(double scale, std::uint32_t background) const {
     const Rectangle area = _sheet->localBounds().inflated(GAP, GAP);
-    const auto side = [&](double length) { return std::clamp(toInt(length * scale), 1, platform::MAX_IMAGE_SIDE); };
+    const auto side = [&](double length) {
+        return std::clamp(toInt(length * scale), 1, platform::MAX_IMAGE_SIDE);
+    };
     BitmapData picture(side(area.width), side(area.height), false, background);
     picture.draw(*_sheet, {Matrix::translation(-area.x, -area.y).then(Matrix::scaling(scale, scale))});
     return picture.image();

@@ -28,14 +28,16 @@ struct Options {
 
 std::vector<std::shared_ptr<MovieClip>> chooseClips(const display::Movie& movie, const Strings& wanted) {
     std::vector<std::shared_ptr<MovieClip>> clips;
-    if (auto root = movie.createRoot(); root->numChildren() > 0 && (wanted.empty() || contains(wanted, "root")))
+    if (auto root = movie.createRoot();
+        root->numChildren() > 0 && (wanted.empty() || contains(wanted, "root")))
         clips.push_back(std::move(root));
     for (const std::string& name : movie.symbolNames()) {
         if (auto clip = movie.createClip(name); wanted.empty() || contains(wanted, clip->symbolName()))
             clips.push_back(std::move(clip));
     }
     if (clips.size() < std::max<std::size_t>(1, wanted.size()))
-        throw std::runtime_error(fmt::format("No such symbol. There are: {}", join(movie.symbolNames(), " ")));
+        throw std::runtime_error(
+            fmt::format("No such symbol. There are: {}", join(movie.symbolNames(), " ")));
     return clips;
 }
 
@@ -63,7 +65,8 @@ void writePreview(const Options& options) {
         }
     }
     const auto png = platform::encodePng(sheet.draw(options.scale, display::readColor(options.background)));
-    if (const auto written = platform::writeFile(options.output, png, platform::Durability::DISPOSABLE); !written)
+    if (const auto written = platform::writeFile(options.output, png, platform::Durability::DISPOSABLE);
+        !written)
         throw std::runtime_error(written.error());
 }
 

@@ -27,7 +27,7 @@ std::string animatedArtUri(const model::BaseItem& row, std::string_view artId, s
         Log::error(std::string(complaint) + row.uid);
         return {};
     }
-    const std::string path = std::string(artId) + ".movie.json";
+    const std::string path = std::string(artId) + ".movie";
     const auto* listed = loading::CMS::files();
     if (listed && !listed->contains(toLower(path)))
         return {};

@@ -31,7 +31,8 @@ using Font = std::unique_ptr<PangoFontDescription, decltype(&pango_font_descript
 
 Font fontOf(const TextFormat& format) {
     Font font(pango_font_description_new(), pango_font_description_free);
-    // The regular weight of the game's face is too thin to read over art, and its medium is a family of its own.
+    // The regular weight of the game's face is too thin to read over art, and its medium is a family of its
+    // own.
     const std::string_view face = *format.bold ? "Quicksand" : "Quicksand Medium,Quicksand";
     const std::string_view asked = *format.font == "Quicksand" ? face : *format.font;
     pango_font_description_set_family(font.get(), fmt::format("{},{},DejaVu Sans", asked, face).c_str());
@@ -93,10 +94,11 @@ const Attribute* attributeOf(const PangoGlyphItem& run, PangoAttrType type) {
     return nullptr;
 }
 
-/// Adds each run's outline to the path, then calls `traced`. Cairo's own glyph drawing would snap every letter
-/// to a whole pixel, which spaces small text unevenly.
+/// Adds each run's outline to the path, then calls `traced`. Cairo's own glyph drawing would snap every
+/// letter to a whole pixel, which spaces small text unevenly.
 template <class Function>
-void traceRuns(cairo_t* cairo, const std::vector<TextLayout::Line>& lines, const Rectangle& area, Function traced) {
+void traceRuns(cairo_t* cairo, const std::vector<TextLayout::Line>& lines, const Rectangle& area,
+               Function traced) {
     for (const auto& line : lines) {
         if (!line.box.intersects(area))
             continue;
@@ -196,7 +198,8 @@ double TextLayout::xOf(const Line& line, int position) const {
 void TextLayout::paint(cairo_t* cairo, const Rectangle& area) const {
     traceRuns(cairo, _lines, area, [cairo](const PangoGlyphItem& run) {
         if (const auto* ink = attributeOf<PangoAttrColor>(run, PANGO_ATTR_FOREGROUND))
-            cairo_set_source_rgb(cairo, ink->color.red / 65535.0, ink->color.green / 65535.0, ink->color.blue / 65535.0);
+            cairo_set_source_rgb(cairo, ink->color.red / 65535.0, ink->color.green / 65535.0,
+                                 ink->color.blue / 65535.0);
         cairo_fill(cairo);
     });
 }

@@ -38,7 +38,9 @@ constexpr std::string_view SAMPLE = R"({
 
 class DrawingTest : public DisplayTest {
 protected:
-    static void openWindow() { platform::Window::instance().open({.width = 240, .height = 140, .offscreen = true}); }
+    static void openWindow() {
+        platform::Window::instance().open({.width = 240, .height = 140, .offscreen = true});
+    }
 
     static MovieClip& showSample() {
         const auto clip = play(SAMPLE);
@@ -70,7 +72,8 @@ TEST_F(DrawingTest, TheMovieIsComposedOverTheScene) {
     };
     for (const auto& [x, y, rgb, what] : probes)
         EXPECT_THAT(frame.at(x, y), IsNear(0xFF000000 | rgb)) << what;
-    EXPECT_GT(std::ranges::count(BitmapData(frame).getVector({140, 10, 100, 40}), 0xFFFFFFFF), 150) << "the text";
+    EXPECT_GT(std::ranges::count(BitmapData(frame).getVector({140, 10, 100, 40}), 0xFFFFFFFF), 150)
+        << "the text";
 }
 
 TEST_F(DrawingTest, SoftwareDrawsWhatTheGpuDoes) {
@@ -137,8 +140,9 @@ TEST_F(DrawingTest, BitmapWorkKeepsUntouchedPixelsExact) {
     dot->graphics().beginFill(0x00FF00).drawRect(0, 0, 1, 1).drawRect(3, 0, 1, 1);
     map.draw(*dot, {Matrix::translation(0, 1)});
     map.copyChannel(map, {0, 1, 1, 1}, {3, 0}, Channel::GREEN, Channel::BLUE);
-    EXPECT_THAT(map.getVector(map.rect()), testing::ElementsAre(0xFF80007F, 0xFF0000FF, 0x01123456, 0x011234FF,
-                                                                0xFF00FF00, 0x01123456, 0x01123456, 0xFF00FF00));
+    EXPECT_THAT(map.getVector(map.rect()),
+                testing::ElementsAre(0xFF80007F, 0xFF0000FF, 0x01123456, 0x011234FF, 0xFF00FF00, 0x01123456,
+                                     0x01123456, 0xFF00FF00));
     EXPECT_THROW(BitmapData(100'000, 100'000), std::invalid_argument);
 }
 
@@ -167,8 +171,14 @@ TEST_F(DrawingTest, FiltersAndFills) {
     }
 
     shape->setFilters({});
-    shape->graphics().clear().beginGradientFill(GradientType::LINEAR, {{0, 1, 0}, {0xFFFFFF, 1, 255}}, Graphics::gradientBox(60, 10));
-    shape->graphics().drawRect(0, 0, 60, 10).endFill().lineStyle(4, 0xFF0000).moveTo(0, 20).curveTo(30, 60, 60, 20);
+    shape->graphics().clear().beginGradientFill(GradientType::LINEAR, {{0, 1, 0}, {0xFFFFFF, 1, 255}},
+                                                Graphics::gradientBox(60, 10));
+    shape->graphics()
+        .drawRect(0, 0, 60, 10)
+        .endFill()
+        .lineStyle(4, 0xFF0000)
+        .moveTo(0, 20)
+        .curveTo(30, 60, 60, 20);
     EXPECT_THAT(pixelAt(30, 5), IsNear(0xFF818181));
     EXPECT_EQ(pixelAt(30, 40), 0xFFFF0000);
     EXPECT_EQ(shape->height(), 42);

@@ -99,7 +99,8 @@ TEST_F(MovieTest, JumpsMayBeRandomAndRingsOfThemEnd) {
 }
 
 TEST_F(MovieTest, ParametersRepeatsAndExpressions) {
-    const auto clip = play(R"({"values": {"gap": 4}, "styles": {"big": {"size": 30, "color": "{mix(#000, #fff, 0.5)}"}},
+    const auto clip =
+        play(R"({"values": {"gap": 4}, "styles": {"big": {"size": 30, "color": "{mix(#000, #fff, 0.5)}"}},
         "symbols": {"cell": {"params": {"w": 1, "h": 1, "label": ""}, "let": {"half": "{w / 2}"}, "children": [
             {"svg": "<circle cx='{half}' cy='{half}' r='{half}'/>"},
             {"name": "{label}_txt", "if": "{label}", "text": "{{{label}}", "style": "big", "size": [5, 5]}]}},
@@ -122,11 +123,14 @@ TEST_F(MovieTest, MalformedMoviesAreErrorsThatSayWhy) {
         doubling += fmt::format(R"(, "v{}": "{{v{}}}{{v{}}}")", i, i - 1, i - 1);
         nesting += fmt::format(R"(, "s{}": {{"children": [{{"use": "s{}", "repeat": 9}}]}})", i, i - 1);
     }
-    const auto withChild = [](std::string_view child) { return fmt::format(R"({{"root": {{"children": [{}]}}}})", child); };
+    const auto withChild = [](std::string_view child) {
+        return fmt::format(R"({{"root": {{"children": [{}]}}}})", child);
+    };
     const std::pair<std::string, std::string> cases[] = {
         {R"({"symbols": {"a": {"child)", "parse error"},
         {"[]", "no object"},
-        {R"({"symbols": {"a": {"children": [{"use": "b"}]}, "b": {"children": [{"use": "a"}]}}})", "contains itself"},
+        {R"({"symbols": {"a": {"children": [{"use": "b"}]}, "b": {"children": [{"use": "a"}]}}})",
+         "contains itself"},
         {R"({"symbols": {"a": {"base": "a"}}})", "its own base"},
         {R"({"symbols": {"a": {"frames": 1e9}}})", "a: 1000000000 is no frame"},
         {R"({"symbols": {"a": {"scripts": {"1": "exit"}}}})", "no object"},
@@ -149,7 +153,8 @@ TEST_F(MovieTest, BundlingMakesAMovieSelfContained) {
     const auto write = [&](const std::string& name, std::string_view bytes) {
         ASSERT_TRUE(platform::writeFile(tempDir() + "/" + name, bytes, platform::Durability::DISPOSABLE));
     };
-    write("kit/icons/coin.svg", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='-8 -8 16 16'><circle r='8'/></svg>");
+    write("kit/icons/coin.svg",
+          "<svg xmlns='http://www.w3.org/2000/svg' viewBox='-8 -8 16 16'><circle r='8'/></svg>");
     write("kit/kit.json", R"({ // shared
         "symbols": {"icon": {"params": {"id": "coin"}, "children": [{"svg": "icons/{id}.svg", "size": 32},]}}})");
     write("dot.png", platform::encodePng({2, 1, 0x80FF0000}));

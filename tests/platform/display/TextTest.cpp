@@ -66,7 +66,8 @@ TEST_F(TextTest, TheUserEditsWithinTheLimits) {
     root().typeText("Zo1xé Annie");
     EXPECT_EQ(_field.text(), "ZoéAn");
 
-    for (const int key : {Keyboard::LEFT, Keyboard::LEFT, Keyboard::BACKSPACE, Keyboard::DELETE, Keyboard::ENTER})
+    for (const int key :
+         {Keyboard::LEFT, Keyboard::LEFT, Keyboard::BACKSPACE, Keyboard::DELETE, Keyboard::ENTER})
         root().pressKey(key);
     EXPECT_EQ(_field.text(), "Zon");
     _field.setSelection(0, 2);

@@ -102,7 +102,8 @@ TEST_F(TreeTest, TheSceneGetsWhatTheTreeDoesNotTake) {
     auto& scene = gpu::Scene::instance().stage();
     scene.addChild(std::make_shared<gpu::Image>(1000, 1000, 0));
     std::vector<gpu::TouchPhase> phases;
-    scene.addEventListener(gpu::TouchEvent::TOUCH, this, [&](gpu::TouchEvent& event) { phases.push_back(event.touches().back().phase); });
+    scene.addEventListener(gpu::TouchEvent::TOUCH, this,
+                           [&](gpu::TouchEvent& event) { phases.push_back(event.touches().back().phase); });
     record(addBox(root(), "button", {0, 0, 100, 100}), {"click"});
 
     root().tap({50, 50});
