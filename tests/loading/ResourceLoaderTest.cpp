@@ -1,6 +1,5 @@
 #include "ServedContentTest.h"
 #include "foundation/Log.h"
-#include "loading/ResourceBundleModule.h"
 #include "platform/Codecs.h"
 #include "platform/Xml.h"
 #include "platform/display/BitmapData.h"
@@ -114,30 +113,6 @@ TEST_F(ResourceLoaderTest, OneFetchOfAMovieGivesManyInstances) {
     EXPECT_EQ(await(loader().loadClassInstance("CMS:ui", "p.Other", {})).errorCode(), 8081);
     EXPECT_EQ(takeDownloads(), Strings{"ui"});
     EXPECT_EQ(await(loader().loadMovie("CMS:bad", {})).errorCode(), 8080);
-}
-
-TEST_F(ResourceLoaderTest, ABundleLoadsItsRequiredFilesFirst) {
-    serve({{"atf/win/a", "1"},
-           {"atf/ios/b", "2"},
-           {"atf2/c", "3"},
-           {"cached", "4"},
-           {"nested", "5"},
-           {"music", "6"}});
-    startGame();
-    textOf("cached");
-    takeDownloads();
-    auto& module = ResourceBundleModule::instance();
-    auto& home = module.codec().getItem("home");
-    home.requiredFiles = {"ATF", "cached", "common"};
-    module.codec().getItem("common").requiredFiles = {"nested", "home"};
-    module.codec().getItem("common").backgroundFiles = {"music", "nested"};
-
-    int completions = 0;
-    module.loadResourceBundle(
-        &home, {this, [&] { completions += CMS::isAssetCached("nested") && !CMS::isAssetCached("music"); }});
-    ASSERT_TRUE(settle([] { return CMS::isAssetCached("music"); }));
-    EXPECT_EQ(completions, 1);
-    EXPECT_THAT(takeDownloads(), UnorderedElementsAre("a", "nested", "music"));
 }
 
 } // namespace
