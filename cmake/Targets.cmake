@@ -1,6 +1,20 @@
+# Adds files to a target. Those of one folder are compiled as one unit: most of the time goes into the same
+# templates for every file, so this is several times faster. Their file-local names must therefore differ.
+function(mirel_add_files target)
+    target_sources(${target} PRIVATE ${ARGN})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    foreach(file IN LISTS ARGN)
+        cmake_path(ABSOLUTE_PATH file)
+        cmake_path(GET file PARENT_PATH folder)
+        cmake_path(RELATIVE_PATH folder BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
+        string(MAKE_C_IDENTIFIER ${folder} group)
+        set_source_files_properties(${file} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${group})
+    endforeach()
+endfunction()
+
 # Adds a folder's files to the game library.
 function(mirel_sources)
-    target_sources(mirel-game PRIVATE ${ARGN})
+    mirel_add_files(mirel-game ${ARGN})
 endfunction()
 
 # Adds files to the test program `<area>-tests`, which the first call for an area creates.
@@ -12,7 +26,7 @@ function(mirel_tests area)
         set_target_properties(${area}-tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
         add_test(NAME ${area} COMMAND ${area}-tests --gtest_brief=1)
     endif()
-    target_sources(${area}-tests PRIVATE ${ARGN})
+    mirel_add_files(${area}-tests ${ARGN})
 endfunction()
 
 # Precompiles the standard headers that nearly every file uses, and any others given.

@@ -189,4 +189,9 @@ private:
     double _zeroTime = NOT_A_NUMBER;
 };
 
+/// Short for the most wanted part of the model.
+inline PlayerData& player() {
+    return Model::instance().playerData();
+}
+
 } // namespace mirel::model

@@ -15,10 +15,6 @@ using game::QuestType;
 
 namespace {
 
-PlayerData& player() {
-    return Model::instance().playerData();
-}
-
 void logQuestAction(const std::string& action) {
     services::QVETrackingFactory::getTracker().logGameAction("quest", action, "");
 }

@@ -22,10 +22,6 @@ namespace {
 
 constexpr std::string_view REQUIREMENT_OPERATORS[] = {"*", "=", "<", ">"};
 
-PlayerData& player() {
-    return Model::instance().playerData();
-}
-
 bool countsHere(const QuestStep& condition) {
     return condition.location.empty() || condition.location == Model::instance().placeModel().currentPlace();
 }

@@ -9,14 +9,14 @@
 namespace mirel::display {
 namespace {
 
-constexpr int MAX_NESTING = 48;
+constexpr int MAX_EXPRESSION_DEPTH = 48;
 constexpr double RADIANS_PER_DEGREE = std::numbers::pi / 180;
 /// Where the light and the shade of the game's palette tend.
 constexpr std::uint32_t SUNLIGHT = 0xFFFDF2;
 constexpr std::uint32_t SHADE = 0x24120A;
 
 std::size_t weightOf(const Value& value, int depth = 0) {
-    if (depth > MAX_NESTING)
+    if (depth > MAX_EXPRESSION_DEPTH)
         throw MovieError("a value is nested too deeply");
     std::size_t weight = sizeof(Value) + value.text().size();
     for (const Value& item : value.items())
@@ -203,7 +203,7 @@ private:
     }
 
     void descend() {
-        if (++_depth > MAX_NESTING)
+        if (++_depth > MAX_EXPRESSION_DEPTH)
             fail();
     }
 

@@ -13,14 +13,6 @@
 
 namespace mirel::game {
 
-namespace {
-
-model::PlayerData& playerData() {
-    return model::Model::instance().playerData();
-}
-
-} // namespace
-
 void PlayerQuestProgress::setQuest(std::string_view questUid) {
     _quest = &model::Model::instance().questCodec().getQuest(questUid);
     _quest->uid = std::string(questUid);
@@ -67,14 +59,14 @@ void PlayerQuestProgress::setState(int state) {
 }
 
 int PlayerQuestProgress::clientState() const {
-    return playerData().clientData().getIntData(_quest->uid);
+    return model::player().clientData().getIntData(_quest->uid);
 }
 
 std::optional<int> PlayerQuestProgress::endTime() const {
     const std::string scalar = _quest->endTimeScalar();
     if (scalar.empty())
         return std::nullopt;
-    return toInt(playerData().getScalar(scalar));
+    return toInt(model::player().getScalar(scalar));
 }
 
 bool PlayerQuestProgress::isTimedQuestSkippedOrDeclined() const {
@@ -91,7 +83,7 @@ int PlayerQuestProgress::timeRemaining() const {
 }
 
 void PlayerQuestProgress::handleAccept() {
-    auto& underWay = playerData().quests().currentlyAcceptedQuests;
+    auto& underWay = model::player().quests().currentlyAcceptedQuests;
     if (underWay.contains(_quest->uid))
         return;
     if (!hud::HUD::existing())
@@ -107,7 +99,7 @@ void PlayerQuestProgress::showComplete() {
         return;
 
     if (_quest->hasTag("@NO_COMPLETE")) {
-        PlayerQuests& book = playerData().quests();
+        PlayerQuests& book = model::player().quests();
         book.questCompleted(_quest->uid);
         book.removeQuest(_quest->uid);
     } else if (hud::HUD::existing()) {
@@ -130,13 +122,13 @@ void PlayerQuestProgress::openCompletePopup() {
 
 void PlayerQuestProgress::holdReward(std::string_view rewardUid, std::uint32_t quantity) {
     _heldRewards[rewardUid] += quantity;
-    playerData().debit(rewardUid, quantity);
+    model::player().debit(rewardUid, quantity);
     _finishedAndUncollected = true;
 }
 
 void PlayerQuestProgress::creditReward() {
     for (const auto& [rewardUid, quantity] : std::exchange(_heldRewards, {}))
-        playerData().credit(rewardUid, quantity);
+        model::player().credit(rewardUid, quantity);
     _finishedAndUncollected = false;
 }
 

@@ -17,12 +17,8 @@ namespace mirel::game {
 
 namespace {
 
-model::PlayerData& playerData() {
-    return model::Model::instance().playerData();
-}
-
 int clientStateOf(std::string_view uid) {
-    return playerData().clientData().getIntData(uid);
+    return model::player().clientData().getIntData(uid);
 }
 
 void track(std::string_view uid, std::string_view milestone) {
@@ -64,7 +60,7 @@ QuestProgressPtr PlayerQuests::getBadClickQuest() const {
 bool PlayerQuests::isActiveQuestGuided(std::string_view uid) const {
     const QuestProgressPtr* progress = _progress.find(uid);
     return progress && (*progress)->getType().hasTag("@GUIDED") &&
-           playerData().getScalar(uid) < QuestType::COMPLETE;
+           model::player().getScalar(uid) < QuestType::COMPLETE;
 }
 
 QuestType* PlayerQuests::getQuestByScene(std::string_view sceneUid) const {
@@ -126,7 +122,7 @@ void PlayerQuests::announceChange() {
 
 void PlayerQuests::addToLists(const QuestProgressPtr& progress) {
     const QuestType& quest = progress->getType();
-    const double scalar = playerData().getScalar(quest.uid);
+    const double scalar = model::player().getScalar(quest.uid);
     if (scalar >= QuestType::COMPLETE)
         return;
     if (progress->isTimedQuestSkippedOrDeclined() && scalar < QuestType::STEPS_COMPLETED)
@@ -213,9 +209,9 @@ void PlayerQuests::updateQuestState(std::string_view uid, int newState) {
 
     // Forgetting the state lets a repeatable quest begin as new the next time.
     if (newState == QuestType::COMPLETE && RepeatableQuestModule::instance().getRepeatablebyQuest(uid))
-        playerData().clientData().deleteData(uid);
+        model::player().clientData().deleteData(uid);
     else
-        playerData().clientData().setIntData(uid, newState);
+        model::player().clientData().setIntData(uid, newState);
 
     if (newState == QuestType::COMPLETE)
         removeFromLists(uid);
@@ -240,7 +236,7 @@ void PlayerQuests::questCompleted(std::string_view uid) {
     sendQuestCommand("player.quest.collect", uid);
     updateQuestState(uid, QuestType::COMPLETE);
     RepeatableQuestModule::instance().questCompleted(uid);
-    playerData().setScalar(uid, QuestType::COMPLETE);
+    model::player().setScalar(uid, QuestType::COMPLETE);
     track(uid, "_questComplete");
 }
 
