@@ -1,17 +1,10 @@
 #include "Bakery.h"
 #include "Steps.h"
-#include "platform/ImageCodec.h"
 
 #include <fmt/format.h>
 
-#include <map>
-
 namespace mirel::bake {
 namespace {
-
-constexpr std::size_t MAX_MAP_SIDE = 500;
-constexpr std::uint32_t OPAQUE = 0xff000000;
-constexpr std::uint32_t REVEALED = 0x00000100;
 
 struct RecordList {
     const char* name;
@@ -39,42 +32,6 @@ void fillIn(Value& record, const Value& defaults) {
     }
 }
 
-/// The colour of a legend line's tile: the style in blue, and 1 in green unless it is hidden.
-std::uint32_t legendColour(const std::string& line) {
-    const auto words = split(trim(slice(line, 1)), " ");
-    const int style = toInt(words[0]);
-    const bool hidden = words.back() == "hidden";
-    if (style < 0 || style > 255 || toText(style) != words[0] || words.size() != (hidden ? 2 : 1))
-        throw std::runtime_error(
-            fmt::format("\"{}\" is not a character, a style id and perhaps \"hidden\"", line));
-    return OPAQUE | (hidden ? 0 : REVEALED) | style;
-}
-
-platform::PixelBuffer drawMap(const std::string& text) {
-    const auto legendLines = split(before(text, "\n\n"), "\n");
-    const auto rows = split(trim(after(text, "\n\n")), "\n");
-    if (rows[0].empty() || rows.size() > MAX_MAP_SIDE || rows[0].size() > MAX_MAP_SIDE)
-        throw std::runtime_error(
-            fmt::format("a map is a legend, an empty line and 1 to {} rows", MAX_MAP_SIDE));
-
-    std::map<char, std::uint32_t> legend;
-    for (const auto& line : legendLines)
-        legend[line[0]] = legendColour(line);
-
-    platform::PixelBuffer map(rows[0].size(), rows.size());
-    for (int y = 0; y < map.height; ++y) {
-        if (rows[y].size() != rows[0].size())
-            throw std::runtime_error(fmt::format("row {} is not as long as the first", y));
-        for (int x = 0; x < map.width; ++x) {
-            if (!legend.contains(rows[y][x]))
-                throw std::runtime_error(
-                    fmt::format("tile {}, {}: '{}' is not in the legend", x, y, rows[y][x]));
-            map.at(x, y) = legend[rows[y][x]];
-        }
-    }
-    return map;
-}
-
 } // namespace
 
 void bakePlaces(Bakery& bakery) {
@@ -95,13 +52,6 @@ void bakePlaces(Bakery& bakery) {
     // Refused when the tables have a rule of their own, which then holds.
     const auto rule = Value::map({{"uid", "player_places"}, {"value", toJson(layoutFiles)}});
     (void)bakery.tables().add({"places", "Rules", rule});
-}
-
-void bakeMaps(Bakery& bakery) {
-    bakery.forEach(bakery.sources("art/maps", ".map"), [&](const std::string& source) {
-        bakery.publish(fmt::format("defaults/{}.png", stemOf(source)),
-                       platform::encodePng(drawMap(bakery.read(source))));
-    });
 }
 
 } // namespace mirel::bake
