@@ -40,7 +40,8 @@ class Map {
 public:
     explicit Map(const std::string& text) : _rows(split(trim(after(text, "\n\n")), "\n")) {
         if (width() == 0 || width() > MAX_SIDE || height() > MAX_SIDE)
-            throw std::runtime_error(fmt::format("a map is a legend, an empty line and 1 to {} rows", MAX_SIDE));
+            throw std::runtime_error(
+                fmt::format("a map is a legend, an empty line and 1 to {} rows", MAX_SIDE));
         for (const std::string& line : split(before(text, "\n\n"), "\n"))
             _legend.emplace(line[0], line);
         for (int y = 0; y < height(); ++y)
@@ -66,7 +67,8 @@ private:
             throw std::runtime_error(fmt::format("row {} is not as long as the first", y));
         for (int x = 0; x < width(); ++x) {
             if (!_legend.contains(_rows[y][x]))
-                throw std::runtime_error(fmt::format("tile {}, {}: '{}' is not in the legend", x, y, _rows[y][x]));
+                throw std::runtime_error(
+                    fmt::format("tile {}, {}: '{}' is not in the legend", x, y, _rows[y][x]));
         }
     }
 
@@ -101,7 +103,8 @@ private:
 
 void bakeMaps(Bakery& bakery) {
     bakery.forEach(bakery.sources("art/maps", ".map"), [&](const std::string& source) {
-        bakery.publish(fmt::format("defaults/{}.png", stemOf(source)), platform::encodePng(Map(bakery.read(source)).draw()));
+        bakery.publish(fmt::format("defaults/{}.png", stemOf(source)),
+                       platform::encodePng(Map(bakery.read(source)).draw()));
     });
 }
 
