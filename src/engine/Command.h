@@ -48,6 +48,8 @@ public:
     /// starts.
     static constexpr std::string_view WORLD_LOAD_COMPLETE = "WORLD_LOAD_COMPLETE";
     static constexpr std::string_view EVENT_WORLD_READY = "EVENT_WORLD_READY";
+    /// What one notch of the wheel adds to the place view's zoom.
+    static constexpr double ZOOM_STEP = 0.05;
 
     ~Command() override;
 
@@ -145,6 +147,7 @@ private:
     void prepareLoadScreenTransitionOut();
     void removeLoadingScreen();
     void finishFirstLoad();
+    void clearKeys();
     void clearPlace(const std::string& nextPlaceId);
 
     std::unique_ptr<WorldDefinition> _worldDefinition;

@@ -26,6 +26,8 @@ public:
     void notEnough(const std::string& uids);
     void userLevelUp();
     void userCollectionComplete(const std::string& itemUid);
+    /// Has the quest list show its indicators.
+    void forceShowQuestIndicators() {}
     void questPrompt(const std::string& questUid);
     void openQuestWindow(game::PlayerQuestProgress* quest = nullptr);
     void openConversationWindow(const game::ConversationData& conversation, Callback<> onEnd = {});

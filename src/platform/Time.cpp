@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <fmt/format.h>
 
 namespace mirel::platform {
 namespace {
@@ -73,6 +74,10 @@ EpochMs CalendarTime::asLocal() const {
 
 EpochMs CalendarTime::asUtc() const {
     return toEpoch(*this, timegm);
+}
+
+std::string CalendarTime::toString() const {
+    return fmt::format("{}-{:02}-{:02} {:02}:{:02}:{:02}", year, month, day, hour, minute, second);
 }
 
 } // namespace mirel::platform

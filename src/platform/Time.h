@@ -56,6 +56,9 @@ struct CalendarTime {
 
     EpochMs asLocal() const;
     EpochMs asUtc() const;
+
+    /// "2023-11-14 22:13:20".
+    std::string toString() const;
 };
 
 } // namespace mirel::platform

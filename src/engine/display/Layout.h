@@ -191,6 +191,8 @@ private:
     void onCreated() override;
 
     void touchHandler(gpu::TouchEvent& event);
+    void handleOneTouch(const gpu::Touch& touch);
+    void handleSeveralTouches(const std::vector<gpu::Touch>& touches);
     void onTouchBegan();
     void onLift();
     void allowGestures();

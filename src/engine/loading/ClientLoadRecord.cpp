@@ -16,12 +16,6 @@ constexpr std::string_view STORE = "loadHistory";
 constexpr std::string_view HISTORY = "history";
 constexpr std::size_t MAX_RECORDS = 5;
 
-std::string utcText(EpochMs time) {
-    const auto utc = platform::CalendarTime::utc(time);
-    return fmt::format("{}-{:02}-{:02} {:02}:{:02}:{:02} UTC", utc.year, utc.month, utc.day, utc.hour,
-                       utc.minute, utc.second);
-}
-
 } // namespace
 
 LoadHistoryObject LoadHistoryObject::fromValue(const Value& stored) {
@@ -88,7 +82,7 @@ void ClientLoadRecord::newLoadHistory(std::shared_ptr<LoadHistoryObject> record)
     _sessionActive = true;
 
     const EpochMs now = platform::Time::epochMs();
-    _loadHistory->timestamp = utcText(now);
+    _loadHistory->timestamp = platform::CalendarTime::utc(now).toString() + " UTC";
     _loadHistory->timezone = -platform::CalendarTime::local(now).minutesEastOfUtc;
     _loadHistory->loadSucceeded = false;
     takeSnapshotIn(5s);

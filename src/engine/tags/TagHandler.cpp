@@ -33,6 +33,11 @@ void TagHandler::registerTag(std::string_view name, Tag::Function handler) {
     registerTag(name, std::make_shared<FunctionTag>(name, handler));
 }
 
+void TagHandler::registerTags(std::initializer_list<std::pair<std::string_view, Tag::Function>> handlers) {
+    for (const auto& [name, handler] : handlers)
+        registerTag(name, handler);
+}
+
 bool TagHandler::handles(std::string_view name) const {
     return _handlers.contains(keyOf(name));
 }

@@ -16,6 +16,7 @@ public:
     /// A later handler of a name replaces the earlier one.
     void registerTag(std::string_view name, std::shared_ptr<Tag> handler);
     void registerTag(std::string_view name, Tag::Function handler);
+    void registerTags(std::initializer_list<std::pair<std::string_view, Tag::Function>> handlers);
     bool handles(std::string_view name) const;
 
     /// What the handler throws is passed on.

@@ -9,6 +9,8 @@ namespace mirel::iso {
 class BuildableObject : public engine::GameObject {
 public:
     static constexpr std::string_view OBJ_TYPE = "BuildableObject";
+    /// How the "O_NEWOBJ" tag names this class.
+    static constexpr std::string_view CLASS_NAME = "com.jastrel.tessark.iso.world.BuildableObject";
 
     using GameObject::GameObject;
     std::string_view objType() const override { return OBJ_TYPE; }

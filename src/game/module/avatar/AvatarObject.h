@@ -9,6 +9,9 @@ namespace mirel::game {
 class AvatarObject : public engine::GameObject {
 public:
     static constexpr std::string_view OBJ_TYPE = "AvatarObject";
+    /// How the "O_NEWOBJ" tag names this class.
+    static constexpr std::string_view CLASS_NAME =
+        "com.jastrel.tessark.game.module.avatar.object.AvatarObject";
 
     using GameObject::GameObject;
     std::string_view objType() const override { return OBJ_TYPE; }

@@ -11,6 +11,9 @@ class ContextMenuModule : public ui::IModule, public Singleton<ContextMenuModule
 public:
     void setup() override;
 
+    // TODO: clear the selection and show the default menu.
+    void showDefaultMenu() {}
+
     /// Shows or hides the whole menu bar.
     void showMenu(bool show) { _visible = show; }
 

@@ -14,6 +14,9 @@ public:
 
     void setup() override;
 
+    // TODO: reopen the pending conversations.
+    void resume() {}
+
     ConversationCodec& conversationCodec() { return _conversationCodec; }
     ConversationStepCodec& conversationStepCodec() { return _conversationStepCodec; }
 
