@@ -20,7 +20,7 @@ void GameEffect::setAsset(const std::string& artId) {
         return;
 
     // Prebaked art has no file of its own for the manifest to know.
-    const auto file = _useCompressedAtlases ? "" : loading::CMS::getFileUri(artId + ".movie.json");
+    const auto file = _useCompressedAtlases ? "" : loading::CMS::getFileUri(artId + ".movie");
     _artId = artId;
     artAssetInstance = create<gpurenderer::ArtAssetInstance>(findOrRegisterArt(
         {.id = artId, .address = file + "," + artId, .useCompressedAtlases = _useCompressedAtlases}));
