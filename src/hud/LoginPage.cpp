@@ -60,6 +60,7 @@ void LoginPage::onCreated() {
     graphics().lineStyle(BORDER, WHITE).beginFill(0x666666, 0.5).drawRect(0, 0, PANEL_WIDTH, PANEL_HEIGHT);
 
     auto& title = addLabel(*this, "Enter your Login Name", 30);
+    title.setTextColor(WHITE);
     title.setPosition((PANEL_WIDTH - title.width()) / 2, 100);
     addInputs();
     addButtons();

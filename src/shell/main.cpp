@@ -93,7 +93,8 @@ Result<int> play(const Options& options) {
     Application::instance().setFolder(APPLICATION_FOLDER);
     Application::instance().connectToDesktop();
     platform::Window::instance().open({.width = options.size.first, .height = options.size.second});
-    platform::Audio::instance().openDevice();
+    if (const auto audio = platform::Audio::instance().openDevice(); !audio)
+        Log::warn("Playing without sound: " + audio.error());
     if (const auto launched = Mirel_Mobile::launch(*configs); !launched)
         return launched.failure();
 

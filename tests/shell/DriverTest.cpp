@@ -70,7 +70,7 @@ TEST_F(DriverTest, ErrorsFailAScriptUnlessItExpectsThem) {
     EXPECT_THAT(failureOf("wait 10"), HasSubstr("the well is dry"));
     EXPECT_EQ(failureOf("expect error well is \n wait 10"), "");
 
-    EXPECT_EQ(failureOf(R"(call player.purchase {"scalar": "unicorn"})"), "") << "a refusal is claimed";
+    EXPECT_EQ(failureOf(R"(call player.place.get {"placeId": "nowhere"})"), "") << "a refusal is claimed";
     EXPECT_NE(json(output.str())["status"].toInt(), 0);
     EXPECT_THAT(failureOf(R"(expect reply {"status": 0})"), HasSubstr("the reply was"));
 }

@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 #include "services/BITrack.h"
 #include "shell/AuthenticationManager.h"
+#include "shell/ServerSyncModule.h"
 #include "support/GameTest.h"
 
 #include <iostream>
@@ -164,12 +165,12 @@ TEST_F(StartUpTest, AnUncaughtErrorDesyncsAndTheNextSuspendExits) {
 TEST_F(StartUpTest, SnapshotsLeaveAtTheSyncInterval) {
     game.start(Milestone::PLAYER);
     game.call("player.place.get", json(R"({"placeId": "place1"})"));
-    const double interval = model::Model::instance().constantCodec().numberOr("SYNC_INTERVAL", 0);
-    ASSERT_GT(interval, 0);
+    model::Model::instance().constantCodec().getConstant("SYNC_INTERVAL").string = "600";
+    ServerSyncModule::instance().setup();
 
     for (int round = 0; round < 2; ++round) {
         game.standIn().takeRequests();
-        game.skip(1.5 * interval * 1s);
+        game.skip(900s);
         game.runFor(1s);
         EXPECT_THAT(game.standIn().takeRequests(), Contains(HasSubstr("sync.player")));
     }

@@ -315,7 +315,7 @@ void Script::call(Arguments& arguments) {
 
 void Script::console(Arguments& arguments) {
     const std::string answer = engine::Diagnostics::exec(arguments.text());
-    if (answer.starts_with("error: "))
+    if (answer.starts_with("error: ") || contains(answer, "was not registered as a command"))
         fail(answer);
     print(answer);
     _session.step();
