@@ -100,6 +100,9 @@ void Map::carryStylesOver(const TerrainGrid& grid) {
 void Map::refreshGrid(TerrainGrid& grid) {
     grid.reset();
     Tile stamper(nullptr);
+    // The ground's sheet has no mipmaps, and this keeps its many pixels out of the objects' dearer draw
+    // calls.
+    stamper.setSmoothing(gpu::Smoothing::BILINEAR);
     for (int x = grid.startX; x <= std::min(grid.endX, _width - 1); ++x) {
         for (int y = grid.startY; y <= std::min(grid.endY, _height - 1); ++y) {
             stamper.setTexture(cellOf(drawnId(x, y)));

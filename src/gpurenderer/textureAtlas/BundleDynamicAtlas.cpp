@@ -54,12 +54,16 @@ void layOutAnimations(BundleDynamicAtlas::Frames& frames, std::vector<Sheet>& sh
     }
 }
 
-AtlasPtr drawAtlas(Sheet& sheet) {
+gpu::Pixels drawSheet(const Sheet& sheet) {
     const auto extent = BundleDynamicAtlas::extentOf(sheet);
     gpu::Pixels canvas(extent.width, extent.height);
     for (const auto* item : sheet)
         canvas.paste(item->graphic, item->placement.x, item->placement.y);
-    return std::make_shared<gpu::TextureAtlas>(gpu::Texture::fromPixels(std::move(canvas)),
+    return canvas;
+}
+
+AtlasPtr drawAtlas(Sheet& sheet) {
+    return std::make_shared<gpu::TextureAtlas>(gpu::Texture::fromPixels(drawSheet(sheet)),
                                                BundleDynamicAtlas::makeAtlasXml(sheet));
 }
 
@@ -99,17 +103,29 @@ AtlasPtr BundleDynamicAtlas::makeAtlas(TextureItems& items) {
     for (auto& item : items)
         shelves.place(item);
     auto sheet = pointersTo(items);
+    if (auto& builder = instance(); builder.preserveSpriteSheets)
+        builder._atlasXmls.push_back(makeAtlasXml(sheet).toXmlString());
     return drawAtlas(sheet);
 }
 
 BundledAtlasContext BundleDynamicAtlas::makeBundledAtlas(Frames& frames) {
     BundledAtlasContext context;
     for (auto& sheet : layOutSheets(frames)) {
+        if (auto& builder = instance(); builder.preserveSpriteSheets) {
+            builder._canvases.push_back(drawSheet(sheet));
+            builder._atlasXmls.push_back(makeAtlasXml(sheet, "image.png").toXmlString());
+            continue;
+        }
         const auto atlas = drawAtlas(sheet);
         for (const auto* item : sheet)
             context.setTextureAtlas(frameKeyOfTexture(item->textureName()), atlas);
     }
     return context;
+}
+
+void BundleDynamicAtlas::clear() {
+    _canvases.clear();
+    _atlasXmls.clear();
 }
 
 std::vector<Sheet> BundleDynamicAtlas::layOutSheets(Frames& frames) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Instances.h"
 #include "base/Text.h"
 #include "gpurenderer/textureAtlas/TextureItem.h"
 #include "platform/gpu/TextureAtlas.h"
@@ -28,7 +29,7 @@ private:
 };
 
 /// Draws vector art into pictures, and lays pictures out as atlases.
-class BundleDynamicAtlas {
+class BundleDynamicAtlas : public Singleton<BundleDynamicAtlas> {
 public:
     static constexpr int STATIC_SHEET_DIMENSION = 2048;
 
@@ -52,6 +53,17 @@ public:
     static gpu::PixelRect extentOf(const Sheet& sheet);
     /// Sorts the sheet by name, which is the order of the document's elements.
     static platform::XmlNode makeAtlasXml(Sheet& sheet, const std::string& imagePath = "atlas.png");
+
+    /// For exporting sheets: while set, `makeBundledAtlas` keeps their pixels and documents here instead of
+    /// making atlases, and `makeAtlas` keeps its document too.
+    bool preserveSpriteSheets = false;
+    const std::vector<gpu::Pixels>& getCanvasArray() const { return _canvases; }
+    const Strings& getSpritesheetAtlasXMLs() const { return _atlasXmls; }
+    void clear();
+
+private:
+    std::vector<gpu::Pixels> _canvases;
+    Strings _atlasXmls;
 };
 
 } // namespace mirel::gpurenderer

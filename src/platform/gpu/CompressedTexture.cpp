@@ -6,12 +6,15 @@
 #include <zlib.h>
 
 #include <array>
+#include <atomic>
+#include <thread>
 
 namespace mirel::gpu {
 
 namespace {
 
 constexpr std::string_view SIGNATURE = "MTX1";
+constexpr std::size_t INFLATING_THREADS = 4;
 
 std::uint32_t checksum(std::string_view bytes) {
     return std::uint32_t(crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
@@ -27,6 +30,16 @@ std::optional<std::array<int, 4>> takeFourNumbers(std::string_view& bytes, std::
         number = int(*value);
     }
     return numbers;
+}
+
+Pixels inflatePatch(const CompressedTexture::Patch& patch) {
+    Pixels pixels(patch.area.width, patch.area.height);
+    uLongf size = pixels.data.size() * sizeof(std::uint32_t);
+    const int status = uncompress(reinterpret_cast<Bytef*>(pixels.data.data()), &size,
+                                  reinterpret_cast<const Bytef*>(patch.data.data()), patch.data.size());
+    if (status != Z_OK)
+        std::ranges::fill(pixels.data, 0xFFFF0000); // red, like all art that cannot be read
+    return pixels;
 }
 
 } // namespace
@@ -70,29 +83,34 @@ Result<CompressedTexture> CompressedTexture::decode(std::string_view bytes) {
     const auto [width, height, texelsPerPixel, count] = *header;
 
     CompressedTexture texture{width, height, texelsPerPixel, {}};
+    int freeArea = width * height;
     for (int i = 0; i < count; ++i) {
         const auto numbers = takeFourNumbers(bytes, MAX_SIDE);
         const auto data = takeBlock(bytes);
         if (!numbers || !data)
             return Failure{"the texture file is cut off"};
         const PixelRect area{(*numbers)[0], (*numbers)[1], (*numbers)[2], (*numbers)[3]};
-        if (area.x + area.width > width || area.y + area.height > height)
-            return Failure{"a patch lies outside its texture"};
+        freeArea -= area.width * area.height;
+        if (area.x + area.width > width || area.y + area.height > height || freeArea < 0)
+            return Failure{"the patches do not fit their texture"};
         texture.patches.push_back({area, std::string(*data)});
     }
     return texture;
 }
 
+/// A full sheet is 64 MB, and a place's first frame waits for it.
 Pixels CompressedTexture::inflate() const {
     Pixels sheet(width, height);
-    for (const auto& [area, data] : patches) {
-        Pixels patch(area.width, area.height);
-        uLongf size = patch.data.size() * sizeof(std::uint32_t);
-        if (uncompress(reinterpret_cast<Bytef*>(patch.data.data()), &size,
-                       reinterpret_cast<const Bytef*>(data.data()), data.size()) != Z_OK)
-            patch = Pixels(area.width, area.height, 0xFFFF0000); // red, like all art that cannot be read
-        sheet.paste(patch, area.x, area.y);
-    }
+    std::atomic<std::size_t> next = 0;
+    const auto work = [&] {
+        for (auto index = next++; index < patches.size(); index = next++)
+            sheet.paste(inflatePatch(patches[index]), patches[index].area.x, patches[index].area.y);
+    };
+    std::array<std::jthread, INFLATING_THREADS> workers;
+    for (auto& worker : workers)
+        worker = std::jthread(work);
+    for (auto& worker : workers)
+        worker.join();
     return sheet;
 }
 

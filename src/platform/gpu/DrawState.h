@@ -33,6 +33,8 @@ struct Vertex {
     float u = 0;
     float v = 0;
     Color color;
+    /// The renderer fills this in.
+    float textureSlot = 0;
 };
 
 /// Corners in the order top left, top right, bottom left, bottom right.

@@ -20,10 +20,13 @@ constexpr const char* VERTEX_SHADER = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec2 texCoord;
 layout(location = 2) in vec4 color;
+layout(location = 3) in float textureSlot;
 uniform vec4 projection;
 out vec2 uv;
 out vec4 tint;
+flat out int slot;
 void main() {
+    slot = int(textureSlot);
     uv = texCoord;
     tint = color;
     gl_Position = vec4(position.xy * projection.xy + projection.zw, position.z * 2.0 - 1.0, 1.0);
@@ -33,15 +36,25 @@ constexpr const char* FRAGMENT_SHADER = R"(
 precision highp float;
 const float SOLID_ALPHA = 0.97;
 // Leaning towards the larger mipmap keeps drawn outlines sharp.
-const float LOD_BIAS = -0.75;
-uniform sampler2D image;
+const float LOD_BIAS = -0.5;
+uniform sampler2D images[4];
 uniform mat4 colorFactors;
 uniform vec4 colorOffsets;
 in vec2 uv;
 in vec4 tint;
+flat in int slot;
 out vec4 result;
+vec4 sampled() {
+    if (TEXTURES > 3 && slot == 3)
+        return texture(images[3], uv, LOD_BIAS);
+    if (TEXTURES > 2 && slot == 2)
+        return texture(images[2], uv, LOD_BIAS);
+    if (TEXTURES > 1 && slot == 1)
+        return texture(images[1], uv, LOD_BIAS);
+    return texture(images[0], uv, LOD_BIAS);
+}
 void main() {
-    vec4 texel = texture(image, uv, LOD_BIAS);
+    vec4 texel = sampled();
     if (COLOR_MATRIX) {
         texel.rgb /= max(texel.a, 0.0001);
         texel = clamp(colorFactors * texel + colorOffsets, 0.0, 1.0);
@@ -73,12 +86,13 @@ constexpr BlendFunction BLEND_FUNCTIONS[] = {
     {GL_FUNC_ADD, GL_ONE, GL_ZERO, GL_ONE, GL_ZERO},
 };
 
-GLuint linkProgram(unsigned features) {
+GLuint linkProgram(unsigned features, std::size_t textures) {
     const auto header =
         fmt::format("#version 300 es\n"
-                    "const bool COLOR_MATRIX = {}, SOLID = {}, FRINGE = {}, OVER_WHITE = {};\n",
+                    "const bool COLOR_MATRIX = {}, SOLID = {}, FRINGE = {}, OVER_WHITE = {};\n"
+                    "const int TEXTURES = {};\n",
                     bool(features & COLOR_MATRIX), bool(features & SOLID), bool(features & FRINGE),
-                    bool(features & OVER_WHITE));
+                    bool(features & OVER_WHITE), textures);
     const GLuint program = glCreateProgram();
     const auto attach = [&](GLenum stage, const char* body) {
         const char* sources[] = {header.c_str(), body};
@@ -99,7 +113,16 @@ GLuint linkProgram(unsigned features) {
         glGetProgramInfoLog(program, sizeof log, nullptr, log);
         throw std::runtime_error(fmt::format("Could not build the quad shader: {}", log));
     }
+
+    constexpr GLint UNITS[] = {0, 1, 2, 3};
+    glUseProgram(program);
+    glUniform1iv(glGetUniformLocation(program, "images"), GLsizei(textures), UNITS);
     return program;
+}
+
+bool isSoftwareGpu() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name && std::string_view(name).starts_with("llvmpipe");
 }
 
 void setEnabled(GLenum capability, bool enabled) {
@@ -163,16 +186,19 @@ void Renderer::createBuffers() {
     attribute(0, 3, GL_FLOAT, offsetof(Vertex, x));
     attribute(1, 2, GL_FLOAT, offsetof(Vertex, u));
     attribute(2, 4, GL_UNSIGNED_BYTE, offsetof(Vertex, color));
+    attribute(3, 1, GL_FLOAT, offsetof(Vertex, textureSlot));
 }
 
 void Renderer::createSamplers() {
+    // Blending two mipmaps costs a software GPU a third of its frame rate.
+    const GLint mipmapped = isSoftwareGpu() ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
     // Shrinking and enlarging filters, in the order of `Smoothing`.
-    constexpr std::pair<GLint, GLint> FILTERS[] = {
-        {GL_NEAREST, GL_NEAREST}, {GL_LINEAR, GL_LINEAR}, {GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR}};
+    const std::pair<GLint, GLint> filters[] = {
+        {GL_NEAREST, GL_NEAREST}, {GL_LINEAR, GL_LINEAR}, {mipmapped, GL_LINEAR}};
     glGenSamplers(GLsizei(_samplers.size()), _samplers.data());
     for (std::size_t i = 0; i < _samplers.size(); ++i) {
-        glSamplerParameteri(_samplers[i], GL_TEXTURE_MIN_FILTER, FILTERS[i].first);
-        glSamplerParameteri(_samplers[i], GL_TEXTURE_MAG_FILTER, FILTERS[i].second);
+        glSamplerParameteri(_samplers[i], GL_TEXTURE_MIN_FILTER, filters[i].first);
+        glSamplerParameteri(_samplers[i], GL_TEXTURE_MAG_FILTER, filters[i].second);
         glSamplerParameteri(_samplers[i], GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glSamplerParameteri(_samplers[i], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
@@ -217,22 +243,35 @@ void Renderer::clearDepth() {
 void Renderer::draw(BaseTexture* texture, const Quad& quad, DrawState state) {
     if (!texture)
         texture = &_white;
-    if (state.smoothing == Smoothing::TRILINEAR && !texture->_mipmapped)
-        state.smoothing = Smoothing::BILINEAR;
-    if (texture != _waitingTexture || state != _waitingState || _waiting.size() == MAX_QUADS) {
+    if (state != _waitingState || _waiting.size() == MAX_QUADS)
         flush();
-        upload(*texture);
-        _waitingTexture = texture;
-        _waitingState = state;
-    }
-    _waiting.push_back(quad);
+    _waitingState = state;
+    const auto slot = float(slotFor(*texture));
+    for (auto& vertex : _waiting.emplace_back(quad))
+        vertex.textureSlot = slot;
+}
+
+/// Only trilinear quads, the world's, share a draw call across textures: there a few sheets alternate in
+/// depth order, whereas a software GPU pays for every texture of a call at every pixel.
+std::size_t Renderer::slotFor(BaseTexture& texture) {
+    const auto found = std::ranges::find(_waitingTextures, &texture);
+    if (found != _waitingTextures.end())
+        return std::size_t(found - _waitingTextures.begin());
+
+    const bool mayShare =
+        _waitingState.smoothing == Smoothing::TRILINEAR && _waitingTextures.size() < MAX_TEXTURES;
+    if (!mayShare)
+        flush();
+    upload(texture);
+    _waitingTextures.push_back(&texture);
+    return _waitingTextures.size() - 1;
 }
 
 void Renderer::flush() {
     if (_waiting.empty())
         return;
     applyProgram();
-    applyTexture();
+    applyTextures();
     applyState(_waitingState);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_waiting.size() * sizeof(Quad)), _waiting.data(),
                  GL_STREAM_DRAW);
@@ -241,6 +280,7 @@ void Renderer::flush() {
     ++_stats.drawCalls;
     _stats.quads += int(_waiting.size());
     _waiting.clear();
+    _waitingTextures.clear();
 }
 
 void Renderer::applyProgram() {
@@ -248,9 +288,9 @@ void Renderer::applyProgram() {
                               (_waitingState.depth == DepthMode::SOLID ? SOLID : 0u) |
                               (_waitingState.depth == DepthMode::FRINGE ? FRINGE : 0u) |
                               (_waitingState.blend == BlendMode::DARKEN ? OVER_WHITE : 0u);
-    auto& program = _programs[features];
+    auto& program = _programs[_waitingTextures.size() - 1][features];
     if (!program.handle) {
-        const GLuint handle = linkProgram(features);
+        const GLuint handle = linkProgram(features, _waitingTextures.size());
         program = {handle, glGetUniformLocation(handle, "projection"),
                    glGetUniformLocation(handle, "colorFactors"),
                    glGetUniformLocation(handle, "colorOffsets")};
@@ -273,9 +313,14 @@ void Renderer::applyProgram() {
     }
 }
 
-void Renderer::applyTexture() {
-    glBindTexture(GL_TEXTURE_2D, _waitingTexture->_handle);
-    glBindSampler(0, _samplers[std::size_t(_waitingState.smoothing)]);
+void Renderer::applyTextures() {
+    for (GLuint unit = 0; unit < _waitingTextures.size(); ++unit) {
+        const auto& texture = *_waitingTextures[unit];
+        const auto best = texture._mipmapped ? Smoothing::TRILINEAR : Smoothing::BILINEAR;
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(GL_TEXTURE_2D, texture._handle);
+        glBindSampler(unit, _samplers[std::size_t(std::min(_waitingState.smoothing, best))]);
+    }
 }
 
 void Renderer::applyTarget() {
@@ -366,10 +411,8 @@ void Renderer::upload(BaseTexture& texture) {
 }
 
 void Renderer::release(BaseTexture& texture) {
-    if (_waitingTexture == &texture) {
+    if (std::ranges::count(_waitingTextures, &texture) > 0)
         flush();
-        _waitingTexture = nullptr;
-    }
     if (texture._framebuffer)
         glDeleteFramebuffers(1, &texture._framebuffer);
     glDeleteTextures(1, &texture._handle);

@@ -60,6 +60,9 @@ public:
 private:
     friend class BaseTexture;
 
+    /// In one draw call.
+    static constexpr std::size_t MAX_TEXTURES = 4;
+
     struct Target {
         unsigned framebuffer = 0;
         int width = 1;
@@ -79,9 +82,10 @@ private:
     void createBuffers();
     void createSamplers();
     void resizeOffscreen(int width, int height);
+    std::size_t slotFor(BaseTexture& texture);
     void applyTarget();
     void applyProgram();
-    void applyTexture();
+    void applyTextures();
     void upload(BaseTexture& texture);
     void release(BaseTexture& texture);
 
@@ -92,13 +96,13 @@ private:
     FrameStats _stats;
 
     std::vector<Quad> _waiting;
-    BaseTexture* _waitingTexture = nullptr;
+    std::vector<BaseTexture*> _waitingTextures;
     DrawState _waitingState;
 
     std::unordered_set<BaseTexture*> _uploaded;
     BaseTexture _white{Pixels(1, 1, 0xFFFFFFFF)};
-    /// Indexed by the shader features in use, and compiled on first use.
-    std::array<Program, 16> _programs;
+    /// Indexed by the number of textures and the shader features in use, and compiled on first use.
+    std::array<std::array<Program, 16>, MAX_TEXTURES> _programs;
     std::array<unsigned, 3> _samplers{};
     std::array<unsigned, 2> _buffers{};
     std::array<unsigned, 2> _offscreenStorage{};

@@ -1,0 +1,130 @@
+#include "WorldFixture.h"
+#include "foundation/Log.h"
+#include "gpurenderer/art/ArtDirectory.h"
+#include "gpurenderer/art/CompressedAtlasDirectory.h"
+#include "gpurenderer/world/PoolableImages.h"
+#include "platform/Files.h"
+
+namespace mirel::gpurenderer {
+namespace {
+
+class ArtTest : public WorldFixture {
+protected:
+    ArtTest() {
+        bakeArt();
+        directory().events().addEventListener(Event::COMPLETE, this, [this] { ++bakes; });
+    }
+
+    ArtDirectory& directory() { return ArtDirectory::instance(); }
+    std::string read(const std::string& path) { return *platform::readFile(bakedFile(path)); }
+    void write(const std::string& path, std::string_view bytes) {
+        ASSERT_TRUE(platform::writeFile(bakedFile(path), bytes, platform::Durability::DISPOSABLE));
+    }
+
+    /// Whether an object of that art shows, and is tapped as, the placeholder.
+    bool showsPlaceholder(const std::string& artId) {
+        const auto object = add(artId, 10, 10);
+        return art(artId)->loadFailed() && object->image && object->image->width() == 50 &&
+               world().getObjectUnderPoint(screenAt({10, 10})) != nullptr;
+    }
+
+    int bakes = 0;
+};
+
+TEST_F(ArtTest, PrebakedArtKeepsWhatWasAskedOfItWhileLoading) {
+    enterPlace();
+    ArtAssetInstance byLabel(art("walker"));
+    byLabel.setCurrentFrameByLabel("idle");
+    byLabel.setCurrentFrame(2);
+    ArtAssetInstance pastTheEnd(art("walker"));
+    pastTheEnd.setCurrentFrame(9);
+    ASSERT_TRUE(settle([&] { return byLabel.isReady(); }));
+
+    EXPECT_EQ(byLabel.currentFrame(), 1);
+    EXPECT_EQ(pastTheEnd.currentFrame(), 2);
+    EXPECT_EQ(pastTheEnd.getNumTextures(), 4);
+    EXPECT_TRUE(art("red")->ready) << "its atlas is there already";
+    EXPECT_EQ(platform::decodeImage(read("icons/blue.png"))->at(96, 96), 0xFF0000FF);
+}
+
+TEST_F(ArtTest, DamagedAtlasesGiveThePlaceholder) {
+    for (const char* file : {"atf/shared/win/sheet1.atf", "atf/shared/sheet1.xml",
+                             "atf/shared/sheet1_bfs.data", "atf/shared/sheet1.pex"}) {
+        const auto sound = read(file);
+        write(file, sound.substr(0, sound.size() - 9));
+        enterPlace();
+        EXPECT_TRUE(showsPlaceholder("red")) << file;
+        write(file, sound);
+        runFor(2s);
+    }
+    enterPlace();
+    EXPECT_FALSE(showsPlaceholder("red"));
+    EXPECT_TRUE(showsPlaceholder("unlisted"));
+    enterPlace("nowhere");
+    EXPECT_TRUE(showsPlaceholder("red"));
+}
+
+TEST_F(ArtTest, ARepeatedFrameIsSkippedAndAStaleListIsDropped) {
+    write("atf/twice/fileDirectory.txt", "sheet1.atf:shared:red_1\r\nsheet2.atf:shared:red_1,walker_2\r\n");
+    enterPlace();
+    enterPlace("twice");
+    EXPECT_FALSE(showsPlaceholder("red"));
+    EXPECT_EQ(art("red")->numFrames, 1);
+    EXPECT_THAT(Log::getLogAsString(), testing::HasSubstr("listed twice: red_1"));
+    EXPECT_THAT(CompressedAtlasDirectory::instance().getAllAssetNames(),
+                testing::UnorderedElementsAre("red", "walker"));
+}
+
+TEST_F(ArtTest, ABitmapStandsOnItsAnchor) {
+    ArtAssetInstance tile(artFrom("grass", address("terrain/grass.png"), false));
+    ASSERT_TRUE(settle([&] { return tile.isReady(); }));
+    EXPECT_EQ(tile.localRect, (IntRect{-64, -48, 64, -16}));
+    tile.updateLocalRectWithScale(-0.5, 2);
+    EXPECT_EQ(tile.localRect, (IntRect{-32, -96, 32, -32}));
+
+    const auto unknownKind = artFrom("odd", "odd.txt", false);
+    EXPECT_TRUE(unknownKind->ready && unknownKind->loadFailed());
+}
+
+TEST_F(ArtTest, AMovieIsDrawnFrameByFrame) {
+    write("hut.movie.json", R"({"package": "art", "symbols": {"Hut": {"labels": {"busy": 2}, "children": [
+        {"rect": [20, 20], "fill": "#000", "on": 1},
+        {"on": 2, "children": [{"rect": [40, 30], "fill": "#000", "keys": {"1": {"x": 0}, "4": {"x": 6}}}]}]}}})");
+    ArtAssetInstance hut(artFrom("hut", address("hut.movie.json,art.Hut"), false));
+    hut.setCurrentFrameByLabel("busy");
+    ASSERT_TRUE(settle([&] { return hut.isReady(); }));
+    ASSERT_EQ(hut.getNumTextures(), 4);
+    EXPECT_EQ(hut.localRect, (IntRect{0, 16, 46, 46}));
+    EXPECT_EQ(hut.getTextureInfo(3)->textureName, "hut_2_00003");
+    EXPECT_EQ(hut.getTextureInfo(3)->frameX, -6);
+    EXPECT_FALSE(hut.getBitmapAlphaFlags(3)->isTransparent(39, 29));
+
+    ArtAssetInstance missing(artFrom("missing", address("hut.movie.json,art.Other"), false));
+    ASSERT_TRUE(settle([&] { return missing.isReady(); }));
+    EXPECT_TRUE(missing.artAsset()->loadFailed());
+    EXPECT_EQ(missing.getTexture()->width(), 50);
+}
+
+TEST_F(ArtTest, TheBakeWaitsForTheLastTagAndSurvivesWhatCannotBeBaked) {
+    enterPlace();
+    artFrom("unfinished", address("terrain/grass1.png"), true);
+    directory().doPreloading();
+    enterPlace();
+
+    const auto early = artFrom("grass", address("terrain/grass.png"), true);
+    ASSERT_TRUE(settle([&] { return early->isLoaded(); }));
+    EXPECT_EQ(bakes, 0);
+    EXPECT_FALSE(early->ready);
+
+    ArtAssetInstance huge(artFrom("huge", address("huge.png"), true));
+    ArtAssetInstance nameless(artFrom("nameless", "", true));
+    directory().objectsComplete();
+    ASSERT_TRUE(settle([&] { return bakes == 1; }));
+    EXPECT_TRUE(early->ready);
+    EXPECT_EQ(huge.getTexture()->width(), 50);
+    EXPECT_EQ(huge.getTexture()->base(), ArtAssetInstance(early).getTexture()->base());
+    EXPECT_EQ(nameless.getTexture()->width(), 50);
+}
+
+} // namespace
+} // namespace mirel::gpurenderer

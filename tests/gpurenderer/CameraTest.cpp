@@ -1,0 +1,111 @@
+#include "WorldFixture.h"
+#include "gpurenderer/camera/ZoomPanner.h"
+#include "gpurenderer/world/CoordinateConvertor.h"
+#include "platform/display/Stage.h"
+
+namespace mirel::gpurenderer {
+namespace {
+
+using display::Input;
+using testing::ElementsAre;
+
+/// Pans the camera, and halts at the first update after the finger has lifted.
+class NoInertia : public Tracked, public IPanInertiaHelper {
+    void setup(double, double) override {}
+    void pan(double dx, double dy) override { World::instance().camera().pan(dx, dy); }
+    void stop() override { _coasting = true; }
+    void update() override {
+        if (Event halted(Event::COMPLETE); std::exchange(_coasting, false))
+            _onHalt(halted);
+    }
+    bool isPerformingInertia() const override { return _coasting; }
+    void addEventCompleteCallback(Listener callback) override { _onHalt = callback; }
+    void removeEventCompleteCallback(const Listener&) override { _onHalt = nullptr; }
+
+    bool _coasting = false;
+    Listener _onHalt;
+};
+
+class CameraTest : public WorldFixture {
+protected:
+    CameraTest() {
+        panner.setPanInertiaHelper(&inertia);
+        for (const char* type : {"scroll", "change", "complete", "zoomChanged", "gestureRotate"})
+            panner.addEventListener(type, this, [this](Event& event) { events.push_back(event.type()); });
+    }
+
+    void input(const Input& input) { display::Stage::instance().handleInput(input); }
+
+    NoInertia inertia;
+    ZoomPanner panner{*layer};
+    Strings events;
+};
+
+TEST_F(CameraTest, CentresTheViewOnAPointOfTheMap) {
+    camera().zoom(0.5);
+    camera().move(10, 4);
+    EXPECT_EQ(camera().getViewableArea(), (IntRect{224 - 1024, 240 - 768, 224 + 1024, 240 + 768}));
+    EXPECT_EQ(world().sprite()->localToGlobal({224, 240}), Point(512, 384));
+    EXPECT_EQ(CoordinateConvertor::convertFromTileToScreen({11, 4}), Point(528, 392));
+    EXPECT_EQ(CoordinateConvertor::convertFromScreenToTile({528, 392}), Point(11, 4));
+
+    world().getMap()->setSize(200, 150);
+    camera().move(-5, 300);
+    EXPECT_EQ(Point(camera().x(), camera().y()), Point(0, 150));
+
+    display::Stage::instance().resize(600, 800);
+    runFor(50ms);
+    EXPECT_EQ(camera().getViewableArea().localRect(), Rectangle(0, 0, 1600, 1200));
+}
+
+TEST_F(CameraTest, TimedMovesRunLinearlyAndStopOnlyForTheirOwner) {
+    int finished = 0;
+    const Callback<> onFinish{this, [&] { finished += camera().isLerping() ? 100 : 1; }};
+    camera().moveLerp(50, 10, 500, {this, [] { ADD_FAILURE() << "a replaced move calls nobody"; }});
+    camera().moveLerp(30, 10, 1000, onFinish);
+    camera().stopMoveLerp();
+    runFor(250ms);
+    EXPECT_NEAR(camera().x(), 15, 0.4);
+    runFor(1s);
+    EXPECT_EQ(camera().x(), 30);
+    EXPECT_EQ(finished, 1);
+
+    camera().moveLerp(3, 4, 1000, onFinish);
+    camera().stopMoveLerp(onFinish, true);
+    EXPECT_EQ(camera().y(), 4);
+    panner.zoomToPercentage(0.5, 100);
+    runFor(2s);
+    EXPECT_DOUBLE_EQ(camera().getZoom(), 0.825);
+    EXPECT_THAT(events, ElementsAre("zoomChanged", "zoomChanged"));
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(CameraTest, TheGroundFollowsADrag) {
+    const auto grabbed = world().sprite()->globalToLocal({300, 300});
+    input(Input::press({300, 300}));
+    input(Input::move({308, 303}));
+    EXPECT_FALSE(panner.isIntentPanning());
+    input(Input::move({420, 250}));
+    EXPECT_TRUE(panner.isIntentPanning());
+    EXPECT_NEAR(world().sprite()->localToGlobal(grabbed).distanceTo({420, 250}), 0, 1e-6);
+
+    input(Input::release({420, 250}));
+    EXPECT_TRUE(panner.isPanning);
+    panner.update();
+    EXPECT_FALSE(panner.isPanning);
+    EXPECT_THAT(events, ElementsAre("scroll", "change", "change", "complete"));
+}
+
+TEST_F(CameraTest, APinchZoomsWithinItsLimits) {
+    input(Input::press({600, 300}, 0));
+    input(Input::press({400, 300}, 1));
+    input(Input::move({660, 300}, 0));
+    EXPECT_DOUBLE_EQ(camera().getZoom(), 0.85);
+    input(Input::move({0, 300}, 1));
+    EXPECT_DOUBLE_EQ(camera().getZoom(), 0.85) << "a step past the limit is dropped";
+    input(Input::move({660, 500}, 0));
+    EXPECT_THAT(events, ElementsAre("scroll", "complete", "zoomChanged", "gestureRotate"));
+}
+
+} // namespace
+} // namespace mirel::gpurenderer

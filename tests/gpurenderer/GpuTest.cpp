@@ -1,0 +1,202 @@
+#include "platform/Window.h"
+#include "platform/Xml.h"
+#include "platform/gpu/CompressedTexture.h"
+#include "platform/gpu/Filter.h"
+#include "platform/gpu/Image.h"
+#include "platform/gpu/ParticleSystem.h"
+#include "platform/gpu/Renderer.h"
+#include "platform/gpu/Scene.h"
+#include "platform/gpu/TextureAtlas.h"
+#include "support/GameTest.h"
+
+namespace mirel::gpu {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr std::uint32_t BLACK = 0xFF000000;
+constexpr std::uint32_t RED = 0xFFFF0000;
+constexpr std::uint32_t GREEN = 0xFF00FF00;
+constexpr std::uint32_t BLUE = 0xFF0000FF;
+
+MATCHER_P(IsColor, expected, fmt::format("is about {:08X}", expected)) {
+    *result_listener << fmt::format("{:08X}", arg);
+    return std::ranges::all_of(std::array{0, 8, 16, 24}, [&](int shift) {
+        return std::abs(int(arg >> shift & 0xFF) - int(expected >> shift & 0xFF)) <= 2;
+    });
+}
+
+class GpuTest : public GameTest {
+protected:
+    GpuTest() { window().open({.width = 64, .height = 48, .offscreen = true}); }
+
+    platform::Window& window() { return platform::Window::instance(); }
+    Renderer& renderer() { return window().renderer(); }
+
+    std::shared_ptr<Image> add(Sprite& parent, TexturePtr texture, Point position = {}) {
+        auto image = std::make_shared<Image>(std::move(texture));
+        image->setPosition(position);
+        parent.addChild(image);
+        return image;
+    }
+
+    Pixels drawScene() {
+        window().beginFrame();
+        Scene::instance().render(renderer());
+        return renderer().readPixels();
+    }
+};
+
+TEST_F(GpuTest, BlendsClipsAndRecolours) {
+    const std::pair<BlendMode, std::uint32_t> cases[] = {{BlendMode::NORMAL, 0xFFC06020},
+                                                         {BlendMode::MULTIPLY, 0xFF806020},
+                                                         {BlendMode::ADD, 0xFFFFC040},
+                                                         {BlendMode::DARKEN, 0xFF808040}};
+    BaseTexture halfRed(Pixels(1, 1, 0x80800000));
+    for (const auto& [blend, expected] : cases) {
+        window().beginFrame();
+        renderer().clear(0xFF80C040);
+        renderer().setScissor(PixelRect{0, 0, 10, 10});
+        renderer().draw(&halfRed, makeQuad(0, 0, 64, 48), {blend});
+        const auto frame = renderer().readPixels();
+        EXPECT_THAT(frame.at(9, 9), IsColor(expected));
+        EXPECT_EQ(frame.at(9, 10), 0xFF80C040);
+    }
+
+    const auto target = BaseTexture::renderTarget(2, 2);
+    renderer().pushTarget(*target);
+    renderer().setColorMatrix(ColorMatrix{0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0, 1, 0});
+    renderer().draw(&halfRed, makeQuad(0, 0, 2, 1));
+    EXPECT_THAT(renderer().readPixels().data, ElementsAre(IsColor(0x80008080u), IsColor(0x80008080u), 0, 0));
+}
+
+TEST_F(GpuTest, ImagesOfOneAtlasAreOneDrawCallAndOneUpload) {
+    Pixels sheet(8, 4, RED);
+    sheet.paste(Pixels(4, 4, GREEN), 4, 0);
+    TextureAtlas atlas(Texture::fromPixels(sheet));
+    atlas.addRegion("a_10_00000", {0, 0, 4, 4});
+    atlas.addRegion("a_1_00001", {4, 0, 4, 4}, {-6, -2, 10, 6});
+    atlas.addRegion("a_1_00000", {0, 0, 4, 4});
+    const auto textures = atlas.getTextures("a_1_00");
+    ASSERT_EQ(textures.size(), 2u);
+    add(Scene::instance().stage(), textures[0]);
+    EXPECT_EQ(add(Scene::instance().stage(), textures[1], {20, 30})->width(), 10);
+
+    const auto frame = drawScene();
+    EXPECT_EQ(frame.at(1, 1), RED);
+    EXPECT_EQ(frame.at(25, 33), BLACK) << "the trimmed part of the frame";
+    EXPECT_EQ(frame.at(27, 33), GREEN);
+    EXPECT_EQ(renderer().stats().drawCalls, 1);
+    EXPECT_EQ(renderer().stats().textureUploads, 1);
+
+    window().resize(30, 90);
+    EXPECT_EQ(drawScene().cropped({0, 0, 30, 48}).data, frame.cropped({0, 0, 30, 48}).data);
+    EXPECT_EQ(renderer().stats().textureUploads, 0);
+}
+
+TEST_F(GpuTest, AlternatingSheetsShareADrawCall) {
+    const std::uint32_t colors[] = {RED, GREEN, BLUE, 0xFFFFFF00, 0xFF00FFFF};
+    std::vector<TexturePtr> sheets;
+    for (const auto color : colors)
+        sheets.push_back(Texture::fromColor(1, 1, color));
+    const int order[] = {0, 1, 0, 2, 3, 1, 4, 0};
+    for (int x = 0; x < 8; ++x)
+        add(Scene::instance().stage(), sheets[order[x]], Point(x, 0))->setSmoothing(Smoothing::TRILINEAR);
+
+    const auto frame = drawScene();
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(frame.at(x, 0), colors[order[x]]) << x;
+    EXPECT_EQ(renderer().stats().drawCalls, 2);
+}
+
+TEST_F(GpuTest, TheSmallestStepOfDepthDecidesAndSoftPixelsStillBlend) {
+    const auto layer = std::make_shared<Sprite>();
+    layer->setDepthTested(true);
+    Scene::instance().stage().addChild(layer);
+    Pixels solidThenSoft(2, 1, RED);
+    solidThenSoft.at(1, 0) = 0x80800000;
+    const auto first = add(*layer, Texture::fromPixels(solidThenSoft));
+    const auto second = add(*layer, Texture::fromColor(2, 1, BLUE));
+    first->setAlphaTest(true);
+    second->setAlphaTest(true);
+
+    for (const double depth : {0.0080003, 0.2200110, 0.5100255, 0.9990001}) {
+        second->setDepth(depth);
+        first->setDepth(depth + 1e-7);
+        const auto frame = drawScene();
+        EXPECT_EQ(frame.at(0, 0), RED) << depth;
+        EXPECT_THAT(frame.at(1, 0), IsColor(0xFF80007Fu)) << depth;
+        first->setDepth(depth);
+        EXPECT_EQ(drawScene().at(0, 0), BLUE) << "equal depth passes";
+    }
+}
+
+TEST_F(GpuTest, AGlowSurroundsItsImage) {
+    add(Scene::instance().stage(), Texture::fromColor(16, 16, BLUE), {24, 16})
+        ->setFilter(Filter::createGlow(GREEN, 1, 1, 1));
+    const auto frame = drawScene();
+    EXPECT_EQ(frame.at(32, 24), BLUE);
+    EXPECT_THAT(frame.at(23, 24) & 0xFFFFFF, testing::AllOf(testing::Gt(0x4000u), testing::Lt(0x9000u)));
+    EXPECT_EQ(frame.at(10, 24), BLACK);
+}
+
+using GpuSceneTest = GameTest;
+
+TEST_F(GpuSceneTest, CtrlWithADragIsTwoFingers) {
+    auto& scene = Scene::instance();
+    scene.setSimulateMultitouch(true);
+    scene.stage().addChild(std::make_shared<Image>(1024, 768, 0));
+    Strings seen;
+    scene.stage().addEventListener(TouchEvent::TOUCH, this, [&](TouchEvent& event) {
+        auto& line = seen.emplace_back();
+        for (const auto& touch : event.getTouches(scene.stage()))
+            line +=
+                fmt::format("{}{}<{} ", "HBMSE"[int(touch.phase)], touch.global.x, touch.previousGlobal.x);
+    });
+
+    scene.mouse(TouchPhase::MOVED, {1, 1});
+    scene.mouse(TouchPhase::HOVER, {5, 5});
+    scene.mouse(TouchPhase::BEGAN, {500, 300}, true);
+    scene.mouse(TouchPhase::MOVED, {500, 300}, true);
+    scene.mouse(TouchPhase::MOVED, {400, 300});
+    scene.mouse(TouchPhase::ENDED, {400, 300});
+    EXPECT_THAT(seen, ElementsAre("H5<5 ", "B500<500 ", "S500<500 B524<524 ", "M400<500 M624<524 ",
+                                  "S400<400 E624<624 ", "E400<400 "));
+}
+
+TEST_F(GpuSceneTest, ParticlesCompleteWhenTheLastHasDied) {
+    ParticleSystem system(
+        *platform::parseXml(R"(<c><maxParticles value="20"/><particleLifeSpan value="1"/></c>)"), nullptr);
+    int completions = 0;
+    system.addEventListener(Event::COMPLETE, this, [&] { ++completions; });
+    Scene::instance().juggler().add(system);
+    system.start(0.5);
+
+    runFor(900ms);
+    EXPECT_NEAR(system.numParticles(), 10, 1);
+    EXPECT_EQ(completions, 0);
+    runFor(2s);
+    EXPECT_EQ(system.numParticles(), 0u);
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(GpuSceneTest, ADamagedTextureFileIsAFailure) {
+    CompressedTexture texture{4, 4, 2, {{{2, 1, 2, 2}, CompressedTexture::compress(Pixels(2, 2, GREEN))}}};
+    const auto file = texture.encode();
+    const auto pixels = CompressedTexture::decode(file)->inflate();
+    EXPECT_EQ(pixels.at(3, 2), GREEN);
+    EXPECT_EQ(pixels.at(1, 2), 0u);
+
+    for (std::size_t i = 0; i < file.size(); ++i) {
+        auto changed = file;
+        changed[i] ^= 0x10;
+        EXPECT_FALSE(CompressedTexture::decode(changed)) << i;
+        EXPECT_FALSE(CompressedTexture::decode(file.substr(0, i))) << i;
+    }
+    texture.patches[0].area.x = 3;
+    EXPECT_FALSE(CompressedTexture::decode(texture.encode()));
+    EXPECT_FALSE(CompressedTexture::decode(CompressedTexture{1 << 20, 1 << 20, 1, {}}.encode()));
+}
+
+} // namespace
+} // namespace mirel::gpu
