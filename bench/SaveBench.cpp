@@ -16,7 +16,8 @@ namespace {
 class Village : public AbstractService {
 public:
     explicit Village(std::int64_t buildables) {
-        shell::Properties::instance().setAppConfig(Value::map({{"data_store", "sqlite"}, {"dbSaltEnabled", true}}));
+        shell::Properties::instance().setAppConfig(
+            Value::map({{"data_store", "sqlite"}, {"dbSaltEnabled", true}}));
         if (!platform::LocalStorage::write("mirel.userIdSecretPair", Value::map({{"secret", "bench"}})))
             throw std::runtime_error("cannot write the login");
         for (const std::string& statement : schemaStatements())

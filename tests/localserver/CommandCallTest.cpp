@@ -41,7 +41,8 @@ TEST_F(CommandCallTest, AppliesTheDeltaOnTheClientBeforeTheCallbacks) {
     play();
     double seen = 0;
     playerCommand("player.iap.record")
-        ->onSuccess(this, [&] { seen = model::Model::instance().playerData().getTrueScalar("IAP_PURCHASES"); })
+        ->onSuccess(this,
+                    [&] { seen = model::Model::instance().playerData().getTrueScalar("IAP_PURCHASES"); })
         .call();
     runFrames(2);
     EXPECT_EQ(seen, 1);
@@ -70,7 +71,8 @@ TEST_F(CommandCallTest, RefusesUnknownActionsAndCheatsOfPlayers) {
 
     shell::Properties::instance().developer = false;
     for (const char* action : {"cheat.player.setScalar", "test.player.content.reset"})
-        EXPECT_THAT(send(action, R"({"scalar": "GOLD", "value": 9})"), FailsWith(GameStatus::NOT_ALLOWED_IN_PRODUCTION));
+        EXPECT_THAT(send(action, R"({"scalar": "GOLD", "value": 9})"),
+                    FailsWith(GameStatus::NOT_ALLOWED_IN_PRODUCTION));
     EXPECT_EQ(scalar("GOLD"), 0);
     succeed("sql.createSchema");
 }
@@ -113,11 +115,15 @@ protected:
 
     static Value argsOf(const std::function<Value()>& pick) {
         static const Strings NAMES = split(
-            "actionId avatarId behaviorId buildableId buildableUid changes completedRepeatables conditionCheck "
+            "actionId avatarId behaviorId buildableId buildableUid changes completedRepeatables "
+            "conditionCheck "
             "conditionId contentKey conversationId craftingRecipeUid destroyObjId finished giftUID isRotated "
-            "locations miniMarketId miniMarketItemId monetizationRecords movieClipId noticeId numOpenTiles objectId "
-            "objectUID patches placeId productId purchaseHistory qorvRecords quantity questExploration questId "
-            "questUID repeatableID rewardUID scalar targetId targetObjId transactionId tutBoost uid value x y",
+            "locations miniMarketId miniMarketItemId monetizationRecords movieClipId noticeId numOpenTiles "
+            "objectId "
+            "objectUID patches placeId productId purchaseHistory qorvRecords quantity questExploration "
+            "questId "
+            "questUID repeatableID rewardUID scalar targetId targetObjId transactionId tutBoost uid value x "
+            "y",
             " ");
         Value args;
         for (const std::string& name : NAMES)
@@ -125,10 +131,24 @@ protected:
         return args;
     }
 
-    const Value::List absurd{
-        {}, "", true, -1, 1, 0.1, 1e300, NOT_A_NUMBER, -INFINITE, "_instance_", "a.b:c,d*e|f", "x*GOLD", "'); DROP TABLE scalars_model;--",
-        std::string("nul\0\xff", 5), json(R"([1, null, {"transactionId": [], "reward": {"a": 1}}])"), json(R"({"a": {}})")};
-    const Value::List plausible{1, 2, 3, 4, "GOLD", "HUT", "APPLE", "FRUIT", "place1", "place2", "GOLD:3", "t:1:2:3", "place2:2*APPLE"};
+    const Value::List absurd{{},
+                             "",
+                             true,
+                             -1,
+                             1,
+                             0.1,
+                             1e300,
+                             NOT_A_NUMBER,
+                             -INFINITE,
+                             "_instance_",
+                             "a.b:c,d*e|f",
+                             "x*GOLD",
+                             "'); DROP TABLE scalars_model;--",
+                             std::string("nul\0\xff", 5),
+                             json(R"([1, null, {"transactionId": [], "reward": {"a": 1}}])"),
+                             json(R"({"a": {}})")};
+    const Value::List plausible{1,       2,        3,        4,        "GOLD",    "HUT",           "APPLE",
+                                "FRUIT", "place1", "place2", "GOLD:3", "t:1:2:3", "place2:2*APPLE"};
 };
 
 TEST_F(AnyCommandTest, AbsurdArgumentsGiveAStatusWithOrWithoutAPlayerAndAPlace) {
@@ -155,7 +175,8 @@ TEST_F(AnyCommandTest, MemoryEqualsTheFileAfterAnySequence) {
     const auto anyOf = [&](const auto& items) { return items[chance() % items.size()]; };
     play();
     for (int i = 0; i < 1000 && !HasFailure(); ++i)
-        send(anyOf(CommandFactory::actions()), argsOf([&] { return anyOf(chance() % 5 ? plausible : absurd); }));
+        send(anyOf(CommandFactory::actions()),
+             argsOf([&] { return anyOf(chance() % 5 ? plausible : absurd); }));
 
     const Value before = stateInMemory();
     restart();

@@ -22,9 +22,10 @@ TEST_F(JournalTest, MergesTheChangesOfAScalarForTheFileAndForTheDelta) {
         Value delta;
     };
     const Case cases[] = {
-        {"+3 +4", 17, "7"}, {"+5 +-5", 10, "0"}, {"=2", 2, {}},        {"+3 =2", 2, {}},    {"=2 +3", 5, "3"},
-        {"x +3", 3, "3"},   {"+3 x", 0, {}},     {"m1 m2", 10, "2"},   {"+3 m1", 13, "1"},  {"=7 m7", 7, "7"},
-        {"+NaN", 10, {}},   {"=Infinity", 10, {}}, {"+0.5", 10.5, "0.5"},
+        {"+3 +4", 17, "7"},    {"+5 +-5", 10, "0"}, {"=2", 2, {}},    {"+3 =2", 2, {}},
+        {"=2 +3", 5, "3"},     {"x +3", 3, "3"},    {"+3 x", 0, {}},  {"m1 m2", 10, "2"},
+        {"+3 m1", 13, "1"},    {"=7 m7", 7, "7"},   {"+NaN", 10, {}}, {"=Infinity", 10, {}},
+        {"+0.5", 10.5, "0.5"},
     };
     for (const auto& [steps, held, delta] : cases) {
         give("GOLD", 10);
@@ -112,7 +113,8 @@ TEST_F(JournalTest, RevealsOnlyTilesOfThePlace) {
 
 TEST_F(JournalTest, NamesFromOutsideTheSchemaNeverReachAStatement) {
     EXPECT_THROW(DaoFactory::getDao("cellar.1"), std::logic_error);
-    EXPECT_THROW(DaoFactory::getDao("buildable_model.1").update("buildable_model.1", {{"x = 1 --", 1}}), std::logic_error);
+    EXPECT_THROW(DaoFactory::getDao("buildable_model.1").update("buildable_model.1", {{"x = 1 --", 1}}),
+                 std::logic_error);
     EXPECT_THROW(DaoFactory::getDao("decals_model").remove("decals_model.1", {}), std::logic_error);
 }
 

@@ -153,8 +153,9 @@ Value LocalServerTest::stateInFile() {
     stored->scalars().init(ScalarsDao().select());
     stored->clientStorage().init(ClientStorageDao().select());
     stored->buckets().init(BucketsDao().select());
-    const auto storedPlace =
-        AbstractService::hasPlace() ? AbstractService::places().readStoredPlace(stored->currentPlace()) : nullptr;
+    const auto storedPlace = AbstractService::hasPlace()
+                                 ? AbstractService::places().readStoredPlace(stored->currentPlace())
+                                 : nullptr;
     PersistenceManager::instance().dataStore().rollback();
     return stateOf(*stored, storedPlace.get());
 }

@@ -15,7 +15,8 @@ using shell::Reply;
 ///     content = R"({"Consumable": [{"uid": "APPLE", "[cost]": "2*GOLD"}]})";
 ///     play();
 ///     give("GOLD", 5);
-///     EXPECT_EQ(delta(succeed("player.purchase", R"({"scalar": "APPLE"})")), json(R"({"GOLD": -2, "APPLE": 1})"));
+///     EXPECT_EQ(delta(succeed("player.purchase", R"({"scalar": "APPLE"})")), json(R"({"GOLD": -2, "APPLE":
+///     1})"));
 ///
 /// After every command it fails the test unless the models in memory equal those in the file.
 class LocalServerTest : public GameTest {
@@ -34,11 +35,15 @@ protected:
 
     /// Sends a command, claims a failure, and runs frames until the reply is there.
     Reply send(const std::string& action, const Value& args);
-    Reply send(const std::string& action, const char* argsJson = "{}") { return send(action, json(argsJson)); }
+    Reply send(const std::string& action, const char* argsJson = "{}") {
+        return send(action, json(argsJson));
+    }
 
     /// The same, and the test fails unless the command succeeds.
     Reply succeed(const std::string& action, const Value& args);
-    Reply succeed(const std::string& action, const char* argsJson = "{}") { return succeed(action, json(argsJson)); }
+    Reply succeed(const std::string& action, const char* argsJson = "{}") {
+        return succeed(action, json(argsJson));
+    }
 
     /// Runs code in place of a command's rule, then commits or takes back what it did.
     ServiceResult transact(const std::function<void()>& rule);

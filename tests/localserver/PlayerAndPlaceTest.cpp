@@ -19,7 +19,8 @@ TEST_F(PlayerAndPlaceTest, ANewPlayerGetsTheDefaultsOnce) {
         {"uid": "XP", "bag": "scalars"}, {"uid": "HAT", "defaultAmount": 1}]})";
     boot();
     platform::Application::instance().versionNumber = "1.2.x";
-    EXPECT_EQ(succeed("player.get").result, json(R"({"playerId": "player-1", "locale": null, "currentPlace": null,
+    EXPECT_EQ(succeed("player.get").result,
+              json(R"({"playerId": "player-1", "locale": null, "currentPlace": null,
         "scalars": {"GOLD": 50, "defaultsPlacesLoaded": 1, "VERSION_NUMBER": 66048}, "clientStorage": {}, "buckets": []})"));
 
     const Reply cheat = succeed("cheat.player.setScalar", R"({"scalar": "GOLD", "value": 7})");
@@ -61,7 +62,8 @@ TEST_F(PlayerAndPlaceTest, APlaceIsBuiltFromItsLayoutOnceAndStoredFromThen) {
     EXPECT_EQ(built["objects"][1]["isRotated"], false);
     EXPECT_EQ(built["objects"][1]["endWaitStateTime"], 1700000123);
     EXPECT_EQ(built["avatars"][0]["uid"], 3);
-    EXPECT_EQ(built["decals"], json(R"([{"uid": 4, "decalUID": "PATH", "x": 1, "y": 2, "isRotated": true}])"));
+    EXPECT_EQ(built["decals"],
+              json(R"([{"uid": 4, "decalUID": "PATH", "x": 1, "y": 2, "isRotated": true}])"));
 
     layouts = Value::map();
     restart();
@@ -69,7 +71,8 @@ TEST_F(PlayerAndPlaceTest, APlaceIsBuiltFromItsLayoutOnceAndStoredFromThen) {
 }
 
 TEST_F(PlayerAndPlaceTest, TravelMovesTheMarkAndAFailedJourneyGoesNowhere) {
-    layouts = json(R"({"place1": {}, "place2": {"objects": [{"buildableUID": "HUT"}]}, "alias": {"placeId": "place2",
+    layouts = json(
+        R"({"place1": {}, "place2": {"objects": [{"buildableUID": "HUT"}]}, "alias": {"placeId": "place2",
                        "objects": [{"buildableUID": "HUT"}]}, "lost": {}, "rubbish": 3})");
     play();
     ASSERT_TRUE(platform::removePath(tempDir() + "/content/lost.json"));
@@ -90,7 +93,9 @@ TEST_F(PlayerAndPlaceTest, ABuildableTakesAlongWhatItCarries) {
         {"moduleParams": ["ATTACHED:2|3|99", "ATTACH:3"]}, {"moduleParams": ["ATTACH:1"]},
         {"moduleParams": ["ATTACH:1", "ATTACHED:1"]}, {}]}})");
     play();
-    const auto remove = [&](ObjectId id) { return transact([&] { AbstractService::places().removeBuildable(id); }); };
+    const auto remove = [&](ObjectId id) {
+        return transact([&] { AbstractService::places().removeBuildable(id); });
+    };
 
     remove(2);
     EXPECT_THAT(place().getObjectByUid(1)->moduleParams(), ElementsAre("ATTACH:3", "ATTACHED:3|99"));

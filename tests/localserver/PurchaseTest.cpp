@@ -25,23 +25,26 @@ struct PurchaseTest : LocalServerTest {
     Reply buyAll(const char* uid) { return send("player.purchasecollection", Value::map({{"scalar", uid}})); }
 
     double gemsPaidFor(const char* transactionId, bool finished, const char* productId = "com.gems") {
-        const Value args = Value::map({{"transactionId", transactionId}, {"finished", finished}, {"productId", productId}});
+        const Value args =
+            Value::map({{"transactionId", transactionId}, {"finished", finished}, {"productId", productId}});
         return delta(succeed("player.moneyReceipt.store", args))["GEMSTONE"].toNumber();
     }
 
     Reply credit(const char* grants, const char* tokens) {
-        return succeed("qorvmonetization.credit", Value::map({{"qorvRecords", grants}, {"monetizationRecords", tokens}}));
+        return succeed("qorvmonetization.credit",
+                       Value::map({{"qorvRecords", grants}, {"monetizationRecords", tokens}}));
     }
 };
 
 TEST_F(PurchaseTest, RequirementsReadFromLeftToRight) {
     const std::pair<const char*, bool> cases[] = {
-        {"7*GOLD", true}, {"8*GOLD", false}, {"7.9*GOLD", true}, {"7=GOLD", true}, {"6=GOLD", false}, {"8>GOLD", true},
-        {"7>GOLD", false}, {"6<GOLD", true}, {"7<GOLD", false}, {"GOLD", true}, {"XP", false}, {"9*", true}, {"", true},
-        {"1=2*GOLD", true},
+        {"7*GOLD", true}, {"8*GOLD", false}, {"7.9*GOLD", true}, {"7=GOLD", true},   {"6=GOLD", false},
+        {"8>GOLD", true}, {"7>GOLD", false}, {"6<GOLD", true},   {"7<GOLD", false},  {"GOLD", true},
+        {"XP", false},    {"9*", true},      {"", true},         {"1=2*GOLD", true},
     };
     for (const auto& [requirement, holds] : cases)
-        EXPECT_EQ(AbstractService::inventory().meetsRequirements({"GOLD", requirement}), holds) << requirement;
+        EXPECT_EQ(AbstractService::inventory().meetsRequirements({"GOLD", requirement}), holds)
+            << requirement;
 }
 
 TEST_F(PurchaseTest, ACostIsPaidWholeOrNotAtAll) {
@@ -109,7 +112,8 @@ TEST_F(PurchaseTest, GrantsAndTokensAreCreditedByTheirDifference) {
     EXPECT_EQ(scalar("ERRAND"), 5);
 
     restart();
-    EXPECT_EQ(credit("a.b:3", "t.1:0:100:5,t.2:0:1:1").result, json(R"({"qorv": false, "monetization": false})"));
+    EXPECT_EQ(credit("a.b:3", "t.1:0:100:5,t.2:0:1:1").result,
+              json(R"({"qorv": false, "monetization": false})"));
     EXPECT_EQ(delta(credit("a.b:1", "")), json(R"({"a.b": -2})"));
 }
 

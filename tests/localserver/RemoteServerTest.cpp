@@ -38,7 +38,8 @@ struct RemoteServerTest : LocalServerTest {
 
     std::string patchesAtNextStart() { return contentAtNextStart().result["patches"].toText(); }
 
-    standin::StandIn server{{.contentRoot = tempDir() + "/served", .accountsFolder = tempDir() + "/accounts"}};
+    standin::StandIn server{
+        {.contentRoot = tempDir() + "/served", .accountsFolder = tempDir() + "/accounts"}};
     std::string authKey;
 };
 
@@ -47,7 +48,8 @@ TEST_F(RemoteServerTest, OnlyAReturningPlayerGetsContentWithoutTheServer) {
     EXPECT_THAT(contentAtNextStart(), FailsWith(GameStatus::AB_TEST_ERROR));
 
     server.clearFaults();
-    EXPECT_EQ(contentAtNextStart().result, json(R"({"appCode": "mirel", "environment": "dev", "manifestVersion": 37,
+    EXPECT_EQ(contentAtNextStart().result,
+              json(R"({"appCode": "mirel", "environment": "dev", "manifestVersion": 37,
         "manifest": "37.json", "cdnRoots": ["http://cdn.test/files"], "patches": ["a.json", "b.json"]})"));
     publish(38, {"b.json", "c.json"});
     EXPECT_EQ(patchesAtNextStart(), "b.json,c.json");

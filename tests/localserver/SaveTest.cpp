@@ -140,7 +140,8 @@ TEST_F(SaveTest, AFullDiskFailsTheCommandAndLeavesNothingOfItBehind) {
 
     comparesWithFile = true;
     EXPECT_EQ(delta(buyApple()), json(R"({"GOLD": -1, "APPLE": 1})"));
-    EXPECT_EQ(succeed("player.iap.restore", R"({"purchaseHistory": [{"transactionId": "t1"}]})").result, Value::list({"t1"}));
+    EXPECT_EQ(succeed("player.iap.restore", R"({"purchaseHistory": [{"transactionId": "t1"}]})").result,
+              Value::list({"t1"}));
     restart();
     EXPECT_EQ(scalar("APPLE"), 1);
 }
@@ -160,7 +161,8 @@ TEST_F(SaveTest, AFailedReadFailsItsCommandAndTheQueueGoesOn) {
     comparesWithFile = false;
     Sqlite::instance().query("DROP TABLE decals");
     Sqlite::instance().commit();
-    EXPECT_THAT(send("player.place.get", R"({"placeId": "place1"})"), FailsWith(GameStatus::COMMAND_NO_RETRY));
+    EXPECT_THAT(send("player.place.get", R"({"placeId": "place1"})"),
+                FailsWith(GameStatus::COMMAND_NO_RETRY));
     EXPECT_EQ(buyApple().status, 0);
 }
 
@@ -201,7 +203,8 @@ TEST_F(SaveTest, TheMockStorePlaysAndKeepsNothing) {
     succeed("player.login");
     EXPECT_EQ(delta(buyApple()), json(R"({"GOLD": -1, "APPLE": 1})"));
     succeed("player.moneyReceipt.store", R"({"transactionId": "t1"})");
-    EXPECT_EQ(delta(succeed("qorvmonetization.credit", R"({"qorvRecords": "APPLE:2", "monetizationRecords": "t:1:5:0"})")),
+    EXPECT_EQ(delta(succeed("qorvmonetization.credit",
+                            R"({"qorvRecords": "APPLE:2", "monetizationRecords": "t:1:5:0"})")),
               json(R"({"APPLE": 2, "GOLD": 5})"));
 
     restart();
