@@ -1,8 +1,8 @@
 #include "core/localserver/commands/PlayerCommands.h"
 
-#include "core/localserver/service/AvatarService.h"
 #include "core/localserver/service/PlaceService.h"
 #include "core/localserver/service/PlayerService.h"
+#include "core/localserver/service/rules/AvatarService.h"
 #include "platform/Application.h"
 
 #include <cmath>

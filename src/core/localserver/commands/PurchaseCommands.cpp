@@ -3,7 +3,7 @@
 #include "core/localserver/service/InAppPurchaseService.h"
 #include "core/localserver/service/InventoryService.h"
 #include "core/localserver/service/PlayerService.h"
-#include "core/localserver/service/RewardService.h"
+#include "core/localserver/service/reward/RewardService.h"
 #include "foundation/Log.h"
 #include "game/module/collections/CollectionType.h"
 #include "game/module/consumable/Consumable.h"

@@ -3,6 +3,10 @@
 #include "core/localserver/service/InventoryService.h"
 #include "core/localserver/service/PlaceService.h"
 #include "core/localserver/service/PlayerService.h"
+#include "core/localserver/service/reward/RewardService.h"
+#include "core/localserver/service/rules/AvatarService.h"
+#include "core/localserver/service/rules/BuildableService.h"
+#include "core/localserver/service/rules/ConditionService.h"
 #include "model/Model.h"
 
 namespace mirel::localserver {
@@ -83,6 +87,10 @@ void AbstractService::setPlaceId(Value placeId) {
     commandContext().setStorageItem(GameConstants::STORAGE_PLACE_ID, std::move(placeId));
 }
 
+std::string AbstractService::currentPlaceId() {
+    return player().currentPlace().empty() ? getPlaceId() : player().currentPlace();
+}
+
 Strings AbstractService::getConditions() {
     const Value& conditions = commandContext().getStorageItem(GameConstants::STORAGE_CONDITIONS);
     return conditions.isNull() ? Strings() : split(conditions.toText(), ",");
@@ -90,6 +98,10 @@ Strings AbstractService::getConditions() {
 
 EpochMs AbstractService::now() {
     return model::Model::instance().time();
+}
+
+double AbstractService::nowInSeconds() {
+    return std::ceil(now() / 1000);
 }
 
 ScalarsService& AbstractService::scalars() {
@@ -110,6 +122,22 @@ TransactionService& AbstractService::transactions() {
 
 PlaceService& AbstractService::places() {
     return PlaceService::instance();
+}
+
+RewardService& AbstractService::rewards() {
+    return RewardService::instance();
+}
+
+BuildableService& AbstractService::buildables() {
+    return BuildableService::instance();
+}
+
+AvatarService& AbstractService::avatars() {
+    return AvatarService::instance();
+}
+
+ConditionService& AbstractService::conditions() {
+    return ConditionService::instance();
 }
 
 } // namespace mirel::localserver

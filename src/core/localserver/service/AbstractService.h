@@ -8,9 +8,13 @@
 
 namespace mirel::localserver {
 
+class AvatarService;
+class BuildableService;
 class ClientStorageService;
+class ConditionService;
 class InventoryService;
 class PlaceService;
+class RewardService;
 class ScalarsService;
 class TransactionService;
 
@@ -45,17 +49,27 @@ public:
     static std::string getPlaceId();
     static void setPlaceId(Value placeId);
 
+    /// The other way round: the player's current place, else the one that the command named.
+    static std::string currentPlaceId();
+
     /// The uids of the quest conditions that the command is to count.
     static Strings getConditions();
 
     /// The model's time.
     static EpochMs now();
 
+    /// The same in epoch seconds, rounded up.
+    static double nowInSeconds();
+
     static ScalarsService& scalars();
     static ClientStorageService& clientStorage();
     static InventoryService& inventory();
     static TransactionService& transactions();
     static PlaceService& places();
+    static RewardService& rewards();
+    static BuildableService& buildables();
+    static AvatarService& avatars();
+    static ConditionService& conditions();
 
 protected:
     /// These are undone with the rest of a command that fails.

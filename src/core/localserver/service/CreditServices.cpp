@@ -1,8 +1,8 @@
 #include "core/localserver/service/CreditServices.h"
 
 #include "core/localserver/dao/Daos.h"
-#include "core/localserver/service/ConditionService.h"
 #include "core/localserver/service/PlayerService.h"
+#include "core/localserver/service/rules/ConditionService.h"
 #include "foundation/Log.h"
 #include "game/module/quest/QuestType.h"
 #include "model/Model.h"

@@ -1,7 +1,7 @@
 #include "core/localserver/service/InAppPurchaseService.h"
 
 #include "core/localserver/dao/Daos.h"
-#include "core/localserver/service/RewardService.h"
+#include "core/localserver/service/reward/RewardService.h"
 #include "foundation/Log.h"
 #include "game/module/iap/InAppPurchaseModule.h"
 

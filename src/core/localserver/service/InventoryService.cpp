@@ -2,7 +2,7 @@
 
 #include "core/localserver/model/helper/OperatorHandler.h"
 #include "core/localserver/service/PlayerService.h"
-#include "core/localserver/service/RewardService.h"
+#include "core/localserver/service/reward/RewardService.h"
 #include "foundation/Log.h"
 #include "game/module/consumable/Consumable.h"
 #include "model/Model.h"

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/localserver/AbstractCommand.h"
+
+/// The actions on quests and their steps.
+namespace mirel::localserver {
+
+class ResolveConditionCommand final : public AbstractCommand {
+    void run() override;
+};
+
+class ConditionSkipStepCommand final : public AbstractCommand {
+    void run() override;
+};
+
+class ResolveQuestCommand final : public AbstractCommand {
+    void run() override;
+};
+
+class CollectQuestCommand final : public AbstractCommand {
+    void run() override;
+};
+
+class QuestAcknowledgeRewardCommand final : public AbstractCommand {
+    void run() override;
+};
+
+class SkipTimedQuestCommand final : public AbstractCommand {
+    void run() override;
+};
+
+class DeclineSkipTimedQuestCommand final : public AbstractCommand {
+    void run() override;
+};
+
+class StartRepeatableQuestCommand final : public AbstractCommand {
+    void run() override;
+};
+
+} // namespace mirel::localserver
