@@ -4,10 +4,17 @@
 #include "core/localserver/persistence/Sqlite.h"
 #include "core/localserver/service/PlaceService.h"
 #include "core/localserver/service/PlayerService.h"
+#include "core/localserver/service/rules/BuildableService.h"
+#include "game/module/buildable/BuildSequence.h"
+#include "game/module/buildable/Buildable.h"
+#include "model/Model.h"
+#include "model/content/CoreCodecs.h"
 #include "platform/LocalStorage.h"
 #include "shell/Properties.h"
 
 #include <benchmark/benchmark.h>
+
+#include <climits>
 
 namespace mirel::localserver {
 namespace {
@@ -55,20 +62,28 @@ void bareCommit(benchmark::State& state) {
 }
 BENCHMARK(bareCommit)->Arg(50)->Arg(5000)->UseRealTime();
 
-/// The same rows, changed through the models and the journal.
-void journaledCommit(benchmark::State& state) {
+/// The same rows, changed by the rule and written through the journal.
+void collectCommand(benchmark::State& state) {
     const Village village(state.range(0));
+    auto& content = model::Model::instance();
+    content.setZeroTime(1'700'000'000);
+    game::SequenceStep& step = content.sequenceStepCodec().getItem("harvest");
+    step.isDefined = true;
+    step.readyAction = "HARVEST";
+    step.repeatCount = INT_MAX;
+    step.minorReward = {"5*GOLD", "1*XP"};
+    game::BuildSequence& sequence = content.sequenceCodec().getItem("growing");
+    sequence.steps = {&step};
+    content.buildableCodec().getItem("FIELD").sequence = &sequence;
+
     for (auto _ : state) {
-        BuildableModel& field = *Village::place().getObjectByUid(25);
-        field.setState(GameConstants::BUILDABLE_STATE_WAIT);
-        field.setRepeatCount(field.repeatCount() + 1);
-        field.setEndWaitStateTime(field.repeatCount());
-        Village::scalars().addScalar("GOLD", 5);
-        Village::scalars().addScalar("XP", 1);
+        Village::buildables().collect(25);
         Village::commit();
     }
+    if (Village::scalars().getScalar("XP") != static_cast<double>(state.iterations()))
+        state.SkipWithError("the collection did not pay");
 }
-BENCHMARK(journaledCommit)->Arg(50)->Arg(5000)->UseRealTime();
+BENCHMARK(collectCommand)->Arg(50)->Arg(5000)->UseRealTime();
 
 } // namespace
 } // namespace mirel::localserver

@@ -31,11 +31,29 @@ EpochMs toEpoch(const CalendarTime& time, std::time_t (*convert)(std::tm*)) {
     return static_cast<double>(convert(&fields)) * 1000;
 }
 
+Millis readClock(clockid_t clock) {
+    timespec time{};
+    clock_gettime(clock, &time);
+    return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+}
+
+/// How long the device has slept since the first call. The steady clock stands still meanwhile, and crops
+/// must not.
+Millis timeAsleep() {
+    const auto sinceBoot = [] { return readClock(CLOCK_BOOTTIME) - readClock(CLOCK_MONOTONIC); };
+    static const Millis before = sinceBoot();
+    static Millis slept = 0ms;
+    // The two clocks are read one after the other, so small differences are noise.
+    if (const Millis now = sinceBoot() - before; now > slept + 1s)
+        slept = now;
+    return slept;
+}
+
 } // namespace
 
 double Time::uptimeMs() {
     const Time& time = instance();
-    const Millis running = isStopped() ? 0ms : Millis(std::chrono::steady_clock::now() - time._start);
+    const Millis running = isStopped() ? 0ms : std::chrono::steady_clock::now() - time._start + timeAsleep();
     return std::floor(running.count() + time._advancedMs);
 }
 

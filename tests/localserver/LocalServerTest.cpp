@@ -4,11 +4,21 @@
 #include "core/localserver/dao/Daos.h"
 #include "core/localserver/persistence/PersistenceManager.h"
 #include "core/vexlin/VexlinContext.h"
+#include "game/module/avatar/AvatarModule.h"
+#include "game/module/behavior/BehaviorModule.h"
+#include "game/module/conversation/ConversationModule.h"
+#include "game/module/crafting/CraftingModule.h"
+#include "game/module/cutscene/CutsceneModule.h"
+#include "game/module/gifts/GiftsModule.h"
 #include "game/module/iap/InAppPurchaseModule.h"
+#include "game/module/minimarket/MiniMarketModule.h"
+#include "game/module/quest/RepeatableQuestModule.h"
+#include "game/module/rewardSelection/RewardSelectionModule.h"
 #include "game/module/rules/RulesModule.h"
 #include "loading/CMS.h"
 #include "loading/FileManifest.h"
 #include "model/Model.h"
+#include "model/reward/RewardModule.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
 #include "platform/Http.h"
@@ -39,6 +49,16 @@ LocalServerTest::LocalServerTest()
 void LocalServerTest::setUpModules() {
     game::InAppPurchaseModule::instance().setup();
     game::RulesModule::instance().setup();
+    game::AvatarModule::instance().setup();
+    game::BehaviorModule::instance().setup();
+    game::ConversationModule::instance().setup();
+    game::CraftingModule::instance().setup();
+    game::CutsceneModule::instance().setup();
+    game::GiftsModule::instance().setup();
+    game::MiniMarketModule::instance().setup();
+    game::RepeatableQuestModule::instance().setup();
+    game::RewardSelectionModule::instance().setup();
+    model::RewardModule::instance().setup();
 }
 
 void LocalServerTest::serveLayouts() {
