@@ -43,8 +43,8 @@ Result<void> check(const Value& configs) {
 
     if (!configs["dbSaltEnabled"].isBool())
         return Failure{"\"dbSaltEnabled\" must be true or false"};
-    if (configs["dbSaltEnabled"].truthy() && configs["dbSalt"].text().empty())
-        return Failure{"\"dbSalt\" is missing or is not a text"};
+    if (configs.contains("dbSalt") && !configs["dbSalt"].isText())
+        return Failure{"\"dbSalt\" is not a text"};
     if (configs["serverUrl"].truthy() && configs["cdn_root"].text().empty())
         return Failure{"\"cdn_root\" must be given together with \"serverUrl\""};
     return {};
