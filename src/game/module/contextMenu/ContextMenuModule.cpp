@@ -10,4 +10,6 @@ void ContextMenuModule::setup() {
     // TODO: add the view, the selection, the menu stack and the commands.
 }
 
+void ContextMenuModule::reposition(int, int) {}
+
 } // namespace mirel::game

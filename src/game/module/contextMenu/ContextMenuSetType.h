@@ -23,12 +23,14 @@ public:
     const model::StringValue* labelText = model::NO_VALUE;
 };
 
+using ContextMenuItems = std::vector<ContextMenuItemType*>;
+
 /// A row of the table "ContextMenuSet": one menu.
 class ContextMenuSetType : public model::BaseItem {
 public:
     const model::ColumnTable& columns() const override;
 
-    std::vector<ContextMenuItemType*> menuItems;
+    ContextMenuItems menuItems;
 };
 
 /// The table "ContextMenuItem".

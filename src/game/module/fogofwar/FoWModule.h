@@ -2,13 +2,28 @@
 
 #include "base/Instances.h"
 
+#include "system/ui/IModule.h"
+
+#include <vector>
+
 namespace mirel::game {
 
-/// The fog over ground that is not revealed yet.
-// TODO: the module, its content and its view.
-class FoWModule : public Singleton<FoWModule> {
+class FoWView;
+
+/// The fog over ground that is not revealed yet. In a game that does not set it up, it does nothing.
+class FoWModule : public ui::IModule, public Singleton<FoWModule> {
 public:
+    void setup() override {}
+
+    /// Replaces the fog by that of the current place, which may have none.
     void createFog() {}
+    /// Takes the indexes of the tiles that have just been revealed.
+    void tilesUpdated(const std::vector<int>& tilesChanged);
+    int getNumFogObjectsInView() const;
+    void toggleFowViewVisibility();
+
+private:
+    std::shared_ptr<FoWView> _view;
 };
 
 } // namespace mirel::game

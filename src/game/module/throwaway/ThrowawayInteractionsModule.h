@@ -1,18 +1,47 @@
 #pragma once
 
 #include "base/Instances.h"
-#include "model/content/Codec.h"
+#include "model/content/StringList.h"
+#include "system/ui/IModule.h"
 
-// TODO: the other columns, `setup`, and the choosing and showing of lines.
 namespace mirel::game {
 
-/// A row of the table "NPCThrowawayDialog": something that a character says when tapped.
+class AvatarType;
+
+/// A row of the table "NPCThrowawayDialog": something that a character says when tapped. "@SHOW_ONCE" has it
+/// said only once, and "@SHOW_INDICATOR" marks the character until it has been said.
 class ThrowawayInteractionType : public model::BaseItem {
 public:
-    model::TextList requirements;
+    AvatarType* avatar = nullptr;
+    /// One of these is said.
+    std::vector<const model::StringValue*> dialog;
+    std::string icon;
+    Strings requirements;
+    /// Its chance against the character's other rows.
+    double weight = 1;
 };
 
-class ThrowawayInteractionsCodec : public model::Codec<ThrowawayInteractionType> {};
+/// The table "NPCThrowawayDialog". It picks what is said, and remembers what has been.
+class ThrowawayInteractionsCodec : public Tracked, public model::Codec<ThrowawayInteractionType> {
+public:
+    void setup();
+
+    ThrowawayInteractionType& getThrowawayInteractionItem(std::string_view uid) { return getItem(uid); }
+
+    /// Has the character say something; answers whether a bubble has opened.
+    bool avatarClicked(std::string_view avatarUid);
+    /// The bubble has closed.
+    void interactionViewed(std::string_view interactionUid);
+    /// The row for which the character should show an indicator, or null.
+    const ThrowawayInteractionType* getIndicatorInteraction(std::string_view avatarUid) const;
+
+private:
+    std::vector<const ThrowawayInteractionType*> rowsOf(std::string_view avatarUid) const;
+    const ThrowawayInteractionType* chooseInteraction(std::string_view avatarUid) const;
+    void refreshIndicators();
+
+    bool _popupOpen = false;
+};
 
 /// The small talk of characters.
 class ThrowawayInteractionsModule : public Singleton<ThrowawayInteractionsModule> {
