@@ -74,6 +74,7 @@ public:
     /// A field that wraps changes only its height.
     AutoSize autoSize() const { return _autoSize; }
     void setAutoSize(AutoSize autoSize);
+    VerticalAlign verticalAlign() const { return _verticalAlign; }
     void setVerticalAlign(VerticalAlign align);
     void setEffects(const TextEffects& effects);
     /// 0xRRGGBB, or none.

@@ -3,8 +3,8 @@
 #include "foundation/Clock.h"
 #include "game/module/locations/Location.h"
 #include "game/module/quest/PlayerQuests.h"
-#include "hud/CompleteRewardPopup.h"
 #include "hud/HUD.h"
+#include "hud/popups/CompleteRewardPopup.h"
 #include "model/Model.h"
 #include "shell/FrontController.h"
 #include "system/ui/ModalWindowManager.h"
@@ -117,7 +117,7 @@ void PlayerQuestProgress::scheduleCompletePopup() {
 
 void PlayerQuestProgress::openCompletePopup() {
     shell::FrontController::instance().windowManager()->openModalWindow(
-        create<hud::CompleteRewardPopup>(hud::CompleteRewardPopup::QUEST, _quest->uid));
+        create<hud::CompleteRewardPopup>(hud::CompleteRewardPopup::QUEST_COMPLETE, _quest->uid));
 }
 
 void PlayerQuestProgress::holdReward(std::string_view rewardUid, std::uint32_t quantity) {

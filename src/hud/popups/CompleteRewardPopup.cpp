@@ -1,4 +1,4 @@
-#include "hud/CompleteRewardPopup.h"
+#include "hud/popups/CompleteRewardPopup.h"
 
 #include "game/module/quest/PlayerQuests.h"
 #include "model/Model.h"
@@ -12,7 +12,7 @@ CompleteRewardPopup::CompleteRewardPopup(Kind goalCompleted, std::string questUi
 }
 
 void CompleteRewardPopup::doClose() {
-    if (_goalCompleted != QUEST)
+    if (_goalCompleted != QUEST_COMPLETE)
         return;
     auto& book = model::Model::instance().playerData().quests();
     book.questCompleted(_uid);

@@ -10,7 +10,7 @@ namespace mirel::hud {
 // TODO: the skin, the reward cards and the level-up kind.
 class CompleteRewardPopup : public ui::BasePopup, public ui::IWindow {
 public:
-    enum Kind { LEVEL_UP = 1, QUEST = 2 };
+    enum Kind { LEVEL_UP = 1, QUEST_COMPLETE = 2 };
 
     explicit CompleteRewardPopup(Kind goalCompleted, std::string questUid = {});
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/display/Sprite.h"
+
+namespace mirel::guided {
+
+/// What the rest of the game may ask of the tutorial's overlay.
+// TODO: the other operations.
+class IGuidedExperienceManager {
+public:
+    virtual ~IGuidedExperienceManager() = default;
+    virtual bool isActive() const = 0;
+};
+
+/// The tutorial's overlay: its shade, pointer and hint. The HUD makes it.
+// TODO: all of it.
+class GuidedExperienceManager : public Tracked, public IGuidedExperienceManager {
+public:
+    const std::shared_ptr<display::Sprite>& sprite() const { return _sprite; }
+    bool isActive() const override { return false; }
+    void modelReady() {}
+    void handleBadClick() {}
+    void lockControls() {}
+    void unlockControls() {}
+    void pointToPos(Point /*stagePoint*/) {}
+    void beaconIsGone() {}
+    void addDoober(display::MovieClip& /*skin*/) {}
+    void dooberIsGone(display::MovieClip& /*skin*/) {}
+
+private:
+    std::shared_ptr<display::Sprite> _sprite = create<display::Sprite>();
+};
+
+} // namespace mirel::guided

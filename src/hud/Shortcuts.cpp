@@ -1,0 +1,64 @@
+#include "hud/Shortcuts.h"
+
+#include "hud/UIHelper.h"
+#include "loading/XResourceLoader.h"
+#include "model/Model.h"
+#include "system/sound/SoundManager.h"
+#include "system/ui/UIRegistry.h"
+
+namespace mirel::hud {
+
+using namespace display;
+
+const model::StringValue& stringOf(std::string_view key) {
+    return model::Model::instance().stringList().getString(key);
+}
+
+std::string textOf(std::string_view key) {
+    return stringOf(key).toString();
+}
+
+std::string constantText(std::string_view uid) {
+    const auto* constant = model::Model::instance().constantCodec().find(uid);
+    return constant ? constant->string : std::string();
+}
+
+model::PlayerScalarItemType& scalarRow(std::string_view uid) {
+    return model::Model::instance().playerScalarCodec().getItemType(uid);
+}
+
+std::shared_ptr<MovieClip> asClip(const std::shared_ptr<DisplayObject>& skin) {
+    auto clip = std::dynamic_pointer_cast<MovieClip>(skin);
+    if (!clip)
+        throw std::logic_error("a skin must be a clip");
+    return clip;
+}
+
+std::shared_ptr<MovieClip> requireSkin(const std::string& className) {
+    const auto skin = ui::UIRegistry::instance().getSkin(className);
+    if (!skin)
+        throw std::logic_error("the skin " + className + " is not loaded");
+    return asClip(skin);
+}
+
+void loadPicture(const std::string& address, PictureCallback onLoaded, bool cache) {
+    if (address.empty())
+        return onLoaded(nullptr);
+    const auto deliver = [onLoaded = std::move(onLoaded)](const loading::XResource& picture) {
+        onLoaded(picture.success() ? picture.bitmapData() : nullptr);
+    };
+    loading::XResourceLoader::getInstance().loadImage(address, loading::ResourceCallback::unowned(deliver),
+                                                      loading::LoadPriority::CONCURRENT, cache);
+}
+
+void loadIntoHolder(const std::string& address, DisplayObjectContainer* holder) {
+    if (holder)
+        loadPicture(address,
+                    {holder, [holder](const auto& picture) { UIHelper::fillHolder(holder, picture); }});
+}
+
+void playSound(std::string_view key) {
+    sound::SoundManager::instance().playSound(key);
+}
+
+} // namespace mirel::hud

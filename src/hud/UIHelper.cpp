@@ -1,0 +1,205 @@
+#include "hud/UIHelper.h"
+
+#include "foundation/Log.h"
+#include "model/Model.h"
+#include "platform/display/Display.h"
+
+#include <fmt/format.h>
+
+namespace mirel::hud {
+
+using namespace display;
+
+namespace {
+
+/// How each fitted field was drawn, for as long as the field lives.
+class DrawnFormats : public Singleton<DrawnFormats> {
+public:
+    struct Format {
+        Weak<TextField> field;
+        double size = 0;
+        double y = 0;
+    };
+
+    const Format& of(TextField& field) {
+        if (_formats.size() >= _sweepAt) {
+            std::erase_if(_formats, [](const auto& entry) { return !entry.second.field; });
+            _sweepAt = 2 * _formats.size() + 64;
+        }
+        // A dead field's address may have gone to this one.
+        auto& format = _formats[&field];
+        if (!format.field)
+            format = {&field, field.fontSize(), field.y()};
+        return format;
+    }
+
+private:
+    std::unordered_map<const TextField*, Format> _formats;
+    std::size_t _sweepAt = 0;
+};
+
+bool textFits(const TextField& field, double margin) {
+    constexpr double HEIGHT_MARGIN = 10;
+    return field.textWidth() + margin <= field.width() &&
+           field.textHeight() + HEIGHT_MARGIN <= field.height();
+}
+
+void fitTextsInside(MovieClip& clip) {
+    for (const auto& child : clip.children()) {
+        if (auto* inner = dynamic_cast<MovieClip*>(child.get()))
+            fitTextsInside(*inner);
+        else
+            UIHelper::makeTextFit(dynamic_cast<TextField*>(child.get()));
+    }
+}
+
+} // namespace
+
+void UIHelper::makeTextFit(TextField& field, double margin) {
+    constexpr double SMALLEST_SIZE = 18;
+    const auto& drawn = DrawnFormats::instance().of(field);
+    if (field.fontSize() != drawn.size)
+        field.setFontSize(drawn.size);
+    field.setY(drawn.y);
+
+    for (double size = drawn.size; size > SMALLEST_SIZE && !textFits(field, margin);) {
+        const double oldHeight = field.textHeight();
+        field.setFontSize(--size);
+        // A field that centres its text by itself needs no help.
+        if (!field.multiline() && field.verticalAlign() == VerticalAlign::TOP)
+            field.setY(field.y() + std::max(0.0, oldHeight - field.textHeight()) / 2);
+    }
+}
+
+void UIHelper::makeTextFit(TextField* field, double margin) {
+    if (field)
+        makeTextFit(*field, margin);
+}
+
+void UIHelper::setFittedText(TextField* field, std::string_view html, double margin) {
+    if (!field)
+        return;
+    field->setHtmlText(html);
+    makeTextFit(*field, margin);
+}
+
+void UIHelper::resizeLocalizedText(MovieClip* clip) {
+    if (clip && model::Model::instance().locale() != "en_US")
+        fitTextsInside(*clip);
+}
+
+void UIHelper::refactorCarouselItemElements(MovieClip* clip) {
+    auto* indicator = clip ? clip->findClip("indicator_mc") : nullptr;
+    if (!indicator || model::Model::instance().locale() != "fr_FR")
+        return;
+
+    indicator->setY(indicator->y() + 5);
+    if (auto* label = indicator->findText("indicator_mask_mc.STRING_Market_New")) {
+        label->setFontSize(9);
+        label->setScale(1, 1.5);
+    }
+}
+
+void UIHelper::setupIcon(MovieClip& clip, std::string_view uid) {
+    auto& icon = clip.require<MovieClip>("icon_mc");
+    icon.setVisible(icon.hasLabel(uid));
+    if (icon.visible())
+        icon.gotoAndStop(uid);
+    else if (auto* label = clip.getChildByName("label_txt"))
+        label->setX(label->x() - icon.width());
+}
+
+bool UIHelper::checkForFrameLabel(const MovieClip& clip, std::string_view label) {
+    return clip.hasLabel(label);
+}
+
+void UIHelper::enableButton(MovieClip* button, const Listener& handler) {
+    if (!button)
+        return;
+    if (!button->hasEventListener(MouseEvent::CLICK))
+        button->addEventListener(MouseEvent::CLICK, handler);
+    button->setVisible(true);
+    button->setButtonMode(true);
+}
+
+void UIHelper::disableButton(MovieClip* button, const Listener& handler) {
+    if (!button)
+        return;
+    button->removeEventListener(MouseEvent::CLICK, handler);
+    button->setVisible(false);
+}
+
+void UIHelper::disableButtonGotoFrameLabel(MovieClip* button, const Listener& handler,
+                                           std::string_view label) {
+    if (!button)
+        return;
+    if (!button->hasLabel(label)) {
+        Log::warn(fmt::format("UIHelper: the button has no frame \"{}\", so it is hidden instead", label));
+        return disableButton(button, handler);
+    }
+    button->removeEventListener(MouseEvent::CLICK, handler);
+    button->gotoAndStop(label);
+    button->setButtonMode(false);
+}
+
+void UIHelper::fitToRect(DisplayObject& object, const Rectangle& rectangle, double scale) {
+    const double width = object.width();
+    const double height = object.height();
+    if (width <= 0 || height <= 0)
+        return;
+    const double factor = scale * (width >= height ? rectangle.width / width : rectangle.height / height);
+    object.setScale(object.scaleX() * factor, object.scaleY() * factor);
+}
+
+void UIHelper::centerDisplayObjectWithinContainer(DisplayObject& object, DisplayObjectContainer& container,
+                                                  bool scaleToFit, double scale) {
+    object.removeFromParent();
+    const Rectangle box = container.localBounds();
+    if (scaleToFit)
+        fitToRect(object, box, scale);
+    object.setPosition((box.width - object.width()) / 2, (box.height - object.height()) / 2);
+    container.removeChildren();
+    container.addChild(object);
+}
+
+bool UIHelper::fillHolder(DisplayObjectContainer* holder, const std::shared_ptr<BitmapData>& picture) {
+    const Rectangle box = holder ? holder->localBounds() : Rectangle();
+    if (!picture || picture->width() == 0 || box.width <= 0 || box.height <= 0)
+        return false;
+    holder->removeChildren();
+    holder->addNew<Bitmap>(picture).setScale(box.width / picture->width());
+    return true;
+}
+
+void UIHelper::drawBounds(const DisplayObject& object, DisplayObjectContainer& parent, std::uint32_t color) {
+    parent.addNew<Shape>().graphics().lineStyle(1, color).drawRect(object.getBounds(&parent));
+}
+
+TextInputCountUpdater::TextInputCountUpdater(const KeyboardEvent& key, TextField& input, TextField& counter,
+                                             unsigned max) {
+    constexpr int LONGEST_KEPT = 19;
+    const auto show = [&](int count, std::string_view suffix) {
+        auto& strings = model::Model::instance().stringList();
+        counter.setHtmlText(fmt::format("{}/{} {}", count, max, strings.getString(suffix).toString()));
+    };
+    const bool types = key.keyCode >= '0';
+    const bool erases = key.keyCode == Keyboard::BACKSPACE || key.keyCode == Keyboard::DELETE;
+    const int selected = input.selectionEndIndex() - input.selectionBeginIndex();
+    if ((types || erases) && !key.shiftKey && !key.ctrlKey && selected > 0) {
+        show(input.length() - selected + types, "tutorial_name_charlimit_onkey");
+        return;
+    }
+
+    if ((types || key.keyCode == Keyboard::SPACE) && input.length() > LONGEST_KEPT &&
+        input.length() + 2 >= toInt(max))
+        input.setText(firstCharacters(input.text(), LONGEST_KEPT));
+
+    int count = input.length();
+    if (erases && count > 0 && (key.keyCode == Keyboard::BACKSPACE || input.caretIndex() < count))
+        --count;
+    else if (types && !key.ctrlKey)
+        ++count;
+    show(count, "StatWindow_Characters");
+}
+
+} // namespace mirel::hud

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "base/Events.h"
+#include "system/ui/IModule.h"
+
+namespace mirel::display {
+class MovieClip;
+}
+namespace mirel::ui {
+class AutoPopulateEnergy;
+class AutoPopulateXP;
+} // namespace mirel::ui
+
+namespace mirel::hud {
+
+/// The strip across the top of the screen: where the player is, their level, energy and currencies.
+class TopBar : public Tracked, public ui::IReposition {
+public:
+    static constexpr const char* RESIZE = "resize";
+
+    /// The skin "TopBar_mc"; null until it has arrived.
+    const std::shared_ptr<display::MovieClip>& sprite() const { return _sprite; }
+    /// Sends RESIZE after each `reposition`.
+    EventDispatcher& events() { return _events; }
+    /// Other parts of the interface scale themselves to match.
+    double getScaleX() const;
+
+    void reposition(int width, int height) override;
+
+private:
+    enum class Layout { HOME, VISITING, LOCATION };
+
+    void onCreated() override;
+    void onSkin(const std::shared_ptr<display::DisplayObject>& skin);
+    void update();
+    Layout wantedLayout() const;
+    void showLayout(Layout wanted);
+    void updateLocationEnergy();
+    void showLocationEnergy(bool show);
+    display::MovieClip* levelClip() const;
+
+    std::shared_ptr<display::MovieClip> _sprite;
+    std::shared_ptr<ui::AutoPopulateXP> _xp;
+    std::shared_ptr<ui::AutoPopulateEnergy> _placeEnergy;
+    EventDispatcher _events;
+};
+
+/// Fills one layout of the top bar, whose name says which it is: "home", "visiting" or "location".
+class AutoPopulateTownInfo {
+public:
+    explicit AutoPopulateTownInfo(display::MovieClip& clip);
+};
+
+} // namespace mirel::hud

@@ -1,0 +1,129 @@
+#include "hud/guided/HintWindow.h"
+
+#include "foundation/Log.h"
+#include "game/module/quest/PlayerQuestProgress.h"
+#include "hud/Shortcuts.h"
+#include "hud/UIHelper.h"
+#include "iso/world/WorldModel.h"
+#include "model/Model.h"
+#include "platform/display/Display.h"
+#include "system/ui/UIRegistry.h"
+
+#include <fmt/format.h>
+
+namespace mirel::hud {
+
+using namespace display;
+
+namespace {
+
+std::size_t firstOpenStep(const game::PlayerQuestProgress& quest) {
+    const auto& steps = quest.getType().steps;
+    for (std::size_t index = 0; index < steps.size(); ++index)
+        if (quest.countAt(index) < steps[index]->count)
+            return index;
+    return 0;
+}
+
+} // namespace
+
+void HintWindow::onCreated() {
+    ui::UIRegistry::instance().autoRetryGetSkin("Hint_mc", {this, &HintWindow::onSkin});
+}
+
+void HintWindow::onSkin(const std::shared_ptr<DisplayObject>& skin) {
+    const auto placeholder = std::exchange(_sprite, asClip(skin));
+    if (auto* parent = placeholder->parent()) {
+        _sprite->setPosition(placeholder->position());
+        parent->addChildAt(_sprite, parent->getChildIndex(placeholder));
+        placeholder->removeFromParent();
+    }
+    _sprite->stop();
+    hideOkBtn();
+    if (const double artWidth = toNumber(before(constantText("ART_RESOLUTION"), "x")); artWidth > 0)
+        _sprite->setScale(std::min(1.0, Stage::instance().stageWidth() / artWidth));
+    setData(_quest);
+}
+
+void HintWindow::setData(const game::PlayerQuestProgress* quest) {
+    if (!quest)
+        return;
+    _quest = quest;
+
+    const auto& type = quest->getType();
+    const std::size_t index = firstOpenStep(*quest);
+    const double stepsDone = index + 1;
+    const double totalSteps = type.steps.size();
+    _sprite->setChildHtml(
+        "verb_txt",
+        stringOf("Quest_StepCount").format({{"stepsDone", stepsDone}, {"totalSteps", totalSteps}}));
+    if (type.steps.empty()) {
+        _sprite->setVisible(false);
+        return Log::error(fmt::format(" invalid guided step returned from look up, index: {} isVisiting: {}",
+                                      index, model::Model::instance().worldModel().isVisiting()));
+    }
+
+    const auto& step = *type.steps[index];
+    setTitle(step.title->toString());
+    if (!step.tutorialHints.empty())
+        setDesc(step.tutorialHints.front()->toString());
+    if (auto* bar = _sprite->find("bar_mc"))
+        bar->setScaleX(stepsDone / totalSteps);
+    if (!type.questGiverImage.empty())
+        setHintGiverImage(type.getQuestGiverImageURN());
+    _sprite->removeChild(_sprite->find("close_btn"));
+    for (const auto* name : {"bar_mc", "progress_bg", "verb_txt"})
+        _sprite->setChildVisible(name, !step.hasTag("@HIDE_PROGRESSBAR"));
+}
+
+void HintWindow::setTitle(std::string_view title) {
+    _sprite->setChildHtml("title_txt", title);
+}
+
+void HintWindow::setDesc(std::string_view description) {
+    restoreDescriptionWidth();
+    UIHelper::setFittedText(_sprite->findText("desc_txt"), description);
+}
+
+void HintWindow::restoreDescriptionWidth() {
+    auto* field = _sprite->findText("desc_txt");
+    auto* background = _sprite->find("bg");
+    if (!field || !background)
+        return;
+    if (!_descriptionWidth)
+        _descriptionWidth = field->width();
+
+    const double lost = *_descriptionWidth - field->width();
+    if (lost == 0)
+        return;
+    field->setWidth(*_descriptionWidth);
+    background->setWidth(background->width() + lost);
+    if (auto* close = _sprite->find("close_btn"))
+        close->setX(close->x() + lost);
+}
+
+void HintWindow::setHintGiverImage(const std::string& address) {
+    loadIntoHolder(address, _sprite->findClip("image_mc"));
+}
+
+void HintWindow::showCloseButton(bool show) {
+    _sprite->setChildVisible("close_btn", show);
+}
+
+void HintWindow::showOkBtn() {
+    if (auto* button = _sprite->find("ok_btn")) {
+        button->addEventListener(MouseEvent::CLICK, this, &HintWindow::onOk);
+        _sprite->addChild(button);
+    }
+}
+
+void HintWindow::hideOkBtn() {
+    _sprite->removeChild(_sprite->find("ok_btn"));
+}
+
+void HintWindow::onOk() {
+    _sprite->require("ok_btn").removeEventListeners(this);
+    _events.dispatchEvent(Event::COMPLETE);
+}
+
+} // namespace mirel::hud
