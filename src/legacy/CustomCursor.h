@@ -10,6 +10,8 @@ class CustomCursor : public Tracked {
 public:
     display::Sprite& getSprite() { return *_sprite; }
     void setGameRunning(bool /*running*/) {}
+    void addSpriteToCursor(const std::string&, int, int, int, int) {}
+    void setupUIID(std::uint32_t) {}
     void clear() { _sprite->removeChildren(); }
 
 private:

@@ -1,31 +1,48 @@
 #pragma once
 
 #include "engine/loading/WorldLoadingModel.h"
-#include "platform/display/Sprite.h"
+#include "platform/display/MovieClip.h"
 
 namespace mirel::engine {
 
 /// Covers the screen while a place loads. Its sprite sends "ANIMCOMPLETE" when it is done.
-// TODO: the movies, the progress timeline and the text. Until then it is empty, and done when the load is.
+///
+/// On the first load of a run the movie's timeline is the progress bar, and plays out at the end. Later loads
+/// show a still. The start parameters name the movie.
 class ExternalLoadingScreenMovie : public Tracked {
 public:
-    explicit ExternalLoadingScreenMovie(WorldLoadingModel& model) {
-        model.addEventListener(LoadingScreenEvents::LOADCOMPLETE, this,
-                               &ExternalLoadingScreenMovie::removeLoadingScreen);
-    }
+    explicit ExternalLoadingScreenMovie(WorldLoadingModel& model, std::string shortUrl = {})
+        : _model(&model), _shortUrl(std::move(shortUrl)) {}
 
     display::Sprite& sprite() { return *_sprite; }
-    void setLoadingText(const std::string& /*html*/) {}
-    bool isFirstLoad() const { return false; }
+    void setLoadingText(const std::string& html);
+    void setLoaderShortUrl(std::string url) { _shortUrl = std::move(url); }
 
-    void removeLoadingScreen() {
-        _sprite->dispatchEvent(LoadingScreenEvents::ANIMCOMPLETE);
-        destroy();
-    }
-    void destroy() { _sprite->removeFromParent(); }
+    /// True until the first screen of the run has gone.
+    bool isFirstLoad() const;
+    void removeLoadingScreen();
+    void destroy();
 
 private:
+    void onCreated() override;
+    void load(const std::string& address);
+    void showPlainText();
+    void showBackdrop();
+    void setUp(std::shared_ptr<display::MovieClip> movie);
+    void fitFramesToMovie();
+    void doScale();
+    void followProgress();
+    void onLoadComplete();
+
+    Weak<WorldLoadingModel> _model;
+    std::string _shortUrl;
     std::shared_ptr<display::Sprite> _sprite = create<display::Sprite>();
+    std::shared_ptr<display::MovieClip> _movie;
+    Rectangle _movieBounds;
+    bool _worldLoaded = false;
+    int _progressStartFrame = 1;
+    int _progressEndFrame = 59;
+    int _outFrame = 59;
 };
 
 } // namespace mirel::engine

@@ -6,7 +6,8 @@
 
 namespace mirel::engine {
 struct CursorData;
-}
+class IHostedMovie;
+} // namespace mirel::engine
 
 namespace mirel::platform {
 struct XmlNode;
@@ -38,6 +39,9 @@ class InteractionGuide : public Tracked {
 public:
     void readXML(const platform::XmlNode&) {}
     void setState(const std::string& /*name*/) {}
+    void setCursorStateDisplay(engine::IHostedMovie&) {}
+    void setCursorDataDisplay(engine::IHostedMovie&) {}
+    void setDefaultDecalProperties(const std::string&, int, int, int, int, double, double) {}
     void setCursorData(const engine::CursorData&) {}
 
     /// The current group of the current state; null until there is one.

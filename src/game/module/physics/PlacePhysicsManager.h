@@ -19,6 +19,12 @@ struct CollisionPoint {
 // TODO: the queries, their cache and the placement size.
 class PlacePhysicsManager : public Singleton<PlacePhysicsManager> {
 public:
+    bool placementInitialized = false;
+    int placementWidth = 0;
+    int placementHeight = 0;
+    int placementClamp = 0;
+    int placementClampYOffset = 0;
+
     void resetMap() {}
     void dirtyMapObjects() {}
     /// The object was added, removed, shown, hidden or moved.

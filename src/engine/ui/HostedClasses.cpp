@@ -1,0 +1,28 @@
+#include "engine/ui/HostedMovie.h"
+#include "hud/MouseCursor.h"
+
+namespace mirel::engine {
+namespace {
+
+using Hosted = std::shared_ptr<display::DisplayObjectContainer>;
+
+template <class T>
+Hosted makeHosted() {
+    return create<T>();
+}
+
+constexpr std::pair<std::string_view, Hosted (*)()> HOSTED_CLASSES[] = {
+    {"kt_proj05.UI.MouseCursor", makeHosted<hud::MouseCursor>},
+};
+
+} // namespace
+
+std::shared_ptr<display::DisplayObjectContainer> createHostedClass(std::string_view className) {
+    for (const auto& [name, make] : HOSTED_CLASSES) {
+        if (name == className)
+            return make();
+    }
+    return nullptr;
+}
+
+} // namespace mirel::engine
