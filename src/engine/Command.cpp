@@ -187,7 +187,7 @@ void Command::updateWorld(double nowMs) {
     gpurenderer::World::instance().update();
     layout().update();
     _uiLayer->update(nowMs);
-    iso::PathWalker::instance().update(nowMs);
+    iso::PathWalker::instance().update();
 }
 
 void Command::sendCommand(std::string_view text, bool droppable) {

@@ -10,7 +10,9 @@
 #include "game/module/cutscene/CutsceneModule.h"
 #include "game/module/gifts/GiftsModule.h"
 #include "game/module/iap/InAppPurchaseModule.h"
+#include "game/module/locations/LocationsModule.h"
 #include "game/module/minimarket/MiniMarketModule.h"
+#include "game/module/panInertia/PanInertiaModule.h"
 #include "game/module/quest/RepeatableQuestModule.h"
 #include "game/module/rewardSelection/RewardSelectionModule.h"
 #include "game/module/rules/RulesModule.h"
@@ -46,7 +48,7 @@ void BootStrapVezadiri() {
     setUp<ContextMenuModule>();
     setUp<RewardSelectionModule>();
     // TODO: FlyTextModule
-    // TODO: PanInertiaModule
+    setUp<PanInertiaModule>();
     // TODO: ThrowawayInteractionsModule
     // TODO: BasicMarketModule
     setUp<CraftingModule>();
@@ -54,7 +56,7 @@ void BootStrapVezadiri() {
     // TODO: InventoryModule
     // TODO: DooberGrabModule
     // TODO: FoWModule
-    // TODO: LocationsModule
+    setUp<LocationsModule>();
     setUp<GiftsModule>();
     // TODO: NewspaperModule
     setUp<MiniMarketModule>();
@@ -79,7 +81,7 @@ void BootStrapTalvorn() {
     // TODO: BlitzChallengeModule
     setUp<GiftsModule>();
     // TODO: FarmingModule
-    // TODO: LocationsModule
+    setUp<LocationsModule>();
     setUp<MiniMarketModule>();
     // TODO: NewspaperModule
     // TODO: StatsModule

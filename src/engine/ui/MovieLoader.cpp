@@ -58,9 +58,9 @@ void MovieLoader::setUp(IHostedMovie& movie) {
     movie.configureCallBack({this, &MovieLoader::onText});
     movie.configureSystemCallBack({this, [](const std::string& text) { SystemCommands::process(text); }});
     if (movie.showsCursorState())
-        Command::layout().interactionGuide().setCursorStateDisplay(movie);
+        Command::layout().interactionGuide().addMouseMovieRef(movie);
     if (movie.showsCursorData())
-        Command::layout().interactionGuide().setCursorDataDisplay(movie);
+        Command::layout().interactionGuide().addObjectDataMovieRef(movie);
     if (auto* subscriber = dynamic_cast<IAppDataSubscriber*>(&movie))
         Command::instance().appdata().subscribe(*subscriber);
     if (!_gameProperties.isNull())

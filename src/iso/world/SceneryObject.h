@@ -5,14 +5,19 @@
 namespace mirel::iso {
 
 /// A piece of the shroud around the map.
-// TODO: its own arguments and its tint.
 class SceneryObject : public engine::GameObject {
 public:
     static constexpr std::string_view OBJ_TYPE = "SceneryObject";
 
-    using GameObject::GameObject;
+    /// The art must be registered already, and brings its own address; without it the object shows nothing.
+    explicit SceneryObject(Setup setup, std::uint32_t tint = NO_TINT);
 
     std::string_view objType() const override { return OBJ_TYPE; }
+
+private:
+    void onCreated() override;
+
+    std::uint32_t _initialTint;
 };
 
 } // namespace mirel::iso

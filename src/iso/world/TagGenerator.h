@@ -29,6 +29,8 @@ public:
     /// An empty `particlesUid` removes all emitters of that tag.
     void removeEmitters(const std::string& /*objectId*/, const std::string& /*particlesUid*/,
                         const std::string& /*tag*/) {}
+    int addIndicator(const std::string& /*objectId*/, std::string_view /*indicatorClass*/) { return 0; }
+    void deleteUI(int /*elementId*/) {}
     void sendGoneCommand(const engine::GameObject& /*object*/) {}
 
 private:

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "base/Tracked.h"
-#include "engine/place/PropertyStore.h"
-#include "platform/display/Filters.h"
+#include "engine/EngineModeControl.h"
+#include "game/module/interaction/InteractionTable.h"
 
 namespace mirel::engine {
-struct CursorData;
+class GameObject;
 class IHostedMovie;
 } // namespace mirel::engine
 
@@ -15,40 +15,68 @@ struct XmlNode;
 
 namespace mirel::game {
 
-/// One group of the interaction table: what the pointer does over the things that the group matches.
-// TODO: its targets, tests, cursor art, decal and tooltip.
-class InteractionGroup {
-public:
-    std::string name;
+class MovieToolTip;
 
-    bool cursorObjectSnap = false;
-    double cursorObjectSnapSize = 1;
-    double cursorObjectSnapOffsetX = 0;
-    double cursorObjectSnapOffsetY = 0;
-    std::optional<display::GlowFilter> cursorObjectBorder;
-    /// The name of the object property that lists anchors.
-    std::string cursorObjectAnchors;
-    bool cursorObjectNoSort = false;
-    std::string cursorObjectSpriteId;
-    std::string cursorObjectSpriteIdProperty;
-};
-
-/// Follows the pointer through the interaction table.
-// TODO: read the table, keep its states, and drive the cursor, the ghost and the footprint.
+/// Follows the pointer through the interaction table, and shows the placement ghost and its footprint for as
+/// long as the table asks for them.
 class InteractionGuide : public Tracked {
 public:
-    void readXML(const platform::XmlNode&) {}
-    void setState(const std::string& /*name*/) {}
-    void setCursorStateDisplay(engine::IHostedMovie&) {}
-    void setCursorDataDisplay(engine::IHostedMovie&) {}
-    void setDefaultDecalProperties(const std::string&, int, int, int, int, double, double) {}
-    void setCursorData(const engine::CursorData&) {}
+    /// Adds to what was read before. Throws for a broken table, and keeps the part that came before the
+    /// fault.
+    void readXML(const platform::XmlNode& table);
+    bool xmlLoaded() const { return _xmlLoaded; }
 
-    /// The current group of the current state; null until there is one.
-    const InteractionGroup* currentGroup() const { return nullptr; }
+    /// A name that comes before the table waits for it.
+    void setState(const std::string& name);
+    /// Both are null until there is one.
+    const InteractionState* currentState() const { return _currentState.get(); }
+    const InteractionGroup* currentGroup() const;
+    /// False in the group "cannot_move".
+    bool allowsPlacement() const;
+    bool takesTaps() const { return _currentState && allowsPlacement(); }
 
-    bool canMove(const engine::ObjectProperties&) const { return false; }
-    bool doesSnap(const engine::ObjectProperties&) const { return false; }
+    /// One step of the pointer.
+    void setCursorData(const engine::CursorData& pointer);
+    /// Whether there is a ghost, and every tile under it is free.
+    bool getCanPlaceObject();
+    void setDefaultDecalProperties(const std::string& decalArtId, int width, int height, int clamp,
+                                   int clampYOffset, double snapOffsetX, double snapOffsetY);
+
+    /// The movie hears of the cursor state through "setCursorState".
+    void addMouseMovieRef(engine::IHostedMovie& movie);
+    /// The movie hears of the object under the pointer through "setCursorData".
+    void addObjectDataMovieRef(engine::IHostedMovie& movie);
+    /// Shows the table's tooltip of that id over the object; without one of the two, none.
+    void showToolTip(std::string_view id, const engine::GameObject* object);
+
+    bool canMove(const engine::ObjectProperties& properties) const;
+    bool doesSnap(const engine::ObjectProperties& properties) const;
+
+    /// Becomes the ghost as soon as a group asks for one.
+    std::shared_ptr<engine::GameObject> pendingCursorGob;
+    engine::EngineModeControl control;
+
+private:
+    void activate();
+    engine::GameObject* ghost() const;
+    std::string_view groupNameOf(const engine::ObjectProperties& properties) const;
+    void tellMovies(const engine::CursorData& pointer) const;
+    void showGhost(const InteractionGroup& group, const engine::CursorData& pointer);
+    void showFootprint();
+    void endPlacement();
+
+    StringMap<InteractionTarget> _targets;
+    StringMap<std::shared_ptr<InteractionState>> _states;
+    StringMap<std::shared_ptr<MovieToolTip>> _toolTips;
+    bool _xmlLoaded = false;
+
+    std::optional<std::string> _stateName;
+    std::shared_ptr<InteractionState> _currentState;
+    Weak<engine::GameObject> _cursorObject;
+    bool _showsFootprint = false;
+    bool _worldToolTipActive = false;
+    Weak<engine::IHostedMovie> _mouseMovieRef;
+    Weak<engine::IHostedMovie> _mouseDataMovieRef;
 };
 
 } // namespace mirel::game

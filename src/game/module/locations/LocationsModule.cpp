@@ -1,0 +1,31 @@
+#include "game/module/locations/LocationsModule.h"
+
+#include "game/module/locations/Location.h"
+#include "gpurenderer/world/World.h"
+#include "iso/PlaceModel.h"
+#include "model/Model.h"
+#include "system/ui/UIRegistry.h"
+
+namespace mirel::game {
+
+void LocationsModule::setup() {
+    _spawner.emplace();
+    ui::UIRegistry::instance().hooks().registerWindowed(LOCATIONS_WINDOW, *this);
+}
+
+std::shared_ptr<ui::IWindow> LocationsModule::createWindow(const std::string&) {
+    // TODO: the travel map popup.
+    return nullptr;
+}
+
+void LocationsModule::placeChanged() {
+    auto& model = model::Model::instance();
+    const auto& placeId = model.placeModel().currentPlace();
+    if (_spawner)
+        _spawner->handleCurrentPlace(placeId);
+
+    const auto& place = model.locationCodec().getLocation(placeId);
+    gpurenderer::World::instance().camera().move(place.cameraX, place.cameraY);
+}
+
+} // namespace mirel::game
