@@ -105,7 +105,7 @@ bool P_ExploreTile(const TagFields& fields) {
 
     auto& grid = iso::ExploreGrid::instance();
     grid.exploreTileID = artId;
-    grid.exploreGridTileSize = fields.integer(1);
+    grid.setExploreGridTileSize(fields.integer(1));
     return true;
 }
 

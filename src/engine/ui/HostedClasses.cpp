@@ -22,6 +22,9 @@ std::shared_ptr<display::DisplayObjectContainer> createHostedClass(std::string_v
         if (name == className)
             return make();
     }
+    // TODO: remove once the table has the HUD and its widgets.
+    if (className.starts_with("kt_proj05.UI.") || className.ends_with(".HUD"))
+        return create<display::Sprite>();
     return nullptr;
 }
 

@@ -2,6 +2,14 @@
 
 #include "platform/display/Sprite.h"
 
+namespace mirel::engine {
+class GameObject;
+}
+
+namespace mirel::iso {
+class BuildableObject;
+}
+
 namespace mirel::guided {
 
 /// What the rest of the game may ask of the tutorial's overlay.
@@ -22,6 +30,12 @@ public:
     void handleBadClick() {}
     void lockControls() {}
     void unlockControls() {}
+    bool userClickedObject(engine::GameObject& /*object*/) { return true; }
+    bool userExplored() { return true; }
+    bool canPerformBuildableAction() const { return true; }
+    void buildableStateChanged(iso::BuildableObject& /*buildable*/) {}
+    void userReadyToCollect(const std::string& /*buildableUid*/) {}
+    void userBoostedBuildable(const std::string& /*buildableUid*/) {}
     void pointToPos(Point /*stagePoint*/) {}
     void beaconIsGone() {}
     void addDoober(display::MovieClip& /*skin*/) {}

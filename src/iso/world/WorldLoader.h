@@ -9,13 +9,13 @@ struct Reply;
 namespace mirel::iso {
 
 /// Drives the start of play and every change of place.
-// TODO: the HUD and world tags, the intro, and loading a place.
 class WorldLoader : public EventDispatcher {
 public:
     static constexpr const char* PLAYER_LOADED = "playerLoaded";
 
     /// Loads the content, the player and the current place. Called once.
     void visitWorld();
+    /// Without a network the player is told so, and stays.
     void visitPlace(const std::string& placeId);
 
     bool playerLoaded() const { return _playerLoaded; }
@@ -29,8 +29,23 @@ private:
     void onContentLoaded();
     void loadPlayer();
     void onPlayerLoaded();
+    void enterFirstPlace();
+    void onFirstWorldLoaded();
+
+    void requestPlace(const std::string& placeId);
+    void logTravel(const std::string& placeId);
+    void onPlaceData(const shell::Reply& reply);
+    void buildPlace();
+    void chooseLoadingScreen();
+    void onLocationBucketPaid();
+    void refreshBucketIndicators();
 
     bool _playerLoaded = false;
+    bool _placeLoaded = false;
+    bool _firstLoad = true;
+    /// The place that the server sent last, kept while its resource bundle loads.
+    Value _responseData;
+    double _enterTime = 0;
 };
 
 } // namespace mirel::iso

@@ -1,6 +1,26 @@
 #include "iso/world/WorldModel.h"
 
+#include "game/module/social/Virals.h"
+#include "game/module/toons/StickAvatar.h"
+
 namespace mirel::iso {
+
+void WorldModel::visitNeighbor(std::string neighborId) {
+    _isVisiting = true;
+    _visitingID = std::move(neighborId);
+    game::Virals::instance().setVisiting(_visitingID);
+    game::StickAvatar::clearInstances();
+    ready = true;
+    _changeTimer.reset();
+}
+
+void WorldModel::comeHome() {
+    _isVisiting = false;
+    _hasReturnedFromVisit |= !_visitingID.empty();
+    _visitingID.clear();
+    ready = true;
+    _changeTimer.reset();
+}
 
 void WorldModel::setString(std::string_view key, std::string_view value) {
     _strings[key] = value;

@@ -10,7 +10,8 @@ namespace mirel::iso {
 /// change of a burst.
 class WorldModel : public EventDispatcher, public model::IStoreStrings {
 public:
-    // TODO: visitNeighbor and comeHome.
+    void visitNeighbor(std::string neighborId);
+    void comeHome();
 
     void setString(std::string_view key, std::string_view value) override;
     std::string getString(std::string_view key) const override;

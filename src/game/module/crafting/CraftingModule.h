@@ -4,6 +4,10 @@
 #include "game/module/crafting/CraftingType.h"
 #include "system/ui/IModule.h"
 
+namespace mirel::iso {
+class BuildableObject;
+}
+
 namespace mirel::game {
 
 /// Crafting stations and their recipes.
@@ -13,6 +17,12 @@ public:
 
     CraftingCodec& craftingCodec() { return _craftingCodec; }
     CraftingRecipeCodec& craftingRecipeCodec() { return _craftingRecipeCodec; }
+
+    bool doesBuildableHaveCraftingActive(const iso::BuildableObject& station) const;
+    /// Empty when it makes nothing.
+    std::string getCraftRecipe(const iso::BuildableObject& station) const;
+    /// In seconds; 0 for an unknown recipe.
+    int getCraftingTime(std::string_view recipeUid) const;
 
 private:
     CraftingCodec _craftingCodec;

@@ -12,8 +12,10 @@ public:
     // TODO: sending.
 
     void setLocale(std::string code) { _locale = std::move(code); }
+    void setVisiting(std::string worldId) { _visiting = std::move(worldId); }
 
 private:
+    std::string _visiting;
     std::string _locale;
 };
 
