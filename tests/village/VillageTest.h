@@ -1,0 +1,44 @@
+#pragma once
+
+#include "drive/Script.h"
+#include "engine/Command.h"
+#include "engine/place/SPlace.h"
+#include "game/module/avatar/AvatarManager.h"
+#include "game/module/avatar/AvatarObject.h"
+#include "iso/pathfinding/PathFinder.h"
+#include "iso/world/BuildableObject.h"
+#include "model/Model.h"
+#include "support/GameTest.h"
+
+#include <sstream>
+
+namespace mirel::game {
+
+/// The sample's home place, at its first frame of play.
+class VillageTest : public GameTest {
+protected:
+    VillageTest() { session.start(); }
+    ~VillageTest() override { EXPECT_EQ(session.errors(), Strings()); }
+
+    static AvatarManager& avatars() { return AvatarManager::instance(); }
+    static AvatarObject& settler() { return *avatars().getUserAvatar(); }
+    static engine::SPlace& place() { return engine::Command::instance().sPlace(); }
+    static bool isOpen(int x, int y) { return iso::PathFinder::instance().isTileOpen(x, y); }
+    static Point tileOf(const engine::GameObject& object) { return Point(toInt(object.x()), toInt(object.y())); }
+
+    static iso::BuildableObject& buildableAt(int x, int y) {
+        for (const auto& buildable : place().objectsOf<iso::BuildableObject>())
+            if (tileOf(*buildable) == Point(x, y))
+                return *buildable;
+        throw std::runtime_error("no buildable stands there");
+    }
+
+    void play(const std::string& lines) { drive::Script(session, _output).runAll(lines); }
+
+    drive::Session session;
+
+private:
+    std::ostringstream _output;
+};
+
+} // namespace mirel::game
