@@ -118,7 +118,7 @@ TEST_F(GroundTest, DebrisGrowsWithPlayAndWithAbsenceUpToItsCap) {
     EXPECT_EQ(buildableCount(), atFirst + 1);
 
     session.quit();
-    platform::Time::skip(200s);
+    platform::Time::advance(200s);
     session.start();
     session.runFor(500ms);
     EXPECT_EQ(buildableCount(), atFirst + 3);
