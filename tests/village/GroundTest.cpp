@@ -83,19 +83,20 @@ TEST_F(GroundTest, TheFirstGroupThatMatchesHolds) {
     EXPECT_FALSE(guide().takesTaps());
 }
 
-TEST_F(GroundTest, ShroudStandsOnlyOnTheRimAndGoesWhenItsTileIsRevealed) {
-    auto& mask = *world().getMap()->getTileMaskMap();
-    const auto maskUnder = [&](const engine::GameObject& piece) -> int& {
-        return mask[toInt(piece.y() * world().getMap()->mapWidth() + piece.x())];
-    };
-    const auto shroud = place().objectsOf<iso::SceneryObject>();
-    ASSERT_GT(shroud.size(), 50u);
-    for (const auto& piece : shroud)
-        EXPECT_GE(maskUnder(*piece), 2);
+TEST_F(GroundTest, ShroudFollowsTheMaskOfItsTile) {
+    auto& spawner = engine::Command::layout().tileSpawnManager();
+    spawner.addTileSpawnSet({TileSpawnSet::TOP_SHROUD1, {"777:1"}, 1, 0, 0.25});
+    spawner.addTileSpawnSet({TileSpawnSet::BOTTOM_SHROUD1, {"777:1"}, 0, 0, 0});
 
-    maskUnder(*shroud[0]) = gpurenderer::Map::REVEALED;
-    engine::Command::layout().tileSpawnManager().updateSpawnSets(toInt(shroud[0]->x()), toInt(shroud[0]->y()));
-    EXPECT_EQ(place().objectsOf<iso::SceneryObject>().size(), shroud.size() - 1);
+    const std::pair<int, int> piecesByMask[] = {{2, 1}, {5, 1}, {3, 0}, {2, 1}, {1, 0}};
+    for (const auto& [mask, pieces] : piecesByMask) {
+        world().getMap()->getTileMaskMap()->front() = mask;
+        spawner.updateSpawnSets(0, 0);
+        const auto count = std::ranges::count_if(place().objectsOf<iso::SceneryObject>(), [](const auto& piece) {
+            return tileOf(*piece) == Point() && piece->tint() == 0xBFBFBF;
+        });
+        EXPECT_EQ(count, pieces) << "mask " << mask;
+    }
 }
 
 TEST_F(GroundTest, TheViewGlidesOnAfterADragAndComesToRest) {
