@@ -53,7 +53,8 @@ TEST_F(CharactersTest, AWalkAskedForRightAfterAStopIsMadeAndReported) {
         iso::PathWalker::instance().stopWalking(settler(), false);
 
         bool arrived = false;
-        avatars().moveAvatarToPoint(settler(), goal.x + 0.5, goal.y + 0.5, {&session, [&] { arrived = true; }});
+        avatars().moveAvatarToPoint(settler(), goal.x + 0.5, goal.y + 0.5,
+                                    {&session, [&] { arrived = true; }});
         ASSERT_TRUE(session.runUntil([&] { return arrived; }));
         EXPECT_EQ(tileOf(settler()), goal);
         settler().moveTo(64, 64);

@@ -40,7 +40,8 @@ TEST_F(GroundTest, ATileBlocksWhileAnyVisibleObjectCoversIt) {
 }
 
 TEST_F(GroundTest, TheGhostSnapsToWholeTilesAndFitsOnlyFreeGround) {
-    const auto ghost = create<engine::GameObject>(engine::GameObject::Setup{.objectId = "ghost", .x = 64, .y = 66});
+    const auto ghost =
+        create<engine::GameObject>(engine::GameObject::Setup{.objectId = "ghost", .x = 64, .y = 66});
     guide().pendingCursorGob = ghost;
     guide().setDefaultDecalProperties("", 2, 2, 1, 0, 0, 0);
     guide().setState("MODE_MOVING_EVEN");
@@ -92,9 +93,10 @@ TEST_F(GroundTest, ShroudFollowsTheMaskOfItsTile) {
     for (const auto& [mask, pieces] : piecesByMask) {
         world().getMap()->getTileMaskMap()->front() = mask;
         spawner.updateSpawnSets(0, 0);
-        const auto count = std::ranges::count_if(place().objectsOf<iso::SceneryObject>(), [](const auto& piece) {
-            return tileOf(*piece) == Point() && piece->tint() == 0xBFBFBF;
-        });
+        const auto count =
+            std::ranges::count_if(place().objectsOf<iso::SceneryObject>(), [](const auto& piece) {
+                return tileOf(*piece) == Point() && piece->tint() == 0xBFBFBF;
+            });
         EXPECT_EQ(count, pieces) << "mask " << mask;
     }
 }
@@ -119,7 +121,7 @@ TEST_F(GroundTest, DebrisGrowsWithPlayAndWithAbsenceUpToItsCap) {
     EXPECT_EQ(buildableCount(), atFirst + 1);
 
     session.quit();
-    platform::Time::advance(200s);
+    session.options().epoch += 200'000;
     session.start();
     session.runFor(500ms);
     EXPECT_EQ(buildableCount(), atFirst + 3);

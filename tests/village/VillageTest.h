@@ -24,7 +24,9 @@ protected:
     static AvatarObject& settler() { return *avatars().getUserAvatar(); }
     static engine::SPlace& place() { return engine::Command::instance().sPlace(); }
     static bool isOpen(int x, int y) { return iso::PathFinder::instance().isTileOpen(x, y); }
-    static Point tileOf(const engine::GameObject& object) { return Point(toInt(object.x()), toInt(object.y())); }
+    static Point tileOf(const engine::GameObject& object) {
+        return Point(toInt(object.x()), toInt(object.y()));
+    }
 
     static iso::BuildableObject& buildableAt(int x, int y) {
         for (const auto& buildable : place().objectsOf<iso::BuildableObject>())
