@@ -29,7 +29,7 @@ std::map<std::string, std::string> sources() {
         {"art/images/huge.svg", svg(R"(viewBox="0 0 2048 2")", "")},
         // A tower that reaches out to the right at its top.
         {"art/objects/red.svg", svg(CANVAS, R"(<path d="M-20 0v-80h80v20h-40v60z" fill="#f00"/>)")},
-        {"art/objects/blue.svg", svg(R"(viewBox="-60 -90 120 99" data-footprint="1" data-icon="1")",
+        {"art/objects/blue.svg", svg(R"(viewBox="-60 -90 120 99" data-icon="1")",
                                      R"(<rect x="-50" y="-80" width="100" height="80" fill="#00f"/>)")},
         // A square that stands still, or crosses from x = 0 to x = 60 in four ticks.
         {"art/objects/walker.svg", svg(CANVAS, R"(<g data-frame="idle"><rect width="10" height="10"/></g>

@@ -133,9 +133,9 @@ ObjectSource::ObjectSource(const std::string& svg) {
 }
 
 Point ObjectSource::anchor() const {
-    // The origin is the middle of the footprint, and a tile's world point is its top corner.
-    const int footprint = _document.document_element().attribute("data-footprint").as_int(1);
-    return {0, -footprint * gpurenderer::CoordinateConvertor::TILE_HEIGHT / 2.0};
+    // The origin is the middle of a tile, whose world point is its top corner. The game itself lowers the art
+    // of a larger footprint to the middle of that.
+    return {0, -gpurenderer::CoordinateConvertor::TILE_HEIGHT / 2.0};
 }
 
 std::string ObjectSource::picture(int frame, int tick, const Rectangle& viewBox) const {
