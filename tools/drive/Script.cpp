@@ -125,6 +125,7 @@ const Script::Verb Script::VERBS[] = {
     {"print tree", &Script::printTree},
     {"print log", &Script::printLog},
     {"expect scalar", &Script::expectScalar},
+    {"expect objects", &Script::expectObjects},
     {"expect window", &Script::expectWindow},
     {"expect text", &Script::expectText},
     {"expect reply", &Script::expectReply},
@@ -357,6 +358,17 @@ void Script::expectScalar(Arguments& arguments) {
     insist([&]() -> Result<void> {
         if (shownScalar(uid) != wanted)
             return Failure{fmt::format("{} is {}", uid, toText(shownScalar(uid)))};
+        return {};
+    });
+}
+
+void Script::expectObjects(Arguments& arguments) {
+    const double wanted = arguments.number();
+    insist([wanted, pattern = *parseJson(arguments.text())]() -> Result<void> {
+        const auto count = std::ranges::count_if(
+            describeObjects().items(), [&](const Value& object) { return includes(object, pattern); });
+        if (count != wanted)
+            return Failure{fmt::format("there are {}", count)};
         return {};
     });
 }

@@ -57,6 +57,7 @@ private:
     void printLog(Arguments&);
 
     void expectScalar(Arguments& arguments);
+    void expectObjects(Arguments& arguments);
     void expectWindow(Arguments& arguments);
     void expectText(Arguments& arguments);
     void expectReply(Arguments& arguments);

@@ -1,8 +1,10 @@
 #include "Targets.h"
 
 #include "engine/place/GameObject.h"
+#include "gpurenderer/art/ArtAssetInstance.h"
 #include "gpurenderer/world/CoordinateConvertor.h"
 #include "gpurenderer/world/World.h"
+#include "iso/world/BuildableObject.h"
 #include "platform/display/Display.h"
 #include "system/ui/ModalWindowManager.h"
 
@@ -212,6 +214,12 @@ Value describeObjects() {
                               {"x", object->x()},
                               {"y", object->y()},
                               {"onScreen", object->onScreen}}));
+        Value& entry = list.editItems().back();
+        entry.set("tile", Value::list({toInt(object->x()), toInt(object->y())}));
+        if (object->artAssetInstance)
+            entry.set("frame", object->artAssetInstance->currentFrame());
+        if (const auto* buildable = dynamic_cast<const iso::BuildableObject*>(object))
+            entry.set("step", buildable->majorSeqStep).set("state", buildable->state);
     }
     return list;
 }
