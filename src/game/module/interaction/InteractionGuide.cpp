@@ -9,7 +9,9 @@
 #include "engine/ui/HostedMovie.h"
 #include "engine/utility/FPSCounter.h"
 #include "foundation/Log.h"
+#include "game/module/interaction/MovieToolTip.h"
 #include "game/module/physics/CursorDecalControl.h"
+#include "gpurenderer/world/CoordinateConvertor.h"
 
 #include <cmath>
 
@@ -172,6 +174,26 @@ void InteractionGuide::addMouseMovieRef(engine::IHostedMovie& movie) {
 
 void InteractionGuide::addObjectDataMovieRef(engine::IHostedMovie& movie) {
     _mouseDataMovieRef = &movie;
+}
+
+void InteractionGuide::showToolTip(std::string_view id, const engine::GameObject* object) {
+    const auto found = _toolTips.find(id);
+    if (!object || found == _toolTips.end()) {
+        if (std::exchange(_worldToolTipActive, false))
+            engine::ToolTip::instance().removeMovieToolTip();
+        return;
+    }
+
+    const auto& art = object->projectionRect;
+    const Point top((art.x1 + art.x2) / 2.0, art.y1);
+    engine::ToolTip::instance().showMovieToolTip(
+        found->second, gpurenderer::CoordinateConvertor::convertFromProjectionToScreenSpace(top));
+    _worldToolTipActive = true;
+
+    Value properties = Value::map();
+    for (const auto& [name, value] : object->getPropertyObject())
+        properties.set(name, value);
+    found->second->setGameData(std::move(properties));
 }
 
 std::string_view InteractionGuide::groupNameOf(const engine::ObjectProperties& properties) const {

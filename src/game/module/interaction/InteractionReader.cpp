@@ -5,6 +5,7 @@
 #include "engine/display/PlaceView.h"
 #include "engine/display/TileStyle.h"
 #include "foundation/Log.h"
+#include "game/module/interaction/MovieToolTip.h"
 #include "platform/Xml.h"
 
 #include <stdexcept>
@@ -181,6 +182,24 @@ std::shared_ptr<InteractionState> readState(const XmlNode& element,
     return state;
 }
 
+std::shared_ptr<MovieToolTip> readToolTip(const XmlNode& element) {
+    const auto& id = element.attribute("id");
+    Value params = Value::map();
+    for (const auto* param : element.descendantsNamed("param"))
+        params.set(param->attribute("name"),
+                   textOr(*param, "value", param->child("value") ? param->children.front().text : ""));
+
+    // The movie finds the parameters under the tooltip's id, and once more beside it.
+    Value data = Value::map({{"gameState", Value::map({{"currentGroup", id}})}, {id, params}});
+    for (const auto& [name, value] : params.members())
+        data.set(name, value);
+
+    auto toolTip = std::make_shared<MovieToolTip>();
+    toolTip->setUrl(element.attribute("tipMovie"));
+    toolTip->setOptionalGameData(std::move(data));
+    return toolTip;
+}
+
 } // namespace
 
 void InteractionGuide::readXML(const XmlNode& table) {
@@ -197,7 +216,8 @@ void InteractionGuide::readXML(const XmlNode& table) {
         _states[state->attribute("name")] = readState(*state, _targets);
     if (usesPhysics)
         PlacePhysicsManager::instance().init();
-    // TODO: read the tooltips.
+    for (const auto* toolTip : listed(table, "tooltips", "tooltip"))
+        _toolTips[toolTip->attribute("id")] = readToolTip(*toolTip);
     activate();
 }
 
