@@ -37,7 +37,7 @@ public:
     display::Sprite* container() const;
 
     /// Shows or hides the whole bar.
-    void showMenu(bool show) { _visible = show; }
+    void showMenu(bool show);
     void enableMenu(bool enable);
     void reposition(int width, int height) override;
     /// Follows the HUD's edit bar, which has just come or gone.
@@ -51,7 +51,7 @@ public:
     void changeMenuSet(const ContextMenuSetType& set, const Buildable* buildableType = nullptr);
     void showPreviousMenu();
     /// Also drops the selection.
-    void showDefaultMenu(bool = false) {}
+    void showDefaultMenu(bool forceOpen = false);
     bool defaultMenuOpen() const;
     /// Runs once, when the next menu has come in.
     void addMenuAnimFinishCallback(Callback<> callback);

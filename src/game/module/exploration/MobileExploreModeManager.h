@@ -31,7 +31,7 @@ public:
     void setQuestExploration(std::string uid);
     void setQuestExplorationProgress(int clicks);
     void setQuestDiscoveriesFound(Strings uids);
-    void mergeExploreMap() {}
+    void mergeExploreMap();
 
 private:
     bool _exploreModeActive = false;

@@ -1,0 +1,199 @@
+#include "game/module/editMode/MobileBuildModeManager.h"
+
+#include "engine/Command.h"
+#include "engine/display/LayerManager.h"
+#include "engine/display/Layout.h"
+#include "engine/place/SPlace.h"
+#include "engine/ui/UILayer.h"
+#include "engine/ui/UIMovieRef.h"
+#include "foundation/Log.h"
+#include "game/module/buildable/Buildable.h"
+#include "game/module/contextMenu/ContextMenuModule.h"
+#include "game/module/interaction/InteractionGuide.h"
+#include "hud/HUD.h"
+#include "iso/BuildableManager.h"
+#include "iso/PlaceModel.h"
+#include "iso/PlayMode.h"
+#include "iso/world/BuildableObject.h"
+#include "iso/world/DecalObject.h"
+#include "iso/world/ShadowMapObject.h"
+#include "model/Model.h"
+#include "shell/FrontController.h"
+
+namespace mirel::game {
+
+using engine::CursorObjectControl;
+using iso::PlayMode;
+using model::Model;
+
+namespace {
+
+engine::SPlace& place() {
+    return engine::Command::instance().sPlace();
+}
+
+iso::BuildableManager& buildables() {
+    return Model::instance().buildableManager();
+}
+
+const std::string& placeId() {
+    return Model::instance().placeModel().currentPlace();
+}
+
+void setPlayMode(const PlayMode& mode) {
+    shell::FrontController::instance().setPlayMode(mode);
+}
+
+bool staysBright(const gpurenderer::IsoVisual& object) {
+    if (const auto* building = dynamic_cast<const iso::BuildableObject*>(&object))
+        return building->getBuildableType().menu;
+    return object.objType() == iso::DecalObject::OBJ_TYPE || object.objType() == iso::ShadowMapObject::OBJ_TYPE;
+}
+
+} // namespace
+
+bool MobileBuildModeManager::isMenuDriven() {
+    return Model::instance().constantCodec().contains("DEFAULT_CONTEXT_MENU");
+}
+
+bool MobileBuildModeManager::allowPlacement() const {
+    const auto* group = engine::Command::layout().interactionGuide().currentGroup();
+    return !group || group->name != "cannot_move";
+}
+
+void MobileBuildModeManager::userClickedBuildable(iso::BuildableObject& building) {
+    auto& cursor = place().cursorObjControl();
+    if (cursor.getGob() || _moveModeSet)
+        return;
+    startMoving(building);
+    cursor.isTouchingGob = true;
+}
+
+void MobileBuildModeManager::startMoving(iso::BuildableObject& building) {
+    const bool movable = isMenuDriven() || building.getData("object_movable") == "true";
+    _storable = isMenuDriven() || building.getData("object_storable") == "true";
+    _objectId = building.objectId();
+    _moveModeSet = true;
+    activateBuildMode();
+    if (movable && buildables().startMoving(building))
+        return;
+    Log::info("Object (" + _objectId + ") not currently selectable");
+    resetMoveMode();
+}
+
+void MobileBuildModeManager::startPlacingNewItem(Buildable& buildable, int artFrame, const PlayMode& mode) {
+    activateEditMode();
+    activateBuildMode();
+    buildables().startPlacingItem(buildable, artFrame, mode);
+
+    auto& menu = ContextMenuModule::instance();
+    if (const auto* setUid = Model::instance().constantCodec().find("CONTEXT_MENU_PLACE_ITEM"))
+        menu.changeMenuSet(menu.contextMenuSetCodec().getMenuSet(setUid->string), &buildable);
+}
+
+void MobileBuildModeManager::resetMoveMode() {
+    _objectId.clear();
+    _moveModeSet = false;
+    _storable = false;
+    _buildModeActive = false;
+}
+
+void MobileBuildModeManager::activateEditMode() {
+    if (std::exchange(_editModeActive, true))
+        return;
+    hud::HUD::instance().toggleEditMode();
+    disableWorldObjects();
+    engine::LayerManager::ISO_OVERLAYS().setVisible(false);
+}
+
+void MobileBuildModeManager::deactivateEditMode() {
+    if (!std::exchange(_editModeActive, false))
+        return;
+    hud::HUD::instance().toggleEditMode();
+    enableWorldObjects();
+    engine::LayerManager::ISO_OVERLAYS().setVisible(true);
+}
+
+void MobileBuildModeManager::activateBuildMode() {
+    if (std::exchange(_buildModeActive, true) || isMenuDriven())
+        return;
+    place().cursorObjControl().eventDispatcher.addEventListener(CursorObjectControl::ADDED, this,
+                                                                &MobileBuildModeManager::attachBuildButtons);
+}
+
+void MobileBuildModeManager::deactivateBuildMode() {
+    if (!_buildModeActive)
+        return;
+    Log::info("MobileBuildModeManager::deactivateBuildMode");
+    place().cursorObjControl().eventDispatcher.removeEventListeners(CursorObjectControl::ADDED, this);
+    resetMoveMode();
+}
+
+void MobileBuildModeManager::attachBuildButtons() {
+    auto& cursor = place().cursorObjControl();
+    if (!cursor.getGob())
+        return;
+    //BUTTONS
+}
+
+void MobileBuildModeManager::disableWorldObjects() {
+    for (const auto& object : place().gobs())
+        if (!staysBright(*object))
+            object->setAlpha(EDIT_MODE_ALPHA);
+}
+
+void MobileBuildModeManager::enableWorldObjects() {
+    for (const auto& object : place().gobs())
+        if (object->objType() != iso::DecalObject::OBJ_TYPE)
+            object->setAlpha(1);
+}
+
+void MobileBuildModeController::confirmMovePlace() {
+    auto& manager = MobileBuildModeManager::instance();
+    const PlayMode& mode = shell::FrontController::instance().getPlayMode();
+    const auto* ghost = place().cursorObjControl().getGob();
+    if (!ghost) {
+        Log::error("Trying to move an object with the cursor not set properly");
+    } else if (!manager.isNewPlacement()) {
+        buildables().placeBuildableAfterMove(placeId(), manager.objectId(), ghost->x(), ghost->y());
+        if (!manager.isMenuDriven())
+            setPlayMode(PlayMode::EDIT);
+    } else if (mode == PlayMode::PLACE_NEW) {
+        buildables().placeNewBuildablePurchase(placeId(), ghost->x(), ghost->y());
+    } else if (mode == PlayMode::PLACE_FROM_INVENTORY) {
+        buildables().placeBuildableFromStorage(placeId(), ghost->x(), ghost->y());
+    }
+    manager.resetMoveMode();
+}
+
+void MobileBuildModeController::cancelMovePlace() {
+    auto& manager = MobileBuildModeManager::instance();
+    if (manager.isNewPlacement()) {
+        setPlayMode(PlayMode::PLAY);
+    } else {
+        if (auto* building = dynamic_cast<iso::BuildableObject*>(place().getGOBByID(manager.objectId())))
+            buildables().cancelMove(*building);
+        // This also takes the ghost away when its building has gone.
+        setPlayMode(PlayMode::EDIT);
+    }
+    manager.resetMoveMode();
+}
+
+void MobileBuildModeController::rotateItem() {
+    const auto& manager = MobileBuildModeManager::instance();
+    if (manager.isNewPlacement())
+        return;
+    auto& cursor = place().cursorObjControl();
+    cursor.setRotation(!cursor.pendingRotation());
+    buildables().rotateBuildable(manager.objectId());
+}
+
+void MobileBuildModeController::storeItem() {
+    auto& manager = MobileBuildModeManager::instance();
+    if (!manager.isNewPlacement())
+        buildables().storeBuildable(placeId(), manager.objectId());
+    setPlayMode(PlayMode::EDIT);
+    manager.resetMoveMode();
+}
+
+} // namespace mirel::game

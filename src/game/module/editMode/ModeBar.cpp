@@ -1,0 +1,90 @@
+#include "game/module/editMode/ModeBar.h"
+
+#include "hud/UIHelper.h"
+#include "iso/PlayMode.h"
+#include "model/Model.h"
+#include "platform/display/Display.h"
+#include "shell/FrontController.h"
+#include "system/sound/SoundConst.h"
+#include "system/sound/SoundManager.h"
+#include "system/ui/UIRegistry.h"
+
+namespace mirel::game {
+
+using namespace display;
+
+void ModeBar::onCreated() {
+    ui::UIRegistry::instance().autoRetryGetSkin(_look.skin, {this, &ModeBar::takeSkin});
+}
+
+void ModeBar::takeSkin(const std::shared_ptr<DisplayObject>& skin) {
+    _sprite = std::dynamic_pointer_cast<MovieClip>(skin);
+    _sprite->setVisible(false);
+    ui::UIRegistry::instance().hooks().setSkin(_sprite.get());
+    _sprite->addEventListener(DisplayEvent::ADDED_TO_STAGE, this, &ModeBar::onAddedToStage);
+    _sprite->addEventListener(DisplayEvent::REMOVED_FROM_STAGE, this, &ModeBar::onRemovedFromStage);
+
+    auto& done = _sprite->require<Sprite>("save_btn");
+    done.setButtonMode(true);
+    done.setMouseChildren(false);
+    done.addEventListener(MouseEvent::CLICK, this, &ModeBar::leave);
+    // It hears the back key before whatever would ask about leaving the game.
+    Stage::instance().addEventListener(KeyboardEvent::KEY_DOWN, this, &ModeBar::onKeyDown, 1);
+    Stage::instance().setFocus(nullptr);
+
+    writeTexts();
+    onSkinReady();
+    ui::UIRegistry::instance().layoutNotifier().registerUI(this);
+}
+
+void ModeBar::writeTexts() {
+    auto& strings = model::Model::instance().stringList();
+    auto& hint = _sprite->require<TextField>("desc_txt");
+    hint.setHtmlText(strings.getString(_look.hintKey).toString());
+    hud::UIHelper::makeTextFit(hint, 0);
+
+    auto& label = _sprite->require<TextField>("save_btn.STRING_btn_done");
+    label.setWordWrap(false);
+    label.setHtmlText(strings.getString("EDIT_MODE_HUD_BUTTON").toString());
+    hud::UIHelper::makeTextFit(label, 50);
+}
+
+void ModeBar::reposition(int width, int height) {
+    if (!_sprite)
+        return;
+    _sprite->setSize(width + 1, height + 1);
+    const double scale = std::min(_sprite->scaleX(), _sprite->scaleY());
+    for (const std::string& name : _look.unstretched) {
+        auto& child = _sprite->require<DisplayObject>(name);
+        const Point centre = child.getBounds(_sprite.get()).center();
+        child.setScale(scale / _sprite->scaleX(), scale / _sprite->scaleY());
+        child.setPosition(child.position() + centre - child.getBounds(_sprite.get()).center());
+    }
+}
+
+void ModeBar::onAddedToStage() {
+    _sprite->setVisible(true);
+    shell::FrontController::instance().setPlayMode(_look.mode);
+}
+
+void ModeBar::onRemovedFromStage() {
+    expire();
+    onRemoved();
+}
+
+void ModeBar::onKeyDown(KeyboardEvent& event) {
+    if (event.keyCode != Keyboard::BACK)
+        return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    if (backKeyLeaves())
+        leave();
+}
+
+/// The HUD drops the bar in the course of this.
+void ModeBar::leave() {
+    shell::FrontController::instance().setPlayMode(iso::PlayMode::PLAY);
+    sound::SoundManager::instance().playSound(sound::SoundConst::BUTTON_CLICK);
+}
+
+} // namespace mirel::game

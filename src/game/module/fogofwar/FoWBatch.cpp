@@ -1,0 +1,50 @@
+#include "game/module/fogofwar/FoWBatch.h"
+
+#include "base/Numbers.h"
+#include "game/module/fogofwar/FoWType.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace mirel::game {
+
+namespace {
+
+struct Movement {
+    std::string_view type;
+    Point axes;
+    double sense;
+};
+
+constexpr Movement MOVEMENTS[] = {
+    {FoWBatch::MOVEMENT_TYPE_NONE, {0, 0}, 0},
+    {FoWBatch::MOVEMENT_TYPE_LEFTRIGHT, {1, 0}, 1},
+    {FoWBatch::MOVEMENT_TYPE_RIGHTLEFT, {1, 0}, -1},
+    {FoWBatch::MOVEMENT_TYPE_DOWNUP, {0, 1}, 1},
+    {FoWBatch::MOVEMENT_TYPE_UPDOWN, {0, 1}, -1},
+    {FoWBatch::MOVEMENT_TYPE_COUNTERCLOCKWISE, {1, 1}, 1},
+    {FoWBatch::MOVEMENT_TYPE_CLOCKWISE, {1, 1}, -1},
+};
+
+} // namespace
+
+FoWBatch::FoWBatch(std::string movementType, const FoWType& fog) : _movementType(std::move(movementType)) {
+    setTouchable(false);
+    const auto* movement = std::ranges::find(MOVEMENTS, _movementType, &Movement::type);
+    if (movement == std::end(MOVEMENTS))
+        return;
+    _radius = movement->axes * fog.movementRange;
+    _movementAngleStep = movement->sense * fog.movementSpeed;
+}
+
+void FoWBatch::drift() {
+    if (!truthy(_movementAngleStep))
+        return;
+    _currMovementAngle += _movementAngleStep;
+    const double radians = 2 * std::numbers::pi * _currMovementAngle;
+    setPosition({std::cos(radians) * _radius.x, std::sin(radians) * _radius.y});
+    if (std::abs(_currMovementAngle) > 1)
+        _currMovementAngle = 0;
+}
+
+} // namespace mirel::game
