@@ -5,7 +5,6 @@
 namespace mirel::display {
 class BitmapData;
 class DisplayObject;
-class DisplayObjectContainer;
 } // namespace mirel::display
 
 /// Fits pictures into the boxes that skins leave for them. A box's size is taken without its own scale, and a
@@ -20,8 +19,5 @@ std::shared_ptr<display::BitmapData> resampleBitmapData(const std::shared_ptr<di
 std::shared_ptr<display::BitmapData> redrawBitmapData(const std::shared_ptr<display::BitmapData>& source,
                                                       std::shared_ptr<display::BitmapData> target,
                                                       const display::DisplayObject& box);
-
-/// Shows the picture, as wide as the box, in place of what the box holds. A box of no size stays as it is.
-void showAtBoxWidth(const std::shared_ptr<display::BitmapData>& picture, display::DisplayObjectContainer& box);
 
 } // namespace mirel::ViewUtils

@@ -9,8 +9,9 @@
 namespace mirel::display {
 class MovieClip;
 }
-namespace mirel::loading {
-class XResource;
+
+namespace mirel::ui {
+class UseArtPopulateList;
 }
 
 namespace mirel::game {
@@ -36,7 +37,6 @@ private:
     void takeSkin(const std::shared_ptr<display::DisplayObject>& skin);
     void findBoostClips();
     void populateBoostItems();
-    void showIcon(const loading::XResource& icon);
     void writeTexts();
     double secondsLeft() const;
     bool isOver() const;
@@ -52,9 +52,9 @@ private:
     int _secondsLeftAtStart;
     double _start;
     double _autoCloseTime;
-    double _timeTextY = 0;
     std::vector<std::shared_ptr<display::MovieClip>> _boostClips;
     std::vector<std::shared_ptr<BoostItem>> _offers;
+    std::shared_ptr<ui::UseArtPopulateList> _amounts;
 };
 
 } // namespace mirel::game

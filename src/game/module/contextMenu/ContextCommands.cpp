@@ -10,7 +10,6 @@
 #include "game/module/crafting/CraftingModule.h"
 #include "game/module/editMode/MobileBuildModeManager.h"
 #include "game/module/interaction/InteractionGuide.h"
-#include "game/module/inventory/InventoryWindow.h"
 #include "hud/HUD.h"
 #include "iso/BuildableManager.h"
 #include "iso/PlaceModel.h"
@@ -165,9 +164,7 @@ struct ContextCommand_ConfirmMove : ContextCommand<ContextCommand_ConfirmMove> {
 
 struct ContextCommand_Inventory : ContextCommand<ContextCommand_Inventory> {
     static constexpr const char* NAME = "INVENTORY";
-    void handleCommand(Item) override {
-        FrontController::instance().openModalWindow(create<InventoryWindow>(""));
-    }
+    void handleCommand(Item) override { openWindowNamed("INVENTORY"); }
 };
 
 struct ContextCommand_Crafting : ContextCommand<ContextCommand_Crafting> {

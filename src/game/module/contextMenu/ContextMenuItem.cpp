@@ -1,12 +1,11 @@
 #include "game/module/contextMenu/ContextMenuItem.h"
 
 #include "foundation/Log.h"
-#include "foundation/ViewUtils.h"
 #include "game/module/contextMenu/ContextCommands.h"
 #include "game/module/contextMenu/ContextMenuSetType.h"
 #include "game/module/localization/LocalizationModel.h"
+#include "hud/Shortcuts.h"
 #include "hud/UIHelper.h"
-#include "loading/XResourceLoader.h"
 #include "model/Model.h"
 #include "platform/display/Display.h"
 
@@ -38,7 +37,7 @@ void ContextMenuItem::onClick() {
 void ContextMenuItem::setData(const ContextMenuItemType& data, std::string_view background) {
     _data = &data;
     Log::info(fmt::format("ContextMenuItem::setData: Localization Ready:{}",
-                          model::Model::instance().localization().ready()));
+                          model::Model::instance().localization().localizationLoaded));
     setLabel();
     loadIcon();
     showBackground(background);
@@ -50,17 +49,15 @@ void ContextMenuItem::setLabel() {
     if (!title || !_data)
         return;
     title->setWordWrap(false);
-    title->setHtmlText(_data->labelText->toString());
-    hud::UIHelper::makeTextFit(*title, 40);
+    hud::UIHelper::setFittedText(title, _data->labelText->toString(), 40);
 }
 
 void ContextMenuItem::loadIcon() {
-    const auto show = [this, wantedFor = _data](const loading::XResource& icon) {
-        if (auto* box = _sprite->findClip("item.image_mc"); box && icon.success() && wantedFor == _data)
-            ViewUtils::showAtBoxWidth(icon.bitmapData(), *box);
+    const auto show = [this, wantedFor = _data](const std::shared_ptr<BitmapData>& icon) {
+        if (wantedFor == _data)
+            hud::UIHelper::fillHolder(_sprite->findClip("item.image_mc"), icon);
     };
-    if (const std::string address = _data->getIconURN(); !address.empty())
-        loading::XResourceLoader::instance().loadImage(address, {this, show});
+    hud::loadPicture(_data->getIconURN(), {this, show});
 }
 
 void ContextMenuItem::showBackground(std::string_view name) {

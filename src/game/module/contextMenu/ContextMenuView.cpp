@@ -5,9 +5,9 @@
 #include "game/module/editMode/EditMode.h"
 #include "game/module/localization/LocalizationModel.h"
 #include "hud/HUD.h"
-#include "hud/TopBar.h"
+#include "hud/Shortcuts.h"
+#include "hud/bars/TopBar.h"
 #include "hud/UIHelper.h"
-#include "loading/XResourceLoader.h"
 #include "model/Model.h"
 #include "platform/display/Display.h"
 #include "system/ui/UIRegistry.h"
@@ -58,7 +58,7 @@ void ContextMenuView::takeSkin(const std::shared_ptr<DisplayObject>& skin) {
 }
 
 void ContextMenuView::makeStrip(Strip& strip, const std::shared_ptr<DisplayObject>& skin) {
-    strip.clip = std::dynamic_pointer_cast<MovieClip>(skin);
+    strip.clip = hud::asClip(skin);
     _container->addChild(strip.clip);
     for (int number = 1; number <= strip.clip->numChildren(); ++number)
         if (auto* slot = strip.clip->findClip(fmt::format("menuItem_{}", number)))
@@ -122,20 +122,19 @@ void ContextMenuView::setButtonTitle() {
     if (!title)
         return;
     title->setWordWrap(false);
-    title->setHtmlText(Model::instance().stringList().getString("context_default_menu").toString());
-    hud::UIHelper::makeTextFit(*title, 50);
+    hud::UIHelper::setFittedText(title, hud::textOf("context_default_menu"), 50);
 }
 
 void ContextMenuView::loadButtonPicture(std::string_view constant, std::shared_ptr<Bitmap>& picture) {
     const auto* fileName = Model::instance().constantCodec().find(constant);
     if (!fileName)
         return;
-    const auto keep = [this, &picture](const loading::XResource& loaded) {
-        if (loaded.success())
-            picture = create<Bitmap>(loaded.bitmapData());
+    const auto keep = [this, &picture](const std::shared_ptr<BitmapData>& loaded) {
+        if (loaded)
+            picture = create<Bitmap>(loaded);
         updateButtonPicture();
     };
-    loading::XResourceLoader::instance().loadImage(model::iconUri(fileName->string), {this, keep});
+    hud::loadPicture(model::iconUri(fileName->string), {this, keep});
 }
 
 void ContextMenuView::updateButtonPicture() {

@@ -9,6 +9,8 @@
 #include "foundation/Log.h"
 #include "game/module/buildable/Buildable.h"
 #include "game/module/contextMenu/ContextMenuModule.h"
+#include "game/module/editMode/MobileBuildButtons.h"
+#include "loading/CMS.h"
 #include "game/module/interaction/InteractionGuide.h"
 #include "hud/HUD.h"
 #include "iso/BuildableManager.h"
@@ -16,7 +18,7 @@
 #include "iso/PlayMode.h"
 #include "iso/world/BuildableObject.h"
 #include "iso/world/DecalObject.h"
-#include "iso/world/ShadowMapObject.h"
+#include "iso/world/ShadowMapHandler.h"
 #include "model/Model.h"
 #include "shell/FrontController.h"
 
@@ -57,8 +59,7 @@ bool MobileBuildModeManager::isMenuDriven() {
 }
 
 bool MobileBuildModeManager::allowPlacement() const {
-    const auto* group = engine::Command::layout().interactionGuide().currentGroup();
-    return !group || group->name != "cannot_move";
+    return engine::Command::layout().interactionGuide().allowsPlacement();
 }
 
 void MobileBuildModeManager::userClickedBuildable(iso::BuildableObject& building) {
@@ -81,7 +82,7 @@ void MobileBuildModeManager::startMoving(iso::BuildableObject& building) {
     resetMoveMode();
 }
 
-void MobileBuildModeManager::startPlacingNewItem(Buildable& buildable, int artFrame, const PlayMode& mode) {
+void MobileBuildModeManager::startPlacingNewItem(const Buildable& buildable, int artFrame, const PlayMode& mode) {
     activateEditMode();
     activateBuildMode();
     buildables().startPlacingItem(buildable, artFrame, mode);
@@ -133,7 +134,19 @@ void MobileBuildModeManager::attachBuildButtons() {
     auto& cursor = place().cursorObjControl();
     if (!cursor.getGob())
         return;
-    //BUTTONS
+    constexpr std::uint32_t ELEMENT_ID = 10000;
+    const auto buttons = create<engine::UIMovieRef>(ELEMENT_ID);
+    auto& layer = engine::Command::instance().uiLayer();
+    if (layer.getUIElement(ELEMENT_ID))
+        layer.doUIDelete(ELEMENT_ID);
+    layer.pushUIE(ELEMENT_ID, buttons);
+    buttons->setName("myName");
+    buttons->w = buttons->h = 0;
+    buttons->setOffset(0, 100);
+    buttons->setUrl(loading::CMS::getFileUri("uiLayer.movie") + "," + MobileBuildButtons::CLASS_NAME);
+    buttons->setAttachType(engine::UIElement::AT_OBJECT);
+    layer.attachUIE(*buttons, cursor.getGob());
+    cursor.attachUIElement(*buttons);
 }
 
 void MobileBuildModeManager::disableWorldObjects() {
@@ -168,11 +181,12 @@ void MobileBuildModeController::confirmMovePlace() {
 
 void MobileBuildModeController::cancelMovePlace() {
     auto& manager = MobileBuildModeManager::instance();
+    buildables().cancelPendingGhost();
     if (manager.isNewPlacement()) {
         setPlayMode(PlayMode::PLAY);
     } else {
-        if (auto* building = dynamic_cast<iso::BuildableObject*>(place().getGOBByID(manager.objectId())))
-            buildables().cancelMove(*building);
+        if (auto* building = iso::BuildableObject::find(manager.objectId()))
+            buildables().cancelMoving(*building);
         // This also takes the ghost away when its building has gone.
         setPlayMode(PlayMode::EDIT);
     }

@@ -32,7 +32,7 @@ public:
 
     /// Starts moving the building, unless a placement is under way.
     void userClickedBuildable(iso::BuildableObject& building);
-    void startPlacingNewItem(Buildable& buildable, int artFrame, const iso::PlayMode& mode);
+    void startPlacingNewItem(const Buildable& buildable, int artFrame, const iso::PlayMode& mode);
     /// Forgets the placement, and leaves build mode.
     void resetMoveMode();
 

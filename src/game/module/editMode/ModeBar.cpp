@@ -1,12 +1,11 @@
 #include "game/module/editMode/ModeBar.h"
 
+#include "hud/Shortcuts.h"
 #include "hud/UIHelper.h"
 #include "iso/PlayMode.h"
-#include "model/Model.h"
 #include "platform/display/Display.h"
 #include "shell/FrontController.h"
 #include "system/sound/SoundConst.h"
-#include "system/sound/SoundManager.h"
 #include "system/ui/UIRegistry.h"
 
 namespace mirel::game {
@@ -18,7 +17,7 @@ void ModeBar::onCreated() {
 }
 
 void ModeBar::takeSkin(const std::shared_ptr<DisplayObject>& skin) {
-    _sprite = std::dynamic_pointer_cast<MovieClip>(skin);
+    _sprite = hud::asClip(skin);
     _sprite->setVisible(false);
     ui::UIRegistry::instance().hooks().setSkin(_sprite.get());
     _sprite->addEventListener(DisplayEvent::ADDED_TO_STAGE, this, &ModeBar::onAddedToStage);
@@ -38,15 +37,10 @@ void ModeBar::takeSkin(const std::shared_ptr<DisplayObject>& skin) {
 }
 
 void ModeBar::writeTexts() {
-    auto& strings = model::Model::instance().stringList();
-    auto& hint = _sprite->require<TextField>("desc_txt");
-    hint.setHtmlText(strings.getString(_look.hintKey).toString());
-    hud::UIHelper::makeTextFit(hint, 0);
-
+    hud::UIHelper::setFittedText(_sprite->findText("desc_txt"), hud::textOf(_look.hintKey), 0);
     auto& label = _sprite->require<TextField>("save_btn.STRING_btn_done");
     label.setWordWrap(false);
-    label.setHtmlText(strings.getString("EDIT_MODE_HUD_BUTTON").toString());
-    hud::UIHelper::makeTextFit(label, 50);
+    hud::UIHelper::setFittedText(&label, hud::textOf("EDIT_MODE_HUD_BUTTON"), 50);
 }
 
 void ModeBar::reposition(int width, int height) {
@@ -84,7 +78,7 @@ void ModeBar::onKeyDown(KeyboardEvent& event) {
 /// The HUD drops the bar in the course of this.
 void ModeBar::leave() {
     shell::FrontController::instance().setPlayMode(iso::PlayMode::PLAY);
-    sound::SoundManager::instance().playSound(sound::SoundConst::BUTTON_CLICK);
+    hud::playSound(sound::SoundConst::BUTTON_CLICK);
 }
 
 } // namespace mirel::game

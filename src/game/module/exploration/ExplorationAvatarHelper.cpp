@@ -20,7 +20,7 @@ std::optional<iso::Path> ExplorationAvatarHelper::checkGridTilePoint(int x, int 
 void ExplorationAvatarHelper::sendAvatarToExplore(AvatarObject& avatar, int x, int y) {
     ExploreGrid::instance().setSelectionQuad(x, y);
     ExplorationManager::instance().setPendingExplorePoint(x, y);
-    avatar.setState(AvatarObject::STATE_GO_WORK);
+    avatar.setAvatarState(AvatarObject::STATE_GOING_TO_WORK);
 }
 
 bool ExplorationAvatarHelper::checkIfGridHasEdgeTile(int x, int y) const {

@@ -1,11 +1,10 @@
 #include "game/module/exploration/ExploreMode.h"
 
-#include "foundation/ViewUtils.h"
-#include "game/guided/IGuidedExperienceManager.h"
 #include "game/module/exploration/ExplorationService.h"
 #include "game/module/locations/Location.h"
 #include "iso/PlayMode.h"
-#include "loading/XResourceLoader.h"
+#include "hud/HUD.h"
+#include "hud/Shortcuts.h"
 #include "model/Model.h"
 #include "platform/display/Display.h"
 #include "services/QVETrackingFactory.h"
@@ -34,13 +33,7 @@ void ExploreMode::onSkinReady() {
     _consumableUid = ExplorationService::instance().currentLocation().expansionConsumable;
     auto& counter = sprite()->require<display::Sprite>(COUNTER);
     counter.addEventListener(display::MouseEvent::CLICK, this, &ExploreMode::buyMore);
-    const auto showIcon = [&counter](const loading::XResource& icon) {
-        if (auto* box = counter.findClip("icon_mc"); box && icon.success())
-            ViewUtils::showAtBoxWidth(icon.bitmapData(), *box);
-    };
-    loading::XResourceLoader::instance().loadImage(
-        Model::instance().playerScalarCodec().getItemType(_consumableUid).getIconURN(), {this, showIcon},
-        loading::LoadPriority::CONCURRENT);
+    hud::loadIntoHolder(hud::scalarRow(_consumableUid).getIconURN(), counter.findClip("icon_mc"));
 
     model::player().addEventListener(Event::CHANGE, this, &ExploreMode::refreshCounter);
     Model::instance().addEventListener(Model::COMPLETE, this, &ExploreMode::refreshCounter);
@@ -59,8 +52,7 @@ void ExploreMode::onRemoved() {
 }
 
 bool ExploreMode::backKeyLeaves() const {
-    const auto* tutorial = shell::FrontController::instance().getGuidedExpManager();
-    return !tutorial || !tutorial->isActive();
+    return !hud::HUD::isGuiding();
 }
 
 void ExploreMode::refreshCounter() {

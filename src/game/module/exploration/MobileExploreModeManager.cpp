@@ -9,9 +9,8 @@
 #include "iso/world/BuildableObject.h"
 #include "iso/world/DecalObject.h"
 #include "iso/world/ExploreGrid.h"
-#include "iso/world/ShadowMapObject.h"
-#include "game/guided/IGuidedExperienceManager.h"
-#include "shell/FrontController.h"
+#include "iso/world/ShadowMapHandler.h"
+#include "game/guided/GuidedExperienceManager.h"
 
 namespace mirel::game {
 
@@ -43,8 +42,7 @@ void MobileExploreModeManager::deactivateExplorationMode() {
 }
 
 void MobileExploreModeManager::disableWorldObjects() {
-    const auto* tutorial = shell::FrontController::instance().getGuidedExpManager();
-    const bool keepsBuildables = tutorial && tutorial->isActive() && tutorial->userExplored();
+    const bool keepsBuildables = hud::HUD::isGuiding() && hud::HUD::instance().guided()->userExplored();
     for (const auto& object : gpurenderer::World::instance().getAllObjects()) {
         const std::string_view type = object->objType();
         if (!isNeverDimmed(type) && type != iso::ShadowMapObject::OBJ_TYPE &&

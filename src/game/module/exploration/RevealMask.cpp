@@ -16,7 +16,7 @@ std::optional<RevealMask> RevealMask::current() {
 }
 
 int exploreCellSize() {
-    return std::clamp(iso::ExploreGrid::instance().exploreGridTileSize, 1, 64);
+    return iso::ExploreGrid::instance().exploreGridTileSize();
 }
 
 TilePoint exploreCellOrigin(int x, int y) {

@@ -12,6 +12,8 @@ class AvatarType;
 /// said only once, and "@SHOW_INDICATOR" marks the character until it has been said.
 class ThrowawayInteractionType : public model::BaseItem {
 public:
+    const model::ColumnTable& columns() const override;
+
     AvatarType* avatar = nullptr;
     /// One of these is said.
     std::vector<const model::StringValue*> dialog;
@@ -44,8 +46,10 @@ private:
 };
 
 /// The small talk of characters.
-class ThrowawayInteractionsModule : public Singleton<ThrowawayInteractionsModule> {
+class ThrowawayInteractionsModule : public ui::IModule, public Singleton<ThrowawayInteractionsModule> {
 public:
+    void setup() override;
+
     ThrowawayInteractionsCodec& throwawayInteractionsCodec() { return _codec; }
 
 private:

@@ -1,0 +1,131 @@
+#include "game/module/locations/LocationMapPopup.h"
+
+#include "core/vexlin/ServerCommunicationManager.h"
+#include "foundation/Utilities.h"
+#include "game/module/avatar/AvatarManager.h"
+#include "game/module/locations/Location.h"
+#include "hud/HUD.h"
+#include "hud/Shortcuts.h"
+#include "hud/UIHelper.h"
+#include "iso/PlaceModel.h"
+#include "iso/world/WorldLoader.h"
+#include "model/Model.h"
+#include "model/player/InventoryChecker.h"
+#include "platform/display/Display.h"
+#include "system/ui/RepeatingBackgroundMaker.h"
+#include "system/ui/UIRegistry.h"
+#include "system/ui/gesture/CachedGestureItem.h"
+
+namespace mirel::game {
+
+namespace {
+
+bool playerMeets(const Strings& requirements) {
+    return !model::InventoryChecker::instance().checkHasInventoryList(requirements);
+}
+
+/// The card of one place. A locked card has no travel button, and that is all that locks the place.
+class LocationItemView : public ui::CachedGestureItem {
+public:
+    void setData(const Location* location) {
+        _location = location;
+        layOut();
+    }
+
+    void reset() override { _location = nullptr; }
+
+private:
+    void onCreated() override {
+        ui::UIRegistry::instance().autoRetryGetSkin("LocationListPopupView_mc", {this, &LocationItemView::takeSkin});
+    }
+
+    void takeSkin(const std::shared_ptr<display::DisplayObject>& skin) {
+        _setItemSprite(hud::asClip(skin));
+        layOut();
+    }
+
+    void layOut() {
+        if (!_sprite || !_location)
+            return;
+        _sprite->setName(_location->uid);
+        _sprite->gotoAndStop(playerMeets(_location->requirement) ? "_unlocked" : "_locked");
+        hud::onClick(*_sprite, "gotoBtn", this, &LocationItemView::travel);
+        hud::UIHelper::setFittedText(_sprite->findText("titleTxt.title_txt"), _location->title->toString());
+        hud::UIHelper::setFittedText(_sprite->findText("descTxt.desc_txt"), _location->desc->toString());
+        Utilities::setDynamicText(*_sprite, true);
+
+        const auto showIcon = [this, wantedFor = _location](const std::shared_ptr<display::BitmapData>& icon) {
+            if (wantedFor == _location)
+                hud::UIHelper::fillHolder(_sprite->findClip("image_mc"), icon);
+        };
+        hud::loadPicture(_location->getIconURN(), {this, showIcon});
+    }
+
+    void travel() {
+        if (const Location* destination = std::exchange(_location, nullptr)) {
+            vexlin::ServerCommunicationManager::instance().worldLoader().visitPlace(destination->uid);
+            hud::HUD::instance().closeWindow();
+        }
+    }
+
+    const Location* _location = nullptr;
+};
+
+class LocationsGestureItemFactory : public ui::PooledItemFactory<const Location*, LocationItemView> {
+    std::shared_ptr<LocationItemView> makeItem() override { return create<LocationItemView>(); }
+};
+
+} // namespace
+
+/// The cards of the places that have been revealed to the player.
+class LocationsCarousel : public ui::GestureCarousel {
+public:
+    void init(display::MovieClip& window) {
+        std::vector<const Location*> places;
+        for (const auto* place : model::Model::instance().locationCodec().getListByTag("@SHOW"))
+            if (playerMeets(place->revealRequirement))
+                places.push_back(place);
+        std::ranges::stable_sort(places, std::greater(), &Location::sortOrder);
+
+        const auto factory = create<LocationsGestureItemFactory>();
+        factory->setData(std::move(places));
+        setup(window.require<display::Sprite>("locationCarousel_mc.carouselFootprint_mc"), factory,
+              modeOfScrollBar(window));
+    }
+};
+
+void LocationMapPopup::onCreated() {
+    ui::UIRegistry::instance().autoRetryGetSkin("LocationListPopup_mc", {this, &LocationMapPopup::takeSkin});
+}
+
+void LocationMapPopup::takeSkin(const std::shared_ptr<display::DisplayObject>& skin) {
+    _skin = hud::asClip(skin);
+    _skin->setChildHtml("title_txt", hud::textOf("locationMap_title"));
+    _carousel = create<LocationsCarousel>();
+    _carousel->init(*_skin);
+    _carousel->setupScrollBar(*_skin);
+    hud::onClick(*_skin, "close_btn", this, &LocationMapPopup::close);
+}
+
+void LocationMapPopup::close() {
+    // A building's travel action sets it before it opens the map.
+    model::Model::instance().placeModel().isTravelling = false;
+    hud::HUD::instance().closeWindow();
+}
+
+void LocationMapPopup::doOpen() {
+    AvatarManager::instance().clearQueue(AvatarManager::instance().getUserAvatar());
+}
+
+void LocationMapPopup::doClose() {
+    if (!_skin)
+        return;
+    ui::RepeatingBackgroundMaker::instance().clearRepeatingBackground(*_skin);
+    _carousel->destroy();
+}
+
+std::shared_ptr<display::DisplayObject> LocationMapPopup::getSprite() {
+    return _skin;
+}
+
+} // namespace mirel::game
