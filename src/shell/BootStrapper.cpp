@@ -8,6 +8,8 @@
 #include "game/module/conversation/ConversationModule.h"
 #include "game/module/crafting/CraftingModule.h"
 #include "game/module/cutscene/CutsceneModule.h"
+#include "game/module/flyText/FlyTextModule.h"
+#include "game/module/fogofwar/FoWModule.h"
 #include "game/module/gifts/GiftsModule.h"
 #include "game/module/iap/InAppPurchaseModule.h"
 #include "game/module/locations/LocationsModule.h"
@@ -47,7 +49,7 @@ void BootStrapVezadiri() {
     setUp<AvatarModule>();
     setUp<ContextMenuModule>();
     setUp<RewardSelectionModule>();
-    // TODO: FlyTextModule
+    setUp<FlyTextModule>();
     setUp<PanInertiaModule>();
     // TODO: ThrowawayInteractionsModule
     // TODO: BasicMarketModule
@@ -55,7 +57,7 @@ void BootStrapVezadiri() {
     // TODO: SettingsModule
     // TODO: InventoryModule
     // TODO: DooberGrabModule
-    // TODO: FoWModule
+    setUp<FoWModule>();
     setUp<LocationsModule>();
     setUp<GiftsModule>();
     // TODO: NewspaperModule

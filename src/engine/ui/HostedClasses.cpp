@@ -1,4 +1,5 @@
 #include "engine/ui/HostedMovie.h"
+#include "game/module/editMode/MobileBuildButtons.h"
 #include "hud/MouseCursor.h"
 
 namespace mirel::engine {
@@ -13,6 +14,7 @@ Hosted makeHosted() {
 
 constexpr std::pair<std::string_view, Hosted (*)()> HOSTED_CLASSES[] = {
     {"kt_proj05.UI.MouseCursor", makeHosted<hud::MouseCursor>},
+    {game::MobileBuildButtons::CLASS_NAME, makeHosted<game::MobileBuildButtons>},
 };
 
 } // namespace

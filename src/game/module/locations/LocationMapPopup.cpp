@@ -120,7 +120,7 @@ void LocationMapPopup::doOpen() {
 void LocationMapPopup::doClose() {
     if (!_skin)
         return;
-    ui::RepeatingBackgroundMaker::instance().clearRepeatingBackground(*_skin);
+    ui::RepeatingBackgroundMaker::clearRepeatingBackground(_skin.get());
     _carousel->destroy();
 }
 

@@ -1,6 +1,7 @@
 #include "game/module/locations/LocationsModule.h"
 
 #include "game/module/locations/Location.h"
+#include "game/module/locations/LocationMapPopup.h"
 #include "gpurenderer/world/World.h"
 #include "iso/PlaceModel.h"
 #include "model/Model.h"
@@ -14,8 +15,7 @@ void LocationsModule::setup() {
 }
 
 std::shared_ptr<ui::IWindow> LocationsModule::createWindow(const std::string&) {
-    // TODO: the travel map popup.
-    return nullptr;
+    return create<LocationMapPopup>();
 }
 
 void LocationsModule::placeChanged() {
