@@ -10,6 +10,7 @@
 #include "game/module/cutscene/CutsceneModule.h"
 #include "game/module/flyText/FlyTextModule.h"
 #include "game/module/fogofwar/FoWModule.h"
+#include "game/module/throwaway/ThrowawayInteractionsModule.h"
 #include "game/module/gifts/GiftsModule.h"
 #include "game/module/iap/InAppPurchaseModule.h"
 #include "game/module/locations/LocationsModule.h"
@@ -51,7 +52,7 @@ void BootStrapVezadiri() {
     setUp<RewardSelectionModule>();
     setUp<FlyTextModule>();
     setUp<PanInertiaModule>();
-    // TODO: ThrowawayInteractionsModule
+    setUp<ThrowawayInteractionsModule>();
     // TODO: BasicMarketModule
     setUp<CraftingModule>();
     // TODO: SettingsModule

@@ -15,6 +15,9 @@ class CraftingModule : public ui::IModule, public Singleton<CraftingModule> {
 public:
     void setup() override;
 
+    // TODO: the crafting window of "objectId,craftingUid,recipeUid".
+    std::shared_ptr<ui::IWindow> createWindow(const std::string&) { return nullptr; }
+
     CraftingCodec& craftingCodec() { return _craftingCodec; }
     CraftingRecipeCodec& craftingRecipeCodec() { return _craftingRecipeCodec; }
 
