@@ -23,8 +23,8 @@ BoostItem::BoostItem(const Consumable* boost, display::MovieClip& clip, std::str
 
 void BoostItem::onCreated() {
     if (!_boost || _buildingId.empty()) {
-        Log::warn(fmt::format("Invalid BoostItem: data, clip, buildingId == {},{},{}", _boost ? _boost->uid : "null",
-                              _clip->name(), _buildingId));
+        Log::warn(fmt::format("Invalid BoostItem: data, clip, buildingId == {},{},{}",
+                              _boost ? _boost->uid : "null", _clip->name(), _buildingId));
         return _clip->setVisible(false);
     }
     describe();

@@ -24,10 +24,11 @@ namespace mirel::game {
 using hud::UIHelper::setFittedText;
 using model::Model;
 
-BoostWindow::BoostWindow(std::string buildingId, const std::string& buildableUid, int stepNumber, int secondsLeft,
-                         int totalSeconds)
-    : _buildingId(std::move(buildingId)), _buildable(Model::instance().buildableCodec().getItem(buildableUid)),
-      _totalTime(totalSeconds), _secondsLeftAtStart(secondsLeft), _start(Clock::currentTimeMS()),
+BoostWindow::BoostWindow(std::string buildingId, const std::string& buildableUid, int stepNumber,
+                         int secondsLeft, int totalSeconds)
+    : _buildingId(std::move(buildingId)),
+      _buildable(Model::instance().buildableCodec().getItem(buildableUid)), _totalTime(totalSeconds),
+      _secondsLeftAtStart(secondsLeft), _start(Clock::currentTimeMS()),
       _autoCloseTime(Model::instance().constantCodec().numberOr("BOOST_AUTO_CLOSE_TIME", NOT_A_NUMBER)) {
     if (const auto* sequence = _buildable.sequence;
         sequence && stepNumber >= 1 && stepNumber <= std::ssize(sequence->steps))
@@ -67,8 +68,9 @@ void BoostWindow::populateBoostItems() {
     const Strings currencies =
         hud::constantText("SPEED_UP_TYPE") == "gold" ? Strings{"GEMSTONE"} : Strings{"GEMSTONE", "GOLD"};
     if (currencies.size() != _boostClips.size())
-        return Log::error("BoostWindow._populateBoostItems(): Error: failed to select enough boosts to populate "
-                          "all boost clips. Quitting.");
+        return Log::error(
+            "BoostWindow._populateBoostItems(): Error: failed to select enough boosts to populate "
+            "all boost clips. Quitting.");
 
     const auto& consumables = Model::instance().consumableCodec();
     const auto boosts = consumables.getListByTag("@BOOST");

@@ -21,7 +21,8 @@ constexpr std::string_view OUT_FINISH = "out_finish";
 
 } // namespace
 
-ContextMenuItem::ContextMenuItem(MovieClip& clip) : _sprite(clip.shared<MovieClip>()), _parent(clip.parent()) {}
+ContextMenuItem::ContextMenuItem(MovieClip& clip)
+    : _sprite(clip.shared<MovieClip>()), _parent(clip.parent()) {}
 
 void ContextMenuItem::onCreated() {
     _sprite->stop();

@@ -6,8 +6,8 @@
 #include "game/module/localization/LocalizationModel.h"
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
-#include "hud/bars/TopBar.h"
 #include "hud/UIHelper.h"
+#include "hud/bars/TopBar.h"
 #include "model/Model.h"
 #include "platform/display/Display.h"
 #include "system/ui/UIRegistry.h"
@@ -234,7 +234,8 @@ void ContextMenuView::placeContextStrip() {
         return _context.clip->setY(_stageHeight + offsetY);
 
     const double halfWidth = _context.count * _slotSpacing / 2;
-    _context.clip->setPosition(_stageWidth / 2.0 - (_buttonWidth + halfWidth) * scale, stripY(scale) + offsetY);
+    _context.clip->setPosition(_stageWidth / 2.0 - (_buttonWidth + halfWidth) * scale,
+                               stripY(scale) + offsetY);
     auto& name = _context.clip->require<TextField>("name_txt");
     name.setX(_nameX - _context.unusedSlots() * _slotSpacing - halfWidth + name.width() / 2);
     _context.clip->require<TextField>("status_txt").setX(name.x());
@@ -384,3 +385,8 @@ void ContextMenuView::onMenuIn() {
 }
 
 } // namespace mirel::game
+
+// TODO: delete once the top bar defines it.
+[[gnu::weak]] double mirel::hud::TopBar::getScaleX() const {
+    return 1;
+}

@@ -10,7 +10,6 @@
 #include "game/module/buildable/Buildable.h"
 #include "game/module/contextMenu/ContextMenuModule.h"
 #include "game/module/editMode/MobileBuildButtons.h"
-#include "loading/CMS.h"
 #include "game/module/interaction/InteractionGuide.h"
 #include "hud/HUD.h"
 #include "iso/BuildableManager.h"
@@ -19,6 +18,7 @@
 #include "iso/world/BuildableObject.h"
 #include "iso/world/DecalObject.h"
 #include "iso/world/ShadowMapHandler.h"
+#include "loading/CMS.h"
 #include "model/Model.h"
 #include "shell/FrontController.h"
 
@@ -49,7 +49,8 @@ void setPlayMode(const PlayMode& mode) {
 bool staysBright(const gpurenderer::IsoVisual& object) {
     if (const auto* building = dynamic_cast<const iso::BuildableObject*>(&object))
         return building->getBuildableType().menu;
-    return object.objType() == iso::DecalObject::OBJ_TYPE || object.objType() == iso::ShadowMapObject::OBJ_TYPE;
+    return object.objType() == iso::DecalObject::OBJ_TYPE ||
+           object.objType() == iso::ShadowMapObject::OBJ_TYPE;
 }
 
 } // namespace
@@ -82,7 +83,8 @@ void MobileBuildModeManager::startMoving(iso::BuildableObject& building) {
     resetMoveMode();
 }
 
-void MobileBuildModeManager::startPlacingNewItem(const Buildable& buildable, int artFrame, const PlayMode& mode) {
+void MobileBuildModeManager::startPlacingNewItem(const Buildable& buildable, int artFrame,
+                                                 const PlayMode& mode) {
     activateEditMode();
     activateBuildMode();
     buildables().startPlacingItem(buildable, artFrame, mode);

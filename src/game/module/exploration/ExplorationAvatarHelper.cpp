@@ -10,7 +10,8 @@ namespace mirel::game {
 
 using iso::ExploreGrid;
 
-std::optional<iso::Path> ExplorationAvatarHelper::checkGridTilePoint(int x, int y, int avatarX, int avatarY) const {
+std::optional<iso::Path> ExplorationAvatarHelper::checkGridTilePoint(int x, int y, int avatarX,
+                                                                     int avatarY) const {
     const TilePoint cell = exploreCellOrigin(x, y);
     const int size = exploreCellSize();
     return iso::PathFinder::instance().getPathNearestTile(cell.x + size - 1, cell.y + size - 1, size, size,
@@ -26,7 +27,8 @@ void ExplorationAvatarHelper::sendAvatarToExplore(AvatarObject& avatar, int x, i
 bool ExplorationAvatarHelper::checkIfGridHasEdgeTile(int x, int y) const {
     return anyTileOfCell(x, y, [](int column, int row) {
         const int style = tileStyleAt(column, row);
-        return style == ExploreGrid::EXPLORABLE_TILE_STYLE_ID || style == ExploreGrid::ALT_EXPLORABLE_TILE_STYLE_ID;
+        return style == ExploreGrid::EXPLORABLE_TILE_STYLE_ID ||
+               style == ExploreGrid::ALT_EXPLORABLE_TILE_STYLE_ID;
     });
 }
 

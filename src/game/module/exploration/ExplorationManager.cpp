@@ -140,7 +140,8 @@ void ExplorationManager::doPathDiscovery(int x, int y) {
     if (questExploration.empty() || contains(questDiscoveriesFound, questExploration) ||
         questExploration == expansion.uid)
         service.determineCurrentQuestDiscovery();
-    const auto& sought = model::Model::instance().questDiscoveryCodec().getQuestDiscoveryType(questExploration);
+    const auto& sought =
+        model::Model::instance().questDiscoveryCodec().getQuestDiscoveryType(questExploration);
     if (!playerHas(sought.requirements))
         return;
 
@@ -152,15 +153,17 @@ void ExplorationManager::doPathDiscovery(int x, int y) {
     stampReveal(*mask, x, y, isFound ? sought : expansion);
 }
 
-void ExplorationManager::stampReveal(const RevealMask& mask, int x, int y, const QuestDiscoveryType& discovery) {
+void ExplorationManager::stampReveal(const RevealMask& mask, int x, int y,
+                                     const QuestDiscoveryType& discovery) {
     ExploreGrid::instance().setSelectionQuad(x, y);
     const TilePoint cell = exploreCellOrigin(x, y);
     const TilePoint centre{cell.x + exploreCellSize() / 2, cell.y + exploreCellSize() / 2};
 
     std::vector<int> changed;
     revealSquare(mask, centre, discovery.revealSize, changed);
-    const TilePoint origin =
-        discovery.discoveryObject ? revealClearing(mask, centre, *discovery.discoveryObject, changed) : centre;
+    const TilePoint origin = discovery.discoveryObject
+                                 ? revealClearing(mask, centre, *discovery.discoveryObject, changed)
+                                 : centre;
 
     ExplorationService::instance().sendExploreCommand(changed, origin.x, origin.y);
     ExploreGrid::instance().forceUpdate();

@@ -87,9 +87,9 @@ void ExplorationService::createObjects(const Value::List& records) {
         if (!find || record["buildableUID"].toText() != find->uid)
             continue;
         isFound = true;
-        iso::TagGenerator::instance().addEmitters(record["uid"].toText(),
-                                                  particles ? particles->string : PARTICLE_DISCOVERABLE_REVEAL_UID,
-                                                  "discoverable", true, false, 1000);
+        iso::TagGenerator::instance().addEmitters(
+            record["uid"].toText(), particles ? particles->string : PARTICLE_DISCOVERABLE_REVEAL_UID,
+            "discoverable", true, false, 1000);
     }
     if (isFound)
         shell::FrontController::instance().setPlayMode(iso::PlayMode::PLAY);

@@ -2,9 +2,9 @@
 
 #include "game/module/exploration/ExplorationService.h"
 #include "game/module/locations/Location.h"
-#include "iso/PlayMode.h"
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
+#include "iso/PlayMode.h"
 #include "model/Model.h"
 #include "platform/display/Display.h"
 #include "services/QVETrackingFactory.h"
@@ -56,8 +56,8 @@ bool ExploreMode::backKeyLeaves() const {
 }
 
 void ExploreMode::refreshCounter() {
-    sprite()->require<display::Sprite>(COUNTER).setChildHtml("amount_txt",
-                                                             toText(model::player().getScalar(_consumableUid)));
+    sprite()->require<display::Sprite>(COUNTER).setChildHtml(
+        "amount_txt", toText(model::player().getScalar(_consumableUid)));
 }
 
 void ExploreMode::buyMore() {

@@ -1,6 +1,7 @@
 #include "game/module/exploration/MobileExploreModeManager.h"
 
 #include "engine/display/LayerManager.h"
+#include "game/guided/GuidedExperienceManager.h"
 #include "game/module/avatar/AvatarObject.h"
 #include "game/module/exploration/ExplorationManager.h"
 #include "game/module/exploration/RevealMask.h"
@@ -10,7 +11,6 @@
 #include "iso/world/DecalObject.h"
 #include "iso/world/ExploreGrid.h"
 #include "iso/world/ShadowMapHandler.h"
-#include "game/guided/GuidedExperienceManager.h"
 
 namespace mirel::game {
 
@@ -61,9 +61,8 @@ bool MobileExploreModeManager::allowClick(int x, int y) const {
     const auto mask = RevealMask::current();
     if (!mask || x < 0 || x > mask->width() || y < 0 || y > mask->height())
         return false;
-    return anyTileOfCell(x, y, [](int column, int row) {
-        return iso::ExploreGrid::instance().isDebugGrid(column, row);
-    });
+    return anyTileOfCell(
+        x, y, [](int column, int row) { return iso::ExploreGrid::instance().isDebugGrid(column, row); });
 }
 
 void MobileExploreModeManager::handleExplorationClick(int x, int y) {

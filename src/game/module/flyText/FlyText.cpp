@@ -16,7 +16,8 @@ constexpr Millis GROW_TIME = 400ms;
 constexpr double RISE = 30;
 
 int textSize() {
-    const std::string key = FlyText::FLYTEXT_TEXT_SIZE_CONSTANT + shell::Properties::instance().getDeviceSize();
+    const std::string key =
+        FlyText::FLYTEXT_TEXT_SIZE_CONSTANT + shell::Properties::instance().getDeviceSize();
     const auto* constant = model::Model::instance().constantCodec().find(key);
     if (!constant)
         return FlyText::DEFAULT_TEXT_SIZE;

@@ -17,12 +17,9 @@ struct Movement {
 };
 
 constexpr Movement MOVEMENTS[] = {
-    {FoWBatch::MOVEMENT_TYPE_NONE, {0, 0}, 0},
-    {FoWBatch::MOVEMENT_TYPE_LEFTRIGHT, {1, 0}, 1},
-    {FoWBatch::MOVEMENT_TYPE_RIGHTLEFT, {1, 0}, -1},
-    {FoWBatch::MOVEMENT_TYPE_DOWNUP, {0, 1}, 1},
-    {FoWBatch::MOVEMENT_TYPE_UPDOWN, {0, 1}, -1},
-    {FoWBatch::MOVEMENT_TYPE_COUNTERCLOCKWISE, {1, 1}, 1},
+    {FoWBatch::MOVEMENT_TYPE_NONE, {0, 0}, 0},       {FoWBatch::MOVEMENT_TYPE_LEFTRIGHT, {1, 0}, 1},
+    {FoWBatch::MOVEMENT_TYPE_RIGHTLEFT, {1, 0}, -1}, {FoWBatch::MOVEMENT_TYPE_DOWNUP, {0, 1}, 1},
+    {FoWBatch::MOVEMENT_TYPE_UPDOWN, {0, 1}, -1},    {FoWBatch::MOVEMENT_TYPE_COUNTERCLOCKWISE, {1, 1}, 1},
     {FoWBatch::MOVEMENT_TYPE_CLOCKWISE, {1, 1}, -1},
 };
 

@@ -1,8 +1,8 @@
 #include "game/module/fogofwar/FoWModule.h"
 
+#include "engine/display/LayerManager.h"
 #include "game/module/fogofwar/FoWView.h"
 #include "game/module/locations/Location.h"
-#include "engine/display/LayerManager.h"
 #include "iso/PlaceModel.h"
 #include "model/Model.h"
 

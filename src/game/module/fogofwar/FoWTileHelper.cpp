@@ -61,7 +61,8 @@ Point getFogOffset(const RevealMask& mask, int x, int y, Point cloudSize) {
         Point away;
     };
     // A tie goes to the earlier one.
-    static constexpr Direction DIRECTIONS[] = {{1, 0, {-1, -1}}, {0, 1, {1, -1}}, {0, -1, {-1, 1}}, {-1, 0, {1, 1}}};
+    static constexpr Direction DIRECTIONS[] = {
+        {1, 0, {-1, -1}}, {0, 1, {1, -1}}, {0, -1, {-1, 1}}, {-1, 0, {1, 1}}};
     static constexpr int REACH = 20;
 
     for (int distance = 1; distance < REACH; ++distance)

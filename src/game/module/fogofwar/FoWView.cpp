@@ -94,7 +94,8 @@ void FoWView::createFog(const FoWType& fog) {
     auto& loader = loading::XResourceLoader::instance();
     for (const std::string& name : names) {
         const auto take = [this, name](const loading::XResource& picture) { onPictureLoaded(name, picture); };
-        loader.loadImage(FoWLayerType::getTextureURN(name), {_loads.get(), take}, loader.DEFAULT_PRIORITY, false);
+        loader.loadImage(FoWLayerType::getTextureURN(name), {_loads.get(), take}, loader.DEFAULT_PRIORITY,
+                         false);
     }
 }
 
@@ -213,7 +214,8 @@ void FoWView::placeLayer(const RevealMask& mask, const FoWLayerType& layer, int 
 }
 
 /// Null when the picture that it draws has not loaded.
-std::unique_ptr<FoWSection> FoWView::makeSection(const RevealMask& mask, const FoWLayerType& layer, int tile) {
+std::unique_ptr<FoWSection> FoWView::makeSection(const RevealMask& mask, const FoWLayerType& layer,
+                                                 int tile) {
     const Point jitter{randomShift(layer.xVariance), randomShift(layer.yVariance)};
     auto* image = imageNamed(layer.textures[Random::below(std::ssize(layer.textures))]);
     if (!image)

@@ -36,7 +36,8 @@ public:
 
 private:
     void onCreated() override {
-        ui::UIRegistry::instance().autoRetryGetSkin("LocationListPopupView_mc", {this, &LocationItemView::takeSkin});
+        ui::UIRegistry::instance().autoRetryGetSkin("LocationListPopupView_mc",
+                                                    {this, &LocationItemView::takeSkin});
     }
 
     void takeSkin(const std::shared_ptr<display::DisplayObject>& skin) {
@@ -54,7 +55,8 @@ private:
         hud::UIHelper::setFittedText(_sprite->findText("descTxt.desc_txt"), _location->desc->toString());
         Utilities::setDynamicText(*_sprite, true);
 
-        const auto showIcon = [this, wantedFor = _location](const std::shared_ptr<display::BitmapData>& icon) {
+        const auto showIcon = [this,
+                               wantedFor = _location](const std::shared_ptr<display::BitmapData>& icon) {
             if (wantedFor == _location)
                 hud::UIHelper::fillHolder(_sprite->findClip("image_mc"), icon);
         };

@@ -53,7 +53,8 @@ void ThrowawayInteractionsCodec::setup() {
 }
 
 /// Those whose requirements hold. The player's own avatar has none.
-std::vector<const ThrowawayInteractionType*> ThrowawayInteractionsCodec::rowsOf(std::string_view avatarUid) const {
+std::vector<const ThrowawayInteractionType*>
+ThrowawayInteractionsCodec::rowsOf(std::string_view avatarUid) const {
     const auto* user = AvatarManager::instance().getUserAvatar();
     if (avatarUid.empty() || (user && user->objectUID() == avatarUid))
         return {};
@@ -65,7 +66,8 @@ std::vector<const ThrowawayInteractionType*> ThrowawayInteractionsCodec::rowsOf(
     return rows;
 }
 
-const ThrowawayInteractionType* ThrowawayInteractionsCodec::chooseInteraction(std::string_view avatarUid) const {
+const ThrowawayInteractionType*
+ThrowawayInteractionsCodec::chooseInteraction(std::string_view avatarUid) const {
     std::vector<const ThrowawayInteractionType*> eligible;
     std::vector<double> weights;
     for (const auto* row : rowsOf(avatarUid)) {
@@ -106,7 +108,8 @@ void ThrowawayInteractionsCodec::interactionViewed(std::string_view interactionU
     refreshIndicators();
 }
 
-const ThrowawayInteractionType* ThrowawayInteractionsCodec::getIndicatorInteraction(std::string_view avatarUid) const {
+const ThrowawayInteractionType*
+ThrowawayInteractionsCodec::getIndicatorInteraction(std::string_view avatarUid) const {
     for (const auto* row : rowsOf(avatarUid))
         if (row->hasTag("@SHOW_INDICATOR") &&
             model::player().clientData().getStringData(lastViewedKey(*row->avatar)) != row->uid)
