@@ -57,6 +57,12 @@ void loadIntoHolder(const std::string& address, DisplayObjectContainer* holder) 
                     {holder, [holder](const auto& picture) { UIHelper::fillHolder(holder, picture); }});
 }
 
+Filters counterIconFilters() {
+    return {GlowFilter{.color = 0x3F3222, .blurX = 4, .blurY = 4, .strength = 8, .quality = 2},
+            DropShadowFilter{
+                .distance = 1, .color = 0x5C4931, .blurX = 3, .blurY = 3, .strength = 8, .quality = 2}};
+}
+
 void playSound(std::string_view key) {
     sound::SoundManager::instance().playSound(key);
 }

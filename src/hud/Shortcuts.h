@@ -33,6 +33,9 @@ void loadPicture(const std::string& address, PictureCallback onLoaded, bool cach
 /// Fills the holder, if there is one, with that picture once it has loaded.
 void loadIntoHolder(const std::string& address, display::DisplayObjectContainer* holder);
 
+/// The dark rim of an icon that stands for a counter.
+display::Filters counterIconFilters();
+
 void playSound(std::string_view key);
 
 /// Makes a tap on the child at that path, if there is one, call the owner.

@@ -1,5 +1,6 @@
 #include "hud/UIHelper.h"
 
+#include "base/WeakKeyMap.h"
 #include "foundation/Log.h"
 #include "model/Model.h"
 #include "platform/display/Display.h"
@@ -12,31 +13,20 @@ using namespace display;
 
 namespace {
 
-/// How each fitted field was drawn, for as long as the field lives.
-class DrawnFormats : public Singleton<DrawnFormats> {
-public:
-    struct Format {
-        Weak<TextField> field;
-        double size = 0;
-        double y = 0;
-    };
-
-    const Format& of(TextField& field) {
-        if (_formats.size() >= _sweepAt) {
-            std::erase_if(_formats, [](const auto& entry) { return !entry.second.field; });
-            _sweepAt = 2 * _formats.size() + 64;
-        }
-        // A dead field's address may have gone to this one.
-        auto& format = _formats[&field];
-        if (!format.field)
-            format = {&field, field.fontSize(), field.y()};
-        return format;
-    }
-
-private:
-    std::unordered_map<const TextField*, Format> _formats;
-    std::size_t _sweepAt = 0;
+/// How a field was drawn, before anything was fitted into it.
+struct DrawnFormat {
+    double size = 0;
+    double y = 0;
 };
+
+struct DrawnFormats : WeakKeyMap<std::optional<DrawnFormat>>, Singleton<DrawnFormats> {};
+
+DrawnFormat drawnFormatOf(const TextField& field) {
+    auto& format = DrawnFormats::instance()[field];
+    if (!format)
+        format = {field.fontSize(), field.y()};
+    return *format;
+}
 
 bool textFits(const TextField& field, double margin) {
     constexpr double HEIGHT_MARGIN = 10;
@@ -57,7 +47,7 @@ void fitTextsInside(MovieClip& clip) {
 
 void UIHelper::makeTextFit(TextField& field, double margin) {
     constexpr double SMALLEST_SIZE = 18;
-    const auto& drawn = DrawnFormats::instance().of(field);
+    const DrawnFormat drawn = drawnFormatOf(field);
     if (field.fontSize() != drawn.size)
         field.setFontSize(drawn.size);
     field.setY(drawn.y);

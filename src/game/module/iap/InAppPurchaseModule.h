@@ -25,6 +25,10 @@ public:
     std::vector<InAppPurchaseType*> getValidInAppPurchaseTypeList() const {
         return _inAppPurchaseCodec.getItems();
     }
+    /// What the store's product list says: one kind of store gives a number, the other a text. 0 or empty for
+    /// none.
+    double getPrice(std::string_view productId) const;
+    std::string getPriceString(std::string_view productId) const;
     static std::string getCurrencyType(std::string_view scalarUid) {
         return scalarUid == "GOLD" ? "soft" : "hard";
     }

@@ -6,7 +6,9 @@ namespace mirel::game {
 
 /// The running sale and its time left.
 class PlayerSaleModel : public EventDispatcher {
-    // TODO: initTimeLeft, timeLeft, hasTimeLeft and getSaleZone.
+public:
+    // TODO: keep the time, and add timeLeft, hasTimeLeft and getSaleZone.
+    void initTimeLeft(const std::string& /*saleAndSecondsLeft*/) {}
 };
 
 } // namespace mirel::game

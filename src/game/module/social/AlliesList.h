@@ -11,6 +11,8 @@ public:
 
     /// The display name, as plain text.
     std::string label;
+    /// Empty for an ally without a picture.
+    std::string picURL;
 };
 
 /// The player's allies.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Instances.h"
+#include "base/Value.h"
 
 namespace mirel::game {
 
@@ -8,6 +9,8 @@ namespace mirel::game {
 // TODO: the connections.
 class SocialConnectionManager : public Singleton<SocialConnectionManager> {
 public:
+    void publishViral(const std::string& /*viralUid*/, const Value& /*formatData*/ = {}) {}
+
     bool socialFeaturesEnabled = false;
 };
 

@@ -10,6 +10,7 @@ namespace mirel::game {
 class Virals : public Singleton<Virals> {
 public:
     // TODO: sending.
+    void sendViral(const std::string& /*key*/) {}
 
     void setLocale(std::string code) { _locale = std::move(code); }
     void setVisiting(std::string worldId) { _visiting = std::move(worldId); }

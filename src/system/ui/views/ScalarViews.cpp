@@ -1,0 +1,142 @@
+#include "system/ui/views/ScalarViews.h"
+
+#include "base/WeakKeyMap.h"
+#include "foundation/Log.h"
+#include "foundation/Utilities.h"
+#include "game/module/iap/InAppPurchaseModule.h"
+#include "game/module/localization/LocalizationModel.h"
+#include "hud/Shortcuts.h"
+#include "hud/UIHelper.h"
+#include "iso/world/WorldModel.h"
+#include "model/Model.h"
+#include "platform/display/Display.h"
+#include "shell/Properties.h"
+
+#include <cmath>
+
+namespace mirel::ui {
+
+using namespace display;
+
+namespace {
+
+struct EnergyViews : WeakKeyMap<std::shared_ptr<AutoPopulateEnergy>>, Singleton<EnergyViews> {};
+
+std::string amountOfMaximum(double amount, double maximum) {
+    return toText(amount) + " " + hud::textOf("TOP_BAR_XP_OF") + " " + toText(maximum);
+}
+
+std::uint32_t highestLevel() {
+    const std::string cap = hud::constantText("LEVEL_CAP");
+    return cap.empty() ? toUint(model::player().getScalar(hud::scalarRow("LEVEL").maxScalar)) : toUint(cap);
+}
+
+std::string storePriceOf(const std::string& productId) {
+    const auto& store = game::InAppPurchaseModule::instance();
+    const auto& platform = shell::Properties::instance();
+    const auto* formatter = model::Model::instance().localization().currencyFormatter();
+    if (platform.oniOS() && formatter && store.getPrice(productId) > 0)
+        return formatter->format(store.getPrice(productId), true);
+    return platform.onAndroid() ? store.getPriceString(productId) : std::string();
+}
+
+} // namespace
+
+void AutoPopulateXP::populate(MovieClip* levelClip) {
+    if (!levelClip)
+        return;
+    const auto& player = model::player();
+    auto& text = levelClip->require<TextField>("xp_txt");
+    auto& bar = levelClip->require("xpBar_mc.bar_mc");
+    text.setMultiline(false);
+    text.setWordWrap(false);
+
+    const std::uint32_t level = toUint(player.getScalar("LEVEL"));
+    if (const std::uint32_t cap = highestLevel(); level >= cap) {
+        text.setHtmlText("<p align='center'>" + hud::textOf("TOP_BAR_XP_MAX") + "</p>");
+        levelClip->setChildHtml("lvl_txt", toText(cap));
+        return bar.setScaleX(1);
+    }
+
+    const double xp = toUint(player.getScalar("XP"));
+    const double start = player.getLevelStartXP();
+    const double end = player.getLevelEndXP();
+    if (end == 0) {
+        hud::UIHelper::setFittedText(&text, hud::textOf("TOP_BAR_XP_LOADING"));
+    } else {
+        const bool showsTotal = hud::constantText("SHOW_ONLY_CURRENT_XP") == "true";
+        hud::UIHelper::setFittedText(&text, showsTotal ? toText(xp) + " "
+                                                       : amountOfMaximum(xp - start, end - start));
+        levelClip->setChildHtml("lvl_txt", toText(level));
+    }
+    bar.setScaleX(start < end && start <= xp && xp <= end ? (xp - start) / (end - start) : 0);
+    if (auto* icon = levelClip->findClip("icon_mc"))
+        showScalarIcon(*icon, hud::scalarRow("XP"));
+}
+
+AutoPopulateEnergy::AutoPopulateEnergy(std::string uid, MovieClip& clip)
+    : _uid(std::move(uid)), _clip(&clip) {}
+
+void AutoPopulateEnergy::onCreated() {
+    if (const auto earlier = std::exchange(EnergyViews::instance()[*_clip], shared_from_this()))
+        earlier->stopUpdateTimer();
+    _clip->addEventListener(DisplayEvent::ADDED_TO_STAGE, this, &AutoPopulateEnergy::update);
+    _clip->addEventListener(DisplayEvent::REMOVED_FROM_STAGE, this, [this] { _refresh.stop(); });
+    update();
+}
+
+void AutoPopulateEnergy::stopUpdateTimer() {
+    _refresh.destroy();
+    if (_clip)
+        _clip->removeEventListeners(this);
+}
+
+void AutoPopulateEnergy::update() {
+    if (!_clip)
+        return;
+    const auto& item = hud::scalarRow(_uid);
+    const double amount = toUint(model::player().getScalar(_uid));
+    const double maximum = toUint(model::player().getScalar(item.maxScalar));
+
+    if (auto* text = _clip->findText("energy_txt"))
+        text->setHtmlText(amountOfMaximum(amount, maximum));
+    else
+        Log::warn("AutoPopulateEnergy is unable to find textfield 'energy_txt'");
+    if (auto* bar = _clip->find("energyBar_mc.bar_mc"))
+        bar->setScaleX(amount == 0 ? 0 : amount / std::max(amount, maximum));
+    else
+        Log::warn("AutoPopulateEnergy is unable to find clip 'energyBar_mc'");
+
+    if (auto* icon = _clip->findClip("icon_mc"); icon && icon->totalFrames() > 1)
+        showScalarIcon(*icon, item);
+    if (_clip->find("more_btn"))
+        PlayerScalarView(_clip).setScalarString(_uid);
+    updateCountdown(item, amount >= maximum);
+}
+
+void AutoPopulateEnergy::updateCountdown(const model::PlayerScalarItemType& item, bool isFull) {
+    auto* text = _clip->findText("energyRegenTime_mc.time_txt");
+    const bool counts = text && !isFull && item.regenRate > 0;
+    _clip->setChildVisible("energyRegenTime_mc", counts);
+    if (!counts)
+        return;
+
+    auto& model = model::Model::instance();
+    const std::string stored = model.worldModel().getString(item.lastTimeScalar);
+    const EpochMs last = stored.empty() ? model.getZeroTime() : toNumber(stored) * 1000;
+    const double seconds = std::max(0.0, std::floor((last - model.time()) / 1000 + item.regenRate));
+    text->setHtmlText(hud::textOf("MORE_IN") + " " + Utilities::convertSecToHrMinSecFormat(seconds));
+    if (_clip->stage())
+        _refresh.reset();
+}
+
+AutoPopulatePremiumCost::AutoPopulatePremiumCost(const game::InAppPurchaseType& product, MovieClip& button) {
+    auto* amount = button.findText("cost.amount_txt");
+    if (!amount)
+        return;
+    if (const std::string price = storePriceOf(product.productId); !price.empty())
+        hud::UIHelper::setFittedText(amount, "<b>" + escapeHtml(price) + "</b>");
+    button.setChildVisible("cost.icon_mc", false);
+}
+
+} // namespace mirel::ui
