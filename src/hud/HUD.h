@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Instances.h"
+#include "engine/ui/HostedMovie.h"
 #include "platform/display/Sprite.h"
 
 namespace mirel::game {
@@ -28,7 +29,7 @@ class TopBar;
 ///
 /// It builds itself once the content and every skin library are in, and then sends EVENT_HUD_READY. Until
 /// then only the main window manager exists, and the parts below are null.
-class HUD : public display::Sprite, public Singleton<HUD> {
+class HUD : public display::Sprite, public engine::IHostedMovie, public Singleton<HUD> {
 public:
     static constexpr const char* EVENT_HUD_READY = "hudReady";
     /// Sent by the HUD itself. A window that was opened by name counts as closed when it leaves the stage.
@@ -128,7 +129,7 @@ public:
     void updateFacebookCredits();
     void badClick() { dispatchEvent(BAD_CLICK); }
     /// The host's channel into the engine.
-    void configureCallBack(Callback<void(const std::string&)> sender);
+    void configureCallBack(TextChannel sender) override;
 
     /// Throws: the order of the HUD's layers is its own business.
     void addChild(ChildRef child);

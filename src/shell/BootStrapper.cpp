@@ -24,6 +24,7 @@
 #include "model/Model.h"
 #include "model/reward/RewardModule.h"
 #include "shell/ServerSyncModule.h"
+#include "system/ui/UIDefinitionModule.h"
 #include "system/ui/WindowTransitionModule.h"
 
 namespace mirel::shell {
@@ -43,7 +44,7 @@ void BootStrapVezadiri() {
     // TODO: AchievementsModule
     setUp<loading::ResourceBundleModule>();
     setUp<ui::WindowTransitionModule>();
-    // TODO: UIDefinitionModule
+    setUp<ui::UIDefinitionModule>();
     setUp<AdIntegrationModule>();
     setUp<ConversationModule>();
     setUp<model::RewardModule>();
@@ -79,7 +80,7 @@ void BootStrapVezadiri() {
 }
 
 void BootStrapTalvorn() {
-    // TODO: UIDefinitionModule
+    setUp<ui::UIDefinitionModule>();
     setUp<model::RewardModule>();
     // TODO: BlitzChallengeModule
     setUp<GiftsModule>();

@@ -37,6 +37,9 @@ public:
     void userReadyToCollect(const std::string& /*buildableUid*/) {}
     void userBoostedBuildable(const std::string& /*buildableUid*/) {}
     void pointToPos(Point /*stagePoint*/) {}
+    std::string pointToBoostUID() const { return {}; }
+    void stealUI(display::DisplayObject& /*clip*/, int /*pointAtX*/, int /*pointAtY*/, int /*rotation*/ = 0) {
+    }
     void beaconIsGone() {}
     void addDoober(display::MovieClip& /*skin*/) {}
     void dooberIsGone(display::MovieClip& /*skin*/) {}

@@ -24,6 +24,8 @@ public:
     EventDispatcher& events() { return _events; }
     /// Other parts of the interface scale themselves to match.
     double getScaleX() const;
+    /// Whichever of `home_mc`, `visiting_mc` and `location_mc` is showing; null before the first is.
+    display::MovieClip* shownLayout() const { return _shownLayout; }
 
     void reposition(int width, int height) override;
 
@@ -37,9 +39,9 @@ private:
     void showLayout(Layout wanted);
     void updateLocationEnergy();
     void showLocationEnergy(bool show);
-    display::MovieClip* levelClip() const;
 
     std::shared_ptr<display::MovieClip> _sprite;
+    Weak<display::MovieClip> _shownLayout;
     std::shared_ptr<ui::AutoPopulateXP> _xp;
     std::shared_ptr<ui::AutoPopulateEnergy> _placeEnergy;
     EventDispatcher _events;

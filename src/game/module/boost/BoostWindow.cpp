@@ -44,7 +44,7 @@ void BoostWindow::takeSkin(const std::shared_ptr<display::DisplayObject>& skin) 
     if (const std::string look = hud::constantText("SPEED_UP_TYPE"); !look.empty())
         _skin->gotoAndStop(look);
     findBoostClips();
-    _amounts = ui::AutoPopulateUI(*_skin);
+    ui::AutoPopulateUI{*_skin};
     populateBoostItems();
 
     auto* target = _skin->findClip("boostTarget_mc");

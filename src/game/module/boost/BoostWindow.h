@@ -10,10 +10,6 @@ namespace mirel::display {
 class MovieClip;
 }
 
-namespace mirel::ui {
-class UseArtPopulateList;
-}
-
 namespace mirel::game {
 
 class BoostItem;
@@ -54,7 +50,6 @@ private:
     double _autoCloseTime;
     std::vector<std::shared_ptr<display::MovieClip>> _boostClips;
     std::vector<std::shared_ptr<BoostItem>> _offers;
-    std::shared_ptr<ui::UseArtPopulateList> _amounts;
 };
 
 } // namespace mirel::game

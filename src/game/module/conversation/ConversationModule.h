@@ -14,8 +14,8 @@ public:
 
     void setup() override;
 
-    // TODO: reopen the pending conversations.
-    void resume() {}
+    /// Reopens the first conversation that was granted but never acknowledged.
+    void resume();
 
     ConversationCodec& conversationCodec() { return _conversationCodec; }
     ConversationStepCodec& conversationStepCodec() { return _conversationStepCodec; }

@@ -7,6 +7,7 @@ namespace mirel::game {
 // TODO: the older character system.
 class Toon {
 public:
+    double getHeight() const { return 0; }
     void addWayPoint(double /*x*/, double /*y*/, double /*z*/, double /*time*/, int /*kind*/) {}
 };
 

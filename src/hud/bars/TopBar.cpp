@@ -1,0 +1,215 @@
+#include "hud/bars/TopBar.h"
+
+#include "engine/CommandHandler.h"
+#include "foundation/Log.h"
+#include "foundation/Utilities.h"
+#include "game/module/localization/LocalizationModel.h"
+#include "game/module/locations/Location.h"
+#include "game/module/social/AlliesList.h"
+#include "hud/HUD.h"
+#include "hud/Shortcuts.h"
+#include "hud/UIHelper.h"
+#include "iso/PlaceModel.h"
+#include "iso/world/WorldModel.h"
+#include "model/Model.h"
+#include "platform/display/Display.h"
+#include "system/ui/ToolTips.h"
+#include "system/ui/UIRegistry.h"
+#include "system/ui/views/ScalarViews.h"
+
+#include <fmt/format.h>
+
+namespace mirel::hud {
+
+using namespace display;
+
+namespace {
+
+struct LayoutClip {
+    const char* name;
+    const char* kind;
+};
+
+/// In the order of `TopBar::Layout`.
+constexpr LayoutClip LAYOUT_CLIPS[] = {
+    {"home_mc", "Home"}, {"visiting_mc", "Visiting"}, {"location_mc", "Location"}};
+
+/// A showcase town, which is a place of the player's own world but looks like a visit.
+constexpr std::string_view SHOWCASE_PLACE = "Aspirational1_l";
+
+/// Null at home, and in a place that is no location.
+const game::Location* awayLocation() {
+    auto& model = model::Model::instance();
+    const auto& places = model.placeModel();
+    return places.isVisitingPlace() ? model.locationCodec().find(places.currentPlace()) : nullptr;
+}
+
+std::string currentPlaceTitle() {
+    const auto* location = awayLocation();
+    return location ? location->title->toString() : std::string();
+}
+
+void fillHome(MovieClip& clip) {
+    const std::string name = model::player().getName();
+    UIHelper::setFittedText(clip.findText("townName_txt"),
+                            name.empty() ? name : escapeHtml(name) + textOf("HUD_TownNameOwner"));
+}
+
+void fillBoosts(MovieClip& counter) {
+    const std::string text = model::Model::instance().worldModel().getString("remainingBoosts") + "/" +
+                             constantText("MAX_VISITOR_BOOSTS");
+    if (auto* amount = counter.findText("amount_txt"); amount && amount->text() != text) {
+        amount->setText(text);
+        counter.gotoAndPlay(2);
+    }
+    ui::ToolTips::registerToolTip(counter, "NEIGHBOR_BOOSTS_REMAINING_TOOLTIP");
+}
+
+void fillVisiting(MovieClip& clip) {
+    auto& model = model::Model::instance();
+    const std::string& visited = model.worldModel().visitingID();
+    auto* townName = clip.findText("townName_txt");
+    if (const auto* ally = model.allyList().find(visited)) {
+        UIHelper::setFittedText(townName, escapeHtml(ally->label) + textOf("TopBar_TownNameOwner"));
+    } else {
+        Log::warn("AutoPopulateTownInfo: could not get ally info for visitingID '" + visited + "'");
+        if (model.placeModel().isVisitingPlace())
+            UIHelper::setFittedText(townName, currentPlaceTitle());
+    }
+    if (auto* counter = clip.findClip("boostRemaining_mc"))
+        fillBoosts(*counter);
+    clip.setChildVisible("SCALAR_SOCIAL_CURRENCY", true);
+}
+
+void fillLocation(MovieClip& clip) {
+    UIHelper::setFittedText(clip.findText("locationName_txt"), currentPlaceTitle());
+}
+
+void showPlayerEnergy(MovieClip* clip) {
+    if (clip)
+        create<ui::AutoPopulateEnergy>("ENERGY_COUNT", *clip);
+}
+
+} // namespace
+
+AutoPopulateTownInfo::AutoPopulateTownInfo(MovieClip& clip) {
+    static constexpr std::pair<std::string_view, void (*)(MovieClip&)> KINDS[] = {
+        {"home", fillHome}, {"visiting", fillVisiting}, {"location", fillLocation}};
+    const std::string name = toLower(clip.name());
+    const auto* kind =
+        std::ranges::find_if(KINDS, [&](const auto& each) { return contains(name, each.first); });
+    if (kind != std::end(KINDS)) {
+        kind->second(clip);
+        ui::AutoPopulateUI(clip, false);
+    } else {
+        Log::error("_clip passed to TownInfoView is missing valid identifier in name prop: looking for "
+                   "'home' or 'visiting'");
+    }
+    showPlayerEnergy(clip.findClip("energy_mc"));
+}
+
+void TopBar::onCreated() {
+    auto& registry = ui::UIRegistry::instance();
+    registry.layoutNotifier().registerUI(this);
+    registry.autoRetryGetSkin("TopBar_mc", {this, &TopBar::onSkin});
+}
+
+void TopBar::onSkin(const std::shared_ptr<DisplayObject>& skin) {
+    _sprite = asClip(skin);
+    _sprite->setName("topBar_mc");
+    _xp = create<ui::AutoPopulateXP>();
+
+    auto& model = model::Model::instance();
+    const std::initializer_list<EventDispatcher*> sources{&model.playerData(), &model.worldModel(),
+                                                          &model.placeModel(), &model.localization()};
+    for (auto* source : sources)
+        source->addEventListener(Event::CHANGE, this, &TopBar::update);
+
+    auto& registry = ui::UIRegistry::instance();
+    registry.layoutNotifier().reposition();
+    Utilities::setDynamicText(*_sprite);
+    registry.hooks().setSkin(_sprite.get());
+    for (const auto& layout : LAYOUT_CLIPS)
+        onClick(*_sprite, std::string(layout.name) + ".settings_btn", this,
+                [] { engine::CommandHandler::instance().sendCommand("showSettingsPopup"); });
+    update();
+}
+
+void TopBar::update() {
+    if (auto& model = model::Model::instance(); !model.ready())
+        return model.once(model::Model::COMPLETE, this, &TopBar::update);
+
+    showLayout(wantedLayout());
+    if (const auto* hud = HUD::existing(); !hud || !hud->exploreModeHUD())
+        _sprite->setVisible(true);
+    updateLocationEnergy();
+
+    auto* level = _shownLayout ? _shownLayout->findClip("level_mc") : nullptr;
+    _xp->populate(level ? level : _sprite->findClip("home_mc.level_mc"));
+    if (!_sprite->find("home_mc.energy_mc"))
+        showPlayerEnergy(_sprite->findClip("energy_mc"));
+}
+
+TopBar::Layout TopBar::wantedLayout() const {
+    auto& model = model::Model::instance();
+    if (model.placeModel().currentPlace() == SHOWCASE_PLACE)
+        return Layout::VISITING;
+    if (awayLocation() && _sprite->find("location_mc"))
+        return Layout::LOCATION;
+    return model.worldModel().isVisiting() ? Layout::VISITING : Layout::HOME;
+}
+
+void TopBar::showLayout(Layout wanted) {
+    const auto& [name, kind] = LAYOUT_CLIPS[static_cast<std::size_t>(wanted)];
+    auto* clip = _sprite->findClip(name);
+    if (!clip)
+        return Log::error(fmt::format("TopBar::_show{}UI - {} is null", kind, name));
+
+    AutoPopulateTownInfo{*clip};
+    if (_shownLayout == clip)
+        return;
+    for (const auto& layout : LAYOUT_CLIPS)
+        _sprite->removeChild(_sprite->find(layout.name));
+    _sprite->addChild(clip);
+    _shownLayout = clip;
+}
+
+void TopBar::updateLocationEnergy() {
+    const auto* location = awayLocation();
+    const bool hasOwnEnergy = location && location->uid != SHOWCASE_PLACE && location->hasTag("@ENERGY_UI") &&
+                              location->energyScalar;
+    showLocationEnergy(hasOwnEnergy);
+
+    auto* clip = _sprite->findClip("home_mc.loc_energy_mc");
+    if (!clip)
+        clip = _sprite->findClip("location_mc.loc_energy_mc");
+    if (!hasOwnEnergy || !clip)
+        return;
+    if (_placeEnergy)
+        _placeEnergy->stopUpdateTimer();
+    _placeEnergy = create<ui::AutoPopulateEnergy>(location->energyScalar->uid, *clip);
+}
+
+void TopBar::showLocationEnergy(bool show) {
+    auto* home = _sprite->findClip("home_mc");
+    if (!home || !home->find("loc_energy_mc"))
+        return;
+    home->setChildVisible("loc_energy_mc", show);
+    for (const auto* displaced : {"info_btn", "townName_txt", "other_stuff_mc", "image_mc"})
+        home->setChildVisible(displaced, !show);
+}
+
+double TopBar::getScaleX() const {
+    return _sprite ? _sprite->scaleX() : 1;
+}
+
+void TopBar::reposition(int width, int height) {
+    if (!_sprite || width <= 0 || height <= 0)
+        return;
+    UIHelper::fitToRect(*_sprite, {0, 0, double(width), _sprite->height()}, 1);
+    _sprite->setPosition((width - _sprite->width()) / 2, _sprite->height() / 10);
+    HUD::TOP_BAR_HEIGHT = toInt(_sprite->height());
+    _events.dispatchEvent(RESIZE);
+}
+
+} // namespace mirel::hud
