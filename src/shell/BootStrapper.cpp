@@ -12,7 +12,9 @@
 #include "game/module/fogofwar/FoWModule.h"
 #include "game/module/gifts/GiftsModule.h"
 #include "game/module/iap/InAppPurchaseModule.h"
+#include "game/module/inventory/InventoryModule.h"
 #include "game/module/locations/LocationsModule.h"
+#include "game/module/market/BasicMarketModule.h"
 #include "game/module/minimarket/MiniMarketModule.h"
 #include "game/module/panInertia/PanInertiaModule.h"
 #include "game/module/quest/RepeatableQuestModule.h"
@@ -54,10 +56,10 @@ void BootStrapVezadiri() {
     setUp<FlyTextModule>();
     setUp<PanInertiaModule>();
     setUp<ThrowawayInteractionsModule>();
-    // TODO: BasicMarketModule
+    setUp<BasicMarketModule>();
     setUp<CraftingModule>();
     // TODO: SettingsModule
-    // TODO: InventoryModule
+    setUp<InventoryModule>();
     // TODO: DooberGrabModule
     setUp<FoWModule>();
     setUp<LocationsModule>();

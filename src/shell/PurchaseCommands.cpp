@@ -1,5 +1,6 @@
 #include "shell/PurchaseCommands.h"
 
+#include "core/localserver/config/GameStatus.h"
 #include "game/module/iap/InAppPurchaseModule.h"
 #include "hud/HUD.h"
 #include "iso/PlaceModel.h"
@@ -51,7 +52,7 @@ bool GeneralPurchaseCommand::execute(const std::string& uid, const Strings& cost
         ->addAuthKey()
         .param("scalar", uid)
         .onSuccess(self, [self] { self->dispatchEvent(PURCHASE_SUCCESS); })
-        .onFailure(self, [self, uid](const Reply& reply) { return self->onFailed(uid, !reply.webFailure); })
+        .onFailure(self, [self, uid](const Reply& reply) { return self->onFailed(uid, reply); })
         .call();
     return true;
 }
@@ -60,12 +61,15 @@ void GeneralPurchaseCommand::purchaseLog(const game::MarketItemType& item) {
     logPurchase(item, item.cost);
 }
 
-bool GeneralPurchaseCommand::onFailed(const std::string& uid, bool wasAnswered) {
-    if (wasAnswered)
+bool GeneralPurchaseCommand::onFailed(const std::string& uid, const Reply& reply) {
+    if (!reply.webFailure)
         iso::PlayModeManager::instance().setPlayMode();
     dispatchEvent(PURCHASE_FAIL);
 
-    // A purchase that an earlier one has made unaffordable is the only failure to be expected.
+    // Two failures are to be expected: a full inventory, and a purchase that an earlier one made
+    // unaffordable.
+    if (reply.status == localserver::GameStatus::PURCHASE_LIMIT_REACHED.getCode())
+        return true;
     const auto* item = findMarketItem(uid);
     return item && showShortfall(item->cost);
 }

@@ -9,6 +9,8 @@ class MarketItemType;
 
 namespace mirel::shell {
 
+struct Reply;
+
 /// Buys an item of the market with the player's currencies.
 class GeneralPurchaseCommand : public EventDispatcher, public Singleton<GeneralPurchaseCommand> {
 public:
@@ -24,7 +26,7 @@ public:
     static void purchaseLog(const game::MarketItemType& item);
 
 private:
-    bool onFailed(const std::string& uid, bool wasAnswered);
+    bool onFailed(const std::string& uid, const Reply& reply);
 };
 
 /// Leads the player to where more of a scalar can be had.

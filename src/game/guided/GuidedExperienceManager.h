@@ -43,6 +43,18 @@ public:
     void beaconIsGone() {}
     void addDoober(display::MovieClip& /*skin*/) {}
     void dooberIsGone(display::MovieClip& /*skin*/) {}
+    void stealUI(display::DisplayObjectContainer& /*clip*/, double /*pointAtX*/, double /*pointAtY*/) {}
+    void restoreStolenUI() {}
+    void updateStolenSprite() {}
+    void showPointer(const display::DisplayObject& /*target*/) {}
+    void hidePointer() {}
+    void setPointerRotation(double /*degrees*/) {}
+    void userPurchase(const std::string& /*itemUid*/) {}
+    void userCraftedItem(const std::string& /*recipeUid*/) {}
+    void userClickedCraftButton(const std::string& /*recipeUid*/) {}
+    std::string pointToCraftUID() const { return {}; }
+    std::string pointToMarketItemUID() const { return {}; }
+    void setPointToMarketTab_btn(display::DisplayObjectContainer* /*tab*/) {}
 
 private:
     std::shared_ptr<display::Sprite> _sprite = create<display::Sprite>();

@@ -1,22 +1,40 @@
 #pragma once
 
-#include "platform/display/Sprite.h"
+#include "game/module/collections/CollectionItemView.h"
+#include "game/module/collections/CollectionPlacementPanel.h"
+#include "game/module/inventory/InventoryItemView.h"
+#include "game/module/tabs/Tabs.h"
 #include "system/ui/IWindow.h"
 
 namespace mirel::game {
 
-/// What the player owns.
-// TODO: all of it.
+/// The inventory. It opens on its categories; a category lists what the player holds, or the collections.
 class InventoryWindow : public Tracked, public ui::IWindow {
 public:
-    explicit InventoryWindow(const std::string& /*gotoUid*/) {}
+    /// It opens at `gotoUid`, if the player holds that.
+    explicit InventoryWindow(std::string gotoUid = {}) : _gotoUid(std::move(gotoUid)) {}
 
-    void doOpen() override {}
-    void doClose() override {}
-    std::shared_ptr<display::DisplayObject> getSprite() override { return _container; }
+    void doOpen() override;
+    void doClose() override;
+    void onScale() override;
+    std::shared_ptr<display::DisplayObject> getSprite() override;
 
 private:
-    std::shared_ptr<display::Sprite> _container = create<display::Sprite>();
+    void onCreated() override;
+    void _setUpTabs();
+    void showTabList();
+    void selectTab(const TabItem& tab);
+    void refresh();
+
+    std::string _gotoUid;
+    std::shared_ptr<display::MovieClip> _skin;
+    IconTabFactory _tabFactory;
+    std::unique_ptr<Tabs> _tabs;
+    /// Null while the categories show.
+    const TabItem* _selectedTab = nullptr;
+    InventoryGestureCarousel _items;
+    CollectionGestureCarousel _collections;
+    std::optional<CollectionPlacementPanel> _placementPanel;
 };
 
 } // namespace mirel::game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Instances.h"
+#include "game/module/market/Shop.h"
 #include "game/module/minimarket/MiniMarketType.h"
 #include "system/ui/IModule.h"
 
@@ -16,9 +17,13 @@ public:
     MiniMarketCodec& miniMarketCodec() { return _miniMarketCodec; }
     MiniMarketItemCodec& miniMarketItemCodec() { return _miniMarketItemCodec; }
 
+    void openItemMoreInfo(const std::string& itemUid, int requiredAmount);
+    void closeItemMoreInfo() { _infoWindows.close(); }
+
 private:
     MiniMarketCodec _miniMarketCodec;
     MiniMarketItemCodec _miniMarketItemCodec;
+    shop::SideWindows _infoWindows;
 };
 
 } // namespace mirel::game

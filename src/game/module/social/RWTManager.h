@@ -10,6 +10,7 @@ namespace mirel::game {
 // TODO: all of it.
 class RWTManager : public Singleton<RWTManager> {
 public:
+    void sendGiftRequest(const std::string& /*itemUid*/) {}
     void requestFriends(const std::string& /*request*/, const std::string& /*fields*/) {}
 };
 

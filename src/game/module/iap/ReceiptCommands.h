@@ -1,0 +1,37 @@
+#pragma once
+
+#include "base/Value.h"
+
+#include <string>
+
+/// The commands through which the store managers record a purchase on the device, and have the game server
+/// verify it. A verdict goes to the manager; a request that fails on the way is no verdict.
+namespace mirel::game {
+
+struct StoreInAppPurchaseRecordCommand {
+    static constexpr char STORE_PENDING_IAP[] = "player.moneyReceipt.store";
+
+    /// The first record of a transaction as finished pays the product out.
+    static bool execute(const std::string& transactionId, bool finished = false,
+                        const std::string& productId = {});
+};
+
+struct IOSInAppPurchaseVerifyCommand {
+    static constexpr char IAP_ACTION[] = "player.moneyReceipt.verify";
+    static constexpr char VENDOR_APPLE[] = "apple";
+
+    static bool execute(const std::string& vendorKey, const std::string& receipt,
+                        const std::string& transactionId = {}, const std::string& productIdentifier = {});
+};
+
+struct AndroidInAppPurchaseVerifyCommand {
+    static constexpr char IAP_ACTION[] = "player.moneyReceipt.verify";
+    static constexpr char VENDOR_GOOGLE_PLAY_V3[] = "googlePlayV3";
+
+    /// `purchaseItem` is the store's record of the purchase; it comes back with the verdict.
+    static bool execute(const std::string& vendorKey, const std::string& receipt,
+                        const std::string& transactionId = {}, const std::string& productIdentifier = {},
+                        const Value& purchaseItem = {});
+};
+
+} // namespace mirel::game

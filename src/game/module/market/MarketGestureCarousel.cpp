@@ -1,0 +1,28 @@
+#include "game/module/market/MarketGestureCarousel.h"
+
+#include "hud/Shortcuts.h"
+#include "model/Model.h"
+
+namespace mirel::game {
+
+MarketRows arrangeMarketRows(MarketRows rows) {
+    std::ranges::stable_sort(rows, std::greater(), &MarketItemType::sortOrder);
+    if (hud::constantText("REVEALGATE_MARKET_ITEMS") == "true") {
+        const auto isUnmet = [](const std::string& entry) { return !model::player().has(entry).result; };
+        std::erase_if(rows,
+                      [&](const auto* row) { return std::ranges::any_of(row->revealRequirements, isUnmet); });
+    }
+    return rows;
+}
+
+int indexOfMarketRow(const MarketRows& rows, std::string_view uid) {
+    const auto found = std::ranges::find(rows, uid, &MarketItemType::uid);
+    return found == rows.end() ? -1 : static_cast<int>(found - rows.begin());
+}
+
+void MarketGestureCarousel::applySet(MarketRows rows) {
+    _factory->setData(std::move(rows));
+    resetData();
+}
+
+} // namespace mirel::game
