@@ -108,6 +108,7 @@ const Script::Verb Script::VERBS[] = {
     {"tap-at", &Script::tapAt},
     {"tap-object", &Script::tapObject},
     {"tap-tile", &Script::tapTile},
+    {"tap-twice", &Script::tapTwice},
     {"drag", &Script::drag},
     {"pinch", &Script::pinch},
     {"key", &Script::key},
@@ -248,6 +249,17 @@ void Script::tapWhenReachable(const std::function<Result<Point>()>& find) {
 
 void Script::tap(Arguments& arguments) {
     tapWhenReachable([path = arguments.word()] { return pointOfPath(path); });
+}
+
+void Script::tapTwice(Arguments& arguments) {
+    Point tapped;
+    tapWhenReachable([&tapped, path = arguments.word()] {
+        const Result<Point> point = pointOfPath(path);
+        if (point)
+            tapped = *point;
+        return point;
+    });
+    drive::tap(_session, tapped);
 }
 
 void Script::tapAt(Arguments& arguments) {

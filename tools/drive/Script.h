@@ -34,6 +34,7 @@ private:
     void skip(Arguments& arguments);
 
     void tap(Arguments& arguments);
+    void tapTwice(Arguments& arguments);
     void tapAt(Arguments& arguments);
     void tapObject(Arguments& arguments);
     void tapTile(Arguments& arguments);

@@ -43,7 +43,6 @@ public:
     void beaconIsGone() {}
     void addDoober(display::MovieClip& /*skin*/) {}
     void dooberIsGone(display::MovieClip& /*skin*/) {}
-    void stealUI(display::DisplayObjectContainer& /*clip*/, double /*pointAtX*/, double /*pointAtY*/) {}
     void restoreStolenUI() {}
     void updateStolenSprite() {}
     void showPointer(const display::DisplayObject& /*target*/) {}
