@@ -12,7 +12,10 @@ using gpurenderer::World;
 
 class OverlayTest : public VillageTest {
 protected:
-    void SetUp() override { start(); }
+    void SetUp() override {
+        start(R"({"Constant": [{"uid": "DOOBER_AUTO_COLLECT_WAIT", "string": "8000"},
+                               {"uid": "DOOBER_WAIT_VARIANCE", "string": "2000"}]})");
+    }
 
     /// Leaves only these tiles on the frontier.
     static void setFrontier(std::initializer_list<std::pair<int, int>> tiles) {
