@@ -18,7 +18,7 @@ enum State { WAIT, READY, ACTION, COLLECT, DONE = 5 };
 constexpr const char* WORKS = R"({
   "PlayerScalar": [{"uid": "clay"}, {"uid": "pot"}],
   "Consumable": [{"uid": "haste", "tags": ["@BOOST"], "flex": 1000, "cost": ["1*GOLD"]}],
-  "Action": [{"uid": "STAFF"}],
+  "Action": [{"uid": "STAFF"}, {"uid": "WORK"}],
   "Buildable": [
     {"uid": "kiln", "inWorldArt": "rock", "footprint": "1x1", "sequence@Sequence": "kiln_seq",
      "tags": ["@ATTRIB_MOVEROTATE", "@ATTRIB_STORESELL"], "sellPrice": ["7*clay"]},
@@ -37,12 +37,14 @@ constexpr const char* WORKS = R"({
     {"uid": "cask_seq", "steps@SequenceStep": ["age"], "completeAction": "GOTO=0"},
     {"uid": "guild_seq", "steps@SequenceStep": ["hire"], "completeAction": "GOTO=0"}],
   "SequenceStep": [
-    {"uid": "fire", "waitTimeMs": 60, "actionTimeMs": 200, "repeatCount": 2, "minorReward": ["1*pot"],
+    {"uid": "fire", "action@Action": "WORK", "waitTimeMs": 60, "actionTimeMs": 200, "repeatCount": 2,
+     "minorReward": ["1*pot"], "artHint": ["f1"]},
+    {"uid": "glaze", "action@Action": "WORK", "waitTimeMs": 60, "actionTimeMs": 30, "minorReward": ["1*pot"],
      "artHint": ["f1"]},
-    {"uid": "glaze", "waitTimeMs": 60, "actionTimeMs": 30, "minorReward": ["1*pot"], "artHint": ["f1"]},
-    {"uid": "carve", "waitTimeMs": 60, "actionTimeMs": 300, "artHint": ["f1"]},
-    {"uid": "throw", "actionTimeMs": 1, "cost": ["1*clay"], "minorReward": ["1*pot"], "artHint": ["f1"]},
-    {"uid": "age", "actionTimeMs": 2592000, "artHint": ["f1"]},
+    {"uid": "carve", "action@Action": "WORK", "waitTimeMs": 60, "actionTimeMs": 300, "artHint": ["f1"]},
+    {"uid": "throw", "action@Action": "WORK", "actionTimeMs": 1, "cost": ["1*clay"], "minorReward": ["1*pot"],
+     "artHint": ["f1"]},
+    {"uid": "age", "action@Action": "WORK", "actionTimeMs": 2592000, "artHint": ["f1"]},
     {"uid": "hire", "action@Action": "STAFF", "cost": ["0*clay"], "artHint": ["f1"]}]
 })";
 
