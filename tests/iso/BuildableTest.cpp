@@ -16,7 +16,7 @@ using model::Model;
 enum State { WAIT, READY, ACTION, COLLECT, DONE = 5 };
 
 constexpr const char* WORKS = R"({
-  "PlayerScalar": [{"uid": "clay"}, {"uid": "pot"}],
+  "PlayerScalar": [{"uid": "clay", "icon": "stone.png", "notEnough": ["WOOD"]}, {"uid": "pot"}],
   "Consumable": [{"uid": "haste", "tags": ["@BOOST"], "flex": 1000, "cost": ["1*GOLD"]}],
   "Action": [{"uid": "STAFF"}, {"uid": "WORK"}],
   "Buildable": [
