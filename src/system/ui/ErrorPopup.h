@@ -1,35 +1,77 @@
 #pragma once
 
-#include "base/Callback.h"
+#include "system/ui/NoticePopup.h"
 
-#include <string>
-
-namespace mirel::hud {
-class NoticeType;
-}
-
-// TODO: open real windows. Until the skins exist each popup is a line in the log.
+/// The popups that stop the player. Their skins are built into the application.
 namespace mirel::ui {
 
-/// A notice in a window.
-class NoticePopup {
+/// An alert that tells of an error. One whose notice is tagged "@DESYNC" has no OK button.
+class ErrorPopup : public NoticePopup {
 public:
-    static void show(const hud::NoticeType* notice, bool isAlert = false);
-};
-
-/// An alert that tells of an error.
-class ErrorPopup {
-public:
+    /// `onConfirm` runs just before the popup closes.
     static void show(const hud::NoticeType* notice, Callback<> onConfirm = {});
 
-    /// Tells the player that the game cannot go on.
+    /// Tells the player that the game cannot go on. It needs no content.
     static void showDesync();
+
+    explicit ErrorPopup(const hud::NoticeType* notice, Callback<> onConfirm = {});
+
+private:
+    void _populate() override;
+    void _close() override;
+
+    Callback<> _onConfirm;
 };
 
-/// An alert that tells that the network is gone. It needs no content.
-class ConnectionLostNoticePopup {
+/// A notice popup that can do without its notice, and so without any content.
+class BuiltInPopup : public NoticePopup {
 public:
+    using NoticePopup::NoticePopup;
+
+protected:
+    std::string skinWithoutNotice() const override { return "GenericNoticePopup_mc"; }
+
+    /// Fills the title, the description and the buttons from the preload texts.
+    void setPreloadTexts(std::string_view titleKey, std::string_view descKey);
+
+    /// Has the OK button call `onOk` in place of closing.
+    void takeOverOkButton(Callback<> onOk);
+};
+
+/// Asks whether to leave the game.
+class ExitConsentPopup : public BuiltInPopup {
+public:
+    using BuiltInPopup::BuiltInPopup;
+
+private:
+    int _getFrame() const override { return 2; }
+    void _populate() override;
+};
+
+/// Tells that the network is gone.
+class ConnectionLostNoticePopup : public BuiltInPopup {
+public:
+    /// As an alert, with that notice if the content has it.
     static void show(const std::string& noticeId);
+
+    using BuiltInPopup::BuiltInPopup;
+
+private:
+    void _setNoticeText() override;
+    void _acknowledgeNotice() override {}
+};
+
+/// Asks whether notifications may be sent. Anything but OK is a refusal.
+class NotificationsConsentPopup : public BuiltInPopup {
+public:
+    using BuiltInPopup::BuiltInPopup;
+
+private:
+    int _getFrame() const override { return 2; }
+    void _populate() override;
+    void _setNoticeText() override;
+    void _close() override { answer(false); }
+    void answer(bool allowed);
 };
 
 } // namespace mirel::ui

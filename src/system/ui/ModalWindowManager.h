@@ -1,19 +1,27 @@
 #pragma once
 
 #include "base/Events.h"
+#include "base/Geometry.h"
+#include "system/ui/IModule.h"
 #include "system/ui/IWindow.h"
 
 #include <deque>
 
 namespace mirel::display {
+class KeyboardEvent;
 class Sprite;
-}
+} // namespace mirel::display
 
 namespace mirel::ui {
 
-/// Shows one window at a time on a layer of its own. Further requests wait their turn.
-// TODO: the shade, scaling and placement, transitions, the back key, and holding requests by play mode.
-class ModalWindowManager : public Tracked {
+class ModalShade;
+class PopInTransition;
+
+/// Shows one window at a time on a layer of its own, over a shade and scaled down to fit the screen. Further
+/// requests wait their turn, as do all while the player is building or exploring.
+///
+/// A window's origin is its upper left corner. Its size is that of its child "blockingArt", if it has one.
+class ModalWindowManager : public Tracked, public IReposition {
 public:
     static constexpr const char* EVENT_OPEN = "OPEN";
     static constexpr const char* EVENT_CLOSE = "CLOSE";
@@ -23,6 +31,7 @@ public:
     static constexpr const char* POS_BOTTOM = "bottom";
 
     ModalWindowManager();
+    ~ModalWindowManager() override;
 
     /// Every manager there is, oldest first. Scripted play finds the open windows through it.
     static std::vector<ModalWindowManager*> all();
@@ -31,21 +40,56 @@ public:
     const std::shared_ptr<display::Sprite>& sprite() const { return _sprite; }
     EventDispatcher& events() { return _events; }
 
+    /// The window opens two frames after its turn has come. High priority only moves it up the queue.
     void openModalWindow(std::shared_ptr<IWindow> window, std::string_view position = POS_CENTER,
                          bool highPriority = false, bool showShade = true);
     void closeWindow();
 
-    IWindow* activeWindow() const { return _activeWindow.get(); }
-    bool isOpen() const { return _activeWindow != nullptr; }
+    void reposition(int width, int height) override;
+    void blackOutModal();
+
+    /// The window that is open or about to open.
+    IWindow* activeWindow() const { return _active.window.get(); }
+    bool isOpen() const { return _isOpen; }
     std::size_t queueLength() const { return _queue.size(); }
 
+    /// The largest scale that a window gets.
+    double uiScale = 1;
+
 private:
+    struct Request {
+        std::shared_ptr<IWindow> window;
+        std::string position;
+        bool showShade = true;
+    };
+
+    void begin(Request request);
+    void countFrame();
+    void open();
     void openNext();
+    void onPlayModeChanged();
+    void onKeyDown(display::KeyboardEvent& key);
+    void onStageResized();
+
+    void measure();
+    double fittingScale(Point stage) const;
+    void layOut();
 
     std::shared_ptr<display::Sprite> _sprite;
+    std::shared_ptr<display::Sprite> _windowContainer;
+    std::shared_ptr<ModalShade> _shade;
+    std::unique_ptr<PopInTransition> _transition;
     EventDispatcher _events;
-    std::shared_ptr<IWindow> _activeWindow;
-    std::deque<std::shared_ptr<IWindow>> _queue;
+
+    Request _active;
+    std::deque<Request> _queue;
+    /// Of the active window, unscaled.
+    Point _blockingSize;
+    int _framesUntilOpen = 0;
+    bool _isOpen = false;
 };
+
+/// The name of a window's class without its namespace, which keys its row in "WindowTransitions".
+std::string classNameOf(const IWindow& window);
 
 } // namespace mirel::ui

@@ -8,9 +8,11 @@
 namespace mirel::ui {
 
 const model::ColumnTable& UIDefinition::columns() const {
-    static const model::ColumnTable table{
-        BaseItem::columns(),
-        {{"packageName", &UIDefinition::packageName}, {"swfUrl", &UIDefinition::swfUrl}}};
+    static const model::ColumnTable table{BaseItem::columns(),
+                                          {
+                                              {"packageName", &UIDefinition::packageName},
+                                              {"swfUrl", &UIDefinition::swfUrl},
+                                          }};
     return table;
 }
 
@@ -19,9 +21,9 @@ void UIDefinitionModule::setup() {
 }
 
 void UIDefinitionModule::registerSkins() {
-    if (std::exchange(_hasRegistered, true))
+    if (std::exchange(_registered, true))
         return;
-    for (const auto* library : _uiDefinitionCodec.getItems())
+    for (const UIDefinition* library : _uiDefinitionCodec.getItems())
         UIRegistry::instance().registerSkin(library->packageName, loading::CMS::getFileUri(library->swfUrl));
 }
 

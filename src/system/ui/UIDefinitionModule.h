@@ -12,27 +12,28 @@ public:
     const model::ColumnTable& columns() const override;
 
     std::string packageName;
-    /// The library's name in the content manifest.
+    /// The movie's name in the content manifest.
     std::string swfUrl;
 };
 
+/// The table "UIDefinition".
 class UIDefinitionCodec : public model::Codec<UIDefinition> {
 public:
     UIDefinition& getUIDefinition(std::string_view uid) { return getItem(uid); }
 };
 
-/// Knows the content's skin libraries.
+/// Brings the libraries that the content lists to the skin registry.
 class UIDefinitionModule : public IModule, public Singleton<UIDefinitionModule> {
 public:
     void setup() override;
-    /// Has the registry load them all. Only the first call counts.
+    /// Only the first call counts.
     void registerSkins();
 
     UIDefinitionCodec& uiDefinitionCodec() { return _uiDefinitionCodec; }
 
 private:
     UIDefinitionCodec _uiDefinitionCodec;
-    bool _hasRegistered = false;
+    bool _registered = false;
 };
 
 } // namespace mirel::ui

@@ -17,34 +17,48 @@ public:
     UIHooks& hooks() { return _hooks; }
     UIRepositionNotifier& layoutNotifier() { return _layoutNotifier; }
 
-    /// The first registration of a package stays.
+    /// Starts loading a library; one that is built into the application has no address. The first
+    /// registration of a package stays.
     void registerSkin(const std::string& package, const std::string& url);
 
     /// A new instance from the newest package that has the class; null when none has.
     std::shared_ptr<display::DisplayObject> getSkin(const std::string& className);
     std::shared_ptr<display::BitmapData> getBitmapData(const std::string& className);
-    /// Answers whether the callback has already run. Otherwise it is tried again when the last library is in.
+
+    /// Answers whether the callback has already run. Otherwise the request is tried again whenever the last
+    /// outstanding library has come in.
     bool autoRetryGetSkin(const std::string& className, SkinCallback onSuccess);
 
-    /// A library that failed to load counts as finished.
-    bool isAllSkinsLoaded() const { return _loadsOutstanding == 0; }
-    /// Runs the callback as soon as that holds, which may be at once.
-    void checkAllSkinsLoaded(Callback<> onLoaded = {});
+    /// A library that failed to load counts as loaded.
+    bool isAllSkinsLoaded() const { return _loadedCount == _totalCount; }
+    /// Runs the callback once all libraries are loaded, which may be at once.
+    void checkAllSkinsLoaded(Callback<> onAllLoaded = {});
 
 private:
     friend class mirel::Factory;
+
+    struct Request {
+        std::string className;
+        SkinCallback onSuccess;
+    };
+
     UIRegistry() = default;
-    void onLibraryLoaded();
-    /// The full name, which stays the same once it is found; empty for none.
+    void onCreated() override;
+
+    /// The class's full name; empty when no package has it.
     std::string resolve(const std::string& className);
+    void onLibraryLoaded();
+    void checkPendingSkins();
 
     UIHooks _hooks;
     UIRepositionNotifier _layoutNotifier;
+    /// Newest first.
     Strings _packages;
     StringMap<std::string> _resolved;
-    int _loadsOutstanding = 0;
-    std::vector<std::pair<std::string, SkinCallback>> _pendingRequests;
-    std::vector<Callback<>> _allLoadedCallbacks;
+    std::vector<Request> _pending;
+    std::vector<Callback<>> _onAllLoaded;
+    int _totalCount = 0;
+    int _loadedCount = 0;
 };
 
 } // namespace mirel::ui

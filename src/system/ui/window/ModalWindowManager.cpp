@@ -1,0 +1,284 @@
+#include "system/ui/ModalWindowManager.h"
+
+#include "foundation/Clock.h"
+#include "foundation/Log.h"
+#include "hud/HUD.h"
+#include "hud/Shortcuts.h"
+#include "iso/PlayMode.h"
+#include "platform/display/Display.h"
+#include "shell/FrontController.h"
+#include "system/nativebridge/NativeBridge.h"
+#include "system/ui/UIRegistry.h"
+#include "system/ui/WindowTransitionModule.h"
+#include "system/ui/window/PopInTransition.h"
+
+#include <cxxabi.h>
+#include <fmt/format.h>
+
+namespace mirel::ui {
+
+using namespace display;
+using shell::FrontController;
+
+/// Darkens what lies below a window, and takes its taps.
+class ModalShade : public Sprite {
+public:
+    void setSize(double width, double height, std::uint32_t argb = 0xDD000000) {
+        graphics().clear().beginFill(argb & 0xFFFFFF, (argb >> 24) / 255.0).drawRect(0, 0, width, height).endFill();
+    }
+};
+
+namespace {
+
+constexpr int FRAMES_BEFORE_OPENING = 2;
+constexpr Millis PAUSE_BETWEEN_WINDOWS = 300ms;
+constexpr double GAP_BELOW_TOP_BAR = 40;
+constexpr double GAP_ABOVE_BOTTOM = 15;
+
+struct WindowManagers : Singleton<WindowManagers> {
+    std::vector<Weak<ModalWindowManager>> managers;
+    /// Rises with each open window, so that the newest hears the back key first.
+    int keyPriority = 0;
+};
+
+bool playModeHoldsWindows() {
+    using iso::PlayMode;
+    const PlayMode& mode = FrontController::instance().getPlayMode();
+    return mode == PlayMode::PLAY_EXPLORE || mode == PlayMode::EDIT || mode == PlayMode::PLACE_FROM_INVENTORY;
+}
+
+std::string_view transitionTypeOf(const IWindow& window) {
+    const auto* row = WindowTransitionModule::instance().windowTransitionCodec().find(classNameOf(window));
+    return row ? row->transitionType : PopInTransition::SLIDE_LEFT;
+}
+
+/// A button that is in the window, shows and does something. A window may be a wrapper around its skin.
+DisplayObject* liveButton(const DisplayObject& window, std::string_view name) {
+    const auto* clip = window.asContainer();
+    if (!clip)
+        return nullptr;
+    auto* button = clip->find(name);
+    if (!button && clip->numChildren() == 1) {
+        if (const auto* skin = clip->getChildAt(0)->asContainer())
+            button = skin->find(name);
+    }
+    const bool live =
+        button && clip->contains(button) && button->visible() && button->hasEventListener(MouseEvent::CLICK);
+    return live ? button : nullptr;
+}
+
+} // namespace
+
+std::string classNameOf(const IWindow& window) {
+    const std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(typeid(window).name(), nullptr, nullptr, nullptr), std::free);
+    return split(name.get(), "::").back();
+}
+
+ModalWindowManager::ModalWindowManager()
+    : _sprite(create<Sprite>()), _windowContainer(create<Sprite>()),
+      _transition(std::make_unique<PopInTransition>()) {
+    _sprite->addChild(_windowContainer);
+    WindowManagers::instance().managers.emplace_back(this);
+    UIRegistry::instance().layoutNotifier().registerUI(this);
+}
+
+ModalWindowManager::~ModalWindowManager() = default;
+
+std::vector<ModalWindowManager*> ModalWindowManager::all() {
+    auto& managers = WindowManagers::instance().managers;
+    std::erase_if(managers, [](const auto& manager) { return !manager; });
+    return {managers.begin(), managers.end()};
+}
+
+void ModalWindowManager::openModalWindow(std::shared_ptr<IWindow> window, std::string_view position,
+                                         bool highPriority, bool showShade) {
+    if (!window)
+        return Log::error("ModalWindowManager.openModalWindow() was not passed a valid IWindow; was passed: null");
+
+    Request request{std::move(window), std::string(position), showShade};
+    if (!_active.window && !playModeHoldsWindows())
+        return begin(std::move(request));
+
+    _queue.insert(highPriority ? _queue.begin() : _queue.end(), std::move(request));
+    Log::debug(fmt::format("Num in window queue: {}", _queue.size()));
+    if (!_active.window)
+        FrontController::instance().addPlayModeListener(this, &ModalWindowManager::onPlayModeChanged);
+    else if (_active.window->isReplaceable())
+        closeWindow();
+}
+
+void ModalWindowManager::onPlayModeChanged() {
+    if (playModeHoldsWindows())
+        return;
+    FrontController::instance().removePlayModeListener(this);
+    openNext();
+}
+
+void ModalWindowManager::openNext() {
+    if (_queue.empty())
+        return;
+    const Request next = std::move(_queue.front());
+    _queue.pop_front();
+    openModalWindow(next.window, next.position, false, next.showShade);
+}
+
+void ModalWindowManager::begin(Request request) {
+    const auto clip = request.window->getSprite();
+    if (!clip) {
+        Log::error(classNameOf(*request.window) + " cannot open without its skin");
+        return openNext();
+    }
+
+    _active = std::move(request);
+    measure();
+    if (_active.showShade) {
+        _shade = create<ModalShade>();
+        _shade->setName("modalShade");
+        _sprite->addChildAt(_shade, 0);
+    }
+    _windowContainer->addChild(clip);
+    onStageResized();
+    // The layout notifier is silent until there is a HUD, and an alert may come before it.
+    Stage::instance().addEventListener(DisplayEvent::RESIZE, this, &ModalWindowManager::onStageResized);
+    _active.window->onScale();
+
+    _transition->setClip(*clip);
+    _transition->setType(transitionTypeOf(*_active.window));
+    _transition->takeSnapShot();
+    _framesUntilOpen = FRAMES_BEFORE_OPENING;
+    Clock::addEnterFrameCallBack({this, &ModalWindowManager::countFrame});
+}
+
+void ModalWindowManager::countFrame() {
+    if (--_framesUntilOpen > 0)
+        return;
+    Clock::removeEnterFrameCallBack({this, &ModalWindowManager::countFrame});
+    open();
+}
+
+void ModalWindowManager::open() {
+    _isOpen = true;
+    Stage::instance().addEventListener(KeyboardEvent::KEY_DOWN, this, &ModalWindowManager::onKeyDown,
+                                       WindowManagers::instance().keyPriority++);
+    Stage::instance().setFocus(nullptr);
+
+    // Either call may close the window again.
+    _transition->go();
+    if (_isOpen)
+        _active.window->doOpen();
+    if (_isOpen)
+        _events.dispatchEvent(EVENT_OPEN);
+}
+
+void ModalWindowManager::closeWindow() {
+    _sprite->removeChild(std::exchange(_shade, nullptr));
+    // A window that is closing has left the transition already.
+    if (!_transition->inUse())
+        return;
+
+    Stage::instance().removeEventListeners(this);
+    if (std::exchange(_isOpen, false)) {
+        --WindowManagers::instance().keyPriority;
+        _transition->takeSnapShot();
+        _transition->go();
+    } else {
+        Clock::removeEnterFrameCallBack({this, &ModalWindowManager::countFrame});
+        _transition->clear();
+    }
+
+    releaseAtFrameEnd(_active.window);
+    if (_active.window)
+        _active.window->doClose();
+    _active = {};
+    _events.dispatchEvent(EVENT_CLOSE);
+    if (!_queue.empty())
+        Clock::schedule({this, &ModalWindowManager::openNext}, PAUSE_BETWEEN_WINDOWS);
+}
+
+void ModalWindowManager::onKeyDown(KeyboardEvent& key) {
+    if (key.keyCode != Keyboard::BACK)
+        return;
+    key.preventDefault();
+    key.stopImmediatePropagation();
+    if (hud::HUD::isGuiding())
+        return;
+
+    const auto clip = _active.window->getSprite();
+    for (const char* name : {"back_btn", "close_btn"}) {
+        if (auto* button = liveButton(*clip, name)) {
+            button->dispatchEvent(MouseEvent(MouseEvent::CLICK));
+            return;
+        }
+    }
+}
+
+void ModalWindowManager::onStageResized() {
+    reposition(Stage::instance().stageWidth(), Stage::instance().stageHeight());
+}
+
+void ModalWindowManager::reposition(int width, int height) {
+    if (_shade)
+        _shade->setSize(width, height);
+    if (!_active.window)
+        return;
+    if (_blockingSize.x < 1 || _blockingSize.y < 1)
+        measure();
+    layOut();
+}
+
+void ModalWindowManager::blackOutModal() {
+    if (_shade)
+        _shade->setSize(_shade->width(), _shade->height(), 0xCC000000);
+}
+
+void ModalWindowManager::measure() {
+    const auto window = _active.window->getSprite();
+    _blockingSize = {window->width(), window->height()};
+    auto* clip = dynamic_cast<DisplayObjectContainer*>(window.get());
+    if (!clip)
+        return;
+
+    const bool banner = nativebridge::NativeBridge::instance().getBurstlyManager().isShowingBanner();
+    for (const auto& [name, counts] : {std::pair{"blockingArt", true}, std::pair{"blockingAdArt", banner}}) {
+        auto* marker = clip->getChildByName(name);
+        if (marker && counts)
+            _blockingSize = {marker->width(), marker->height()};
+        clip->removeChild(marker);
+    }
+}
+
+double ModalWindowManager::fittingScale(Point stage) const {
+    if (_active.window->scaleOverride()) {
+        const double artWidth = toNumber(split(hud::constantText("ART_RESOLUTION"), "x").front());
+        if (artWidth > 0)
+            return std::min(1.0, stage.x / artWidth);
+    }
+    const double factor = std::min((stage.x + 1) / _blockingSize.x, (stage.y + 1) / _blockingSize.y);
+    if (factor >= uiScale)
+        return uiScale;
+    Log::info(fmt::format("Modal window bigger than stage. Scaling down {}x", factor));
+    return factor;
+}
+
+void ModalWindowManager::layOut() {
+    _windowContainer->setScale(1);
+    _windowContainer->setPosition(0, 0);
+    if (!_sprite->stage())
+        return;
+
+    const Point stage(_sprite->stage()->stageWidth(), _sprite->stage()->stageHeight());
+    const double scale = fittingScale(stage);
+    const Point spare{stage.x - _blockingSize.x * scale, stage.y - _blockingSize.y * scale};
+    double y = toInt(spare.y / 2);
+    if (_active.position == POS_NONE)
+        y = 0;
+    else if (_active.position == POS_TOP)
+        y = hud::HUD::TOP_BAR_HEIGHT + GAP_BELOW_TOP_BAR;
+    else if (_active.position == POS_BOTTOM)
+        y = spare.y - GAP_ABOVE_BOTTOM;
+    _windowContainer->setScale(scale);
+    _windowContainer->setPosition(toInt(spare.x / 2), y);
+}
+
+} // namespace mirel::ui

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "base/Geometry.h"
+#include "base/Tracked.h"
+#include "system/ui/ITransition.h"
+
+#include <string_view>
+
+namespace mirel::display {
+class Bitmap;
+class DisplayObjectContainer;
+} // namespace mirel::display
+
+namespace mirel::ui {
+
+/// Slides or grows a window in, and out again. The first `go` after `setClip` ends by putting the clip back
+/// and sending it "transitioncomplete"; the second empties the clip and lets go of it.
+class PopInTransition : public Tracked, public ITransition {
+public:
+    static constexpr std::string_view NONE = "none";
+    static constexpr std::string_view SLIDE_LEFT = "slide_left";
+    static constexpr std::string_view SLIDE_RIGHT = "slide_right";
+    static constexpr std::string_view SLIDE_TOP = "slide_top";
+    static constexpr std::string_view SLIDE_BOTTOM = "slide_bottom";
+    static constexpr std::string_view SCALE_CENTER = "scale_center";
+    static constexpr std::string_view SCALE_TOP_LEFT = "scale_top_left";
+    static constexpr std::string_view SCALE_TOP_RIGHT = "scale_top_right";
+    static constexpr std::string_view SCALE_BOTTOM_LEFT = "scale_bottom_left";
+    static constexpr std::string_view SCALE_BOTTOM_RIGHT = "scale_bottom_right";
+    /// A snapshot shows no more of a window than this, each way.
+    static constexpr double BITMAP_MAX = 2048;
+
+    /// Comes after `setClip`. An unknown type slides from the left.
+    void setType(std::string_view type);
+
+    void setClip(display::DisplayObject& clip) override;
+    void takeSnapShot() override;
+    void go() override;
+    /// Also lets go of the clip, which is left off the display.
+    void clear() override;
+
+    bool inUse() const { return _clip != nullptr; }
+
+private:
+    struct Motion;
+    enum class State { STILL, OPENING, CLOSING };
+
+    void step();
+    void finish();
+
+    std::shared_ptr<display::DisplayObject> _clip;
+    Weak<display::DisplayObjectContainer> _container;
+    std::shared_ptr<display::Bitmap> _snapshot;
+    /// Where the snapshot lies in the container when it is at rest.
+    Rectangle _area;
+    /// Null for NONE.
+    const Motion* _motion = nullptr;
+    State _state = State::STILL;
+    bool _revealed = false;
+    /// 0 at rest, 1 when gone.
+    double _time = 0;
+};
+
+} // namespace mirel::ui
