@@ -7,6 +7,7 @@
 #include "loading/CMSvdSwitchResolver.h"
 #include "shell/FrontController.h"
 #include "shell/WorldInputCommands.h"
+#include "system/ui/list/GenericItemFactory.h"
 
 namespace mirel::hud {
 
@@ -21,6 +22,7 @@ void InitVD::onCreated() {
         &engine, [&engine](const std::string& text) { engine.sendCommand(text); }};
     iso::TagGenerator::instance().sendCommand = commandLine;
     shell::FrontController::instance().setCallback(commandLine);
+    shell::FrontController::instance().registerGenericFactoryClass(ui::GenericItemFactory::make);
 
     loading::XResourceLoader::getDefaultDomain().setDefaultURNresolver(
         create<loading::CMSvdSwitchResolver>());

@@ -52,9 +52,17 @@ void loadPicture(const std::string& address, PictureCallback onLoaded, bool cach
 }
 
 void loadIntoHolder(const std::string& address, DisplayObjectContainer* holder) {
-    if (holder)
-        loadPicture(address,
-                    {holder, [holder](const auto& picture) { UIHelper::fillHolder(holder, picture); }});
+    if (!holder)
+        return;
+    // Loads end in any order, so each request calls off the one before it.
+    constexpr std::string_view NEW_REQUEST = "pictureRequested";
+    const auto wanted = std::make_shared<bool>(true);
+    holder->dispatchEvent(NEW_REQUEST);
+    holder->once(NEW_REQUEST, holder, [wanted] { *wanted = false; });
+    loadPicture(address, {holder, [holder, wanted](const auto& picture) {
+                              if (*wanted)
+                                  UIHelper::fillHolder(holder, picture);
+                          }});
 }
 
 Filters counterIconFilters() {

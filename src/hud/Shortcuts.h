@@ -30,7 +30,8 @@ std::shared_ptr<display::MovieClip> requireSkin(const std::string& className);
 using PictureCallback = Callback<void(const std::shared_ptr<display::BitmapData>&)>;
 void loadPicture(const std::string& address, PictureCallback onLoaded, bool cache = true);
 
-/// Fills the holder, if there is one, with that picture once it has loaded.
+/// Fills the holder, if there is one, with that picture once it has loaded, unless it has been asked to show
+/// another by then.
 void loadIntoHolder(const std::string& address, display::DisplayObjectContainer* holder);
 
 /// The dark rim of an icon that stands for a counter.

@@ -29,7 +29,6 @@ class PlayMode;
 } // namespace mirel::iso
 namespace mirel::model {
 class BaseCodec;
-class BaseItem;
 class BuildableCodec;
 class ConstantCodec;
 class IStoreScalars;
@@ -42,6 +41,7 @@ class StringList;
 class TabCodec;
 } // namespace mirel::model
 namespace mirel::ui {
+struct GenericRow;
 class IItemRenderFactory;
 class IWindow;
 class ModalWindowManager;
@@ -140,7 +140,7 @@ public:
 
     /// Makes the item factory of a notice's content list from the item skin's name and the rows.
     using FactoryClass = std::shared_ptr<ui::IItemRenderFactory> (*)(const std::string& skinName,
-                                                                     std::vector<model::BaseItem*> rows);
+                                                                     std::vector<ui::GenericRow> rows);
     FactoryClass GenericFactoryClass() const { return _genericFactoryClass; }
     void registerGenericFactoryClass(FactoryClass factory) { _genericFactoryClass = factory; }
 

@@ -20,7 +20,8 @@ struct TopBar_mc : Skin {
     Slot<> energy_mc{this, "energy_mc"};
 };
 
-/// The bottom bar: friend and toon bars, mode button, town info and button groups for home, visits and other locations.
+/// The bottom bar: friend and toon bars, mode button, town info and button groups for home, visits and other
+/// locations.
 struct BottomBar_mc : Skin {
     Slot<> friendBar_mc{this, "friendBar_mc"};
     Slot<> bg_mc{this, "bg_mc"};

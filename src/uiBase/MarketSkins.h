@@ -50,7 +50,8 @@ struct MiniMarketPopupInfo_mc : Skin {
     Slot<> purchase_btn{this, "purchase_btn"};
 };
 
-/// The NPC variant of the mini-market popup: one cost card, one reward card and the NPC's picture, named by a mini-market row.
+/// The NPC variant of the mini-market popup: one cost card, one reward card and the NPC's picture, named by a
+/// mini-market row.
 struct NPCMiniMarketPopup_mc : Skin {
     Slot<TextField> title_txt{this, "title_txt"};
     Slot<TextField> desc_txt{this, "desc_txt"};
@@ -143,7 +144,8 @@ struct TabFactory_mc : Skin {
     Slot<> tab7_btn{this, "tab7_btn"};
 };
 
-/// The shape of the icon tab strips of the market, inventory, settings and social windows: up to eight icon tabs.
+/// The shape of the icon tab strips of the market, inventory, settings and social windows: up to eight icon
+/// tabs.
 struct IconTabFactory_mc : Skin {
     Slot<> tab1_btn{this, "tab1_btn"};
     Slot<> tab2_btn{this, "tab2_btn"};

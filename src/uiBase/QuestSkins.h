@@ -73,8 +73,7 @@ struct Hint_mc : Skin {
 };
 
 /// The tutorial pointer: code moves, turns, scales, replays and listens to it as a whole.
-struct Pointer_mc : Skin {
-};
+struct Pointer_mc : Skin {};
 
 /// The conversation window.
 struct Conversation_mc : Skin {

@@ -5,8 +5,8 @@
 
 namespace mirel::ui {
 
-/// A skin declaration is the contract between code and one drawn symbol of the same name: the children that code
-/// reads and writes. A symbol may lack some, and those slots are then empty.
+/// A skin declaration is the contract between code and one drawn symbol of the same name: the children that
+/// code reads and writes. A symbol may lack some, and those slots are then empty.
 struct Skin : display::MovieClip {
 protected:
     template <class T = MovieClip>

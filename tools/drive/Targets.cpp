@@ -8,7 +8,6 @@
 #include "platform/display/Display.h"
 #include "system/ui/ModalWindowManager.h"
 
-#include <cxxabi.h>
 #include <fmt/format.h>
 
 namespace mirel::drive {
@@ -103,12 +102,6 @@ std::optional<Point> exposedPoint(const GameObject& object) {
     return hit == probes.end() ? std::nullopt : std::optional(*hit);
 }
 
-std::string className(const std::type_info& type) {
-    const std::unique_ptr<char, decltype(&std::free)> name(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, nullptr), std::free);
-    return split(name.get(), "::").back();
-}
-
 /// Adds a named object, or one with text, to the list; of any other, only what it holds.
 void describe(const DisplayObject& object, Value& list) {
     if (!object.visible())
@@ -198,8 +191,9 @@ Strings openWindows() {
     Strings names;
     for (const DisplayObject* object : showingObjects()) {
         for (const auto* manager : managers) {
-            if (manager->sprite().get() == object && manager->isOpen() && manager->activeWindow())
-                names.push_back(className(typeid(*manager->activeWindow())));
+            // Until it has popped in, only a picture of the window shows.
+            if (auto* window = manager->activeWindow(); window && window->getSprite().get() == object)
+                names.push_back(ui::classNameOf(*window));
         }
     }
     return names;

@@ -52,7 +52,10 @@ void RepeatingBackgroundMaker::makeRepeatingBackground(const std::string& classN
     const Rectangle area = reference.localBounds();
     const Matrix unscale{1 / reference.scaleX(), 0, 0, 1 / reference.scaleY(), 0, 0};
     wipe(fill);
-    fill.graphics().beginBitmapFill(tile, unscale, true, true).drawRect(0, 0, area.width, area.height).endFill();
+    fill.graphics()
+        .beginBitmapFill(tile, unscale, true, true)
+        .drawRect(0, 0, area.width, area.height)
+        .endFill();
 }
 
 } // namespace mirel::ui

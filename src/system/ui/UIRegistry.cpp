@@ -25,7 +25,8 @@ void UIRegistry::registerSkin(const std::string& package, const std::string& url
     ++_totalCount;
     // A library that is in memory answers at once, and must not pass for the last of a series.
     const auto countLater = [this] { Clock::schedule({this, &UIRegistry::onLibraryLoaded}, 0ms); };
-    loading::XResourceLoader::instance().loadLibrary(url, {this, countLater}, loading::LoadPriority::CONCURRENT);
+    loading::XResourceLoader::instance().loadLibrary(url, {this, countLater},
+                                                     loading::LoadPriority::CONCURRENT);
 }
 
 void UIRegistry::onLibraryLoaded() {

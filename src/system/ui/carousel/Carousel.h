@@ -2,6 +2,7 @@
 
 #include "base/Events.h"
 #include "base/Geometry.h"
+#include "system/ui/ITransition.h"
 
 namespace mirel::display {
 class DisplayObject;
@@ -24,18 +25,11 @@ public:
     virtual void destroy(display::DisplayObject& /*item*/) {}
 };
 
-/// Animates a carousel's change of page.
-class ICarouselTransition {
+/// Animates a carousel's change of page. Its clip is the layer that holds the items, and the new page is
+/// drawn between `takeSnapShot` and `go`.
+class ICarouselTransition : public ITransition {
 public:
-    virtual ~ICarouselTransition() = default;
     virtual void applyToCarousel(Carousel& carousel) = 0;
-    /// Takes the layer that holds the items.
-    virtual void setClip(display::DisplayObject& clip) = 0;
-    /// These two come before and after the new page is drawn.
-    virtual void takeSnapShot() = 0;
-    virtual void go() = 0;
-    /// Ends a running animation at once.
-    virtual void clear() = 0;
 };
 
 /// Which part of a list a carousel shows.

@@ -13,7 +13,8 @@ public:
     GenericItemFactory(std::string artClass, std::vector<GenericRow> rows, bool autoSort = true);
 
     /// The form in which the front controller holds this class.
-    static std::shared_ptr<IItemRenderFactory> make(const std::string& artClass, std::vector<GenericRow> rows);
+    static std::shared_ptr<IItemRenderFactory> make(const std::string& artClass,
+                                                    std::vector<GenericRow> rows);
 
     int itemAmount() const override { return static_cast<int>(_data.size()); }
     /// Null while the skin's library has not loaded.

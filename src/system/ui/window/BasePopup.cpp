@@ -1,6 +1,8 @@
 #include "system/ui/BasePopup.h"
 
 #include "foundation/Utilities.h"
+#include "game/module/social/SocialConnectionManager.h"
+#include "game/module/viral/ViralType.h"
 #include "hud/NoticeType.h"
 #include "platform/display/DisplayEvents.h"
 #include "platform/display/MovieClip.h"
@@ -41,7 +43,8 @@ void BasePopup::_close() {
 }
 
 void BasePopup::_closeWithViral() {
-    // TODO: publish the notice's viral through the social connection manager.
+    if (_notice && _notice->viral)
+        game::SocialConnectionManager::instance().publishViral(_notice->viral->uid);
     _close();
 }
 

@@ -24,8 +24,9 @@ void ConfirmWindow::onSkin(const std::shared_ptr<display::DisplayObject>& skin) 
 
     const auto* item = model::Model::instance().buildableCodec().find(_buildableUid);
     hud::UIHelper::setFittedText(
-        _skin->title_txt, item ? hud::stringOf("confirm_sell_title1").format({{"itemName", item->label->toString()}})
-                               : hud::textOf("confirm_sell_title2"));
+        _skin->title_txt,
+        item ? hud::stringOf("confirm_sell_title1").format({{"itemName", item->label->toString()}})
+             : hud::textOf("confirm_sell_title2"));
     hud::UIHelper::setFittedText(_skin->desc_txt, hud::textOf("confirm_sell_descr"));
     Utilities::setDynamicText(*_skin);
 

@@ -102,7 +102,8 @@ void NotificationsConsentPopup::answer(bool allowed) {
     using nativebridge::NativeBridge;
     if (auto* notifications = NativeBridge::instance().getNotificationsManager())
         notifications->setEnabled(allowed);
-    model::player().clientData().setStringData(NativeBridge::NOTIFICATIONS_ENABLED_PROP, allowed ? "true" : "false");
+    model::player().clientData().setStringData(NativeBridge::NOTIFICATIONS_ENABLED_PROP,
+                                               allowed ? "true" : "false");
     NoticePopup::_close();
 }
 

@@ -24,7 +24,11 @@ using shell::FrontController;
 class ModalShade : public Sprite {
 public:
     void setSize(double width, double height, std::uint32_t argb = 0xDD000000) {
-        graphics().clear().beginFill(argb & 0xFFFFFF, (argb >> 24) / 255.0).drawRect(0, 0, width, height).endFill();
+        graphics()
+            .clear()
+            .beginFill(argb & 0xFFFFFF, (argb >> 24) / 255.0)
+            .drawRect(0, 0, width, height)
+            .endFill();
     }
 };
 
@@ -94,7 +98,8 @@ std::vector<ModalWindowManager*> ModalWindowManager::all() {
 void ModalWindowManager::openModalWindow(std::shared_ptr<IWindow> window, std::string_view position,
                                          bool highPriority, bool showShade) {
     if (!window)
-        return Log::error("ModalWindowManager.openModalWindow() was not passed a valid IWindow; was passed: null");
+        return Log::error(
+            "ModalWindowManager.openModalWindow() was not passed a valid IWindow; was passed: null");
 
     Request request{std::move(window), std::string(position), showShade};
     if (!_active.window && !playModeHoldsWindows())

@@ -151,7 +151,8 @@ void NoticePopup::fillAndOpen() {
 }
 
 void NoticePopup::openWithPicture(MovieClip& holder, bool fitted) {
-    const auto open = [self = shared_from_this(), holder = holder.shared<MovieClip>(), fitted](const auto& picture) {
+    const auto open = [self = shared_from_this(), holder = holder.shared<MovieClip>(),
+                       fitted](const auto& picture) {
         showPicture(*holder, picture, fitted);
         self->_openInWindowManager();
     };
@@ -186,8 +187,9 @@ bool NoticePopup::addCarousel(MovieClip& list) {
     }
     auto* thumb = list.findClip("thumbArt");
     if (!thumb) {
-        Log::error("_initContentCreator(): carousel container clip is missing a 'thumbArt' clip: can't derive "
-                   "art class");
+        Log::error(
+            "_initContentCreator(): carousel container clip is missing a 'thumbArt' clip: can't derive "
+            "art class");
         return false;
     }
     list.removeChild(thumb);

@@ -57,10 +57,13 @@ void PopInTransition::takeSnapShot() {
         return;
 
     const Rectangle ink = _clip->matrix().apply(_clip->treeInk());
-    const auto pixels = [](double side) { return toInt(std::min(side, BITMAP_MAX) * SNAPSHOT_RESOLUTION) + 1; };
+    const auto pixels = [](double side) {
+        return toInt(std::min(side, BITMAP_MAX) * SNAPSHOT_RESOLUTION) + 1;
+    };
     const auto picture = std::make_shared<BitmapData>(pixels(ink.width), pixels(ink.height), true, 0);
-    const Matrix toPicture{SNAPSHOT_RESOLUTION,          0, 0, SNAPSHOT_RESOLUTION, -ink.x * SNAPSHOT_RESOLUTION,
-                           -ink.y * SNAPSHOT_RESOLUTION};
+    const Matrix toPicture{
+        SNAPSHOT_RESOLUTION,         0, 0, SNAPSHOT_RESOLUTION, -ink.x * SNAPSHOT_RESOLUTION,
+        -ink.y * SNAPSHOT_RESOLUTION};
     picture->draw(*_clip, {.matrix = _clip->matrix().then(toPicture)});
 
     _snapshot = create<Bitmap>(picture);
