@@ -21,6 +21,7 @@
 #include "game/module/rewardSelection/RewardSelectionModule.h"
 #include "game/module/rules/RulesModule.h"
 #include "game/module/throwaway/ThrowawayInteractionsModule.h"
+#include "game/module/timedquests/TimedQuestsModule.h"
 #include "game/module/viral/ViralModule.h"
 #include "loading/ResourceBundleModule.h"
 #include "model/Model.h"
@@ -74,7 +75,7 @@ void BootStrapVezadiri() {
     // TODO: SocialModule
     setUp<ViralModule>();
     // TODO: PVPModule
-    // TODO: TimedQuestsModule
+    setUp<TimedQuestsModule>();
     setUp<RepeatableQuestModule>();
     setUp<ServerSyncModule>();
     // TODO: StatsModule

@@ -100,12 +100,14 @@ const Script::Verb Script::VERBS[] = {
     {"config", &Script::config, Verb::NOTHING},
     {"fault clear", &Script::faultClear, Verb::NOTHING},
     {"fault", &Script::fault, Verb::NOTHING},
+    {"story", &Script::story, Verb::NOTHING},
     {"restart", &Script::restart, Verb::NOTHING},
     {"start", &Script::start},
     {"wait", &Script::wait},
     {"skip", &Script::skip},
     {"tap", &Script::tap},
     {"tap-at", &Script::tapAt},
+    {"tap-pointer", &Script::tapPointer},
     {"tap-object", &Script::tapObject},
     {"tap-tile", &Script::tapTile},
     {"tap-twice", &Script::tapTwice},
@@ -199,6 +201,10 @@ void Script::start(Arguments& arguments) {
                                                                           {"play", Milestone::PLAY}}));
 }
 
+void Script::story(Arguments&) {
+    _session.options().story = true;
+}
+
 void Script::restart(Arguments&) {
     _session.quit();
     _session.clearFaults();
@@ -264,6 +270,10 @@ void Script::tapTwice(Arguments& arguments) {
 
 void Script::tapAt(Arguments& arguments) {
     drive::tap(_session, arguments.point());
+}
+
+void Script::tapPointer(Arguments&) {
+    tapWhenReachable(pointOfPointer);
 }
 
 void Script::tapObject(Arguments& arguments) {

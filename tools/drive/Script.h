@@ -35,6 +35,8 @@ private:
 
     void tap(Arguments& arguments);
     void tapTwice(Arguments& arguments);
+    void story(Arguments&);
+    void tapPointer(Arguments&);
     void tapAt(Arguments& arguments);
     void tapObject(Arguments& arguments);
     void tapTile(Arguments& arguments);

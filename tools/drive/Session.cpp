@@ -52,8 +52,6 @@ Session::Session(Options options) : _options(std::move(options)) {
     _standIn = std::make_unique<standin::StandIn>(standin::Options{
         .contentRoot = MIREL_BAKED_DIR "/content", .accountsFolder = _options.dataDir + "/standin"});
     orThrow(_standIn->start());
-    for (const std::string& patch : _options.patches)
-        orThrow(_standIn->addPatch(patch));
 }
 
 Session::~Session() {
@@ -80,10 +78,20 @@ Value Session::configuration() const {
     return configs;
 }
 
+void Session::servePatches() {
+    if (std::exchange(_patched, true))
+        return;
+    if (!_options.story)
+        orThrow(_standIn->addPatch(MIREL_NO_STORY_PATCH));
+    for (const std::string& patch : _options.patches)
+        orThrow(_standIn->addPatch(patch));
+}
+
 void Session::launch() {
     if (_launched)
         return;
 
+    servePatches();
     Instances::clear();
     Time::stopAt(_options.epoch);
     platform::Random::seed(_options.seed);

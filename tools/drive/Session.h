@@ -25,6 +25,8 @@ struct Options {
     int height = 768;
     /// Files served after the sample's patches.
     Strings patches;
+    /// Whether a new game begins with the tutorial and its quests. Counts until the first launch.
+    bool story = false;
     /// Members that replace those of the shipped configuration.
     Value config = Value::map();
     /// Without a window nothing needs a GPU, and screenshots lack the world.
@@ -74,6 +76,7 @@ public:
 
 private:
     Value configuration() const;
+    void servePatches();
     bool hasReached(Milestone milestone) const;
     void onLogEntry();
     void onWorldLoaded() { _playing = true; }
@@ -82,6 +85,7 @@ private:
     std::unique_ptr<platform::TemporaryFolder> _temporaryData;
     std::unique_ptr<standin::StandIn> _standIn;
     Strings _errors;
+    bool _patched = false;
     bool _launched = false;
     bool _playing = false;
     bool _answersHeldBack = false;

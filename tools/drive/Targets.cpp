@@ -160,6 +160,21 @@ Result<Point> pointOfObject(const std::string& uid) {
     return Failure{exists ? uid + " is off the screen, hidden or covered" : "the place has no " + uid};
 }
 
+Result<Point> pointOfPointer() {
+    const auto found = findShowing("pointer");
+    if (!found)
+        return found.failure();
+    const DisplayObject& pointer = **found;
+    if (pointer.hasEventListener(MouseEvent::CLICK))
+        return pointOfPath("pointer");
+
+    const Point point = pointer.localToGlobal({0, 28});
+    const DisplayObject* target = Stage::instance().targetAt(point);
+    if (target && target->name() == "shade")
+        return Failure{"the pointer points at the shade"};
+    return point;
+}
+
 Result<Point> pointOfTile(Point tile) {
     const Point point = CoordinateConvertor::convertFromTileToScreen({tile.x + 0.5, tile.y + 0.5});
     if (!reachesWorld(point))

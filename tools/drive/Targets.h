@@ -17,6 +17,8 @@ Result<display::DisplayObject*> findShowing(const std::string& path);
 Result<Point> pointOfPath(const std::string& path);
 /// `uid` is an object's id, or the content uid of any object on screen.
 Result<Point> pointOfObject(const std::string& uid);
+/// Just beyond the tip of the tutorial's pointer, or on the pointer when it stands in for its object.
+Result<Point> pointOfPointer();
 Result<Point> pointOfTile(Point tile);
 
 /// Showing objects that listen for taps, covered or not.

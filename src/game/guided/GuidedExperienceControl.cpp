@@ -1,0 +1,159 @@
+#include "game/guided/GuidedExperienceControl.h"
+
+#include "engine/display/Layout.h"
+#include "foundation/Log.h"
+#include "game/guided/GuidedExperienceManager.h"
+#include "game/guided/WindowSteps.h"
+#include "game/guided/WorldSteps.h"
+#include "game/module/exploration/MobileExploreModeManager.h"
+#include "game/module/quest/PlayerQuestProgress.h"
+#include "hud/HUD.h"
+#include "iso/PlayMode.h"
+#include "shell/FrontController.h"
+
+#include <fmt/format.h>
+
+namespace mirel::guided {
+
+namespace {
+
+std::string registryKey(std::string_view stepType, std::string_view stepUid) {
+    return fmt::format("{},{}", stepType, stepUid);
+}
+
+void setTutorialMode(bool on) {
+    // The flag goes first: the layout keeps the camera still for as long as it is set.
+    shell::FrontController::instance().setInTutorialMode(on);
+    if (auto* layout = engine::Layout::latestInstance()) {
+        layout->setPanningEnabled(!on);
+        layout->setZoomingEnabled(!on);
+    }
+}
+
+/// Null, with the reason in the log, when there is nothing to guide.
+const game::QuestStep* firstOpenStep(const game::PlayerQuestProgress* quest) {
+    if (!quest) {
+        Log::info("GuidedExperienceControl::activate - playerQuestProgress is null");
+        return nullptr;
+    }
+    if (quest->isFinished()) {
+        Log::info("GuidedExperienceControl::activate - playerQuest is done");
+        return nullptr;
+    }
+    const auto& steps = quest->getType().steps;
+    const auto index = static_cast<std::size_t>(quest->getLastCompletedStepIndex() + 1);
+    if (index < steps.size())
+        return steps[index];
+    Log::info("GuidedExperienceControl::activate - done");
+    return nullptr;
+}
+
+} // namespace
+
+void GuidedExperienceControl::activate(const game::PlayerQuestProgress* quest) {
+    if (_disableGuidedExperience)
+        return;
+    const game::QuestStep* step = firstOpenStep(quest);
+    CraftItemStep::instance().stopUnlessGuiding(step);
+    if (!step)
+        return end();
+
+    stopPreviousStep();
+    if (!pauseForDoobers())
+        guide(*step, quest->getType().uid);
+}
+
+bool GuidedExperienceControl::pauseForDoobers() {
+    IGuideStep* control = controlUnder(DOOBERS);
+    if (!_isActive || !control || !ClickDooberStep::hasDoobers())
+        return false;
+    control->doCurrentStep(*_activeStep, _activeQuestUID);
+    _isDooberStep = true;
+    Log::info("GuidedExperienceControl::activate - found doobers");
+    return true;
+}
+
+void GuidedExperienceControl::unpauseForDoobers() {
+    if (!std::exchange(_isDooberStep, false))
+        return;
+    Log::info("GuidedExperienceControl::unpauseForDoobers");
+    controlUnder(DOOBERS)->stop();
+}
+
+void GuidedExperienceControl::guide(const game::QuestStep& step, const std::string& questUid) {
+    const std::string key = registryKey(step.type, step.uid);
+    Log::info("GuidedExperienceControl: retrieving stepControl from _stepTypeDict: " + key);
+    IGuideStep* control = controlUnder(key);
+    if (!control)
+        return Log::error("GuidedExperienceControl::activate - stepControl for type " + step.type +
+                          " was not registered");
+
+    _isActive = true;
+    _activeStep = &step;
+    _activeQuestUID = questUid;
+    control->doCurrentStep(step, questUid);
+
+    if (game::MobileExploreModeManager::instance().isActive() && !step.hasTag("@EXPLORE"))
+        shell::FrontController::instance().setPlayMode(iso::PlayMode::PLAY);
+    setTutorialMode(true);
+}
+
+void GuidedExperienceControl::stopPreviousStep() {
+    if (!_activeStep)
+        return Log::info("GuidedExperienceControl::deactivate _activeStep is null");
+    Log::info("GuidedExperienceControl::deactivate " + _activeStep->type);
+    if (IGuideStep* control = activeGuideStep())
+        control->stop();
+}
+
+void GuidedExperienceControl::end() {
+    unpauseForDoobers();
+    stopPreviousStep();
+    _isActive = false;
+    _activeStep = nullptr;
+    _activeQuestUID.clear();
+    setTutorialMode(false);
+}
+
+void GuidedExperienceControl::disableGuidedExperience() {
+    _isActive = false;
+    setTutorialMode(false);
+    _disableGuidedExperience = true;
+    shell::FrontController::instance().closeWindow();
+    CraftItemStep::instance().stop();
+    stopPreviousStep();
+    // Last, because some controllers lock the bars as they stop.
+    if (auto* overlay = hud::HUD::instance().guided())
+        overlay->unlockControls();
+}
+
+void GuidedExperienceControl::registerStepControl(std::string_view stepType, IGuideStep* control) {
+    if (stepType.empty())
+        return Log::warn("GuidedExperienceControl::registerStepControl - stepType is null or empty string");
+    if (!control)
+        return Log::warn("GuidedExperienceControl::registerStepControl - stepControl is null");
+    _stepTypeDict[std::string(stepType)] = control;
+}
+
+void GuidedExperienceControl::registerStepControlByUid(std::string_view stepType, std::string_view stepUid,
+                                                       IGuideStep* control) {
+    if (stepType.empty() || stepUid.empty())
+        return Log::warn(
+            "GuidedExperienceControl::registerStepControlByUid - stepType is null or empty string");
+    if (!control)
+        return Log::warn("GuidedExperienceControl::registerStepControlByUid - stepControl is null");
+    const std::string key = registryKey(stepType, stepUid);
+    Log::info("GuidedExperienceControl: added stepControl to _stepTypeDict: " + key);
+    _stepTypeDict[key] = control;
+}
+
+IGuideStep* GuidedExperienceControl::activeGuideStep() const {
+    return _activeStep ? controlUnder(registryKey(_activeStep->type, _activeStep->uid)) : nullptr;
+}
+
+IGuideStep* GuidedExperienceControl::controlUnder(std::string_view key) const {
+    const auto entry = _stepTypeDict.find(key);
+    return entry == _stepTypeDict.end() ? nullptr : entry->second.get();
+}
+
+} // namespace mirel::guided

@@ -1,0 +1,78 @@
+#include "game/guided/GuidedModal.h"
+
+#include "game/guided/GuidedExperienceManager.h"
+#include "hud/HUD.h"
+#include "platform/display/Display.h"
+
+namespace mirel::guided {
+
+using namespace display;
+
+void GuidedModal::enable() {
+    if (_stageWidth == 0 || _stageHeight == 0) {
+        const Stage* stage = hud::HUD::instance().stage();
+        reposition(stage ? stage->stageWidth() : 0, stage ? stage->stageHeight() : 0);
+    }
+    draw();
+    shade->addEventListener(MouseEvent::CLICK, this, &GuidedModal::onTap);
+    _isEnabled = true;
+}
+
+void GuidedModal::disable() {
+    shade->graphics().clear();
+    shade->removeEventListeners(this);
+    _isEnabled = false;
+}
+
+void GuidedModal::setFillColor(std::uint32_t color, double alpha) {
+    _shadeColor = color;
+    _shadeAlpha = alpha;
+}
+
+void GuidedModal::reposition(int width, int height) {
+    _stageWidth = width > 0 ? width : hud::HUD::HUD_INIT_WIDTH;
+    _stageHeight = height > 0 ? height : hud::HUD::HUD_INIT_HEIGHT;
+    if (shade->width() > 0)
+        draw();
+}
+
+void GuidedModal::draw() {
+    shade->graphics()
+        .clear()
+        .beginFill(_shadeColor, _shadeAlpha)
+        .drawRect(0, 0, _stageWidth, _stageHeight)
+        .endFill();
+}
+
+void GuidedModal::onTap() {
+    hud::HUD::instance().guided()->handleBadClick();
+}
+
+std::shared_ptr<Sprite> UiSpotlight::drawSpotlight(const DisplayObject& target,
+                                                   const DisplayObject& scaleReference,
+                                                   std::optional<Point> overrideCoordinates,
+                                                   std::optional<Rectangle> overrideLight) {
+    const int width = toInt(overrideLight ? overrideLight->width : target.width());
+    const int height = toInt(overrideLight ? overrideLight->height : target.height());
+    const int radius = (overrideLight ? width : std::max(width, height)) / 2 + 10;
+    const Point origin = overrideCoordinates
+                             ? *overrideCoordinates + overrideLight.value_or(Rectangle()).topLeft()
+                             : target.localToGlobal({});
+
+    _spotlight = create<Sprite>();
+    _spotlight->setBlendMode(BlendMode::DARKEN);
+    _spotlight->setMouseEnabled(false);
+    _spotlight->setMouseChildren(false);
+
+    const Stage& stage = Stage::instance();
+    auto& darkness = _spotlight->addNew<Shape>();
+    darkness.graphics().beginFill(0, 0.6).drawRect(0, 0, stage.stageWidth(), stage.stageHeight());
+    auto& light = _spotlight->addNew<Shape>();
+    light.graphics().beginFill(0xFFFFFF).drawCircle(origin.x + width * scaleReference.scaleX() / 2,
+                                                    origin.y + height * scaleReference.scaleY() / 2, radius);
+    _light = &light;
+    _spotlight->addNew<Shape>();
+    return _spotlight;
+}
+
+} // namespace mirel::guided

@@ -1,0 +1,161 @@
+#include "game/guided/GuidedSpotlightHelper.h"
+
+#include "engine/Command.h"
+#include "engine/place/SPlace.h"
+#include "game/guided/GuidedExperienceManager.h"
+#include "game/module/avatar/AvatarObject.h"
+#include "game/module/buildable/Buildable.h"
+#include "gpurenderer/art/ArtAssetInstance.h"
+#include "gpurenderer/art/ArtDirectory.h"
+#include "gpurenderer/world/CoordinateConvertor.h"
+#include "gpurenderer/world/World.h"
+#include "hud/HUD.h"
+#include "hud/Shortcuts.h"
+#include "hud/guided/HintWindow.h"
+#include "iso/world/BuildableObject.h"
+
+namespace mirel::guided {
+
+using gpurenderer::World;
+
+namespace {
+
+double constantOr(std::string_view uid, double fallback) {
+    const std::string text = hud::constantText(uid);
+    return text.empty() ? fallback : toNumber(text);
+}
+
+template <class Object, class Predicate>
+Object* firstInPlace(Predicate matches) {
+    for (const auto& visual : engine::Command::instance().sPlace().getObjectListByType(Object::OBJ_TYPE))
+        if (auto* object = dynamic_cast<Object*>(&*visual); object && matches(*object))
+            return object;
+    return nullptr;
+}
+
+} // namespace
+
+int GuidedSpotlightHelper::panDuration() {
+    return toInt(constantOr("AUTO_PAN_DURATION", AUTO_PAN_DURATION));
+}
+
+iso::BuildableObject* GuidedSpotlightHelper::findBuildable(std::string_view uid) {
+    return firstInPlace<iso::BuildableObject>(
+        [&](const auto& building) { return !building.isStored() && building.buildableUID() == uid; });
+}
+
+game::AvatarObject* GuidedSpotlightHelper::findAvatar(std::string_view uid) {
+    return firstInPlace<game::AvatarObject>([&](const auto& avatar) { return avatar.objectUID() == uid; });
+}
+
+iso::BuildableObject* GuidedSpotlightHelper::pointToBuildable(std::string_view uid, std::string hintText,
+                                                              Millis stopTime, Callback<> onFinish) {
+    iso::BuildableObject* building = findBuildable(uid);
+    pointTo(building, std::move(hintText), stopTime, std::move(onFinish));
+    return building;
+}
+
+game::AvatarObject* GuidedSpotlightHelper::pointToAvatar(std::string_view uid, std::string hintText,
+                                                         Millis stopTime, Callback<> onFinish) {
+    game::AvatarObject* avatar = findAvatar(uid);
+    pointTo(avatar, std::move(hintText), stopTime, std::move(onFinish));
+    return avatar;
+}
+
+void GuidedSpotlightHelper::pointTo(engine::GameObject* object, std::string hintText, Millis stopTime,
+                                    Callback<> onFinish) {
+    _gameObject = object;
+    _hintString = std::move(hintText);
+    _stopTime = stopTime;
+    _stopCallback = std::move(onFinish);
+    if (!object)
+        return;
+    hud::HUD::instance().guided()->lockControls();
+    World::instance().camera().moveLerp(object->x(), object->y(), panDuration(),
+                                        {this, &GuidedSpotlightHelper::onCameraArrived});
+}
+
+void GuidedSpotlightHelper::onCameraArrived() {
+    if (!_gameObject)
+        return;
+    const auto texture = _gameObject->artAssetInstance->getTexture();
+    if (!texture)
+        return awaitArt();
+
+    const double zoom = World::instance().camera().getZoom();
+    const double artSize = std::max(texture->width(), texture->height());
+    const double spotSize = std::min(constantOr("TUT_SPOTLIGHT_MAX", DEFAULT_BEACON_WIDTH), artSize) * zoom;
+    Point point =
+        gpurenderer::CoordinateConvertor::convertFromTileToScreen({_gameObject->x(), _gameObject->y()});
+    point.y -= spotSize / 2;
+    if (const auto* building = dynamic_cast<iso::BuildableObject*>(_gameObject.get())) {
+        point.x += building->getBuildableType().indicatorOffsetX() * zoom;
+        point.y += building->getBuildableType().indicatorOffsetY() * zoom;
+    }
+    if (point != _beaconLocation)
+        putPointer(point, spotSize);
+
+    if (_stopTime > 0ms)
+        Clock::schedule(_stopCallback ? _stopCallback : Callback<>(this, &GuidedSpotlightHelper::stop),
+                        _stopTime);
+    else
+        _stopCallback();
+}
+
+void GuidedSpotlightHelper::awaitArt() {
+    gpurenderer::ArtAssetInstance& art = *_gameObject->artAssetInstance;
+    if (art.addArtLoadedListener(makeListener(this, &GuidedSpotlightHelper::onCameraArrived)))
+        return;
+    if (art.artAsset() && art.artAsset()->isPreload())
+        gpurenderer::ArtDirectory::instance().events().once(Event::COMPLETE, this,
+                                                            &GuidedSpotlightHelper::onCameraArrived);
+}
+
+void GuidedSpotlightHelper::putPointer(Point point, double spotSize) {
+    GuidedExperienceManager& overlay = *hud::HUD::instance().guided();
+    _beaconLocation = point;
+    hud::HUD::instance().closeWindow();
+    overlay.movePointerToShade(point);
+    overlay.setPointerRotation(0);
+    overlay.hints().placeHint(point);
+
+    const bool isFind = _hintString.empty() && (_stopTime > 0ms || _stopCallback);
+    overlay.hints().hintWindow()->sprite()->setVisible(!isFind);
+    if (isFind) {
+        overlay.modal().disable();
+    } else {
+        overlay.modal().enable();
+        cutHole(spotSize);
+    }
+    if (!_hintString.empty())
+        overlay.hints().setDescText(_hintString);
+    overlay.pointer().sprite()->addEventListener(display::MouseEvent::CLICK, this,
+                                                 &GuidedSpotlightHelper::onPointerTapped);
+}
+
+void GuidedSpotlightHelper::cutHole(double spotSize) {
+    GuidedExperienceManager& overlay = *hud::HUD::instance().guided();
+    const Rectangle pointer = overlay.getSpotlightHintRect();
+    _spotLight.stopCheck();
+    _spotLight.drawSpotLight(
+        *overlay.modal().shade, MARKER_COLOR,
+        {pointer.x + (pointer.width - spotSize) / 2, _beaconLocation->y, spotSize, spotSize});
+}
+
+void GuidedSpotlightHelper::onPointerTapped() {
+    hud::HUD::instance().guided()->pointer().sprite()->removeEventListeners(this);
+    if (auto* building = dynamic_cast<iso::BuildableObject*>(_gameObject.get()))
+        building->useBuildable();
+    else if (auto* avatar = dynamic_cast<game::AvatarObject*>(_gameObject.get()))
+        avatar->clicked();
+}
+
+void GuidedSpotlightHelper::stop() {
+    _beaconLocation.reset();
+    _gameObject = nullptr;
+    _spotLight.clearSpotRing();
+    _spotLight.destroy();
+    hud::HUD::instance().guided()->pointer().sprite()->removeEventListeners(this);
+}
+
+} // namespace mirel::guided

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "base/Instances.h"
+#include "foundation/SpotLight.h"
+
+namespace mirel::engine {
+class GameObject;
+}
+namespace mirel::game {
+class AvatarObject;
+}
+namespace mirel::iso {
+class BuildableObject;
+}
+
+namespace mirel::guided {
+
+/// Pans the camera to something in the world and points at it. Unless the pointing is a short find, only a
+/// circle around the object takes taps afterwards.
+class GuidedSpotlightHelper : public Tracked, public Singleton<GuidedSpotlightHelper> {
+public:
+    static constexpr double DEFAULT_BEACON_WIDTH = 350;
+    static constexpr int AUTO_PAN_DURATION = 1000;
+    /// Where the screen shows this colour, the hole goes.
+    static constexpr std::uint32_t MARKER_COLOR = 0xFFFFE301;
+
+    /// In milliseconds: the content's, or else the default.
+    static int panDuration();
+    /// The first of its kind that stands in the place, or null.
+    static iso::BuildableObject* findBuildable(std::string_view uid);
+    static game::AvatarObject* findAvatar(std::string_view uid);
+
+    /// Both lock the bars and answer the object, or do nothing and answer null. `onFinish` runs `stopTime`
+    /// after the pointer is placed. Without a hint text, a stop time or a callback makes the pointing a find.
+    iso::BuildableObject* pointToBuildable(std::string_view uid, std::string hintText = {},
+                                           Millis stopTime = 0ms, Callback<> onFinish = {});
+    game::AvatarObject* pointToAvatar(std::string_view uid, std::string hintText = {}, Millis stopTime = 0ms,
+                                      Callback<> onFinish = {});
+    /// The pointer and the shade stay, for the caller to take down.
+    void stop();
+
+private:
+    void pointTo(engine::GameObject* object, std::string hintText, Millis stopTime, Callback<> onFinish);
+    void onCameraArrived();
+    void awaitArt();
+    void putPointer(Point point, double spotSize);
+    void cutHole(double spotSize);
+    void onPointerTapped();
+
+    Weak<engine::GameObject> _gameObject;
+    std::optional<Point> _beaconLocation;
+    SpotLight _spotLight{0, 0.5, true};
+    std::string _hintString;
+    Millis _stopTime{};
+    Callback<> _stopCallback;
+};
+
+} // namespace mirel::guided

@@ -1,0 +1,127 @@
+#include "game/guided/HintControl.h"
+
+#include "foundation/Log.h"
+#include "game/guided/GuidedExperienceManager.h"
+#include "game/module/quest/PlayerQuests.h"
+#include "hud/HUD.h"
+#include "hud/Shortcuts.h"
+#include "hud/guided/HintWindow.h"
+#include "model/Model.h"
+
+namespace mirel::guided {
+
+namespace {
+
+HintControl::Spot spotOpposite(Point point) {
+    const IGuidedModal& modal = hud::HUD::instance().guided()->modal();
+    const bool right = point.x > modal.width() / 2.0;
+    if (point.y > modal.height() / 2.0)
+        return right ? HintControl::_HINT_TOP_LEFT : HintControl::_HINT_TOP_RIGHT;
+    return right ? HintControl::_HINT_BOTTOM_LEFT : HintControl::_HINT_BOTTOM_RIGHT;
+}
+
+} // namespace
+
+void HintControl::placeHint(std::optional<Point> point) {
+    placeHintEnum(point ? spotOpposite(*point) : _HINT_BOTTOM_LEFT);
+}
+
+void HintControl::placeHintEnum(Spot spot) {
+    openWindow();
+    advanceHintFrame();
+    setPositionEnum(spot);
+}
+
+void HintControl::placeDooberHint(Point point) {
+    hud::HintWindow& window = openWindow();
+    window.sprite()->setChildHtml("verb_txt", "");
+    window.setTitle(hud::textOf("GUIDED_SHINY_TITLE"));
+    window.setDesc(hud::textOf("GUIDED_SHINY_DESC"));
+    setPositionEnum(spotOpposite(point));
+}
+
+hud::HintWindow& HintControl::openWindow() {
+    if (!_hintWindow) {
+        _hintWindow = create<hud::HintWindow>();
+        _hintWindow->events().once(Event::COMPLETE, this, [this] { _events.dispatchEvent(Event::COMPLETE); });
+        hud::HUD::instance().guided()->sprite()->addChild(_hintWindow->sprite());
+    }
+    return *_hintWindow;
+}
+
+void HintControl::removeHint() {
+    if (const auto window = std::exchange(_hintWindow, nullptr)) {
+        window->sprite()->removeFromParent();
+        releaseAtFrameEnd(window);
+    }
+}
+
+void HintControl::setDescText(std::string_view text) {
+    if (!_hintWindow || !_hintWindow->sprite()->findText("desc_txt"))
+        return;
+    _hintWindow->setDesc(text);
+    _updatePosition();
+}
+
+void HintControl::setHintGiverImage(const std::string& address) {
+    if (_hintWindow)
+        _hintWindow->setHintGiverImage(address);
+}
+
+void HintControl::showCloseButton(bool show) {
+    if (_hintWindow)
+        _hintWindow->showCloseButton(show);
+}
+
+void HintControl::advanceHintFrame() {
+    if (_hintWindow)
+        _hintWindow->setData(model::player().quests().findGuidedQuest().get());
+}
+
+void HintControl::setDimensions(int width, int height) {
+    _stageWidth = width;
+    _stageHeight = height;
+}
+
+void HintControl::repositionHint(int width, int height, std::optional<Spot> spot) {
+    setDimensions(width, height);
+    setPositionEnum(spot.value_or(_hintPosition));
+}
+
+void HintControl::setPositionEnum(Spot spot) {
+    _hintPosition = spot;
+    _updatePosition();
+}
+
+void HintControl::_updatePosition() {
+    if (!_hintWindow)
+        return;
+    display::MovieClip& skin = *_hintWindow->sprite();
+    const double left = (_stageWidth - hud::HUD::HUD_INIT_WIDTH) / 2.0;
+    const double right = left + skin.width();
+    const double top = 20;
+    const double bottom = _stageHeight - skin.height() - 15;
+
+    switch (_hintPosition) {
+    case _HINT_TOP_LEFT:
+        skin.setPosition(left, top);
+        break;
+    case _HINT_TOP_RIGHT:
+        skin.setPosition(right, top);
+        break;
+    case _HINT_BOTTOM_LEFT:
+        skin.setPosition(left, bottom);
+        break;
+    case _HINT_BOTTOM_RIGHT:
+        skin.setPosition(right, bottom);
+        break;
+    case _HINT_CENTER:
+        skin.setPosition((_stageWidth - skin.width()) / 2, (_stageHeight - skin.height()) / 2);
+        break;
+    default:
+        Log::error("HintControl::_updatePosition() - unhandled hint position");
+    }
+    skin.setX(std::min(skin.x(), _stageWidth - skin.width()));
+}
+
+} // namespace mirel::guided

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "base/Events.h"
+#include "base/Geometry.h"
+
+#include <optional>
+
+namespace mirel::hud {
+class HintWindow;
+}
+
+namespace mirel::guided {
+
+/// Makes, fills, places and removes the tutorial's hint window.
+class HintControl : public Tracked {
+public:
+    enum Spot { _HINT_TOP_LEFT = 1, _HINT_TOP_RIGHT, _HINT_BOTTOM_LEFT, _HINT_BOTTOM_RIGHT, _HINT_CENTER };
+
+    /// These open the window if need be. The first two show the guided quest's open step. With a point of the
+    /// screen, the window goes to the corner opposite.
+    void placeHint(std::optional<Point> point = {});
+    void placeHintEnum(Spot spot);
+    void placeDooberHint(Point point);
+    void removeHint();
+
+    /// These do nothing without a window.
+    void setDescText(std::string_view text);
+    void setHintGiverImage(const std::string& address);
+    void showCloseButton(bool show);
+    void advanceHintFrame();
+
+    void setDimensions(int width, int height);
+    void repositionHint(int width, int height, std::optional<Spot> spot = {});
+    void setPositionEnum(Spot spot);
+
+    /// Null while none is shown.
+    hud::HintWindow* hintWindow() const { return _hintWindow.get(); }
+    /// Sends "complete" when the window's OK button is tapped.
+    EventDispatcher& events() { return _events; }
+
+private:
+    hud::HintWindow& openWindow();
+    void _updatePosition();
+
+    std::shared_ptr<hud::HintWindow> _hintWindow;
+    Spot _hintPosition = _HINT_TOP_LEFT;
+    int _stageWidth = 0;
+    int _stageHeight = 0;
+    EventDispatcher _events;
+};
+
+} // namespace mirel::guided

@@ -1,0 +1,217 @@
+#include "game/guided/WindowSteps.h"
+
+#include "foundation/Clock.h"
+#include "foundation/Log.h"
+#include "game/guided/GuidedExperienceControl.h"
+#include "game/guided/GuidedExperienceManager.h"
+#include "game/guided/GuidedSpotlightHelper.h"
+#include "game/guided/WorldSteps.h"
+#include "game/module/contextMenu/ContextMenuModule.h"
+#include "game/module/crafting/CraftingModule.h"
+#include "game/module/quest/PlayerQuests.h"
+#include "hud/HUD.h"
+#include "iso/PlayMode.h"
+#include "iso/buildableStates/BuildableStateMachine.h"
+#include "iso/world/BuildableObject.h"
+#include "loading/CmsOptions.h"
+#include "model/Model.h"
+#include "platform/display/Display.h"
+#include "services/InGameBITracking.h"
+#include "shell/FrontController.h"
+
+namespace mirel::guided {
+
+using namespace display;
+using iso::BuildableStateMachine;
+
+namespace {
+
+/// The game whose HUD wants the hints at the top.
+constexpr std::string_view TALVORN = "talvorn";
+
+HintControl::Spot marketHintSpot(HintControl::Spot inTalvorn) {
+    return model::Model::instance().cmsOptions().codeName == TALVORN ? inTalvorn
+                                                                     : HintControl::_HINT_BOTTOM_LEFT;
+}
+
+/// In the bottom bar of a HUD that has one, or else in the menu.
+MovieClip* findMarketButton() {
+    const MovieClip& skin = *hud::HUD::instance().sprite();
+    for (const char* path : {"bottomBar_mc.homeButtons_mc.modalWindowButtons_mc.MARKET",
+                             "bottomBar_mc.modalWindowButtons_mc.MARKET"})
+        if (MovieClip* button = skin.findClip(path))
+            return button;
+    const auto& menu = game::ContextMenuModule::instance();
+    return menu.defaultMenuOpen() ? menu.getDefaultMenuItemByCommand("MARKET") : nullptr;
+}
+
+void letOverlappingTakeTaps(DisplayObject& button) {
+    const DisplayObjectContainer* space = button.parent();
+    const Rectangle bounds = button.getBounds(space);
+    const auto enableChildren = [&](const DisplayObjectContainer& parent, int first) {
+        for (int index = first; index < parent.numChildren(); ++index)
+            if (DisplayObject& child = *parent.getChildAt(index);
+                child.isInteractive() && child.getBounds(space).intersects(bounds))
+                child.setMouseEnabled(true);
+    };
+    enableChildren(*space, space->getChildIndex(button) + 1);
+    for (const auto* level = space; level->parent() && level->parent()->parent();) {
+        level = level->parent()->parent();
+        enableChildren(*level, 0);
+    }
+}
+
+} // namespace
+
+void PlaceBuildableFromMarketStep::doCurrentStep(const game::QuestStep& step, const std::string&) {
+    begin(step, "PlaceBuildableFromMarketStep::currentStep");
+    hud::HUD::instance().closeWindow();
+    Log::info("PlaceBuildableFromMarketStep::doCurrentStep():modal.enable");
+    overlay().modal().enable();
+    overlay().hints().removeHint();
+    overlay().hints().placeHintEnum(marketHintSpot(HintControl::_HINT_TOP_LEFT));
+    _pointToMarketItemUID = step.key;
+
+    game::ContextMenuModule::instance().showDefaultMenu(true);
+    _button.pointAt(MenuPointer::Finder::unowned(findMarketButton),
+                    {this, [] { overlay().hints().removeHint(); }});
+    if (_button.button() && shell::FrontController::instance().gameCode() == TALVORN) {
+        letOverlappingTakeTaps(*_button.button());
+        overlay().lockControls();
+        overlay().enableMouseEvents();
+    }
+}
+
+void PlaceBuildableFromMarketStep::userPurchase(const std::string& uid) {
+    if (!_questStep || !model::player().quests().findGuidedQuest())
+        return;
+    overlay().restoreStolenUI();
+    overlay().hidePointer();
+    overlay().lockControls();
+    Log::info("PlaceBuildableFromMarketStep::userPurchase(uid:String=):modal.disable");
+    overlay().modal().disable();
+    overlay().hints().placeHintEnum(marketHintSpot(HintControl::_HINT_TOP_RIGHT));
+    services::InGameBITracking::trackGameAction("tutorial", "iso_guided_purchase_market",
+                                                shell::FrontController::instance().scalarStorage(), uid);
+    showHint(1);
+    game::ContextMenuModule::instance().addMenuAnimFinishCallback(
+        {this, &PlaceBuildableFromMarketStep::pointAtConfirmButton});
+}
+
+/// The menu is locked, so the button that ends the placing takes taps only while it is lifted.
+void PlaceBuildableFromMarketStep::pointAtConfirmButton() {
+    if (!_questStep || shell::FrontController::instance().getPlayMode() != iso::PlayMode::PLACE_NEW)
+        return;
+    const auto tryAgainIfRefused = [this] {
+        Clock::schedule({this, &PlaceBuildableFromMarketStep::pointAtConfirmButton}, 0ms);
+    };
+    _button.pointAt({this, [] { return game::ContextMenuModule::instance().getLastMenuItem(); }},
+                    {this, tryAgainIfRefused});
+}
+
+void PlaceBuildableFromMarketStep::stop() {
+    const game::QuestStep* step = std::exchange(_questStep, nullptr);
+    if (!step)
+        return;
+    Log::info("PlaceBuildableFromMarketStep::stop " + step->type);
+    _pointToMarketItemUID.clear();
+    pointToTab_btn = nullptr;
+    _button.cancel();
+    overlay().restoreStolenUI();
+    overlay().hidePointer();
+    Log::info("PlaceBuildableFromMarketStep::stop():modal.disable");
+    overlay().modal().disable();
+    overlay().hints().removeHint();
+}
+
+void CraftItemStep::doCurrentStep(const game::QuestStep& step, const std::string&) {
+    const Strings key = split(step.key, ":");
+    _questStep = &step;
+    _stationUid = key.empty() ? "" : key[0];
+    overlay().hints().removeHint();
+
+    const iso::BuildableObject* selected = game::ContextMenuModule::instance().selectedBuildable();
+    const iso::BuildableObject* station = GuidedSpotlightHelper::findBuildable(_stationUid);
+    if (station && station->state == BuildableStateMachine::MINOR_STATE_IN_ACTION) {
+        overlay().lockControls();
+        return overlay().modal().disable();
+    }
+    if (station && station->state == BuildableStateMachine::MINOR_STATE_COLLECT)
+        return userReadyToCollect(_stationUid);
+    if (!selected || selected->buildableUID() != _stationUid) {
+        handStepTo(ClickBuildableStep::instance());
+        overlay().handleGuideStep();
+    }
+
+    begin(step, "CraftItemStep::currentStep");
+    recipeUID = key.size() > 1 ? key[1] : "";
+    if (!recipeUID.empty())
+        game::CraftingModule::instance().gotoRecipe(recipeUID);
+}
+
+void CraftItemStep::handStepTo(IGuideStep& control) {
+    GuidedExperienceControl::instance().registerStepControlByUid(_questStep->type, _questStep->uid, &control);
+}
+
+void CraftItemStep::userOpenedWindow() {
+    // While the station is still pointed at, the window is some other.
+    if (!_questStep || recipeUID.empty() || ClickBuildableStep::instance().questStep())
+        return;
+    handStepTo(*this);
+    overlay().modal().enable();
+    overlay().hints().placeHint(overlay().pointer().sprite()->localToGlobal({}));
+    showHint(HINT_WINDOW);
+}
+
+void CraftItemStep::userClickedCraftButton() {
+    if (!_questStep)
+        return;
+    overlay().restoreStolenUI();
+    overlay().hidePointer();
+}
+
+void CraftItemStep::userCraftedItem() {
+    if (!_questStep)
+        return;
+    userClickedCraftButton();
+    overlay().lockControls();
+    overlay().modal().disable();
+    if (hint(HINT_CRAFTING).empty())
+        return stop();
+    overlay().hints().placeHintEnum(HintControl::_HINT_BOTTOM_LEFT);
+    showHint(HINT_CRAFTING);
+}
+
+void CraftItemStep::userReadyToCollect(const std::string& buildableUid) {
+    if (_questStep && buildableUid == _stationUid)
+        GuidedSpotlightHelper::instance().pointToBuildable(_stationUid, hint(HINT_COLLECT));
+}
+
+bool CraftItemStep::userClickedObject(iso::BuildableObject& building) {
+    if (!_questStep)
+        return true;
+    if (building.buildableUID() != _stationUid ||
+        building.state != BuildableStateMachine::MINOR_STATE_COLLECT)
+        return false;
+    handStepTo(ClickBuildableStep::instance());
+    stop();
+    return true;
+}
+
+void CraftItemStep::stopUnlessGuiding(const game::QuestStep* step) {
+    if (step != _questStep)
+        stop();
+}
+
+void CraftItemStep::stop() {
+    if (!std::exchange(_questStep, nullptr))
+        return;
+    overlay().modal().disable();
+    overlay().hints().removeHint();
+    overlay().restoreStolenUI();
+    overlay().hidePointer();
+    GuidedSpotlightHelper::instance().stop();
+    recipeUID.clear();
+}
+
+} // namespace mirel::guided

@@ -1,0 +1,319 @@
+#include "game/guided/WorldSteps.h"
+
+#include "core/vexlin/ServerCommunicationManager.h"
+#include "foundation/Log.h"
+#include "game/guided/GuidedExperienceControl.h"
+#include "game/guided/GuidedExperienceManager.h"
+#include "game/guided/GuidedSpotlightHelper.h"
+#include "game/module/contextMenu/ContextMenuModule.h"
+#include "game/module/exploration/ExplorationManager.h"
+#include "game/module/exploration/MobileExploreModeManager.h"
+#include "game/module/minigame/hog/SceneManager.h"
+#include "game/module/quest/NewQuestContainerView.h"
+#include "gpurenderer/world/CoordinateConvertor.h"
+#include "gpurenderer/world/World.h"
+#include "hud/HUD.h"
+#include "hud/Shortcuts.h"
+#include "iso/PlaceModel.h"
+#include "iso/buildableStates/BuildableStateMachine.h"
+#include "iso/world/BuildableObject.h"
+#include "iso/world/BuildableService.h"
+#include "model/Model.h"
+
+#include <fmt/format.h>
+
+namespace mirel::guided {
+
+using namespace display;
+
+namespace {
+
+/// The tile of the first unfinished step in the constant, which reads "step-x-y-step-x-y".
+std::optional<Point> nextExploreTile() {
+    const Strings parts = split(hud::constantText("TUT_EXPLORE_TILE"), "-");
+    const auto coordinate = [&](std::size_t index) -> double {
+        return index < parts.size() ? toInt(toNumber(parts[index])) : 0;
+    };
+    for (std::size_t index = 0; index < parts.size(); index += 3) {
+        const game::QuestStep* step = model::Model::instance().questStepCodec().find(parts[index]);
+        if (step && model::player().getScalar(step->uid) != step->count)
+            return Point{coordinate(index + 1), coordinate(index + 2)};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void ItemTypeStep::doCurrentStep(const game::QuestStep& step, const std::string& questUid) {
+    if (_isComplete)
+        return;
+    begin(step, "ItemTypeStep::currentStep");
+    _pointToQuestUID = questUid;
+    Log::info("ItemTypeStep::currentStep():modal.enable");
+    overlay().modal().enable();
+    overlay().hints().placeHintEnum(HintControl::_HINT_TOP_RIGHT);
+    if (hud::HUD::instance().questList())
+        pointAtSlot();
+    else
+        hud::HUD::eventDispatcher().once(hud::HUD::EVENT_HUD_READY, this, &ItemTypeStep::pointAtSlot);
+}
+
+void ItemTypeStep::pointAtSlot() {
+    _questIcon_mc =
+        hud::HUD::instance().newQuestContainerView()->questList()->getQuestListItem(_pointToQuestUID);
+    if (!_questIcon_mc)
+        return;
+    const double middle = _questIcon_mc->require("iconContainer").width() / 2;
+    overlay().stealUI(*_questIcon_mc, middle, -10, 0, _questIcon_mc, false, true);
+    _questIcon_mc->addEventListener(MouseEvent::CLICK, this, &ItemTypeStep::stop);
+}
+
+void ItemTypeStep::stop() {
+    Log::info(fmt::format("ItemTypeStep::stop enterd -- _questStep? _pointSetupComplete? {},false",
+                          _questStep ? _questStep->toString() : "null"));
+    if (!std::exchange(_questStep, nullptr))
+        return;
+    if (_questIcon_mc)
+        _questIcon_mc->removeEventListeners(this);
+    overlay().restoreStolenUI();
+    overlay().hidePointer();
+    overlay().unlockControls();
+    overlay().modal().disable();
+    overlay().hints().removeHint();
+    _isComplete = true;
+}
+
+void ClickBuildableStep::doCurrentStep(const game::QuestStep& step, const std::string&) {
+    begin(step, "ClickBuildableStep::currentStep");
+    _questKey = step.key.substr(0, step.key.find(':'));
+    search();
+}
+
+void ClickBuildableStep::search() {
+    if (GuidedSpotlightHelper::instance().pointToBuildable(_questKey))
+        Clock::removeEnterFrameCallBack({this, &ClickBuildableStep::search});
+    else
+        Clock::addEnterFrameCallBack({this, &ClickBuildableStep::search});
+}
+
+bool ClickBuildableStep::userClickedObject(iso::BuildableObject& building) {
+    if (building.buildableUID() != _questKey)
+        return false;
+    stop();
+    return true;
+}
+
+void ClickBuildableStep::beaconIsGone() {
+    Log::info("ClickBuildableStep::beaconIsGone():modal.disable");
+    overlay().modal().disable();
+    overlay().hidePointer();
+    overlay().hints().removeHint();
+}
+
+void ClickBuildableStep::stop() {
+    const game::QuestStep* step = std::exchange(_questStep, nullptr);
+    if (!step)
+        return;
+    Log::info("ClickBuildableStep::stop " + step->type);
+    Clock::removeEnterFrameCallBack({this, &ClickBuildableStep::search});
+    overlay().hints().removeHint();
+    overlay().hidePointer();
+    Log::info("ClickBuildableStep::stop():modal.disable");
+    overlay().modal().disable();
+    GuidedSpotlightHelper::instance().stop();
+}
+
+void BuildableBoostStep::doCurrentStep(const game::QuestStep& step, const std::string&) {
+    begin(step, "BuildableBoostStep::currentStep");
+    _buildableUID = step.key;
+    search();
+}
+
+void BuildableBoostStep::search() {
+    iso::BuildableObject* building = GuidedSpotlightHelper::instance().pointToBuildable(_buildableUID);
+    if (!building)
+        return Clock::addEnterFrameCallBack({this, &BuildableBoostStep::search});
+    Clock::removeEnterFrameCallBack({this, &BuildableBoostStep::search});
+    boostIfFinished(*building);
+}
+
+void BuildableBoostStep::stateChanged(iso::BuildableObject& building) {
+    if (building.buildableUID() != _buildableUID)
+        return;
+    if (building.state == iso::BuildableStateMachine::MINOR_STATE_READY) {
+        // Its wait has run out, which takes the boost window away and would leave only the shade.
+        GuidedSpotlightHelper::instance().stop();
+        search();
+    } else {
+        boostIfFinished(building);
+    }
+}
+
+void BuildableBoostStep::boostIfFinished(const iso::BuildableObject& building) {
+    if (building.state != iso::BuildableStateMachine::MINOR_STATE_COLLECT)
+        return;
+    vexlin::ServerCommunicationManager::instance().buildableService().boostBuildable(
+        model::Model::instance().placeModel().currentPlace(), building.objectId(), nullptr, true);
+}
+
+bool BuildableBoostStep::userClickedObject(iso::BuildableObject& building) {
+    if (building.buildableUID() != _buildableUID)
+        return false;
+    overlay().modal().enable();
+    overlay().hints().placeHintEnum(HintControl::_HINT_TOP_LEFT);
+    showHint(1);
+    return true;
+}
+
+void BuildableBoostStep::userBoostedBuildable(const std::string& buildableUid) {
+    if (buildableUid == _buildableUID)
+        stop();
+}
+
+void BuildableBoostStep::stop() {
+    const game::QuestStep* step = std::exchange(_questStep, nullptr);
+    if (!step)
+        return;
+    Log::info("BuildableBoostStep::stop " + step->type);
+    Clock::removeEnterFrameCallBack({this, &BuildableBoostStep::search});
+    _buildableUID.clear();
+    overlay().restoreStolenUI();
+    overlay().hidePointer();
+    overlay().lockControls();
+    overlay().modal().disable();
+    GuidedSpotlightHelper::instance().stop();
+    overlay().hints().removeHint();
+}
+
+bool ClickDooberStep::hasDoobers() {
+    auto& queue = instance()._queue;
+    std::erase_if(queue, [](const auto& drop) { return !drop; });
+    return !queue.empty();
+}
+
+void ClickDooberStep::doCurrentStep(const game::QuestStep&, const std::string&) {
+    Log::info("ClickDoobers::start");
+    overlay().lockControls();
+    Log::info("ClickDoobers::doCurrentStep():modal.enable");
+    overlay().modal().enable();
+    MovieClip& drop = *_queue.front();
+    pointAt(drop);
+    overlay().hints().placeDooberHint(drop.position());
+}
+
+void ClickDooberStep::pointAt(MovieClip& drop) {
+    overlay().stealDoober(drop, 0, -20, 0, drop.findClip("doober_mc"));
+}
+
+void ClickDooberStep::addDoober(MovieClip& drop) {
+    if (!contains(_queue, &drop))
+        _queue.emplace_back(&drop);
+}
+
+void ClickDooberStep::dooberIsGone(MovieClip& drop) {
+    if (std::erase(_queue, &drop) == 0 || !GuidedExperienceControl::isActive())
+        return;
+    overlay().hidePointer();
+    if (hasDoobers())
+        return pointAt(*_queue.back());
+    Log::info("ClickDoobers::activating next step");
+    overlay().handleNextStepAfterDoober();
+}
+
+void ClickDooberStep::stop() {
+    Log::info("ClickDoobers::stop");
+    overlay().resetStolenDoobers();
+    Log::info("ClickDoobers::stop():modal.disable");
+    overlay().modal().disable();
+    overlay().hints().removeHint();
+}
+
+void ExploreStep::doCurrentStep(const game::QuestStep& step, const std::string&) {
+    begin(step, "ExploreStep::currentStep");
+    overlay().modal().enable();
+    overlay().hints().removeHint();
+    if (game::MobileExploreModeManager::instance().isActive())
+        return panToCell();
+
+    overlay().hints().placeHintEnum(HintControl::_HINT_TOP_LEFT);
+    auto& menu = game::ContextMenuModule::instance();
+    menu.showDefaultMenu(true);
+    _menuItem.pointAt({this, [&menu] { return menu.defaultMenuOpen() ? menu.getLastMenuItem() : nullptr; }},
+                      {this, &ExploreStep::panToCell});
+}
+
+void ExploreStep::panToCell() {
+    const std::optional<Point> cell = nextExploreTile();
+    if (!cell)
+        return;
+    _cell = *cell;
+    game::ExplorationManager::instance().setForceExplorationSelection(toInt(_cell.x), toInt(_cell.y));
+    gpurenderer::World::instance().camera().moveLerp(_cell.x, _cell.y, GuidedSpotlightHelper::panDuration(),
+                                                     {this, &ExploreStep::pointAtCell});
+}
+
+void ExploreStep::pointAtCell() {
+    const Point point = gpurenderer::CoordinateConvertor::convertFromTileToScreen(_cell);
+    hud::HUD::instance().closeWindow();
+    Log::info("ExploreStep::pointToPos():modal.enable , step uid " + _questStep->uid);
+    overlay().modal().enable();
+    overlay().lockControls();
+    overlay().movePointerToShade(point);
+    overlay().setPointerRotation(0);
+    overlay().hints().placeHint(point);
+    showHint(_questStep->tutorialHints.size() > 1 ? 1 : 0);
+    _makeSpotlight(point);
+}
+
+void ExploreStep::_makeSpotlight(Point screenPoint) {
+    Log::info(fmt::format("ExploreStep::_makeSpotlight() spot the beacon(x={}, y={})", toText(screenPoint.x),
+                          toText(screenPoint.y)));
+    const double stamp = game::ExplorationManager::instance().getStampWidth();
+    const double side = stamp > 0 ? stamp : DEFAULT_BEACON_WIDTH;
+    Log::info("ExploreStep::_makeSpotlight:defaultBeaconWidth:" + toText(side));
+
+    const Rectangle pointer = overlay().getSpotlightHintRect();
+    _spotLight.stopCheck();
+    _spotLight.drawSpotLight(*overlay().modal().shade, GuidedSpotlightHelper::MARKER_COLOR,
+                             {pointer.x + (pointer.width - side) / 2, pointer.y, side, side});
+}
+
+void ExploreStep::stop() {
+    if (!std::exchange(_questStep, nullptr))
+        return;
+    game::ExplorationManager::instance().setForceExplorationSelection();
+    gpurenderer::World::instance().camera().stopMoveLerp({this, &ExploreStep::pointAtCell}, true);
+    _menuItem.cancel();
+    overlay().hints().removeHint();
+    overlay().hidePointer();
+    Log::info("ExploreStep::stop():modal.disable");
+    overlay().modal().disable();
+    _spotLight.clearSpotRing();
+    _spotLight.destroy();
+}
+
+void ClickFriendBarItemStep::doCurrentStep(const game::QuestStep& step, const std::string&) {
+    if (const auto& scenes = game::hog::SceneManager::instance(); scenes.isSceneOnScreen())
+        return scenes.getTopUI()->enableCloseButton();
+
+    begin(step, "ClickFriendBarItemStep::docurrentStep");
+    Log::info("ClickFriendBarItemStep::docurrentStep():modal.enable");
+    overlay().modal().enable();
+    overlay().disableMouseEvents();
+    overlay().hints().placeHintEnum(HintControl::_HINT_CENTER);
+}
+
+void ClickFriendBarItemStep::stop() {
+    if (!std::exchange(_questStep, nullptr))
+        return;
+    overlay().modal().disable();
+    overlay().hints().removeHint();
+    overlay().enableMouseEvents();
+}
+
+void ClickFriendBarItemStep::beaconIsGone() {
+    overlay().hidePointer();
+    overlay().lockControls();
+}
+
+} // namespace mirel::guided

@@ -1,0 +1,119 @@
+#include "game/module/timedquests/TimedQuestsModule.h"
+
+#include "engine/CommandHandler.h"
+#include "foundation/Utilities.h"
+#include "game/module/quest/ui/QuestViews.h"
+#include "hud/HUD.h"
+#include "hud/Shortcuts.h"
+#include "hud/UIHelper.h"
+#include "model/Model.h"
+#include "model/condition/ConditionManager.h"
+#include "model/player/InventoryChecker.h"
+#include "platform/display/Display.h"
+#include "shell/CommandCallManager.h"
+#include "shell/FrontController.h"
+#include "system/ui/IWindow.h"
+#include "system/ui/RepeatingBackgroundMaker.h"
+#include "system/ui/UIRegistry.h"
+#include "system/ui/UseArtPopulateList.h"
+
+namespace mirel::game {
+
+using namespace display;
+
+namespace {
+
+/// Offers to finish an expired quest for its price, in the boost window's skin. Closing it gives the quest
+/// up.
+class TimedQuestExpiredWindow : public Tracked, public ui::IWindow {
+public:
+    void setData(std::string_view questUid) {
+        _quest = &model::Model::instance().questCodec().getQuest(questUid);
+        ui::UIRegistry::instance().autoRetryGetSkin("BoostWindow_mc",
+                                                    {this, &TimedQuestExpiredWindow::onSkin});
+    }
+
+    void doOpen() override {}
+    void doClose() override { ui::RepeatingBackgroundMaker::clearRepeatingBackground(_sprite.get()); }
+    std::shared_ptr<DisplayObject> getSprite() override { return _sprite; }
+
+private:
+    void onSkin(const std::shared_ptr<DisplayObject>& skin) {
+        _sprite = hud::asClip(skin);
+        if (_sprite->hasLabel("_expired"))
+            _sprite->gotoAndStop("_expired");
+        Utilities::setDynamicText(*_sprite);
+        _sprite->setChildHtml("title_txt", hud::textOf("TimedQuestExpired_st"));
+        hud::UIHelper::setFittedText(_sprite->findText("desc_txt"), _quest->label->toString());
+        for (const char* name : {"STRING_Boost_Or", "progress_mc", "or_txt", "speedUp1_mc"})
+            _sprite->setChildVisible(name, false);
+
+        if (MovieClip* cost = _sprite->findClip("speedUp2_mc.cost"))
+            ui::UseArtPopulateList(_quest->skipCost, {cost});
+        showPicture(_sprite->findClip("image"), _quest->getIconURN());
+        ui::RepeatingBackgroundMaker::autoFillPattern(_sprite.get());
+        hud::onClick(*_sprite, "speedUp2_mc", this, &TimedQuestExpiredWindow::onSkip);
+        hud::onClick(*_sprite, "close_btn", this, &TimedQuestExpiredWindow::onDecline);
+    }
+
+    void onSkip() {
+        if (const auto missing = model::InventoryChecker::instance().checkHasInventoryList(_quest->skipCost))
+            return hud::HUD::instance().notEnough(*missing);
+        TimedQuestService::instance().skipTimedQuest(_quest->uid);
+        hud::HUD::instance().closeWindow();
+    }
+
+    void onDecline() {
+        hud::HUD::instance().closeWindow();
+        TimedQuestService::instance().declineSkipTimedQuest(_quest->uid);
+    }
+
+    const QuestType* _quest = nullptr;
+    std::shared_ptr<MovieClip> _sprite;
+};
+
+class ShowTimedQuestExpiredWindow : public engine::IHandleCommand {
+public:
+    void exec(const std::string& command) override {
+        const auto window = create<TimedQuestExpiredWindow>();
+        window->setData(before(after(command, " "), " "));
+        shell::FrontController::instance().openModalWindow(window);
+    }
+};
+
+/// Sets the quest's scalar, ends its countdown and stops counting its steps.
+void settle(const std::string& questUid, int state) {
+    auto& model = model::Model::instance();
+    const QuestType& quest = model.questCodec().getQuest(questUid);
+    const bool lineIsTimed = quest.questLine && quest.questLine->duration > 0;
+    model::player().setScalar(questUid, state);
+    model::player().setScalar((lineIsTimed ? quest.questLine->uid : questUid) +
+                                  QuestType::QUEST_TIME_END_APPEND,
+                              TimedQuestsModule::ENDTIME_SKIPPED_OR_DECLINED);
+    model.conditionManager().removeBatch(quest);
+}
+
+} // namespace
+
+void TimedQuestsModule::setup() {
+    engine::CommandHandler::instance().registerCommand(SHOW_TIME_QUEST_EXPIRED_WINDOW,
+                                                       std::make_shared<ShowTimedQuestExpiredWindow>());
+}
+
+void TimedQuestService::skipTimedQuest(const std::string& questUid) {
+    const auto onSkipped = [questUid] {
+        PlayerQuests& book = model::player().quests();
+        book.updateQuestState(questUid, QuestType::STEPS_COMPLETED);
+        settle(questUid, QuestType::STEPS_COMPLETED);
+        book.checkQuestState(questUid);
+    };
+    shell::playerCommand(SKIP_TIMED_QUEST)->param("questUID", questUid).onSuccess(this, onSkipped).call();
+}
+
+void TimedQuestService::declineSkipTimedQuest(const std::string& questUid) {
+    shell::playerCommand(DECLINE_SKIP_TIMED_QUEST)->param("questUID", questUid).call();
+    settle(questUid, QuestType::COMPLETE);
+    model::player().quests().timedQuestExpired(questUid);
+}
+
+} // namespace mirel::game
