@@ -31,6 +31,8 @@ std::shared_ptr<MovieClip> asClip(const std::shared_ptr<DisplayObject>& skin) {
     auto clip = std::dynamic_pointer_cast<MovieClip>(skin);
     if (!clip)
         throw std::logic_error("a skin must be a clip");
+    if (clip->name().empty())
+        clip->setName(clip->symbolName());
     return clip;
 }
 

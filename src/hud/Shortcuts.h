@@ -22,7 +22,8 @@ std::string constantText(std::string_view uid);
 
 model::PlayerScalarItemType& scalarRow(std::string_view uid);
 
-/// These throw for a skin that is no clip, or whose library is not loaded.
+/// These throw for a skin that is no clip, or whose library is not loaded. A clip without a name gets
+/// that of its symbol, so that scripted play can tell windows apart.
 std::shared_ptr<display::MovieClip> asClip(const std::shared_ptr<display::DisplayObject>& skin);
 std::shared_ptr<display::MovieClip> requireSkin(const std::string& className);
 

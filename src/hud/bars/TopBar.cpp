@@ -116,7 +116,6 @@ void TopBar::onCreated() {
 
 void TopBar::onSkin(const std::shared_ptr<DisplayObject>& skin) {
     _sprite = asClip(skin);
-    _sprite->setName("topBar_mc");
     _xp = create<ui::AutoPopulateXP>();
 
     auto& model = model::Model::instance();

@@ -259,6 +259,12 @@ void NotEnoughWindow::buildOfferList() {
     else
         _carousel->setupManual(*_sprite, 5, itemsPerCarouselPage, _itemFactory, true, 364, 96);
 
+    if (_itemFactory->itemAmount() == 1) {
+        // A lone offer stands near the middle of the list.
+        auto& footprint = _sprite->require("carouselFootprint_mc");
+        footprint.setY(footprint.y() + (_carousel->maskHeight() - footprint.height()) / 3);
+    }
+
     _controller = create<ui::CarouselUIController>();
     _controller->hookupUI(*_sprite, *_carousel);
     if (_itemFactory->itemAmount() <= itemsPerCarouselPage)

@@ -1,0 +1,212 @@
+#include "hud/HUD.h"
+
+#include "../iso/VillageTest.h"
+#include "game/module/conversation/ConversationModule.h"
+#include "game/module/market/MarketItemType.h"
+#include "game/module/quest/PlayerQuestProgress.h"
+#include "hud/Shortcuts.h"
+#include "hud/bars/SettingsButtonsSetup.h"
+#include "hud/bars/TopBar.h"
+#include "hud/guided/HintWindow.h"
+#include "hud/popups/NotEnoughWindow.h"
+#include "hud/widgets/ActionToolTip.h"
+#include "hud/widgets/Doober.h"
+#include "hud/widgets/Progress.h"
+#include "iso/PlayMode.h"
+#include "platform/display/Display.h"
+#include "shell/FrontController.h"
+#include "system/sound/SoundManager.h"
+#include "system/ui/ModalWindowManager.h"
+#include "system/ui/UseArtPopulateList.h"
+
+namespace mirel::hud {
+namespace {
+
+using namespace display;
+using Hud = iso::VillageTest;
+
+std::string textAt(const DisplayObjectContainer& clip, std::string_view path) {
+    return clip.require<TextField>(path).text();
+}
+
+TEST_F(Hud, AnUnknownWindowIsOnlyLogged) {
+    start();
+    HUD::instance().openModalWindow("MAP");
+    EXPECT_TRUE(game.takeErrors("unknown window: MAP"));
+}
+
+TEST_F(Hud, TheOverlaysTakeTurnsAndPutEverythingBack) {
+    start();
+    auto& hud = HUD::instance();
+    auto& controller = shell::FrontController::instance();
+    const auto before = hud.sprite()->children();
+
+    controller.setPlayMode(iso::PlayMode::EDIT);
+    EXPECT_TRUE(hud.editModeHUD());
+    EXPECT_FALSE(hud.topBar()->sprite()->stage());
+    controller.setPlayMode(iso::PlayMode::PLAY_EXPLORE);
+    EXPECT_FALSE(hud.editModeHUD());
+    EXPECT_TRUE(hud.exploreModeHUD());
+    controller.setPlayMode(iso::PlayMode::PLAY);
+    EXPECT_EQ(hud.sprite()->children(), before);
+
+    hud.revealTopBar();
+    hud.revealTopBar();
+    EXPECT_GT(hud.sprite()->getChildIndex(hud.topBar()->sprite()),
+              hud.sprite()->getChildIndex(controller.windowManager()->sprite()));
+    hud.replaceTopBar();
+    EXPECT_EQ(hud.sprite()->children(), before);
+}
+
+TEST_F(Hud, TheBarTakesANameLiterallyAndInventsNoEnergy) {
+    start(R"({"PlayerScalar": [{"uid": "ENERGY_COUNT", "regenRate": 10}]})");
+    model::player().setName("<b>al");
+    give("-5*ENERGY_COUNT");
+    game.skip(1h);
+    game.runFor(1500ms);
+
+    const auto& bar = *HUD::instance().topBar()->shownLayout();
+    EXPECT_TRUE(textAt(bar, "townName_txt").starts_with("<b>al")) << textAt(bar, "townName_txt");
+    EXPECT_EQ(textAt(bar, "energy_mc.energy_txt"), "15 / 20");
+}
+
+TEST_F(Hud, AStickyDropWaitsAndIsCreditedWhenItGoes) {
+    start(R"({"PlayerScalar": [{"uid": "pearl", "icon": "shell.png", "tags": ["@SHINY", "@STICKY"]}]})");
+    model::player().setScalar("pearl", 3);
+    auto drop = create<Doober>();
+    drop->setDoober("pearl,3,0,0");
+    game.runFor(6s);
+    EXPECT_EQ(amountOf("pearl"), 0);
+
+    drop = nullptr;
+    game.runFor(100ms);
+    EXPECT_EQ(amountOf("pearl"), 3);
+}
+
+TEST_F(Hud, ADialThatEndsLeavesItsSuccessorAlone) {
+    start();
+    const auto dialOf = [](const std::string& times) {
+        const auto dial = create<ProgressDial>();
+        dial->setup("cottage,1," + times + ",1,nowhere");
+        return dial;
+    };
+    const auto instant = dialOf("0,0");
+    const auto first = dialOf("60,1");
+    const auto second = dialOf("60,30");
+    EXPECT_EQ(second->sprite()->findClip("dial_mc")->currentFrame(), 50);
+    EXPECT_FALSE(second->sprite()->find("icon_mc")->visible());
+
+    game.runFor(1200ms);
+    EXPECT_FALSE(instant->sprite()->visible());
+    EXPECT_FALSE(first->sprite()->visible());
+    EXPECT_EQ(ProgressDial::activeDials().find("nowhere"), second.get());
+    second->onUnhosted();
+    EXPECT_EQ(ProgressDial::activeDials().find("nowhere"), nullptr);
+}
+
+TEST_F(Hud, TheBarAndTheTooltipSpeakOfTheStep) {
+    start(R"({"Strings": [{"uid": "tip_2", "string": "Pays [reward]"}],
+              "SequenceStep": [{"uid": "cottage_host", "minorReward": ["4*GOLD"], "tooltips@Strings": ["tip_2"]}]})");
+    const auto bar = create<ActionProgressBar>();
+    bar->setup("cottage,1,60,15,0");
+    EXPECT_EQ(textAt(*bar->sprite(), "verb_txt"), "Paused");
+    EXPECT_EQ(bar->sprite()->find("bar_mc")->scaleX(), 0.75);
+    EXPECT_FALSE(bar->sprite()->find("speedUp_btn")->visible());
+
+    const auto tip = create<ActionToolTip>();
+    tip->setGameProperties(Value::map({{"toolTipData", "cottage,1,0,2,0"}}));
+    EXPECT_EQ(textAt(*tip->sprite(), "desc_txt"), "Pays 4 Gold");
+    tip->setGameProperties(Value::map({{"toolTipData", "cottage,1,0,1,0"}}));
+    EXPECT_FALSE(tip->sprite()->find("desc_txt")->visible());
+}
+
+TEST_F(Hud, OffersAreOrderedByTheRules) {
+    start(R"({"Consumable": [{"uid": "five", "amount": 5, "cost": ["1*GEMSTONE"]},
+                             {"uid": "one", "amount": 1, "cost": ["90*GOLD"]},
+                             {"uid": "three", "amount": 3, "cost": ["2*GOLD"]}]})");
+    const std::pair<Strings, Strings> cases[] = {
+        {{}, {"five", "one", "three"}},
+        {{"@BEST", "@BEST"}, {"one", "three"}},
+        {{"@MOST_EXPENSIVE", "@LEAST_EXPENSIVE", "@*"}, {"five", "three", "one"}},
+    };
+    for (const auto& [rules, expected] : cases) {
+        NotEnoughItemFactory factory(*requireSkin("NotEnoughWindow_mc"));
+        factory.setDataProvider({"five", "one", "three"});
+        factory.orderData(rules);
+        Strings uids;
+        for (const auto* offer : factory.offers())
+            uids.push_back(offer->uid);
+        EXPECT_EQ(uids, expected);
+    }
+}
+
+TEST_F(Hud, AShortfallWhosePictureFailsOpensWithoutIt) {
+    start();
+    game.addFault("level", standin::Fault::MALFORMED);
+    HUD::instance().notEnough("LEVEL");
+    EXPECT_TRUE(game.runUntil([] { return HUD::instance().notEnoughWindowManager()->isOpen(); }, 30s));
+    game.takeErrors("level");
+}
+
+TEST_F(Hud, ARefilledClipNoLongerOffersItsLastScalar) {
+    start();
+    const auto bar = requireSkin("TopBar_mc");
+    auto* clip = bar->findClip("home_mc.SCALAR_GOLD");
+    ui::PlayerScalarView(clip).setScalarString("5*GOLD");
+    EXPECT_TRUE(clip->hasEventListener(MouseEvent::CLICK));
+    ui::PlayerScalarView(clip).setScalarString("2.9*XP");
+    EXPECT_FALSE(clip->hasEventListener(MouseEvent::CLICK));
+    EXPECT_EQ(textAt(*clip, "amount_txt"), "2");
+}
+
+TEST_F(Hud, AConversationWithoutStepsIsOverAtOnce) {
+    start(R"({"Conversation": [{"uid": "silence"}]})");
+    bool ended = false;
+    HUD::instance().openConversationWindow(
+        mirel::game::ConversationModule::instance().conversationCodec().getItem("silence"),
+        Callback<>::unowned([&] { ended = true; }));
+    EXPECT_TRUE(ended);
+    game.runFor(100ms);
+    restart();
+    EXPECT_EQ(amountOf("silence"), 1000);
+}
+
+TEST_F(Hud, TheHintShowsTheFirstOpenStep) {
+    start(
+        R"({"Condition": [{"uid": "s1", "count": 1}, {"uid": "s2", "count": 2, "title@Strings": "gold_name"},
+                            {"uid": "s3", "count": 1}, {"uid": "s4", "count": 1}],
+              "Quest": [{"uid": "walk", "steps@Condition": ["s1", "s2", "s3", "s4"]}]})");
+    mirel::game::PlayerQuestProgress quest("walk");
+    quest.prog = {1, 1};
+    const auto hint = create<HintWindow>();
+    hint->setData(&quest);
+    EXPECT_EQ(textAt(*hint->sprite(), "verb_txt"), "Step 2 of 4");
+    EXPECT_EQ(textAt(*hint->sprite(), "title_txt"), "Gold");
+    EXPECT_EQ(hint->sprite()->find("bar_mc")->scaleX(), 0.5);
+}
+
+TEST_F(Hud, ANewSystemMenuKeepsThePlayersChoiceOfMusic) {
+    start(
+        R"({"Constant": [{"uid": "ZOOM_IN_LIMIT", "string": "1.5"}, {"uid": "ZOOM_OUT_LIMIT", "string": "0.5"}]})");
+    auto& sounds = sound::SoundManager::instance();
+    sounds.setMusicPlaying(false);
+    const auto bar = create<SystemButtons>();
+    auto& buttons = bar->sprite()->require<MovieClip>("settingsButtons_mc");
+    const auto release = [&](const char* name) {
+        buttons.require(name).dispatchEvent(MouseEvent(MouseEvent::MOUSE_UP));
+    };
+    EXPECT_FALSE(sounds.isMusicEnabled());
+    EXPECT_EQ(buttons.findClip("music_btn")->currentLabel(), "_upOff");
+
+    release("music_btn");
+    EXPECT_TRUE(sounds.isMusicEnabled());
+    game.runFor(600ms);
+    EXPECT_EQ(bar->sprite()->y(), -216);
+    for (const double zoom : {1.25, 1.5, 1.5}) {
+        release("zoomin_btn");
+        EXPECT_EQ(SystemButtons::currentZoom(), zoom);
+    }
+}
+
+} // namespace
+} // namespace mirel::hud
