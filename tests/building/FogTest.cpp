@@ -1,0 +1,97 @@
+#include "game/module/exploration/RevealMask.h"
+#include "game/module/fogofwar/FoWBatch.h"
+#include "game/module/fogofwar/FoWModule.h"
+#include "game/module/fogofwar/FoWTileHelper.h"
+#include "gpurenderer/world/World.h"
+#include "iso/VillageTest.h"
+
+#include <numeric>
+
+namespace mirel::game {
+namespace {
+
+TEST(FogTiles, AreSortedByTheirDistanceFromOpenGround) {
+    std::vector<int> values(30 * 12);
+    const RevealMask mask(values, 30, 12);
+    mask.set(5, 5, 1);
+    mask.set(6, 5, 3);
+    mask.set(7, 5, 7);
+    FoWLayerType everyFourth;
+    everyFourth.density = 4;
+    FoWLayerType everySecond;
+    everySecond.density = 2;
+    FoWType fog;
+    fog.liningDistance = fog.innerDistance = 3;
+    fog.innerFog = {&everyFourth, &everySecond};
+
+    EXPECT_TRUE(FoWTileHelper::isLiningTile(fog, mask, 10, 5));
+    EXPECT_FALSE(FoWTileHelper::isLiningTile(fog, mask, 9, 5));
+    EXPECT_EQ(FoWTileHelper::isValidInnerTile(fog, mask, 12, 4), 0);
+    EXPECT_EQ(FoWTileHelper::isValidInnerTile(fog, mask, 14, 4), 1);
+    EXPECT_EQ(FoWTileHelper::isValidInnerTile(fog, mask, 8, 8), -1);
+    EXPECT_EQ(FoWTileHelper::getFogOffset(mask, 24, 5, {80, 40}), Point(10, 5));
+    EXPECT_EQ(FoWTileHelper::getFogOffset(mask, 25, 5, {80, 40}), Point());
+}
+
+TEST(FogBatch, DriftsAlongItsOwnAxesOnly) {
+    FoWType fog;
+    fog.movementRange = 10;
+    fog.movementSpeed = 0.125;
+    const std::pair<const char*, Point> cases[] = {
+        {"LEFT_RIGHT", {7, 0}}, {"UP_DOWN", {0, -7}}, {"COUNTER_CLOCKWISE", {7, 7}}, {"SIDEWAYS", {0, 0}}};
+    for (const auto& [type, expected] : cases) {
+        FoWBatch batch(type, fog);
+        batch.drift();
+        EXPECT_LT(batch.position().distanceTo(expected), 0.2) << type;
+    }
+}
+
+class FogTest : public iso::VillageTest {
+protected:
+    int cloudsAt(double x, double y) {
+        gpurenderer::World::instance().camera().move(x, y);
+        return settledClouds();
+    }
+
+    int settledClouds() {
+        game.runFor(500ms);
+        return FoWModule::instance().getNumFogObjectsInView();
+    }
+};
+
+TEST_F(FogTest, AMoveDuringAPassIsNotForgotten) {
+    start();
+    const int expected = cloudsAt(20, 20);
+    ASSERT_GT(expected, 0);
+    cloudsAt(100, 100);
+    gpurenderer::World::instance().camera().move(101, 101);
+    game.runFor(50ms);
+    EXPECT_EQ(cloudsAt(20, 20), expected);
+}
+
+TEST_F(FogTest, RevealingEverythingDuringAPassLeavesNoCloud) {
+    start();
+    cloudsAt(30, 30);
+    gpurenderer::World::instance().camera().move(20, 20);
+    game.runFor(50ms);
+
+    const RevealMask mask = *RevealMask::current();
+    std::vector<int> tiles(mask.size());
+    std::iota(tiles.begin(), tiles.end(), 0);
+    for (const int tile : tiles)
+        mask.set(mask.tileAt(tile).x, mask.tileAt(tile).y, 1);
+    FoWModule::instance().tilesUpdated(tiles);
+    EXPECT_EQ(settledClouds(), 0);
+}
+
+TEST_F(FogTest, SkipsALayerWithoutTexturesAndLeavesWithThePlace) {
+    start(R"({"FogOfWarLayer": [{"uid": "bare", "density": 1}],
+              "FogOfWar": [{"uid": "morning_mist", "edgeFog@FogOfWarLayer": ["bare"]}],
+              "Location": [{"uid": "place2", "fow": "clear_skies"}]})");
+    EXPECT_GT(cloudsAt(20, 20), 0);
+    visit("place2");
+    EXPECT_EQ(cloudsAt(10, 10), 0);
+}
+
+} // namespace
+} // namespace mirel::game

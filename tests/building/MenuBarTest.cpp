@@ -1,0 +1,80 @@
+#include "game/module/contextMenu/ContextMenuModule.h"
+#include "iso/VillageTest.h"
+#include "platform/display/Display.h"
+
+namespace mirel::game {
+namespace {
+
+class MenuBarTest : public iso::VillageTest {
+protected:
+    static ContextMenuModule& menu() { return ContextMenuModule::instance(); }
+    static void show(std::string_view uid) { menu().changeMenuSet(menu().contextMenuSetCodec().getMenuSet(uid)); }
+
+    /// The labels of the items that a finger can reach once the bar has come to rest.
+    Strings labels() {
+        game.runFor(2500ms);
+        Strings labels;
+        for (const auto& strip : menu().container()->children())
+            for (const auto& child : strip->asContainer()->children())
+                if (child->name().starts_with("menuItem") && display::Stage::instance().reachablePoint(*child))
+                    labels.push_back(child->asContainer()->findText("item.title_txt")->text());
+        return labels;
+    }
+
+    void pressMenuButton() {
+        auto& stage = display::Stage::instance();
+        stage.tap(stage.reachablePoint(*menu().container()->find("defaultStrip.menuButton")).value());
+    }
+
+    const Strings DEFAULT{"Market", "Storage", "Arrange", "Travel", "Explore"};
+    const Strings MOVE{"Cancel", "Turn", "Place"};
+    const Strings SELL{"Keep it", "Yes, sell"};
+};
+
+TEST_F(MenuBarTest, FollowsTheLastRequestWheneverItComes) {
+    start();
+    for (const Millis delay : {0ms, 300ms, 600ms, 800ms, 1500ms}) {
+        SCOPED_TRACE(delay.count());
+        show("move_menu");
+        game.runFor(delay);
+        show("sell_menu");
+        EXPECT_EQ(labels(), SELL);
+        menu().showPreviousMenu();
+        game.runFor(delay);
+        menu().showPreviousMenu();
+        game.runFor(delay);
+        show("move_menu");
+        EXPECT_EQ(labels(), MOVE);
+        show("sell_menu");
+        game.runFor(delay);
+        menu().showDefaultMenu();
+        EXPECT_EQ(labels(), DEFAULT);
+    }
+}
+
+TEST_F(MenuBarTest, ShowsTheFirstFiveOfALongMenuAndStillTakesTaps) {
+    start(R"({"ContextMenuSet": [{"uid": "long", "menuItems@ContextMenuItem":
+        ["map_item", "edit_item", "sell_item", "keep_item", "rotate_item", "store_item"]}]})");
+    show("long");
+    EXPECT_EQ(labels(), (Strings{"Travel", "Arrange", "Sell", "Keep it", "Turn"}));
+    EXPECT_EQ(menu().getLastMenuItem()->name(), "menuItem_5");
+}
+
+TEST_F(MenuBarTest, StaysShutOverAResizeAndOpensOnlyOnceWhenForced) {
+    start();
+    int opened = 0;
+    menu().dispatcher().addEventListener(ContextMenuModule::MENU_OPENED, this, [&] { ++opened; });
+    pressMenuButton();
+    EXPECT_EQ(labels(), Strings());
+    display::Stage::instance().resize(1280, 720);
+    EXPECT_EQ(labels(), Strings());
+
+    menu().showDefaultMenu(true);
+    EXPECT_EQ(labels(), DEFAULT);
+    menu().showDefaultMenu();
+    EXPECT_EQ(labels(), Strings());
+    EXPECT_EQ(opened, 1);
+}
+
+} // namespace
+} // namespace mirel::game
