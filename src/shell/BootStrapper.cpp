@@ -10,6 +10,7 @@
 #include "game/module/cutscene/CutsceneModule.h"
 #include "game/module/flyText/FlyTextModule.h"
 #include "game/module/fogofwar/FoWModule.h"
+#include "game/module/shinyGrab/DooberGrabModule.h"
 #include "game/module/gifts/GiftsModule.h"
 #include "game/module/iap/InAppPurchaseModule.h"
 #include "game/module/inventory/InventoryModule.h"
@@ -61,7 +62,7 @@ void BootStrapVezadiri() {
     setUp<CraftingModule>();
     // TODO: SettingsModule
     setUp<InventoryModule>();
-    // TODO: DooberGrabModule
+    setUp<DooberGrabModule>();
     setUp<FoWModule>();
     setUp<LocationsModule>();
     setUp<GiftsModule>();

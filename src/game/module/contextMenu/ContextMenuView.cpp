@@ -385,8 +385,3 @@ void ContextMenuView::onMenuIn() {
 }
 
 } // namespace mirel::game
-
-// TODO: delete once the top bar defines it.
-[[gnu::weak]] double mirel::hud::TopBar::getScaleX() const {
-    return 1;
-}
