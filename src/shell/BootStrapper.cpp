@@ -11,6 +11,7 @@
 #include "game/module/flyText/FlyTextModule.h"
 #include "game/module/fogofwar/FoWModule.h"
 #include "game/module/shinyGrab/DooberGrabModule.h"
+#include "game/module/farming/FarmingModule.h"
 #include "game/module/gifts/GiftsModule.h"
 #include "game/module/iap/InAppPurchaseModule.h"
 #include "game/module/inventory/InventoryModule.h"
@@ -88,7 +89,7 @@ void BootStrapTalvorn() {
     setUp<model::RewardModule>();
     // TODO: BlitzChallengeModule
     setUp<GiftsModule>();
-    // TODO: FarmingModule
+    setUp<FarmingModule>();
     setUp<LocationsModule>();
     setUp<MiniMarketModule>();
     // TODO: NewspaperModule

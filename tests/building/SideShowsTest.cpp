@@ -1,3 +1,5 @@
+#include "drive/Script.h"
+#include "game/module/farming/FarmingModule.h"
 #include "game/module/flyText/FlyTextModule.h"
 #include "game/module/shinyGrab/DooberGrabModule.h"
 #include "game/module/shinyGrab/DooberGrabView.h"
@@ -77,6 +79,18 @@ TEST_F(SideShowsTest, EveryAwardTitleComesUpOnceARound) {
     for (int round = 0; round < 4; ++round)
         EXPECT_THAT((Strings{level.drawTitle(), level.drawTitle(), level.drawTitle()}),
                     UnorderedElementsAre("A", "B", "C"));
+}
+
+TEST_F(SideShowsTest, ChoosingACropSwapsItForThePlotOfTheWindow) {
+    start();
+    FarmingModule::instance().setup();
+    recordChannel();
+    shell::FrontController::instance().handleUIClientEvent("showFarming,7");
+    drive::Script script(game, std::cout);
+    script.runAll("expect text paging_txt 1 / 1 \n tap wheat_field.purchase_btn \n expect window none");
+    EXPECT_THAT(sent, ElementsAre("\"swapCrop 7 wheat_field\""));
+    EXPECT_EQ(FarmingModule::instance().currentlySelectedPlotId, "");
+    EXPECT_EQ(amountOf("GOLD"), 250);
 }
 
 } // namespace

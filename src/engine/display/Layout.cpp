@@ -6,6 +6,7 @@
 #include "engine/input/UserInput.h"
 #include "engine/place/GameObjectOld.h"
 #include "engine/place/SPlace.h"
+#include "game/module/editMode/MobileBuildModeManager.h"
 #include "game/module/exploration/MobileExploreModeManager.h"
 #include "game/module/interaction/InteractionGuide.h"
 #include "game/module/physics/TileSpawnManager.h"
@@ -15,6 +16,7 @@
 #include "gpurenderer/world/World.h"
 #include "hud/IndicatorScaleHelper.h"
 #include "model/Model.h"
+#include "platform/display/Stage.h"
 #include "platform/gpu/Scene.h"
 #include "shell/FrontController.h"
 #include "shell/Properties.h"
@@ -29,8 +31,10 @@ using gpurenderer::ZoomPanner;
 
 namespace {
 
+/// What takes no input, such as a fly text or the frame of a mode, does not shield the world.
 bool isOnInterface(Point point) {
-    return Command::instance().hitTestPoint(point, true);
+    const auto* stage = Command::instance().stage();
+    return stage && stage->targetAt(point);
 }
 
 bool inTutorial() {
@@ -187,7 +191,7 @@ void Layout::onPanStep() {
 }
 
 void Layout::showLayersAtRest() {
-    if (!game::MobileExploreModeManager::instance().isActive())
+    if (!game::MobileExploreModeManager::instance().isActive() && !game::MobileBuildModeManager::instance().isEditActive())
         LayerManager::ISO_OVERLAYS().setVisible(true);
     LayerManager::UI().setVisible(true);
 }

@@ -91,8 +91,8 @@ void ContextMenuView::showDefaultItems() {
     showDefault();
 }
 
+/// A disabled bar still swallows taps, which would otherwise land on the world behind it.
 void ContextMenuView::enableInput(bool enable) {
-    _container->setMouseEnabled(enable);
     _container->setMouseChildren(enable);
 }
 

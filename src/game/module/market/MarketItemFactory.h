@@ -23,8 +23,9 @@ public:
 protected:
     virtual std::shared_ptr<MarketItem> makeCard() const { return mirel::create<MarketItem>(); }
 
-private:
     MarketRows _rows;
+
+private:
     std::vector<std::shared_ptr<MarketItem>> _cards;
 };
 
