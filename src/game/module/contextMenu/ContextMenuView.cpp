@@ -337,6 +337,7 @@ void ContextMenuView::animateIn() {
     placeContextStrip();
     showInfo();
 
+    _context.clip->setMouseChildren(true);
     enableInput(false);
     _inTransition = true;
     _slotsToStart = _context.count;
@@ -344,6 +345,7 @@ void ContextMenuView::animateIn() {
 }
 
 void ContextMenuView::animateOut() {
+    _context.clip->setMouseChildren(false);
     _inTransition = true;
     _slotsToStart = _context.count;
     startNextSlot();

@@ -53,6 +53,7 @@ void ExplorationService::sendExploreCommand(std::vector<int> tiles, int x, int y
         .param("y", y)
         .param("questExploration", ExplorationManager::instance().questExploration)
         .param("changes", fmt::format("{}", fmt::join(tiles, ",")))
+        .setObjectPosition(x, y)
         .onSuccess(this, [this, x, y](const shell::Reply& reply) { onExplored(reply.result, Point(x, y)); })
         .call();
 }
