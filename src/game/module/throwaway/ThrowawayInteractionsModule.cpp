@@ -90,7 +90,7 @@ bool ThrowawayInteractionsCodec::avatarClicked(std::string_view avatarUid) {
         return false;
     _popupOpen = true;
     const auto* line = row->dialog[platform::Random::below(std::ssize(row->dialog))];
-    create<ThrowawayInteractionPopup>(row->uid, *line, row->icon);
+    create<ThrowawayInteractionPopup>(*row, *line);
     return true;
 }
 
