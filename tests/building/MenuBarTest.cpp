@@ -26,7 +26,7 @@ protected:
         stage.tap(stage.reachablePoint(*menu().container()->find("defaultStrip.menuButton")).value());
     }
 
-    const Strings DEFAULT{"Market", "Storage", "Arrange", "Travel", "Explore"};
+    const Strings DEFAULT{"Market", "Inventory", "Arrange", "Travel", "Explore"};
     const Strings MOVE{"Cancel", "Turn", "Place"};
     const Strings SELL{"Keep it", "Yes, sell"};
 };

@@ -25,6 +25,11 @@ namespace {
 constexpr const char* MENU_SKIN = "ContextMenu_mc";
 constexpr Millis SLIDE_TIME = 500ms;
 
+void setTakesInput(Sprite& sprite, bool enabled) {
+    sprite.setMouseEnabled(enabled);
+    sprite.setMouseChildren(enabled);
+}
+
 } // namespace
 
 ContextMenuView::ContextMenuView() : _container(create<Sprite>()) {}
@@ -91,9 +96,8 @@ void ContextMenuView::showDefaultItems() {
     showDefault();
 }
 
-/// A disabled bar still swallows taps, which would otherwise land on the world behind it.
 void ContextMenuView::enableInput(bool enable) {
-    _container->setMouseChildren(enable);
+    setTakesInput(*_container, enable);
 }
 
 MovieClip* ContextMenuView::getLastMenuItem() const {
@@ -337,7 +341,7 @@ void ContextMenuView::animateIn() {
     placeContextStrip();
     showInfo();
 
-    _context.clip->setMouseChildren(true);
+    setTakesInput(*_context.clip, true);
     enableInput(false);
     _inTransition = true;
     _slotsToStart = _context.count;
@@ -345,7 +349,7 @@ void ContextMenuView::animateIn() {
 }
 
 void ContextMenuView::animateOut() {
-    _context.clip->setMouseChildren(false);
+    setTakesInput(*_context.clip, false);
     _inTransition = true;
     _slotsToStart = _context.count;
     startNextSlot();
