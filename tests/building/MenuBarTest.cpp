@@ -8,7 +8,9 @@ namespace {
 class MenuBarTest : public iso::VillageTest {
 protected:
     static ContextMenuModule& menu() { return ContextMenuModule::instance(); }
-    static void show(std::string_view uid) { menu().changeMenuSet(menu().contextMenuSetCodec().getMenuSet(uid)); }
+    static void show(std::string_view uid) {
+        menu().changeMenuSet(menu().contextMenuSetCodec().getMenuSet(uid));
+    }
 
     /// The labels of the items that a finger can reach once the bar has come to rest.
     Strings labels() {
@@ -16,7 +18,8 @@ protected:
         Strings labels;
         for (const auto& strip : menu().container()->children())
             for (const auto& child : strip->asContainer()->children())
-                if (child->name().starts_with("menuItem") && display::Stage::instance().reachablePoint(*child))
+                if (child->name().starts_with("menuItem") &&
+                    display::Stage::instance().reachablePoint(*child))
                     labels.push_back(child->asContainer()->findText("item.title_txt")->text());
         return labels;
     }

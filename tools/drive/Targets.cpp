@@ -228,7 +228,9 @@ Value describeObjects() {
         if (object->artAssetInstance)
             entry.set("frame", object->artAssetInstance->currentFrame());
         if (const auto* buildable = dynamic_cast<const iso::BuildableObject*>(object))
-            entry.set("step", buildable->majorSeqStep).set("state", buildable->state).set("rotated", buildable->isRotated());
+            entry.set("step", buildable->majorSeqStep)
+                .set("state", buildable->state)
+                .set("rotated", buildable->isRotated());
     }
     return list;
 }

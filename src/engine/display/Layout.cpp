@@ -191,7 +191,8 @@ void Layout::onPanStep() {
 }
 
 void Layout::showLayersAtRest() {
-    if (!game::MobileExploreModeManager::instance().isActive() && !game::MobileBuildModeManager::instance().isEditActive())
+    if (!game::MobileExploreModeManager::instance().isActive() &&
+        !game::MobileBuildModeManager::instance().isEditActive())
         LayerManager::ISO_OVERLAYS().setVisible(true);
     LayerManager::UI().setVisible(true);
 }
