@@ -111,13 +111,13 @@ void BasicMarket::chooseTab(const TabItem& tab) {
     _selectedTab = &tab;
     _subTabs->setDataProvider(_subTabsByParent[tab.uid]);
     const TabItem* subTab = _selectedSubTab ? _subTabs->getTabItem(_selectedSubTab->uid) : nullptr;
-    _selectedSubTab = nullptr;
-    setViewState(ITEM_STATE);
+    _selectedSubTab = subTab ? subTab : _subTabs->getTabAtIndex(0);
 
-    if (subTab || (subTab = _subTabs->getTabAtIndex(0)))
-        chooseSubTab(*subTab);
+    if (_selectedSubTab)
+        chooseSubTab(*_selectedSubTab);
     else
         fillCards();
+    setViewState(ITEM_STATE);
     guideWithinTab();
 }
 
