@@ -3,6 +3,7 @@
 #include "core/vexlin/ServerCommunicationManager.h"
 #include "engine/Command.h"
 #include "engine/place/SPlace.h"
+#include "foundation/Clock.h"
 #include "foundation/Utilities.h"
 #include "game/module/crafting/CraftingModule.h"
 #include "game/module/market/MarketItemType.h"
@@ -95,8 +96,9 @@ void BasePopupInfo::_onPurchase() {
     shell::GeneralPurchaseCommand::execute(_uid, cost);
 }
 
+/// The rules answer within a frame or two, which would let a double tap buy twice.
 void BasePopupInfo::_onPurchaseResponse() {
-    _enablePurchaseButton();
+    Clock::schedule({this, &BasePopupInfo::_enablePurchaseButton}, Millis(300));
 }
 
 void BasePopupInfo::setPurchaseEnabled(bool enabled) {

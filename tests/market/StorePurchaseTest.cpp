@@ -1,0 +1,101 @@
+#include "../village/VillageTest.h"
+
+#include "game/module/iap/InAppPurchaseModule.h"
+#include "game/module/iap/ReceiptCommands.h"
+#include "shell/CommandCallManager.h"
+#include "support/RecordedCommands.h"
+#include "system/nativebridge/NativeBridge.h"
+
+namespace mirel::game {
+namespace {
+
+struct FakeStore : nativebridge::IMonetizationManager {
+    void buyProduct(const std::string&) override {}
+    void productReceived(const std::string& id, const std::string&, const Value&) override { verdicts.push_back("paid " + id); }
+    void productUnverified(const std::string& id, const Value&) override { verdicts.push_back("refused " + id); }
+    void loadProducts() override {}
+    Value getProducts() const override { return products; }
+    void syncPreviousPurchases() override {}
+    void restoreTransactions() override {}
+    EventDispatcher& eventDispatcher() override { return events; }
+
+    Value products;
+    Strings verdicts;
+    EventDispatcher events;
+};
+
+/// A call that goes nowhere, and that the test answers.
+struct HeldCall : shell::ICommandCall {
+    explicit HeldCall(const shell::ServerApiCall& apiCall) : ICommandCall(apiCall) {}
+    ICommandCall& addPlayerId() override { return *this; }
+    ICommandCall& addAuthKey() override { return *this; }
+    ICommandCall& call() override { return *this; }
+    ICommandCall& batch() override { return *this; }
+};
+
+class StorePurchaseTest : public VillageTest {
+protected:
+    StorePurchaseTest() { nativebridge::NativeBridge::instance().setMonetizationManager(store); }
+
+    InAppPurchaseModule& module = InAppPurchaseModule::instance();
+    std::shared_ptr<FakeStore> store = std::make_shared<FakeStore>();
+};
+
+TEST_F(StorePurchaseTest, ProductsOfEitherStoreFindTheirRowsAndPrices) {
+    auto& rows = module.inAppPurchaseCodec();
+    rows.clearData();
+    rows.getItem("earn").tags = {"@EARN"};
+    rows.getItem("few").productId = "gems.few";
+    rows.getItem("many").productId = "gems.many";
+    EXPECT_TRUE(module.getValidInAppPurchaseTypeList().empty());
+
+    store->products = Value::list({Value::map({{"sku", "gems.many"}, {"price", "$5"}}), Value(), Value::map(),
+                                   Value::map({{"identifier", "gems.few"}, {"price", 1.5}})});
+    EXPECT_EQ(module.getValidInAppPurchaseTypeList(), (std::vector{rows.find("many"), rows.find("few"), rows.find("earn")}));
+    EXPECT_EQ(module.getPrice("gems.few"), 1.5);
+    EXPECT_EQ(module.getPrice("gems.many"), 0);
+    EXPECT_EQ(module.getPriceString("gems.many"), "$5");
+}
+
+TEST_F(StorePurchaseTest, OnlyTheServersAnswerIsAVerdict) {
+    std::shared_ptr<HeldCall> last;
+    Tracked owner;
+    shell::CommandCallManager::instance().setExecutor(
+        {&owner, [&](const shell::ServerApiCall& apiCall) { return last = std::make_shared<HeldCall>(apiCall); }});
+
+    const std::pair<const char*, shell::Reply> failures[] = {
+        {"timed out", {.status = shell::Reply::NO_ANSWER, .webFailure = shell::WebFailure{408, "late"}}},
+        {"forged", {.status = 3}},
+    };
+    for (const auto& [id, reply] : failures) {
+        IOSInAppPurchaseVerifyCommand::execute("apple", "receipt", id);
+        EXPECT_FALSE(last->failureWrapper(reply));
+        AndroidInAppPurchaseVerifyCommand::execute("googlePlayV3", "receipt", id);
+        EXPECT_FALSE(last->failureWrapper(reply));
+    }
+    IOSInAppPurchaseVerifyCommand::execute("apple", "receipt", "honest");
+    last->successWrapper({});
+    EXPECT_EQ(store->verdicts, (Strings{"refused forged", "refused forged", "paid honest"}));
+}
+
+TEST_F(StorePurchaseTest, OneReconciliationRunsAtATimeAndADroppedOneBlocksNoOther) {
+    {
+        RecordedCommands dropped;
+        module.syncInAppPurchaseHistory();
+        module.syncInAppPurchaseHistory();
+        EXPECT_EQ(dropped.sent("player.purchaseHistory.get").size(), 1U);
+    }
+    RecordedCommands commands;
+    module.syncInAppPurchaseHistory();
+    const Value history = Value::list({Value::map({{"transactionId", "apple7"}})});
+    commands.succeed("player.purchaseHistory.get", Value::map({{"purchaseHistory", history}}));
+    commands.succeed("player.iap.restore", Value::list({"7"}));
+    EXPECT_EQ(commands.sent("player.iap.sync").at(0)["purchaseHistory"], Value::list({"7"}));
+
+    commands.succeed("player.iap.sync");
+    module.syncInAppPurchaseHistory();
+    EXPECT_EQ(commands.sent("player.purchaseHistory.get").size(), 2U);
+}
+
+} // namespace
+} // namespace mirel::game
