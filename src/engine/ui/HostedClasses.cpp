@@ -30,6 +30,7 @@ constexpr std::pair<std::string_view, Hosted (*)()> HOSTED_CLASSES[] = {
     {"kt_proj05.UI.progress.ProgressDial", makeHosted<hud::ProgressDial>},
     {"kt_proj05.UI.reward.BucketsIndicator", makeHosted<hud::BucketsIndicator>},
     {"kt_proj05.UI.reward.BuildableIndicator", makeHosted<hud::BuildableIndicator>},
+    {"kt_proj05.UI.reward.NPCBarnRaisingIndicator", makeHosted<hud::BucketsIndicator>},
     {"kt_proj05.UI.reward.NeighborBoostIndicator", makeHosted<hud::NeighborBoostIndicator>},
     {"kt_proj05.UI.reward.RewardsIndicator", makeHosted<hud::RewardsIndicator>},
     {"kt_proj05.UI.reward.ToonRewardIndicator", makeHosted<hud::ToonRewardIndicator>},
