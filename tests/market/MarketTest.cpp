@@ -24,7 +24,9 @@ using model::player;
 
 class MarketTest : public VillageTest {
 protected:
-    static Consumable& consumable(std::string_view uid) { return *Model::instance().consumableCodec().find(uid); }
+    static Consumable& consumable(std::string_view uid) {
+        return *Model::instance().consumableCodec().find(uid);
+    }
 };
 
 TEST_F(MarketTest, ALockedCardNamesTheRequirementThatIsUnmet) {

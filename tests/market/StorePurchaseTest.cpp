@@ -11,8 +11,12 @@ namespace {
 
 struct FakeStore : nativebridge::IMonetizationManager {
     void buyProduct(const std::string&) override {}
-    void productReceived(const std::string& id, const std::string&, const Value&) override { verdicts.push_back("paid " + id); }
-    void productUnverified(const std::string& id, const Value&) override { verdicts.push_back("refused " + id); }
+    void productReceived(const std::string& id, const std::string&, const Value&) override {
+        verdicts.push_back("paid " + id);
+    }
+    void productUnverified(const std::string& id, const Value&) override {
+        verdicts.push_back("refused " + id);
+    }
     void loadProducts() override {}
     Value getProducts() const override { return products; }
     void syncPreviousPurchases() override {}
@@ -51,7 +55,8 @@ TEST_F(StorePurchaseTest, ProductsOfEitherStoreFindTheirRowsAndPrices) {
 
     store->products = Value::list({Value::map({{"sku", "gems.many"}, {"price", "$5"}}), Value(), Value::map(),
                                    Value::map({{"identifier", "gems.few"}, {"price", 1.5}})});
-    EXPECT_EQ(module.getValidInAppPurchaseTypeList(), (std::vector{rows.find("many"), rows.find("few"), rows.find("earn")}));
+    EXPECT_EQ(module.getValidInAppPurchaseTypeList(),
+              (std::vector{rows.find("many"), rows.find("few"), rows.find("earn")}));
     EXPECT_EQ(module.getPrice("gems.few"), 1.5);
     EXPECT_EQ(module.getPrice("gems.many"), 0);
     EXPECT_EQ(module.getPriceString("gems.many"), "$5");
@@ -60,8 +65,9 @@ TEST_F(StorePurchaseTest, ProductsOfEitherStoreFindTheirRowsAndPrices) {
 TEST_F(StorePurchaseTest, OnlyTheServersAnswerIsAVerdict) {
     std::shared_ptr<HeldCall> last;
     Tracked owner;
-    shell::CommandCallManager::instance().setExecutor(
-        {&owner, [&](const shell::ServerApiCall& apiCall) { return last = std::make_shared<HeldCall>(apiCall); }});
+    shell::CommandCallManager::instance().setExecutor({&owner, [&](const shell::ServerApiCall& apiCall) {
+                                                           return last = std::make_shared<HeldCall>(apiCall);
+                                                       }});
 
     const std::pair<const char*, shell::Reply> failures[] = {
         {"timed out", {.status = shell::Reply::NO_ANSWER, .webFailure = shell::WebFailure{408, "late"}}},
