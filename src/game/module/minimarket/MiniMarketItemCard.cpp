@@ -21,7 +21,6 @@ void MiniMarketItemCard::setData(std::string_view entry, bool isReward) {
     if (!model::Model::instance().playerScalarCodec().contains(_entry.uid))
         Log::error("MinimMarketItemCard: Looking for item " + _entry.uid + " that does not exist", true);
 
-    getSprite().setName(_entry.uid);
     if (_sprite->find("info_btn")) {
         shop::setTap(
             _sprite.get(), this,
@@ -84,6 +83,11 @@ void MiniMarketItemCard::buy() {
 
 std::shared_ptr<MiniMarketItemCard> MiniMarketGestureItemFactory::makeItem() {
     return create<MiniMarketItemCard>(hud::requireSkin(_market.itemArtClass));
+}
+
+void MiniMarketGestureItemFactory::fill(MiniMarketItemCard& card, const std::string& entry) {
+    card.setData(entry);
+    card.getItemCardSprite().setName(shop::Amount(entry).uid);
 }
 
 void MiniMarketGestureCarousel::init(Sprite& footprint, const MiniMarketItemType& order,

@@ -39,6 +39,7 @@ public:
 
 private:
     std::shared_ptr<MiniMarketItemCard> makeItem() override;
+    void fill(MiniMarketItemCard& card, const std::string& entry) override;
 
     const MiniMarketType& _market;
 };
