@@ -194,7 +194,7 @@ void Command::sendCommand(std::string_view text, bool droppable) {
     if (text.empty() || _destroyed || SystemCommands::process(text))
         return;
     if (text.starts_with('!'))
-        Log::info(Diagnostics::exec(text.substr(1)));
+        BacktickActivation::instance().showAnswer(Diagnostics::exec(text.substr(1)));
     else
         Network::instance().sendCommand(text, droppable);
 }
@@ -316,7 +316,7 @@ void Command::setPlayerObjId(std::string objectId) {
 void Command::doUIWorldSpace(std::uint32_t elementId, std::string_view objectId, int index) {
     auto* element = uiLayer().getUIElement(elementId);
     if (!element)
-        return Log::warn(fmt::format("Attempt to position nonexistent UI {}", elementId));
+        return Log::warn(fmt::format("Attempt to position nonexistant UI {}", elementId));
 
     // Left alone it would stay in the corner of the screen for good.
     auto* object = _sPlace->getGOBByID(objectId);

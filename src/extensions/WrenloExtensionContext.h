@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Instances.h"
+#include "platform/DebugTrace.h"
 
 #include <optional>
 #include <string>
@@ -26,6 +27,12 @@ class WrenloExtensionContext : public Singleton<WrenloExtensionContext> {
 public:
     WrenloExtensionContext& identity() { return *this; }
     std::optional<DeviceInfo> getDeviceInfo() const { return {}; }
+
+    WrenloExtensionContext& popup() { return *this; }
+    void showNativePopup(const std::string& title, const std::string& message,
+                         const std::string& buttonText) {
+        platform::debugTrace(title + ":" + message + ":" + buttonText);
+    }
 
     bool audioGainFocus() { return false; }
     bool audioAbandonFocus() { return false; }

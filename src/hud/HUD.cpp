@@ -1,5 +1,6 @@
 #include "hud/HUD.h"
 
+#include "engine/console/ConsoleCommands.h"
 #include "foundation/Log.h"
 #include "foundation/Utilities.h"
 #include "game/guided/GuidedExperienceManager.h"
@@ -62,7 +63,7 @@ void HUD::onCreated() {
         onContentComplete();
     else
         model.once(model::Model::COMPLETE, this, &HUD::onContentComplete);
-    // TODO: create the ConsoleCommands here.
+    engine::ConsoleCommands::instance();
 }
 
 void HUD::onAddedToStage() {

@@ -11,7 +11,7 @@ class Filter;
 namespace mirel::legacy {
 
 /// When an effect shows.
-// TODO: the enumeration of effect kinds, and the interfaces of the legacy effect objects and managers.
+/// The three values below are the only ones, and are told apart by their addresses.
 struct WhenTypes {
     static const WhenTypes AlwaysWhenType, HoverWhenType, unknownWhenType;
 

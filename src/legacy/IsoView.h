@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Instances.h"
 #include "engine/display/ViewModeEnum.h"
 
 namespace mirel::legacy {
@@ -8,7 +9,14 @@ namespace mirel::legacy {
 // TODO: the view itself, which is what changes the mode.
 class IsoView {
 public:
-    static const engine::ViewModeEnum& VIEW_MODE() { return engine::ViewModeEnum::TOP; }
+    /// The one mode in which all views project and draw. In play it stays `TOP`.
+    static const engine::ViewModeEnum& VIEW_MODE() { return *Mode::instance().current; }
+    static void setViewMode(const engine::ViewModeEnum& mode) { Mode::instance().current = &mode; }
+
+private:
+    struct Mode : Singleton<Mode> {
+        const engine::ViewModeEnum* current = &engine::ViewModeEnum::TOP;
+    };
 };
 
 } // namespace mirel::legacy

@@ -1,5 +1,6 @@
 #include "loading/WebRecord.h"
 
+#include "engine/console/Diagnostics.h"
 #include "loading/WebLoader.h"
 
 #include <fmt/format.h>
@@ -85,8 +86,13 @@ std::string describeResponse(const WebLoader& loader) {
 } // namespace
 
 void WebRecord::start(std::size_t limit) {
-    if (ENABLE_RECORDING)
-        _limit = limit;
+    if (!ENABLE_RECORDING)
+        return;
+    _limit = limit;
+    engine::Diagnostics::registerCommand(
+        "weblog", engine::Diagnostics::Argument::None,
+        Callback<std::string(const std::string&)>::unowned([] { return instance().text(); }),
+        "List request and full response of web calls.");
 }
 
 void WebRecord::record(const WebLoader& loader) {

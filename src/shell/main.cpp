@@ -3,6 +3,7 @@
 #include "platform/Audio.h"
 #include "platform/DataFolder.h"
 #include "platform/FrameLoop.h"
+#include "platform/FrameRate.h"
 #include "platform/Window.h"
 #include "shell/Mirel_Mobile.h"
 #include "shell/Properties.h"
@@ -62,7 +63,7 @@ void runFrames() {
     while (!application.exitRequested()) {
         const bool watched = application.active();
         FrameLoop::instance().step(watched);
-        pacer.waitForNext(watched ? FrameLoop::FRAME_TIME : IDLE_FRAME_TIME);
+        pacer.waitForNext(watched ? platform::FrameRate::frameTime() : IDLE_FRAME_TIME);
     }
 
     const double deadline = platform::Time::uptimeMs() + SAVING_LIMIT.count();

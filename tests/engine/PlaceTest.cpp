@@ -9,6 +9,7 @@
 #include "engine/place/GameEffect.h"
 #include "engine/place/WorldArt.h"
 #include "engine/tags/TagWriter.h"
+#include "engine/ui/UILayer.h"
 #include "gpurenderer/art/ArtAssetInstance.h"
 #include "gpurenderer/art/ArtDirectory.h"
 #include "gpurenderer/map/Map.h"
@@ -84,6 +85,9 @@ TEST_F(Place, FiftySwitchesLeaveNothingBehind) {
         run({house("child", 0, 0, "1"), house("orphan", 0, 0, "never"), "[O_EMIT]|1|spark|null|bsm|1|1|0|0"});
         ASSERT_THAT(place().gobs(), SizeIs(3));
         remains.push_back(object("orphan")->weak_from_this());
+        run({tagLine("UI_ELEMENT", {100 + visit, 0, "widget", 0, 0}),
+             tagLine("UI_WORLDSPACE", {100 + visit, "1"})});
+        remains.push_back(Command::instance().uiLayer().uiElements().at(100 + visit));
         for (const auto& visual : place().gobs())
             remains.insert(remains.end(), {visual, visual->artAssetInstance->artAsset()});
     }
@@ -94,6 +98,30 @@ TEST_F(Place, FiftySwitchesLeaveNothingBehind) {
     EXPECT_THAT(loads, testing::Each(nullptr));
     EXPECT_EQ(LayerManager::LOADING().numChildren(), 0);
     EXPECT_THAT((*platform::LocalStorage::read("loadHistory"))["history"].items(), SizeIs(5));
+}
+
+TEST_F(Place, AWidgetFollowsItsObjectAndGoesWithIt) {
+    ASSERT_TRUE(load(placeTags("home")));
+    run({"[UI_ELEMENT]|5|0|widget|0|0", "[UI_WORLDSPACE]|5|1", "[UI_ELEMENT]|6|0|stray|0|0",
+         "[UI_WORLDSPACE]|6|none"});
+    runFrames();
+    auto& elements = Command::instance().uiLayer();
+    EXPECT_EQ(elements.getUIElement(6), nullptr);
+
+    const auto offset = [&] {
+        return elements.getUIElement(5)->localToGlobal({}) - screenPointOf(*object("1"));
+    };
+    const Point offsetBefore = offset();
+    const Point houseBefore = screenPointOf(*object("1"));
+    object("1")->moveTo(10, 7);
+    gpurenderer::World::instance().camera().move(9, 9);
+    runFrames(3);
+    EXPECT_GT(screenPointOf(*object("1")).distanceTo(houseBefore), 20);
+    EXPECT_LT(offset().distanceTo(offsetBefore), 1.5);
+
+    run({"[O_GONE]|1"});
+    runFrames();
+    EXPECT_EQ(elements.getUIElement(5), nullptr);
 }
 
 TEST_F(Place, AStuckLoadSaysWhatItWaitsFor) {

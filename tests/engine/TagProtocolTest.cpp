@@ -2,6 +2,7 @@
 #include "engine/Network.h"
 #include "engine/console/Diagnostics.h"
 #include "engine/tags/TagWriter.h"
+#include "foundation/Log.h"
 #include "iso/world/BuildableObject.h"
 #include "platform/Random.h"
 
@@ -23,7 +24,9 @@ const Strings TAG_NAMES = split(
     "P_LOCKVIEW S_GOTO "
     "S_ERROR S_WORLD S_WORLDLIST S_DISCONNECT TEMP_INTERACTIONSTATE TEMP_INTERACTIONDETAIL TEMP_W_DRAG "
     "W_PLACE "
-    "W_SPRITE W_ASSETSCOMPLETE W_TEMPBLOCK",
+    "W_SPRITE W_ASSETSCOMPLETE W_TEMPBLOCK "
+    "UI_SWFREF UI_ELEMENT UI_WORLDSPACE UI_DELETE UI_PICKABLE UI_SCREEN_MATRIX UI_DELSCREEN UI_CURSOR "
+    "UI_ATTACHCURSOR UI_CLIENTEVENT TEMP_CURSOROBJECT TEMP_CURSORDECAL",
     " ");
 
 /// Records its lines. The field "throw" makes it throw, "queue" queue another line, and "close" end the
@@ -173,7 +176,7 @@ TEST_F(TagProtocol, RandomLinesLeaveTheEngineAbleToLoadAPlace) {
     };
 
     for (int round = 0; round < 20; ++round) {
-        ASSERT_TRUE(load(placeTags("fuzzed"))) << "round " << round;
+        ASSERT_TRUE(load(placeTags("fuzzed"))) << "round " << round << "\n" << Log::getLogAsString(12);
         for (int line = 0; line < 300; ++line) {
             queue({randomLine()});
             if (line % 5 == 0)
@@ -181,6 +184,8 @@ TEST_F(TagProtocol, RandomLinesLeaveTheEngineAbleToLoadAPlace) {
         }
         ASSERT_TRUE(runUntil([] { return Network::instance().queuedLines() == 0; }));
 
+        // Art that the random lines marked for preloading would take the next place's bake for itself.
+        run({"[W_PLACE]|between"});
         // Styles outlive their place, so the next one has to name them all.
         for (int style = 1; style <= 3; ++style)
             run({tagLine("P_TILE", {style, address("grass.png"), 0, "grass_1"})});

@@ -12,6 +12,7 @@
 #include "platform/Files.h"
 #include "platform/FrameLoop.h"
 #include "platform/Http.h"
+#include "platform/LocalConnection.h"
 #include "platform/Random.h"
 #include "platform/Window.h"
 #include "shell/AuthenticationManager.h"
@@ -20,6 +21,7 @@
 #include "shell/Properties.h"
 
 #include <fmt/format.h>
+#include <unistd.h>
 
 namespace mirel::drive {
 
@@ -107,6 +109,8 @@ void Session::launch() {
 
     Log::events().addEventListener(Event::CHANGE, this, &Session::onLogEntry);
     shell::Properties::instance().developer = true;
+    // Runs side by side must not meet at the console's endpoints, nor take those of a game being played.
+    platform::LocalConnection::setDomain(fmt::format("mirel-drive-{}", getpid()));
     orThrow(shell::Mirel_Mobile::launch(configuration()));
     _launched = true;
 }

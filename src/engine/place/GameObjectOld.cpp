@@ -3,6 +3,7 @@
 #include "engine/Command.h"
 #include "engine/display/Layout.h"
 #include "game/module/physics/PlacePhysicsManager.h"
+#include "legacy/Art.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Shape.h"
 

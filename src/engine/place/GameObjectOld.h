@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/place/PropertyStore.h"
+#include "legacy/EffectTypes.h"
 #include "legacy/IsoObj.h"
 #include "legacy/MediaArtInstance.h"
 #include "platform/display/Filters.h"
@@ -8,7 +9,10 @@
 namespace mirel::engine {
 
 /// A world object of the software renderer. The game makes none. Make it with `create`.
-class GameObjectOld : public legacy::IsoObj, public legacy::IDisplay, public PropertyStore {
+class GameObjectOld : public legacy::IsoObj,
+                      public legacy::IDisplay,
+                      public legacy::IEffectsObject,
+                      public PropertyStore {
 public:
     /// Where the object's walk ends.
     struct PathEnd {
@@ -22,7 +26,7 @@ public:
                   std::string templateId, int blocking);
 
     const std::string& objectId() const { return _objectId; }
-    const std::string& getId() const { return _objectId; }
+    const std::string& getId() const override { return _objectId; }
     IsoObj& isoObj() { return *this; }
     bool isBlocking() const { return _blocking == 1; }
     std::string toString() const;
@@ -41,13 +45,13 @@ public:
     void rescale(double scale);
 
     /// `expansion` is how far the filters reach. The room kept for them only grows.
-    void setFilters(display::Filters filters, Point expansion = {});
-    void clearFilters() { setFilters({}); }
+    void setFilters(display::Filters filters, Point expansion = {}) override;
+    void clearFilters() override { setFilters({}); }
     const display::Filters& getFilters() const { return _filters; }
     void setExtents() { showExtents(true); }
-    void clearExtents() { showExtents(false); }
-    void setBlendMode(std::string mode);
-    const std::string& getBlendMode() const { return blendMode; }
+    void clearExtents() override { showExtents(false); }
+    void setBlendMode(std::string mode) override;
+    const std::string& getBlendMode() const override { return blendMode; }
 
     void setDirty(bool shape = false) override;
     void updateGob(double nowMs);

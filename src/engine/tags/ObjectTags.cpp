@@ -177,11 +177,10 @@ bool O_ShadowMap(const TagFields& fields) {
 
 // Hover commands and filters.
 
-constexpr std::string_view HOVER_COMMAND = "sendcommand";
+constexpr std::string_view HOVER_COMMAND = legacy::EffectTypes::SendCommand;
 
 bool isFilterKind(std::string_view kind) {
-    constexpr std::string_view KINDS[] = {"alpha", "bevel", "blendmode", "blur", "dropshadow", "glow"};
-    return std::ranges::count(KINDS, kind) > 0;
+    return kind == legacy::Styles::Alpha || std::ranges::count(legacy::Styles::StylesArray, kind) > 0;
 }
 
 /// Reads "key=value&key=value".
@@ -219,7 +218,7 @@ bool O_DelEffect(const TagFields& fields) {
         Command::layout().removeHoverCommandHandler(id);
     else if (isFilterKind(kind))
         filters().fromODelEffect(id, trigger, kind);
-    else if (kind == "decal")
+    else if (kind == legacy::EffectTypes::Decal)
         Command::instance().decalManager().fromODelEffect(id, trigger, kind);
     else
         Log::error("unsupported effect type:" + kind);

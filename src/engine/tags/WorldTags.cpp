@@ -5,6 +5,7 @@
 #include "engine/place/WorldArt.h"
 #include "engine/utility/SlashCommandManager.h"
 #include "game/module/physics/PlacePhysicsManager.h"
+#include "legacy/ArtOriginMode.h"
 
 #include <cmath>
 #include <fmt/format.h>
@@ -27,6 +28,8 @@ bool W_Sprite(const TagFields& fields) {
         if (!std::isfinite(fields.number(numeric)))
             throw std::invalid_argument("bad numeric data");
 
+    // Asking for a custom mode is what makes it known to the legacy art.
+    legacy::ArtOriginMode::fromInt(fields.integer(8), -Point(fields.number(12), fields.number(13)));
     registerArt({.id = fields.text(0),
                  .address = fields.text(6),
                  .offset = {fields.number(12), fields.number(13)},

@@ -11,6 +11,9 @@ class SocialConnectionManager : public Singleton<SocialConnectionManager> {
 public:
     void publishViral(const std::string& /*viralUid*/, const Value& /*formatData*/ = {}) {}
 
+    /// Opens that notice above all windows, if the content has it.
+    void showPopup(const std::string& noticeUid);
+
     bool socialFeaturesEnabled = false;
 };
 
