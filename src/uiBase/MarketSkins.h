@@ -133,7 +133,7 @@ struct BuyButton_mc : Skin {
     Slot<> cost{this, "cost"};
 };
 
-/// A strip of plain tab buttons, the type the plain tab strip of subsystem 15 takes its clip as.
+/// A strip of plain tab buttons.
 struct TabFactory_mc : Skin {
     Slot<> tab1_btn{this, "tab1_btn"};
     Slot<> tab2_btn{this, "tab2_btn"};
