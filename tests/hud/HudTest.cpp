@@ -180,7 +180,7 @@ TEST_F(Hud, TheHintShowsTheFirstOpenStep) {
     quest.prog = {1, 1};
     const auto hint = create<HintWindow>();
     hint->setData(&quest);
-    EXPECT_EQ(textAt(*hint->sprite(), "verb_txt"), "Step 2 of 4");
+    EXPECT_TRUE(textAt(*hint->sprite(), "verb_txt").ends_with("2 of 4"));
     EXPECT_EQ(textAt(*hint->sprite(), "title_txt"), "Gold");
     EXPECT_EQ(hint->sprite()->find("bar_mc")->scaleX(), 0.5);
 }

@@ -323,11 +323,13 @@ DisplayObject* Drop::target(std::string_view Counter::*part) const {
 void Drop::fly() {
     Point landing = _icon->position();
     if (const auto* goal = target(&Counter::icon)) {
+        // The bars grow with the screen, and the drop grows to match on its way.
+        const double growth = HUD::instance().topBar()->getScaleX();
         const Rectangle box = goal->getBounds(_skin.get());
-        const Point offset = _counter ? Point{0.3 * _icon->width(), 0.7 * _icon->height()}
+        const Point offset = _counter ? Point{0.3 * growth * _icon->width(), 0.7 * growth * _icon->height()}
                                       : Point{box.width / 2, box.height / 2};
         landing = {box.x + offset.x, box.y + offset.y};
-        resize(*_icon, {goal->scaleX(), goal->scaleY()}, 400ms);
+        resize(*_icon, {growth * goal->scaleX(), growth * goal->scaleY()}, 400ms);
     }
     tween({_icon.get(), &DisplayObject::x, &DisplayObject::setX}, landing.x, 400ms);
     tween({_icon.get(), &DisplayObject::y, &DisplayObject::setY}, landing.y, 400ms, {this, &Drop::arrive});
