@@ -72,7 +72,12 @@ void Indicator::showIconFrame() const {
     loadIcon(model::iconUri(_frameText));
 }
 
+void Indicator::hideWhileGuiding() {
+    addEventListener(DisplayEvent::ENTER_FRAME, this, [this] { _sprite->setVisible(!HUD::isGuiding()); });
+}
+
 void BuildableIndicator::show() {
+    hideWhileGuiding();
     WidgetRegistry<BuildableIndicator>::instance().add(_objectId, *this);
     if (_sprite->hasLabel(_frameText))
         _sprite->gotoAndStop(_frameText);
@@ -90,6 +95,7 @@ void BuildableIndicator::onTap() {
 }
 
 void BucketsIndicator::show() {
+    hideWhileGuiding();
     WidgetRegistry<BucketsIndicator>::instance().add(_objectId, *this);
     if (_frameText != "ARROW")
         showIconFrame();

@@ -20,6 +20,8 @@ protected:
     void loadIcon(const std::string& address) const;
     /// Shows the frame text as an icon file on the skin's second frame.
     void showIconFrame() const;
+    /// For a marker that ignores taps during the tutorial, and would only draw them away from its object.
+    void hideWhileGuiding();
 
     std::string _objectId;
     std::string _frameText;
