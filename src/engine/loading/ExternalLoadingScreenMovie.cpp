@@ -13,6 +13,8 @@ namespace {
 
 /// Once the world is in, what is left of the progress runs this many frames at a time.
 constexpr int FRAMES_PER_STEP = 10;
+/// The most that the picture may be high, against the stage.
+constexpr double MAX_OVERHANG = 1.08;
 
 struct LoadingScreens : Singleton<LoadingScreens> {
     bool anyEnded = false;
@@ -101,14 +103,16 @@ void ExternalLoadingScreenMovie::fitFramesToMovie() {
     limit(_progressStartFrame, _progressEndFrame, "progress start");
 }
 
-/// Covers the stage and keeps the picture's shape, so its sides may be cut off.
+/// Covers the stage and keeps the picture's shape, so its sides may be cut off. On a very wide stage it is
+/// stretched, as the logo and the progress bar would be cut off too.
 void ExternalLoadingScreenMovie::doScale() {
     if (!_movie || _movieBounds.isEmpty())
         return;
     const double scale =
         std::max(stageBox().width / _movieBounds.width, stageBox().height / _movieBounds.height);
-    _movie->setScale(scale);
-    _movie->setPosition(stageBox().center() - _movieBounds.center() * scale);
+    _movie->setScale(scale, std::min(scale, MAX_OVERHANG * stageBox().height / _movieBounds.height));
+    _movie->setPosition(stageBox().center() -
+                        Matrix::scaling(scale, _movie->scaleY()).apply(_movieBounds.center()));
 }
 
 void ExternalLoadingScreenMovie::setLoadingText(const std::string& html) {
