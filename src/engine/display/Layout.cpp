@@ -16,7 +16,6 @@
 #include "gpurenderer/world/World.h"
 #include "hud/IndicatorScaleHelper.h"
 #include "model/Model.h"
-#include "platform/display/Stage.h"
 #include "platform/gpu/Scene.h"
 #include "shell/FrontController.h"
 #include "shell/Properties.h"
@@ -31,10 +30,18 @@ using gpurenderer::ZoomPanner;
 
 namespace {
 
-/// What takes no input, such as a fly text or the frame of a mode, does not shield the world.
+/// A caption, or part of a container, that takes no input at all: a fly text, or the frame of a mode.
+bool isOrnament(const display::DisplayObject* object) {
+    if (!object->asContainer() && !object->mouseEnabled())
+        return true;
+    for (const auto* container = object->parent(); container; container = container->parent())
+        if (!container->mouseEnabled() && !container->mouseChildren())
+            return true;
+    return false;
+}
+
 bool isOnInterface(Point point) {
-    const auto* stage = Command::instance().stage();
-    return stage && stage->targetAt(point);
+    return !std::ranges::all_of(Command::instance().getObjectsUnderPoint(point), isOrnament);
 }
 
 bool inTutorial() {
