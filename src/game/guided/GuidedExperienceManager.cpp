@@ -35,6 +35,25 @@ Point globalScale(const DisplayObject& object) {
     return scale;
 }
 
+/// Returns a clip that is in the overlay to where it was lifted from.
+void giveBack(const hud::StolenSpriteHolder& lifted, const Sprite& overlay) {
+    if (!lifted.sprite() || lifted.sprite()->parent() != &overlay)
+        return;
+    DisplayObject& clip = *lifted.sprite();
+    DisplayObjectContainer* home = lifted.originalParent();
+    if (!home)
+        return clip.removeFromParent();
+
+    // A window that has closed has been emptied too, which is nobody's fault.
+    if (lifted.originalDepth() > home->numChildren() && home->stage())
+        Log::error(fmt::format("GuidedExperienceManager::restoreStolenUI - the index is out of bounds: "
+                               "numChildren {}, depth {}",
+                               home->numChildren(), lifted.originalDepth()));
+    home->addChildAt(clip, std::min(lifted.originalDepth(), home->numChildren()));
+    clip.setPosition(lifted.originalX(), lifted.originalY());
+    clip.setScale(lifted.originalScaleX(), lifted.originalScaleY());
+}
+
 void setPanningEnabled(bool enabled) {
     shell::FrontController::instance().setInTutorialMode(!enabled);
     if (auto* layout = engine::Layout::latestInstance())
@@ -210,7 +229,7 @@ void GuidedExperienceManager::stealUI(DisplayObjectContainer& clip, double point
     restoreStolenUI();
     if (!clip.parent())
         return;
-    // Windows and menus glide into place, and what was lifted out of them must go along.
+    // Windows and menus come, glide and go, and what was lifted out of them must go along.
     _sprite->addEventListener(DisplayEvent::ENTER_FRAME, this, &GuidedExperienceManager::followFormerParent);
     beginLift(clip, {pointAtX, pointAtY}, pointerRotation, attachTarget);
 }
@@ -233,8 +252,6 @@ void GuidedExperienceManager::beginLift(DisplayObjectContainer& clip, Point poin
     _stolenSpriteHolder.pointerRotation = pointerRotation;
     if (clip.stage())
         finishLift();
-    else
-        clip.once(DisplayEvent::ADDED_TO_STAGE, this, &GuidedExperienceManager::finishLift);
 }
 
 void GuidedExperienceManager::finishLift() {
@@ -259,11 +276,15 @@ void GuidedExperienceManager::finishLift() {
 
 void GuidedExperienceManager::followFormerParent() {
     const hud::StolenSpriteHolder& lifted = _stolenSpriteHolder;
-    if (!lifted.sprite() || lifted.sprite()->parent() != _sprite.get())
+    if (!lifted.sprite())
         return;
     const DisplayObjectContainer* home = lifted.originalParent();
     if (!home || !home->stage())
-        return restoreStolenUI();
+        return giveBack(lifted, *_sprite);
+    if (lifted.sprite()->parent() == home)
+        finishLift();
+    if (lifted.sprite()->parent() != _sprite.get())
+        return;
 
     const Point outer = globalScale(*home);
     const Point scale{outer.x * lifted.originalScaleX(), outer.y * lifted.originalScaleY()};
@@ -277,25 +298,7 @@ void GuidedExperienceManager::followFormerParent() {
 void GuidedExperienceManager::restoreStolenUI() {
     _pointer->sprite()->setScale(1);
     _sprite->removeEventListeners(DisplayEvent::ENTER_FRAME, this);
-    const hud::StolenSpriteHolder lifted = std::exchange(_stolenSpriteHolder, {});
-    if (!lifted.sprite())
-        return;
-    DisplayObject& clip = *lifted.sprite();
-    clip.removeEventListeners(this);
-    if (clip.parent() != _sprite.get())
-        return;
-    DisplayObjectContainer* home = lifted.originalParent();
-    if (!home)
-        return clip.removeFromParent();
-
-    // A window that has closed has been emptied too, which is nobody's fault.
-    if (lifted.originalDepth() > home->numChildren() && home->stage())
-        Log::error(fmt::format("GuidedExperienceManager::restoreStolenUI - the index is out of bounds: "
-                               "numChildren {}, depth {}",
-                               home->numChildren(), lifted.originalDepth()));
-    home->addChildAt(clip, std::min(lifted.originalDepth(), home->numChildren()));
-    clip.setPosition(lifted.originalX(), lifted.originalY());
-    clip.setScale(lifted.originalScaleX(), lifted.originalScaleY());
+    giveBack(std::exchange(_stolenSpriteHolder, {}), *_sprite);
 }
 
 void GuidedExperienceManager::resetStolenDoobers() {

@@ -34,6 +34,8 @@ void HintControl::placeHintEnum(Spot spot) {
 
 void HintControl::placeDooberHint(Point point) {
     hud::HintWindow& window = openWindow();
+    // For the quest giver's picture.
+    advanceHintFrame();
     window.sprite()->setChildHtml("verb_txt", "");
     window.setTitle(hud::textOf("GUIDED_SHINY_TITLE"));
     window.setDesc(hud::textOf("GUIDED_SHINY_DESC"));

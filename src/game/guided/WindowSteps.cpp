@@ -26,12 +26,14 @@ using iso::BuildableStateMachine;
 
 namespace {
 
-/// The game whose HUD wants the hints at the top.
 constexpr std::string_view TALVORN = "talvorn";
 
-HintControl::Spot marketHintSpot(HintControl::Spot inTalvorn) {
-    return model::Model::instance().cmsOptions().codeName == TALVORN ? inTalvorn
-                                                                     : HintControl::_HINT_BOTTOM_LEFT;
+/// The hint moves to the top in that game, and wherever it would cover the menu.
+HintControl::Spot marketHintSpot(HintControl::Spot atTop) {
+    const bool hasBottomBar = hud::HUD::instance().sprite()->find("bottomBar_mc") != nullptr;
+    return hasBottomBar && model::Model::instance().cmsOptions().codeName != TALVORN
+               ? HintControl::_HINT_BOTTOM_LEFT
+               : atTop;
 }
 
 /// In the bottom bar of a HUD that has one, or else in the menu.

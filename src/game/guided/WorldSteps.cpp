@@ -199,6 +199,15 @@ void ClickDooberStep::doCurrentStep(const game::QuestStep&, const std::string&) 
     MovieClip& drop = *_queue.front();
     pointAt(drop);
     overlay().hints().placeDooberHint(drop.position());
+    // A drop may also vanish without having been picked up.
+    Clock::addEnterFrameCallBack({this, &ClickDooberStep::goOnWhenAllAreGone});
+}
+
+void ClickDooberStep::goOnWhenAllAreGone() {
+    if (hasDoobers())
+        return;
+    Log::info("ClickDoobers::activating next step");
+    overlay().handleNextStepAfterDoober();
 }
 
 void ClickDooberStep::pointAt(MovieClip& drop) {
@@ -215,13 +224,14 @@ void ClickDooberStep::dooberIsGone(MovieClip& drop) {
         return;
     overlay().hidePointer();
     if (hasDoobers())
-        return pointAt(*_queue.back());
-    Log::info("ClickDoobers::activating next step");
-    overlay().handleNextStepAfterDoober();
+        pointAt(*_queue.back());
+    else
+        goOnWhenAllAreGone();
 }
 
 void ClickDooberStep::stop() {
     Log::info("ClickDoobers::stop");
+    Clock::removeEnterFrameCallBack({this, &ClickDooberStep::goOnWhenAllAreGone});
     overlay().resetStolenDoobers();
     Log::info("ClickDoobers::stop():modal.disable");
     overlay().modal().disable();

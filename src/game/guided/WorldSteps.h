@@ -72,6 +72,7 @@ public:
 
 private:
     void pointAt(display::MovieClip& drop);
+    void goOnWhenAllAreGone();
 
     std::vector<Weak<display::MovieClip>> _queue;
 };

@@ -19,6 +19,7 @@
 #include "shell/CommandCallManager.h"
 #include "shell/FrontController.h"
 #include "system/ui/ToolTips.h"
+#include "system/ui/ToolTips.h"
 #include "system/ui/UseArtPopulateList.h"
 
 #include <fmt/format.h>
