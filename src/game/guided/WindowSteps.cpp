@@ -96,8 +96,20 @@ void PlaceBuildableFromMarketStep::userPurchase(const std::string& uid) {
     services::InGameBITracking::trackGameAction("tutorial", "iso_guided_purchase_market",
                                                 shell::FrontController::instance().scalarStorage(), uid);
     showHint(1);
+    shell::FrontController::instance().addPlayModeListener(this, &PlaceBuildableFromMarketStep::onPlayModeChanged);
     game::ContextMenuModule::instance().addMenuAnimFinishCallback(
         {this, &PlaceBuildableFromMarketStep::pointAtConfirmButton});
+}
+
+void PlaceBuildableFromMarketStep::onPlayModeChanged() {
+    if (shell::FrontController::instance().getPlayMode() == iso::PlayMode::PLACE_NEW)
+        return _startOver.stop();
+    _button.cancel();
+    _startOver.reset();
+}
+
+void PlaceBuildableFromMarketStep::startOver() {
+    overlay().handleGuideStep();
 }
 
 /// The menu is locked, so the button that ends the placing takes taps only while it is lifted.
@@ -118,6 +130,8 @@ void PlaceBuildableFromMarketStep::stop() {
     Log::info("PlaceBuildableFromMarketStep::stop " + step->type);
     _pointToMarketItemUID.clear();
     pointToTab_btn = nullptr;
+    _startOver.stop();
+    shell::FrontController::instance().removePlayModeListener(this);
     _button.cancel();
     overlay().restoreStolenUI();
     overlay().hidePointer();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Instances.h"
+#include "foundation/Quiesce.h"
 #include "game/guided/IGuideStep.h"
 #include "game/guided/MenuPointer.h"
 
@@ -24,9 +25,13 @@ public:
 
 private:
     void pointAtConfirmButton();
+    void onPlayModeChanged();
+    static void startOver();
 
     std::string _pointToMarketItemUID;
     MenuPointer _button;
+    /// Begins the step again when the placing has ended and nothing was placed.
+    Quiesce _startOver{this, startOver, 1000ms};
 };
 
 /// Has the player craft a recipe at a station and collect it. The step's key reads "station:recipe".

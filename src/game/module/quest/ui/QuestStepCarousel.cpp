@@ -19,7 +19,6 @@
 #include "shell/CommandCallManager.h"
 #include "shell/FrontController.h"
 #include "system/ui/ToolTips.h"
-#include "system/ui/ToolTips.h"
 #include "system/ui/UseArtPopulateList.h"
 
 #include <fmt/format.h>
