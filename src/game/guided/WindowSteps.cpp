@@ -96,7 +96,8 @@ void PlaceBuildableFromMarketStep::userPurchase(const std::string& uid) {
     services::InGameBITracking::trackGameAction("tutorial", "iso_guided_purchase_market",
                                                 shell::FrontController::instance().scalarStorage(), uid);
     showHint(1);
-    shell::FrontController::instance().addPlayModeListener(this, &PlaceBuildableFromMarketStep::onPlayModeChanged);
+    shell::FrontController::instance().addPlayModeListener(this,
+                                                           &PlaceBuildableFromMarketStep::onPlayModeChanged);
     game::ContextMenuModule::instance().addMenuAnimFinishCallback(
         {this, &PlaceBuildableFromMarketStep::pointAtConfirmButton});
 }
