@@ -5,6 +5,8 @@
 /// The skins of the crafting stations.
 namespace mirel::ui {
 
+struct CraftingReward_mc;
+
 /// A crafting indicator card.
 struct CraftingIndicatorCard_mc : Skin {
     Slot<> icon_mc{this, "icon_mc"};
@@ -31,7 +33,7 @@ struct CraftingView_mc : Skin {
     Slot<> item1_mc{this, "item1_mc"};
     Slot<> item2_mc{this, "item2_mc"};
     Slot<> item3_mc{this, "item3_mc"};
-    Slot<> endCraft_mc{this, "endCraft_mc"};
+    Slot<CraftingReward_mc> endCraft_mc{this, "endCraft_mc"};
     Slot<> craft_btn{this, "craft_btn"};
     Slot<> buy_btn{this, "buy_btn"};
 };

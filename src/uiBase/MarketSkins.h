@@ -5,6 +5,10 @@
 /// The skins of markets, the inventory and the travel map.
 namespace mirel::ui {
 
+struct MiniMarketCard_mc;
+struct NPCMiniMarketCard_mc;
+struct NPCMiniMarketRewardCard_mc;
+
 /// The progress of a collection, five items.
 struct CollectionIndicator_mc : Skin {
     Slot<TextField> collectionName_txt{this, "collectionName_txt"};
@@ -27,6 +31,9 @@ struct MiniMarketPopup_mc : Skin {
     Slot<> thumb2_mc{this, "thumb2_mc"};
     Slot<> thumb3_mc{this, "thumb3_mc"};
     Slot<> thumb4_mc{this, "thumb4_mc"};
+
+    /// Counts from 1. Null when there is no such card.
+    MiniMarketCard_mc* getThumb(int number) const;
 };
 
 /// One item card of a mini-market, the default item art class of mini-market rows.
@@ -60,8 +67,8 @@ struct NPCMiniMarketPopup_mc : Skin {
     Slot<> buy_btn{this, "buy_btn"};
     Slot<> time_mc{this, "time_mc"};
     Slot<> npcImage_mc{this, "npcImage_mc"};
-    Slot<> costCard_mc{this, "costCard_mc"};
-    Slot<> rewardCard_mc{this, "rewardCard_mc"};
+    Slot<NPCMiniMarketCard_mc> costCard_mc{this, "costCard_mc"};
+    Slot<NPCMiniMarketRewardCard_mc> rewardCard_mc{this, "rewardCard_mc"};
 };
 
 /// The cost card of the NPC variant.

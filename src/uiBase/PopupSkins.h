@@ -5,6 +5,8 @@
 /// The skins of the shared popups.
 namespace mirel::ui {
 
+struct RewardSelectionItem_mc;
+
 /// The confirm window.
 struct ConfirmWindow_mc : Skin {
     Slot<> carouselFootprint_mc{this, "carouselFootprint_mc"};
@@ -95,8 +97,8 @@ struct ScrollingRewards_mc : Skin {
 
 /// The choose-one-reward popup.
 struct RewardSelectionPopup_mc : Skin {
-    Slot<> obj_1{this, "obj_1"};
-    Slot<> obj_2{this, "obj_2"};
+    Slot<RewardSelectionItem_mc> obj_1{this, "obj_1"};
+    Slot<RewardSelectionItem_mc> obj_2{this, "obj_2"};
     Slot<> close_btn{this, "close_btn"};
     Slot<TextField> title_txt{this, "title_txt"};
     Slot<> purchase_btn{this, "purchase_btn"};

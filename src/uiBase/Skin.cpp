@@ -9,7 +9,17 @@
 #include "uiBase/SettingsSkins.h"
 #include "uiBase/SocialSkins.h"
 
+#include <fmt/format.h>
+
 namespace mirel::ui {
+
+MiniMarketCard_mc* MiniMarketPopup_mc::getThumb(int number) const {
+    return number <= 4 ? find<MiniMarketCard_mc>(fmt::format("thumb{}_mc", number)) : nullptr;
+}
+
+display::MovieClip* Staffing_mc::getThumb(int index) const {
+    return index < 12 ? findClip(fmt::format("thumb{}_mc", index + 1)) : nullptr;
+}
 
 void declareSkins() {
     using display::MovieLibrary;

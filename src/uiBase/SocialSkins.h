@@ -49,6 +49,9 @@ struct Staffing_mc : Skin {
     Slot<> thumb11_mc{this, "thumb11_mc"};
     Slot<> thumb12_mc{this, "thumb12_mc"};
     Slot<> image_mc{this, "image_mc"};
+
+    /// Counts from 0. Null when there is no such card.
+    MovieClip* getThumb(int index) const;
 };
 
 /// One staff card of the staffing window.

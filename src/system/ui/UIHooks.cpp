@@ -34,6 +34,13 @@ IWindowed* UIHooks::getWindowed(std::string_view windowName) const {
     return found == _windowed.end() ? nullptr : found->second;
 }
 
+Strings UIHooks::windowNames() const {
+    Strings names;
+    for (const auto& [name, module] : _windowed)
+        names.push_back(name);
+    return names;
+}
+
 std::shared_ptr<IWindow> UIHooks::createWindow(std::string_view windowName,
                                                const std::string& gotoUid) const {
     IWindowed* module = getWindowed(windowName);

@@ -21,6 +21,7 @@ public:
     /// The first registration of a name stays.
     void registerWindowed(std::string_view windowName, IWindowed& module);
     IWindowed* getWindowed(std::string_view windowName) const;
+    Strings windowNames() const;
     /// Null when no module has the name.
     std::shared_ptr<IWindow> createWindow(std::string_view windowName, const std::string& gotoUid = {}) const;
 

@@ -1,0 +1,180 @@
+#include "Boxes.h"
+#include "drive/Script.h"
+#include "hud/HUD.h"
+#include "hud/Shortcuts.h"
+#include "model/Model.h"
+#include "model/content/CoreCodecs.h"
+#include "platform/movie/MovieLibrary.h"
+#include "shell/FrontController.h"
+#include "support/GameTest.h"
+#include "system/ui/ConfirmWindow.h"
+#include "system/ui/ErrorPopup.h"
+#include "system/ui/ModalWindowManager.h"
+#include "system/ui/ToolTips.h"
+#include "system/ui/UIRegistry.h"
+#include "system/ui/WindowTransitionModule.h"
+
+#include <sstream>
+
+namespace mirel::ui {
+namespace {
+
+using namespace display;
+using model::Model;
+using shell::FrontController;
+
+/// The whole game.
+class PopupTest : public GameTest {
+protected:
+    ~PopupTest() override { EXPECT_EQ(session.errors(), Strings()); }
+
+    /// Starts play, and puts away whatever greets a new player.
+    void start() {
+        session.start();
+        do {
+            windows().closeWindow();
+            session.runFor(1s);
+        } while (windows().activeWindow());
+    }
+
+    void play(const std::string& lines) { drive::Script(session, _output).runAll(lines); }
+    static ModalWindowManager& windows() { return *FrontController::instance().windowManager(); }
+    static hud::NoticeType& notice(std::string_view uid) { return Model::instance().noticeCodec().getItem(uid); }
+
+    drive::Session session;
+
+private:
+    std::ostringstream _output;
+};
+
+TEST_F(PopupTest, TheConnectionAndDesyncPopupsNeedNoContent) {
+    play("fault refused auth. \n expect window ConnectionLostNoticePopup \n expect text title_txt Uh-Oh!");
+    ASSERT_FALSE(Model::instance().ready());
+    play("tap ok_btn \n expect window none");
+
+    ErrorPopup::showDesync();
+    play("expect text title_txt Something went wrong \n key back \n wait 500 \n expect window EarlyDesyncPopup");
+    session.takeErrors("auth.");
+}
+
+TEST_F(PopupTest, NoticesQueueAndAreAcknowledgedByButtonOrTimer) {
+    start();
+    notice("CONNECTION_LOST").closeTimer = 2;
+    notice("CONNECTION_LOST").showOnce = notice("CONNECTION_REQUIRED").showOnce = "true";
+    Model::instance().setPlayerScalar("CONNECTION_REQUIRED", 1);
+    Model::instance().setPlayerScalar("CONNECTION_LOST", 1);
+    play(R"(expect text title_txt No connection
+            tap ok_btn
+            expect scalar CONNECTION_REQUIRED 2000
+            expect text title_txt Connection lost
+            expect window none
+            expect scalar CONNECTION_LOST 2000)");
+}
+
+TEST_F(PopupTest, OnlyOkConsentsToNotifications) {
+    start();
+    for (const auto& [line, stored] : {std::pair{"tap ok_btn", "true"}, {"key back", "false"}}) {
+        create<NotificationsConsentPopup>(&notice("NOTIFICATIONS_CONSENT"), true);
+        play(std::string("expect window NotificationsConsentPopup \n") + line + "\n expect window none");
+        EXPECT_EQ(model::player().clientData().getStringData("NOTIFICATIONS_ENABLED"), stored);
+    }
+}
+
+TEST_F(PopupTest, ANoticeListsItsRewardsAPageAtATime) {
+    start();
+    ASSERT_TRUE(MovieLibrary::instance().load(R"({"package": "test", "symbols": {
+        "Card_mc": {"children": [{"name": "amount_txt", "text": "", "size": [90, 30]}]},
+        "List_mc": {"children": [{"name": "content_mc", "children": [{"name": "GIFTS", "children": [
+            {"name": "thumbArt", "use": "Card_mc"},
+            {"name": "nextPage_btn", "area": [40, 40], "at": [200, 0]},
+            {"name": "carouselFootprint_mc", "children": [
+                {"name": "removeMeArt", "area": [100, 50]}, {"name": "blockingArt", "area": [100, 50]}]}]}]}]}}})"));
+    UIRegistry::instance().registerSkin("test", "");
+    auto& gifts = notice("CONNECTION_REQUIRED");
+    gifts.artClass = "List_mc";
+    gifts.reward = {"5*WOOD", "7*STONE"};
+
+    NoticePopup::show(&gifts);
+    play(R"(expect text GIFTS.carouselFootprint_mc.amount_txt 5
+            tap nextPage_btn
+            expect text GIFTS.carouselFootprint_mc.amount_txt 7)");
+}
+
+TEST_F(PopupTest, AToolTipComesAfterAMomentStaysOnScreenAndGoesWithItsTarget) {
+    start();
+    const auto target = box("target", 40, 40, {984, 728});
+    Stage::instance().addChild(target);
+    ToolTips::registerToolTip(*target, "XP");
+    ToolTips::registerToolTip(*target, "GOLD");
+    const Sprite& layer = *ToolTips::instance().sprite();
+
+    Stage::instance().handleInput(Input::move({1000, 750}));
+    session.runFor(150ms);
+    EXPECT_EQ(layer.numChildren(), 0);
+    play("expect text toolTips.text GOLD: Pays for buildings, seeds and decorations.");
+    EXPECT_LE(layer.getBounds(nullptr).right(), 1024);
+    EXPECT_LE(layer.getBounds(nullptr).bottom(), 768);
+
+    target->removeFromParent();
+    EXPECT_EQ(layer.numChildren(), 0);
+}
+
+TEST_F(PopupTest, AHolderShowsThePictureThatWasAskedForLast) {
+    start();
+    const auto holder = box("holder", 50, 50);
+    hud::loadIntoHolder(hud::scalarRow("SOUP").getIconURN(), holder.get());
+    hud::loadIntoHolder("", holder.get());
+    session.runFor(1s);
+    EXPECT_EQ(holder->numChildren(), 0);
+
+    hud::loadIntoHolder(hud::scalarRow("SOUP").getIconURN(), holder.get());
+    EXPECT_TRUE(session.runUntil([&] { return holder->numChildren() == 1; }));
+}
+
+void collectTree(DisplayObject& object, std::vector<Weak<DisplayObject>>& found) {
+    found.emplace_back(&object);
+    if (const auto* container = object.asContainer()) {
+        for (const auto& child : container->children())
+            collectTree(*child, found);
+    }
+}
+
+TEST_F(PopupTest, EveryWindowFitsTheSmallestScreenAndLeavesNothingBehindAHundredTimes) {
+    start();
+    Stage::instance().resize(960, 640);
+    const StringMap<std::string> gotoUids{{"CRAFTING", "1,bakery_station"}, {"REWARD_SELECTION", }};
+    std::map<std::string, std::function<void()>> openers{
+        {"notice", [] { NoticePopup::show(&notice("CONNECTION_REQUIRED")); }},
+        {"sale", [] { hud::HUD::instance().confirmItemSale("bench"); }},
+    };
+    for (const std::string& name : UIRegistry::instance().hooks().windowNames()) {
+        const std::string gotoUid = gotoUids.contains(name) ? gotoUids.at(name) : "";
+        openers[name] = [=] { hud::HUD::instance().openModalWindow(name, gotoUid); };
+    }
+
+    for (const auto& [name, open] : openers) {
+        SCOPED_TRACE(name);
+        std::vector<Weak<DisplayObject>> objects;
+        std::vector<Weak<IWindow>> opened;
+        for (int round = 0; round < 100; ++round) {
+            open();
+            ASSERT_TRUE(session.runUntil([] { return windows().isOpen() && windows().activeWindow()->getSprite()->stage(); }));
+            IWindow& window = *windows().activeWindow();
+            ASSERT_EQ(window.getSprite()->concatenatedMatrix().a, 1) << "it had to be scaled down";
+            collectTree(*window.getSprite(), objects);
+            opened.emplace_back(&window);
+            // The first round has shown the animation, which is most of the work.
+            WindowTransitionModule::instance().windowTransitionCodec().getItem(classNameOf(window)).transitionType = "none";
+            windows().closeWindow();
+        }
+        session.runFor(1s);
+
+        // Whoever opens a window may keep the last one.
+        const auto alive = [](const auto& weak) { return weak.get() != nullptr; };
+        EXPECT_LE(std::ranges::count_if(opened, alive), 1);
+        EXPECT_LE(std::ranges::count_if(objects, alive), std::ssize(objects) / 100);
+    }
+}
+
+} // namespace
+} // namespace mirel::ui

@@ -1,0 +1,132 @@
+#include "Boxes.h"
+#include "iso/PlayMode.h"
+#include "shell/FrontController.h"
+#include "support/GameTest.h"
+#include "system/ui/ModalWindowManager.h"
+
+namespace mirel::ui {
+namespace {
+
+using namespace display;
+
+struct PlainWindow : Tracked, IWindow {
+    explicit PlainWindow(double width = 400, double height = 300) {
+        clip->addChild(box("bg", width, height));
+        clip->addChild(closeButton);
+    }
+
+    void doOpen() override { calls += "open "; }
+    void doClose() override { calls += "close "; }
+    std::shared_ptr<DisplayObject> getSprite() override { return clip; }
+    bool isReplaceable() const override { return replaceable; }
+
+    std::shared_ptr<Sprite> clip = create<Sprite>();
+    std::shared_ptr<MovieClip> closeButton = box("close_btn", 20, 20);
+    std::string calls;
+    bool replaceable = false;
+};
+
+class WindowManagerTest : public GameTest {
+protected:
+    static constexpr int POP_IN_FRAMES = 10;
+
+    WindowManagerTest() {
+        stage.resize(1024, 768);
+        stage.addChild(manager.sprite());
+    }
+
+    std::shared_ptr<PlainWindow> open(ModalWindowManager& on, std::shared_ptr<PlainWindow> window = create<PlainWindow>()) {
+        window->closeButton->addEventListener(MouseEvent::CLICK, &on, &ModalWindowManager::closeWindow);
+        on.openModalWindow(window);
+        runFrames(POP_IN_FRAMES);
+        return window;
+    }
+
+    Stage& stage = Stage::instance();
+    ModalWindowManager manager;
+};
+
+TEST_F(WindowManagerTest, WindowsTakeTurnsAndUrgentOnesGoFirst) {
+    const auto first = open(manager);
+    const auto patient = open(manager);
+    const auto urgent = create<PlainWindow>();
+    manager.openModalWindow(urgent, "center", true);
+    EXPECT_EQ(manager.activeWindow(), first.get());
+
+    manager.closeWindow();
+    EXPECT_EQ(first->calls, "open close ");
+    EXPECT_EQ(first->clip->numChildren(), 0);
+    runFor(250ms);
+    EXPECT_EQ(manager.activeWindow(), nullptr);
+    runFor(150ms);
+    EXPECT_EQ(urgent->calls, "open ");
+    EXPECT_EQ(patient->calls, "");
+
+    urgent->replaceable = true;
+    manager.openModalWindow(create<PlainWindow>());
+    EXPECT_EQ(urgent->calls, "open close ");
+    runFor(400ms);
+    EXPECT_EQ(patient->calls, "open ");
+}
+
+TEST_F(WindowManagerTest, AWindowClosedAtAnyPointOfItsOpeningLeavesNothingBehind) {
+    for (int frames = 0; frames < POP_IN_FRAMES; ++frames) {
+        const auto window = create<PlainWindow>();
+        manager.openModalWindow(window);
+        runFrames(frames);
+        manager.closeWindow();
+        manager.closeWindow();
+        runFrames(POP_IN_FRAMES);
+        EXPECT_EQ(window->calls, frames < 2 ? "close " : "open close ") << frames;
+        EXPECT_EQ(manager.sprite()->width(), 0) << frames;
+    }
+}
+
+TEST_F(WindowManagerTest, RequestsWaitWhileThePlayerBuilds) {
+    shell::FrontController::instance().setPlayMode(iso::PlayMode::EDIT);
+    const auto window = open(manager);
+    shell::FrontController::instance().setPlayMode(iso::PlayMode::PLAY_EXPLORE);
+    EXPECT_EQ(manager.activeWindow(), nullptr);
+    shell::FrontController::instance().setPlayMode(iso::PlayMode::PLAY);
+    EXPECT_EQ(manager.activeWindow(), window.get());
+}
+
+TEST_F(WindowManagerTest, WindowAndShadeFollowTheStage) {
+    const auto window = create<PlainWindow>(1000, 700);
+    window->clip->addChild(box("blockingArt", 920, 600));
+    open(manager, window);
+
+    const struct {
+        int width, height;
+        Point corner;
+        double scale;
+    } screens[] = {{1920, 1080, {500, 240}, 1}, {960, 640, {20, 20}, 1}, {459, 800, {0, 250}, 0.5}, {1024, 768, {52, 84}, 1}};
+    for (const auto& [width, height, corner, scale] : screens) {
+        stage.resize(width, height);
+        EXPECT_EQ(window->clip->localToGlobal({}), corner) << width;
+        EXPECT_EQ(window->clip->concatenatedMatrix().a, scale) << width;
+        EXPECT_TRUE(manager.sprite()->contains(stage.targetAt({width - 1.0, height - 1.0}))) << width;
+    }
+    manager.closeWindow();
+    EXPECT_EQ(stage.targetAt({1023, 767}), nullptr);
+}
+
+TEST_F(WindowManagerTest, TheBackKeyClosesTheNewestWindowIfThatHasAButton) {
+    ModalWindowManager above;
+    stage.addChild(above.sprite());
+    open(manager);
+    const auto top = open(above);
+
+    top->closeButton->removeFromParent();
+    stage.pressKey(Keyboard::BACK);
+    EXPECT_TRUE(above.isOpen() && manager.isOpen());
+
+    top->clip->addChild(top->closeButton);
+    stage.pressKey(Keyboard::BACK);
+    EXPECT_TRUE(!above.isOpen() && manager.isOpen());
+    stage.pressKey(Keyboard::BACK);
+    EXPECT_FALSE(manager.isOpen());
+}
+
+} // namespace
+} // namespace mirel::ui
