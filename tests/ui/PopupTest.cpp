@@ -142,7 +142,7 @@ void collectTree(DisplayObject& object, std::vector<Weak<DisplayObject>>& found)
 TEST_F(PopupTest, EveryWindowFitsTheSmallestScreenAndLeavesNothingBehindAHundredTimes) {
     start();
     Stage::instance().resize(960, 640);
-    const StringMap<std::string> gotoUids{{"CRAFTING", "1,bakery_station"}, {"REWARD_SELECTION", }};
+    const StringMap<std::string> gotoUids{{"CRAFTING", "1,bakery_station"}, {"REWARD_SELECTION", "gender_male_item"}};
     std::map<std::string, std::function<void()>> openers{
         {"notice", [] { NoticePopup::show(&notice("CONNECTION_REQUIRED")); }},
         {"sale", [] { hud::HUD::instance().confirmItemSale("bench"); }},
