@@ -1,5 +1,6 @@
 #include "Boxes.h"
 #include "drive/Script.h"
+#include "game/module/rewardSelection/RewardSelectionModule.h"
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
 #include "model/Model.h"
@@ -7,7 +8,6 @@
 #include "platform/movie/MovieLibrary.h"
 #include "shell/FrontController.h"
 #include "support/GameTest.h"
-#include "system/ui/ConfirmWindow.h"
 #include "system/ui/ErrorPopup.h"
 #include "system/ui/ModalWindowManager.h"
 #include "system/ui/ToolTips.h"
@@ -48,13 +48,15 @@ private:
 };
 
 TEST_F(PopupTest, TheConnectionAndDesyncPopupsNeedNoContent) {
-    play("fault refused auth. \n expect window ConnectionLostNoticePopup \n expect text title_txt Uh-Oh!");
+    play(R"(fault refused auth.
+            expect error Login failed
+            expect window ConnectionLostNoticePopup
+            expect text title_txt Uh-Oh!)");
     ASSERT_FALSE(Model::instance().ready());
     play("tap ok_btn \n expect window none");
 
     ErrorPopup::showDesync();
     play("expect text title_txt Something went wrong \n key back \n wait 500 \n expect window EarlyDesyncPopup");
-    session.takeErrors("auth.");
 }
 
 TEST_F(PopupTest, NoticesQueueAndAreAcknowledgedByButtonOrTimer) {
@@ -63,10 +65,10 @@ TEST_F(PopupTest, NoticesQueueAndAreAcknowledgedByButtonOrTimer) {
     notice("CONNECTION_LOST").showOnce = notice("CONNECTION_REQUIRED").showOnce = "true";
     Model::instance().setPlayerScalar("CONNECTION_REQUIRED", 1);
     Model::instance().setPlayerScalar("CONNECTION_LOST", 1);
-    play(R"(expect text title_txt No connection
+    play(R"(expect text ui_HUD.title_txt No connection
             tap ok_btn
             expect scalar CONNECTION_REQUIRED 2000
-            expect text title_txt Connection lost
+            expect text ui_HUD.title_txt Connection lost
             expect window none
             expect scalar CONNECTION_LOST 2000)");
 }
@@ -131,6 +133,16 @@ TEST_F(PopupTest, AHolderShowsThePictureThatWasAskedForLast) {
     EXPECT_TRUE(session.runUntil([&] { return holder->numChildren() == 1; }));
 }
 
+/// The sample offers no choice of rewards.
+std::string addSelection() {
+    auto& selection = game::RewardSelectionModule::instance().rewardSelectionCodec().getItem("choice");
+    auto& items = game::RewardSelectionModule::instance().rewardSelectionItemCodec();
+    for (const char* uid : {"gender_male_item", "gender_female_item"})
+        selection.items.push_back(&items.getItem(uid));
+    selection.title = &hud::stringOf("gold_name");
+    return selection.uid;
+}
+
 void collectTree(DisplayObject& object, std::vector<Weak<DisplayObject>>& found) {
     found.emplace_back(&object);
     if (const auto* container = object.asContainer()) {
@@ -142,7 +154,7 @@ void collectTree(DisplayObject& object, std::vector<Weak<DisplayObject>>& found)
 TEST_F(PopupTest, EveryWindowFitsTheSmallestScreenAndLeavesNothingBehindAHundredTimes) {
     start();
     Stage::instance().resize(960, 640);
-    const StringMap<std::string> gotoUids{{"CRAFTING", "1,bakery_station"}, {"REWARD_SELECTION", "gender_male_item"}};
+    const StringMap<std::string> gotoUids{{"CRAFTING", "1,bakery_station"}, {"REWARD_SELECTION", addSelection()}};
     std::map<std::string, std::function<void()>> openers{
         {"notice", [] { NoticePopup::show(&notice("CONNECTION_REQUIRED")); }},
         {"sale", [] { hud::HUD::instance().confirmItemSale("bench"); }},

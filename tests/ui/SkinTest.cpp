@@ -35,6 +35,9 @@ std::string stemOf(std::string_view name) {
     return stem;
 }
 
+/// Children that code knows by these names, although they resemble declared ones.
+const std::set<std::string> LOOKALIKES{"plus1", "plus2", "slider_mc"};
+
 /// A skin may lack declared children and have further ones, but not a further one that resembles one it lacks.
 void checkChild(const MovieClip& skin, const DisplayObject& child, Faults& faults) {
     const auto& declared = skin.declaredChildren();
@@ -46,7 +49,7 @@ void checkChild(const MovieClip& skin, const DisplayObject& child, Faults& fault
     }
     for (const DeclaredChild& other : declared) {
         const bool resembles = stemOf(other.name) == stemOf(child.name()) || editDistance(other.name, child.name()) <= 2;
-        if (resembles && !skin.namedChild(other.name))
+        if (resembles && !skin.namedChild(other.name) && !LOOKALIKES.contains(child.name()))
             faults.insert(fmt::format("{} should be {}", where, other.name));
     }
 }

@@ -61,7 +61,8 @@ void IndexProvider::gotoIndex(int index) {
 
 void Carousel::setupAuto(DisplayObjectContainer& skin, std::shared_ptr<IItemRenderFactory> factory,
                          bool snapToPages) {
-    const auto& cell = takeFootprint(skin).require("blockingArt");
+    const auto& cell = skin.require("carouselFootprint_mc.blockingArt");
+    takeFootprint(skin);
     _hPadding = paddingFor(_maskWidth, toInt(cell.width()));
     _vPadding = paddingFor(_maskHeight, toInt(cell.height()));
     _itemWidth = toInt(cell.width()) + _hPadding;
