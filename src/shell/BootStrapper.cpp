@@ -24,6 +24,7 @@
 #include "game/module/shinyGrab/DooberGrabModule.h"
 #include "game/module/throwaway/ThrowawayInteractionsModule.h"
 #include "game/module/timedquests/TimedQuestsModule.h"
+#include "game/module/settings/SettingsModule.h"
 #include "game/module/viral/ViralModule.h"
 #include "loading/ResourceBundleModule.h"
 #include "model/Model.h"
@@ -61,7 +62,7 @@ void BootStrapVezadiri() {
     setUp<ThrowawayInteractionsModule>();
     setUp<BasicMarketModule>();
     setUp<CraftingModule>();
-    // TODO: SettingsModule
+    setUp<SettingsModule>();
     setUp<InventoryModule>();
     setUp<DooberGrabModule>();
     setUp<FoWModule>();
