@@ -8,6 +8,7 @@
 #include "platform/movie/MovieLibrary.h"
 #include "shell/FrontController.h"
 #include "support/GameTest.h"
+#include "system/sound/SoundManager.h"
 #include "system/ui/ErrorPopup.h"
 #include "system/ui/ModalWindowManager.h"
 #include "system/ui/ToolTips.h"
@@ -65,10 +66,10 @@ TEST_F(PopupTest, NoticesQueueAndAreAcknowledgedByButtonOrTimer) {
     notice("CONNECTION_LOST").showOnce = notice("CONNECTION_REQUIRED").showOnce = "true";
     Model::instance().setPlayerScalar("CONNECTION_REQUIRED", 1);
     Model::instance().setPlayerScalar("CONNECTION_LOST", 1);
-    play(R"(expect text ui_HUD.title_txt No connection
+    play(R"(expect text GenericNoticePopup_mc.title_txt No connection
             tap ok_btn
             expect scalar CONNECTION_REQUIRED 2000
-            expect text ui_HUD.title_txt Connection lost
+            expect text GenericNoticePopup_mc.title_txt Connection lost
             expect window none
             expect scalar CONNECTION_LOST 2000)");
 }
@@ -80,6 +81,17 @@ TEST_F(PopupTest, OnlyOkConsentsToNotifications) {
         play(std::string("expect window NotificationsConsentPopup \n") + line + "\n expect window none");
         EXPECT_EQ(model::player().clientData().getStringData("NOTIFICATIONS_ENABLED"), stored);
     }
+}
+
+TEST_F(PopupTest, TheMusicSwitchHoldsOverARestart) {
+    start();
+    play("tap settings_btn \n tap tab1_btn \n tap onOff_music_btn \n wait 500");
+    EXPECT_FALSE(sound::SoundManager::instance().isMusicEnabled());
+
+    session.quit();
+    start();
+    EXPECT_FALSE(sound::SoundManager::instance().isMusicEnabled());
+    EXPECT_TRUE(sound::SoundManager::instance().isSoundEnabled());
 }
 
 TEST_F(PopupTest, ANoticeListsItsRewardsAPageAtATime) {
