@@ -35,7 +35,9 @@ class PagedCarouselTest : public CarouselTest {
 protected:
     struct SevenItems : IItemRenderFactory {
         int itemAmount() const override { return 7; }
-        std::shared_ptr<DisplayObject> create(int index) override { return box(std::to_string(index), 100, 100); }
+        std::shared_ptr<DisplayObject> create(int index) override {
+            return box(std::to_string(index), 100, 100);
+        }
     };
 
     static constexpr Point NEXT_PAGE{10, 210};

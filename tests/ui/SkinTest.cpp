@@ -1,10 +1,10 @@
+#include "uiBase/Skin.h"
 #include "platform/Application.h"
 #include "platform/Files.h"
 #include "platform/display/Display.h"
 #include "platform/movie/Movie.h"
 #include "standin/StandIn.h"
 #include "support/GameTest.h"
-#include "uiBase/Skin.h"
 
 #include <fmt/format.h>
 #include <numeric>
@@ -22,7 +22,8 @@ std::size_t editDistance(std::string_view from, std::string_view to) {
     for (const char letter : from) {
         std::size_t diagonal = row[0]++;
         for (std::size_t i = 1; i < row.size(); ++i)
-            diagonal = std::exchange(row[i], std::min({row[i] + 1, row[i - 1] + 1, diagonal + (letter != to[i - 1])}));
+            diagonal = std::exchange(
+                row[i], std::min({row[i] + 1, row[i - 1] + 1, diagonal + (letter != to[i - 1])}));
     }
     return row.back();
 }
@@ -38,17 +39,20 @@ std::string stemOf(std::string_view name) {
 /// Children that code knows by these names, although they resemble declared ones.
 const std::set<std::string> LOOKALIKES{"plus1", "plus2", "slider_mc"};
 
-/// A skin may lack declared children and have further ones, but not a further one that resembles one it lacks.
+/// A skin may lack declared children and have further ones, but not a further one that resembles one it
+/// lacks.
 void checkChild(const MovieClip& skin, const DisplayObject& child, Faults& faults) {
     const auto& declared = skin.declaredChildren();
     const std::string where = skin.symbolName() + "." + child.name();
-    if (const auto own = std::ranges::find(declared, child.name(), &DeclaredChild::name); own != declared.end()) {
+    if (const auto own = std::ranges::find(declared, child.name(), &DeclaredChild::name);
+        own != declared.end()) {
         if (!own->accepts(child))
             faults.insert(where + " is of the wrong kind");
         return;
     }
     for (const DeclaredChild& other : declared) {
-        const bool resembles = stemOf(other.name) == stemOf(child.name()) || editDistance(other.name, child.name()) <= 2;
+        const bool resembles =
+            stemOf(other.name) == stemOf(child.name()) || editDistance(other.name, child.name()) <= 2;
         if (resembles && !skin.namedChild(other.name) && !LOOKALIKES.contains(child.name()))
             faults.insert(fmt::format("{} should be {}", where, other.name));
     }
@@ -91,7 +95,8 @@ protected:
 
 TEST_F(SkinTest, EveryDrawnSkinKeepsToItsDeclaration) {
     int movies = 0;
-    for (const std::string& folder : {standin::bakedContentRoot() + "/movies", platform::Application::instance().folder()}) {
+    for (const std::string& folder :
+         {standin::bakedContentRoot() + "/movies", platform::Application::instance().folder()}) {
         for (const std::string& file : platform::listFiles(folder)) {
             if (!file.ends_with(".movie"))
                 continue;
@@ -103,14 +108,16 @@ TEST_F(SkinTest, EveryDrawnSkinKeepsToItsDeclaration) {
 }
 
 TEST_F(SkinTest, MisnamedAndMistypedChildrenAreFound) {
-    EXPECT_EQ(faultsOfMovie(R"({"package": "p", "symbols": {"ConfirmWindow_mc": {"states": ["a", "b"], "children": [
+    EXPECT_EQ(
+        faultsOfMovie(R"({"package": "p", "symbols": {"ConfirmWindow_mc": {"states": ["a", "b"], "children": [
                   {"name": "title_txt", "area": [9, 9]},
                   {"name": "yesBtn", "area": [9, 9]},
                   {"name": "colse_btn", "area": [9, 9], "on": "b"},
                   {"name": "no_btn", "area": [9, 9]},
                   {"name": "ornament", "area": [9, 9]}]}}})"),
-              (Faults{"ConfirmWindow_mc.title_txt is of the wrong kind", "ConfirmWindow_mc.yesBtn should be yes_btn",
-                      "ConfirmWindow_mc.colse_btn should be close_btn"}));
+        (Faults{"ConfirmWindow_mc.title_txt is of the wrong kind",
+                "ConfirmWindow_mc.yesBtn should be yes_btn",
+                "ConfirmWindow_mc.colse_btn should be close_btn"}));
 }
 
 } // namespace

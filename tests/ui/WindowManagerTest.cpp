@@ -35,7 +35,8 @@ protected:
         stage.addChild(manager.sprite());
     }
 
-    std::shared_ptr<PlainWindow> open(ModalWindowManager& on, std::shared_ptr<PlainWindow> window = create<PlainWindow>()) {
+    std::shared_ptr<PlainWindow> open(ModalWindowManager& on,
+                                      std::shared_ptr<PlainWindow> window = create<PlainWindow>()) {
         window->closeButton->addEventListener(MouseEvent::CLICK, &on, &ModalWindowManager::closeWindow);
         on.openModalWindow(window);
         runFrames(POP_IN_FRAMES);
@@ -100,7 +101,10 @@ TEST_F(WindowManagerTest, WindowAndShadeFollowTheStage) {
         int width, height;
         Point corner;
         double scale;
-    } screens[] = {{1920, 1080, {500, 240}, 1}, {960, 640, {20, 20}, 1}, {459, 800, {0, 250}, 0.5}, {1024, 768, {52, 84}, 1}};
+    } screens[] = {{1920, 1080, {500, 240}, 1},
+                   {960, 640, {20, 20}, 1},
+                   {459, 800, {0, 250}, 0.5},
+                   {1024, 768, {52, 84}, 1}};
     for (const auto& [width, height, corner, scale] : screens) {
         stage.resize(width, height);
         EXPECT_EQ(window->clip->localToGlobal({}), corner) << width;

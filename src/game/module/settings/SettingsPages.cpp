@@ -45,7 +45,8 @@ constexpr Switch SWITCHES[] = {
     {"onOff_sound_btn", SoundManager::SFX_ENABLED_PROP, "sound_on", "sound_off",
      [] { return SoundManager::instance().isSoundEnabled(); },
      [](bool on) { SoundManager::instance().setSoundPlaying(on); }},
-    {"onOff_notifications_btn", NativeBridge::NOTIFICATIONS_ENABLED_PROP, "notifications_on", "notifications_off",
+    {"onOff_notifications_btn", NativeBridge::NOTIFICATIONS_ENABLED_PROP, "notifications_on",
+     "notifications_off",
      [] {
          const auto* notifications = NativeBridge::instance().getNotificationsManager();
          return notifications && notifications->enabled();
@@ -72,7 +73,8 @@ std::string localizedLink(const std::string& key) {
 }
 
 Millis durationConstant(std::string_view key, Millis otherwise) {
-    return Model::instance().constantCodec().contains(key) ? Millis(toInt(parseInt(hud::constantText(key)))) : otherwise;
+    return Model::instance().constantCodec().contains(key) ? Millis(toInt(parseInt(hud::constantText(key))))
+                                                           : otherwise;
 }
 
 const hud::NoticeType* browserErrorNotice() {
@@ -103,33 +105,38 @@ void SettingsPage::init() {
 }
 
 void SettingsPage::showLanguage() {
-    const LocaleType& language = Model::instance().localizationCodec().getLocalizationType(Model::instance().locale());
+    const LocaleType& language =
+        Model::instance().localizationCodec().getLocalizationType(Model::instance().locale());
     if (language.title)
         _skin.setChildHtml("language_mc.language_txt", language.title->toString());
     hud::loadIntoHolder(language.getIconURN(), _skin.findClip("language_mc.flag_mc"));
-    hud::onClick(_skin, "language_mc.changeLanguagebtn", this, [] { SettingsModule::instance().openLanguagePopup(); });
+    hud::onClick(_skin, "language_mc.changeLanguagebtn", this,
+                 [] { SettingsModule::instance().openLanguagePopup(); });
 }
 
 void AboutPage::init() {
     const auto& properties = shell::Properties::instance();
     Utilities::setDynamicText(_skin, true);
     setFittedText(_skin.findText("version_txt"), hud::textOf("About_Version") + ": " + properties.version);
-    setFittedText(_skin.findText("uid_txt"),
-                  hud::textOf("About_Uid") + ": " + escapeHtml(vexlin::VexlinContext::AUTHID().stringValue()));
+    setFittedText(_skin.findText("uid_txt"), hud::textOf("About_Uid") + ": " +
+                                                 escapeHtml(vexlin::VexlinContext::AUTHID().stringValue()));
 
     const std::string company = localizedLink("NORVANE_GO_LINK");
     showLink("link_txt", company, escapeHtml(company));
-    showLink("txt_terms_link.terms_link_txt", localizedLink(properties.oniOS() ? "TERMS_OF_USE_LINK_IOS" : "TERMS_OF_USE_LINK"),
+    showLink("txt_terms_link.terms_link_txt",
+             localizedLink(properties.oniOS() ? "TERMS_OF_USE_LINK_IOS" : "TERMS_OF_USE_LINK"),
              hud::textOf("SETTINGS_TERMS_OF_USE"), " | ");
     showLink("txt_privacy_link.privacy_link_txt", localizedLink("PRIVACY_POLICY_LINK"),
              hud::textOf("SETTINGS_PRIVACY_POLICY"), " | ");
-    showLink("txt_customer_link.customer_link_txt", hud::constantText("FORUM_PAGE_LINK"), hud::textOf("SETTINGS_FORUM"));
+    showLink("txt_customer_link.customer_link_txt", hud::constantText("FORUM_PAGE_LINK"),
+             hud::textOf("SETTINGS_FORUM"));
     logOptionsAction("about_open");
 }
 
 void AboutPage::showLink(std::string_view path, const std::string& address, const std::string& html,
                          std::string_view separator) {
-    setFittedText(_skin.findText(path), fmt::format("<a href=\"{}\">{}</a>{}", escapeHtml(address), html, separator));
+    setFittedText(_skin.findText(path),
+                  fmt::format("<a href=\"{}\">{}</a>{}", escapeHtml(address), html, separator));
     if (!NativeBridge::instance().isBrowserAvailable)
         hud::onClick(_skin, path, this, [] { showBrowserError(); });
 }
@@ -157,14 +164,17 @@ void CreditsPage::init() {
     scrollTo(0);
     _skin.require<TextField>(CREDITS_FIELD).setAutoSize(AutoSize::CENTER);
     Utilities::setDynamicText(_skin, true);
-    Clock::schedule({this, &CreditsPage::startScrolling}, durationConstant("CREDITS_SCROLL_PAUSE_DURATION", 2000ms));
+    Clock::schedule({this, &CreditsPage::startScrolling},
+                    durationConstant("CREDITS_SCROLL_PAUSE_DURATION", 2000ms));
 }
 
 void CreditsPage::startScrolling() {
-    const double overflow =
-        _skin.require<TextField>(CREDITS_FIELD).textHeight() - _skin.require(CREDITS_BOX).scrollRect()->height;
-    const Property top(this, [] { return 0.0; }, &CreditsPage::scrollTo);
-    _scroll.setup(top, Mutator::LINEAR, std::max(overflow, 0.0), durationConstant("CREDITS_SCROLL_TOTAL_DURATION", 45000ms));
+    const double overflow = _skin.require<TextField>(CREDITS_FIELD).textHeight() -
+                            _skin.require(CREDITS_BOX).scrollRect()->height;
+    const Property top(
+        this, [] { return 0.0; }, &CreditsPage::scrollTo);
+    _scroll.setup(top, Mutator::LINEAR, std::max(overflow, 0.0),
+                  durationConstant("CREDITS_SCROLL_TOTAL_DURATION", 45000ms));
 }
 
 void CreditsPage::scrollTo(double top) {
