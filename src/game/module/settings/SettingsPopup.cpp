@@ -3,6 +3,7 @@
 #include "core/vexlin/VexlinContext.h"
 #include "foundation/Utilities.h"
 #include "game/module/localization/LocalizationModel.h"
+#include "game/module/settings/ProfilePage.h"
 #include "game/module/settings/SettingsModule.h"
 #include "hud/Shortcuts.h"
 #include "model/Model.h"
@@ -58,7 +59,7 @@ void SettingsPopup::onSkin(const std::shared_ptr<display::DisplayObject>& skin) 
 void SettingsPopup::addPages() {
     _pages.push_back(std::make_unique<SettingsPage>(*_skin));
     _pages.push_back(std::make_unique<AboutPage>(*_skin));
-    // TODO: the profile page.
+    _pages.push_back(std::make_unique<ProfilePage>(*_skin));
     _pages.push_back(std::make_unique<MoreGamesPage>(*_skin, Callback<>(this, &SettingsPopup::back)));
     _pages.push_back(std::make_unique<CreditsPage>(*_skin));
 }
