@@ -39,7 +39,8 @@ void ProfilePage::init() {
     Utilities::setDynamicText(_skin, true);
     _skin.setChildHtml("title_txt", hud::textOf("SETTINGS_PROFILE_TAB_LABEL"));
     hud::UIHelper::setFittedText(_skin.findText("name_txt"), escapeHtml(model::player().getName()));
-    _skin.setChildHtml("desc_txt", fmt::format("{}: {}", hud::textOf("LEVEL_LABEL"), model::player().level()));
+    _skin.setChildHtml("desc_txt",
+                       fmt::format("{}: {}", hud::textOf("LEVEL_LABEL"), model::player().level()));
     showPortrait();
     hud::onClick(_skin, "changeName_btn", this, [] {
         engine::CommandHandler::instance().sendCommand("showEnterNamePopup");
