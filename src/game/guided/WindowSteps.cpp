@@ -1,6 +1,5 @@
 #include "game/guided/WindowSteps.h"
 
-#include "foundation/Clock.h"
 #include "foundation/Log.h"
 #include "game/guided/GuidedExperienceControl.h"
 #include "game/guided/GuidedExperienceManager.h"
@@ -105,7 +104,7 @@ void PlaceBuildableFromMarketStep::userPurchase(const std::string& uid) {
 void PlaceBuildableFromMarketStep::onPlayModeChanged() {
     if (shell::FrontController::instance().getPlayMode() == iso::PlayMode::PLACE_NEW)
         return _startOver.stop();
-    _button.cancel();
+    overlay().hidePointer();
     _startOver.reset();
 }
 
@@ -113,15 +112,15 @@ void PlaceBuildableFromMarketStep::startOver() {
     overlay().handleGuideStep();
 }
 
-/// The menu is locked, so the button that ends the placing takes taps only while it is lifted.
+/// The button is not lifted: there is no shade, and its menu comes and goes as the building is dragged.
 void PlaceBuildableFromMarketStep::pointAtConfirmButton() {
-    if (!_questStep || shell::FrontController::instance().getPlayMode() != iso::PlayMode::PLACE_NEW)
+    auto& menu = game::ContextMenuModule::instance();
+    const MovieClip* button = menu.getLastMenuItem();
+    if (!button || !_questStep || shell::FrontController::instance().getPlayMode() != iso::PlayMode::PLACE_NEW)
         return;
-    const auto tryAgainIfRefused = [this] {
-        Clock::schedule({this, &PlaceBuildableFromMarketStep::pointAtConfirmButton}, 0ms);
-    };
-    _button.pointAt({this, [] { return game::ContextMenuModule::instance().getLastMenuItem(); }},
-                    {this, tryAgainIfRefused});
+    menu.enableMenu(true);
+    const Rectangle bounds = button->getBounds(nullptr);
+    overlay().movePointerToShade({bounds.x + bounds.width / 2, bounds.y});
 }
 
 void PlaceBuildableFromMarketStep::stop() {

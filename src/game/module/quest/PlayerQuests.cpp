@@ -8,6 +8,7 @@
 #include "hud/HUD.h"
 #include "iso/world/WorldModel.h"
 #include "model/Model.h"
+#include "model/condition/ConditionManager.h"
 #include "services/QVETrackingFactory.h"
 #include "shell/CommandCallManager.h"
 
@@ -151,6 +152,9 @@ void PlayerQuests::removeFromLists(std::string_view uid) {
 void PlayerQuests::checkQuestState(std::string_view uid) {
     auto& model = model::Model::instance();
     if (!model.ready() || !model.questCodec().contains(uid) || uid == QuestCodec::DAILY_BONUS_QUEST)
+        return;
+    // It only holds the start conditions of other quests, and has no completion to show.
+    if (uid == model::ConditionManager::GATED_MASTER)
         return;
     if (model.worldModel().isVisiting() && !model.questCodec().isItemTagged(uid, "@QUEST_NEIGHBOR"))
         return;
