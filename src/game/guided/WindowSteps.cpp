@@ -116,7 +116,8 @@ void PlaceBuildableFromMarketStep::startOver() {
 void PlaceBuildableFromMarketStep::pointAtConfirmButton() {
     auto& menu = game::ContextMenuModule::instance();
     const MovieClip* button = menu.getLastMenuItem();
-    if (!button || !_questStep || shell::FrontController::instance().getPlayMode() != iso::PlayMode::PLACE_NEW)
+    if (!button || !_questStep ||
+        shell::FrontController::instance().getPlayMode() != iso::PlayMode::PLACE_NEW)
         return;
     menu.enableMenu(true);
     const Rectangle bounds = button->getBounds(nullptr);
