@@ -4,7 +4,15 @@
 #include "game/module/cutscene/CutsceneType.h"
 #include "model/content/Codec.h"
 
+#include <deque>
+
+namespace mirel::display {
+class Stage;
+}
+
 namespace mirel::game {
+
+class CutsceneScreen;
 
 /// The table "MovieClip", and the player of its movies.
 class CutsceneManager : public model::Codec<CutsceneType>, public Tracked {
@@ -13,9 +21,26 @@ public:
 
     CutsceneType& getCutsceneType(std::string_view uid) { return getItem(uid); }
 
-    // Both call `onFinished` exactly once, also when there is nothing to play.
+    // Both call `onFinished` exactly once, also when there is nothing to play. Movies wait their turn.
     void playIntro(Callback<> onFinished);
     void playMovie(std::string_view uid, Callback<> onFinished = {});
+
+    void setStage(display::Stage& stage) { _stage = &stage; }
+
+private:
+    struct Request {
+        std::string uid;
+        Callback<> onFinished;
+    };
+
+    void playFirst();
+    void acknowledge();
+    void cleanUp();
+
+    display::Stage* _stage = nullptr;
+    /// The first is playing, or being acknowledged.
+    std::deque<Request> _requests;
+    std::shared_ptr<CutsceneScreen> _screen;
 };
 
 } // namespace mirel::game

@@ -2,13 +2,14 @@
 
 #include "model/Model.h"
 #include "shell/FrontController.h"
+#include "system/ui/UIRegistry.h"
 
 namespace mirel::game {
 
 void CutsceneModule::setup() {
     model::Model::instance().setCastingRule("MovieClip", _cutsceneManager);
     shell::FrontController::instance().setCutsceneManager(_cutsceneManager);
-    // TODO: register for the stage, which the player needs to show a movie.
+    ui::UIRegistry::instance().hooks().registerForStage(*this);
 }
 
 } // namespace mirel::game
