@@ -1,8 +1,8 @@
 #include "game/module/cutscene/CutsceneScreen.h"
 
 #include "foundation/Log.h"
-#include "platform/display/Display.h"
 #include "platform/Video.h"
+#include "platform/display/Display.h"
 
 namespace mirel::game {
 

@@ -65,10 +65,11 @@ void EnterNamePopup::setUpInput() {
     _previousName = trim(_input->text());
 
     _input->setMaxChars(nameLimit());
-    hud::UIHelper::setFittedText(_sprite->findText("enterName_mc.STRING_EnterName_charLimit"),
-                                 hud::stringOf("EnterName_charLimit").format({{"amount", nameLimit()}}));
+    hud::UIHelper::setFittedText(
+        _sprite->findText("enterName_mc.STRING_EnterName_charLimit"),
+        hud::stringOf("EnterName_charLimit").format({{"amount", double(nameLimit())}}));
 
-    _input->addEventListener(FocusEvent::FOCUS_IN, this, [this] {
+    _input->addEventListener(DisplayEvent::FOCUS_IN, this, [this] {
         if (std::exchange(_showsPrompt, false))
             _input->setText("");
     });

@@ -1,6 +1,7 @@
 #include "game/module/settings/SettingsModule.h"
 
 #include "engine/CommandHandler.h"
+#include "game/module/enterName/EnterNamePopup.h"
 #include "game/module/localization/LocaleType.h"
 #include "game/module/settings/LanguagePopup.h"
 #include "game/module/settings/SettingsPopup.h"
@@ -26,7 +27,8 @@ void logOptionsAction(const std::string& action) {
 
 void SettingsModule::setup() {
     engine::CommandHandler::instance().registerCommand("showSettingsPopup", create<ShowSettingsCommand>());
-    // TODO: "showEnterNamePopup", once there is a name entry popup.
+    engine::CommandHandler::instance().registerCommand(ShowEnterNameCommand::NAME,
+                                                       create<ShowEnterNameCommand>());
     ui::UIRegistry::instance().hooks().registerWindowed(SETTINGS, *this);
 }
 
