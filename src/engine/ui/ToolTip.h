@@ -21,6 +21,10 @@ class IView {
 public:
     virtual ~IView() = default;
     virtual std::shared_ptr<display::DisplayObject> displayObject() const = 0;
+    int width() const { return int(displayObject()->width()); }
+    int height() const { return int(displayObject()->height()); }
+    void setWidth(int width) { displayObject()->setWidth(width); }
+    void setHeight(int height) { displayObject()->setHeight(height); }
     virtual void setParent(IViewContainer&) {}
     /// The container has let go of it.
     virtual void dispose() {}

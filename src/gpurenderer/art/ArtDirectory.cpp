@@ -63,6 +63,7 @@ void ArtDirectory::bakeWhenDue() {
     SimpleTextureManager::instance().addBundledAssets(BundleDynamicAtlas::makeBundledAtlas(frames));
     _preloadItems.clear();
     _mayBake = false;
+    _awaitingObjects = true; // art that comes later must not pass for the next place's
     _events.dispatchEvent(Event::COMPLETE);
 }
 

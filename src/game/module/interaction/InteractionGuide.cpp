@@ -12,6 +12,7 @@
 #include "game/module/interaction/MovieToolTip.h"
 #include "game/module/physics/CursorDecalControl.h"
 #include "gpurenderer/world/CoordinateConvertor.h"
+#include "legacy/CustomCursor.h"
 
 #include <cmath>
 
@@ -194,6 +195,11 @@ void InteractionGuide::showToolTip(std::string_view id, const engine::GameObject
     for (const auto& [name, value] : object->getPropertyObject())
         properties.set(name, value);
     found->second->setGameData(std::move(properties));
+}
+
+void InteractionGuide::attachCursorObjectArt(const std::string& artId) const {
+    if (const auto* group = currentGroup(); group && group->cursorAttachObject)
+        engine::LayerManager::CURSOR().addCursorObjectToCursor(artId);
 }
 
 std::string_view InteractionGuide::groupNameOf(const engine::ObjectProperties& properties) const {

@@ -48,6 +48,8 @@ public:
     void addObjectDataMovieRef(engine::IHostedMovie& movie);
     /// Shows the table's tooltip of that id over the object; without one of the two, none.
     void showToolTip(std::string_view id, const engine::GameObject* object);
+    /// Has the pointer carry that art, if the current group asks for it.
+    void attachCursorObjectArt(const std::string& artId) const;
 
     bool canMove(const engine::ObjectProperties& properties) const;
     bool doesSnap(const engine::ObjectProperties& properties) const;

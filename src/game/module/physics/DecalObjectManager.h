@@ -3,7 +3,7 @@
 #include "base/Geometry.h"
 #include "base/OrderedMap.h"
 #include "base/Tracked.h"
-#include "legacy/EffectInterfaces.h"
+#include "legacy/EffectTypes.h"
 
 namespace mirel::iso {
 class DecalObject;
@@ -12,16 +12,20 @@ class DecalObject;
 namespace mirel::game {
 
 /// The floor decals of the place, and the builder tool's way of moving them.
-class DecalObjectManager : public Tracked {
+class DecalObjectManager : public Tracked, public legacy::IManageEffects {
 public:
     static constexpr const char* GHOST_DECAL_OID = "decalGhost";
 
     void fromODecal(const std::string& uid, double x, double y, bool rotated, bool preload = false);
     void fromODelDecal(const std::string& objectId);
-    /// Floor decals belong to no object, so no object has such an effect to lose.
-    void fromODelEffect(const std::string&, const legacy::WhenTypes&, const std::string&) {}
-    void clear();
+    void clear() override;
     std::vector<iso::DecalObject*> getActiveDecals() const;
+
+    // Floor decals lie still, and belong to no object.
+    void fromODelEffect(const std::string&, const legacy::WhenTypes&, const std::string&) override {}
+    void update(unsigned) override {}
+    void showHover(engine::GameObjectOld&) override {}
+    void hideHover() override {}
 
     void startMovingDecalObject(const std::string& objectId, const std::string& uid);
     void startPlacingDecalObject(const std::string& uid);
