@@ -124,11 +124,12 @@ TEST_F(QuestBook, ATimedQuestFollowsTheDeadlineOfItsLine) {
 TEST_F(QuestBook, QuestsThatStartByThemselvesWaitForTheHudAndForTheirHook) {
     for (const char* uid : {"offered", "quiet", "hooked", "story"})
         enter(uid, QuestType::NEW_);
-    EXPECT_THAT(book.currentlyAcceptedQuests, IsEmpty());
+    EXPECT_EQ(stateOf("offered"), QuestType::NEW_);
     EXPECT_EQ(stateOf("quiet"), QuestType::NEW_);
 
     showHud();
-    EXPECT_THAT(book.currentlyAcceptedQuests, ElementsAre("offered"));
+    EXPECT_EQ(stateOf("offered"), QuestType::INPOGROGRESS_REGULAR) << "it has no intro to wait for";
+    EXPECT_THAT(book.currentlyAcceptedQuests, IsEmpty());
     EXPECT_EQ(stateOf("quiet"), QuestType::INPOGROGRESS_REGULAR);
     EXPECT_EQ(stateOf("hooked"), QuestType::NEW_);
 

@@ -36,7 +36,7 @@ TEST_F(SettingsTest, ABadConfigurationIsRefusedByFileAndKey) {
         {"\"client\"", "\"peer\"", "\"serverMode\""},
         {"\"data_store\"", "\"datastore\"", "\"data_store\""},
         {"\"biCode\": \"mirel\"", "\"biCode\": 7", "\"biCode\""},
-        {"\"dbSalt\"", "\"salt\"", "\"dbSalt\""},
+        {"\"dbSaltEnabled\"", "\"dbSalt\": 7, \"dbSaltEnabled\"", "\"dbSalt\""},
     };
     for (const auto& [from, to, named] : cases) {
         ASSERT_TRUE(platform::writeFile(path, replaceFirst(shipped, from, to)));

@@ -76,7 +76,7 @@ TEST_F(StartUpTest, ABadServerShowsTheConnectionPopupAndLeavesTheSaveAlone) {
     const auto expectNoLogin = [&](const char* reason) {
         SCOPED_TRACE(reason);
         ASSERT_TRUE(game.runUntil([&] { return game.takeErrors("Login failed"); }, 20s));
-        EXPECT_THAT(Log::getLogAsString(), HasSubstr("Popup: CONNECTION_LOST"));
+        play("expect window ConnectionLostNoticePopup");
         EXPECT_FALSE(login().userLoggedIn());
         EXPECT_FALSE(game.isDesynced());
         EXPECT_EQ(login().userId(), id);

@@ -90,7 +90,7 @@ TEST_F(CharactersTest, WorkThatCannotBeWalkedToIsGivenUp) {
 
 TEST_F(CharactersTest, ABuildingThatGoesMeanwhileIsPassedOver) {
     auto& gone = buildableAt(58, 67);
-    auto& next = buildableAt(61, 70);
+    auto& next = buildableAt(61, 73);
     queueWorkAt(gone);
     queueWorkAt(next);
     avatars().handleQueueAction(settler());

@@ -24,11 +24,11 @@ protected:
 TEST_F(GroundTest, ATileBlocksWhileAnyVisibleObjectCoversIt) {
     auto& physics = PlacePhysicsManager::instance();
     auto& field = buildableAt(58, 67);
-    auto& bush = buildableAt(61, 70);
+    auto& bush = buildableAt(61, 73);
     EXPECT_TRUE(physics.isAreaBlockingAll(0, 58, 67, 60, 69));
 
     bush.moveTo(59, 68);
-    EXPECT_TRUE(isOpen(61, 70));
+    EXPECT_TRUE(isOpen(61, 73));
     field.setIsVisible(false);
     EXPECT_FALSE(physics.isAreaBlockingAll(0, 58, 67, 60, 69));
     EXPECT_EQ(PhysicsFilter::getCollidingTiles(58, 67, 60, 69), (std::vector<CollisionPoint>{{59, 68}}));
@@ -49,7 +49,7 @@ TEST_F(GroundTest, TheGhostSnapsToWholeTilesAndFitsOnlyFreeGround) {
     EXPECT_EQ(Point(ghost->x(), ghost->y()), Point(64, 66));
     EXPECT_TRUE(guide().getCanPlaceObject());
 
-    place().cursorObjControl().setPos(60, 69);
+    place().cursorObjControl().setPos(60, 72);
     session.step();
     EXPECT_FALSE(guide().getCanPlaceObject());
 

@@ -81,7 +81,8 @@ void SoundManager::setMinMaxMusicInterval(int minSeconds, int maxSeconds) {
 
 const model::TextList* SoundManager::filesOf(std::string_view key) const {
     const SoundFile* row = find(key);
-    if (!row)
+    // Popups that come before any content have no sounds to miss.
+    if (!row && !items().empty())
         Log::error("Sounds jacked");
     return row && !row->filelist.empty() ? &row->filelist : nullptr;
 }

@@ -14,11 +14,12 @@ namespace mirel::game {
 namespace {
 
 /// Puts each counted reward at the position of the first of `kinds` that it mentions; the last one stays.
+/// A reward inside a modifier, such as a chance, has no amount to show.
 model::TextList arrangeByKind(const model::TextList& rewards, const std::vector<std::string_view>& kinds) {
     model::TextList arranged;
     for (const std::string& reward : rewards) {
         const auto kind = std::ranges::find_if(kinds, [&](auto name) { return contains(reward, name); });
-        if (!contains(reward, "*") || kind == kinds.end())
+        if (!contains(reward, "*") || contains(reward, "(") || kind == kinds.end())
             continue;
         const std::size_t position = kind - kinds.begin();
         arranged.resize(std::max(arranged.size(), position + 1));
