@@ -34,14 +34,14 @@ public:
     ui::WindowTransitionsType* transitionType = nullptr;
     /// The seconds after which the popup closes itself; 0 for never.
     double closeTimer = 0;
-    model::TextList autoShowRequirement;
+    Strings autoShowRequirement;
     const model::StringValue* heading = model::NO_VALUE;
     const model::StringValue* title = model::NO_VALUE;
     const model::StringValue* confirm = model::NO_VALUE;
     /// Without it the popup has no "no" button.
     const model::StringValue* cancel = model::NO_VALUE;
-    model::TextList contentCarouselClasses;
-    model::TextList contentItemClasses;
+    Strings contentCarouselClasses;
+    Strings contentItemClasses;
 };
 
 } // namespace mirel::hud

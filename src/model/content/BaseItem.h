@@ -6,8 +6,6 @@ namespace mirel::model {
 
 class ColumnTable;
 
-using TextList = Strings;
-
 /// The base of every content row. A row is made by its codec, keeps its address for as long as that codec
 /// lives, and may therefore be held by plain pointer or reference.
 class BaseItem {

@@ -12,7 +12,7 @@ public:
     bool isLooped() const { return loop == "true"; }
 
     /// A name N stands for the file "sound/N.mp3".
-    model::TextList filelist;
+    Strings filelist;
     std::string loop;
 };
 

@@ -79,7 +79,7 @@ void SoundManager::setMinMaxMusicInterval(int minSeconds, int maxSeconds) {
     _musicMaxInterval = maxSeconds;
 }
 
-const model::TextList* SoundManager::filesOf(std::string_view key) const {
+const Strings* SoundManager::filesOf(std::string_view key) const {
     const SoundFile* row = find(key);
     // Popups that come before any content have no sounds to miss.
     if (!row && !items().empty())
@@ -95,7 +95,7 @@ bool SoundManager::isLooped(const std::string& key) const {
 }
 
 std::string SoundManager::pickFile(std::string_view key) const {
-    const model::TextList* files = filesOf(key);
+    const Strings* files = filesOf(key);
     return files ? addressOf(anyOf(*files)) : std::string();
 }
 
@@ -132,7 +132,7 @@ void SoundManager::setBackgroundMusic(std::string_view key, bool playFirst) {
 }
 
 std::string SoundManager::chooseTrack(bool playFirst) {
-    const model::TextList* files = filesOf(_currentBGMusicKey);
+    const Strings* files = filesOf(_currentBGMusicKey);
     if (!files)
         return {};
 

@@ -66,7 +66,7 @@ private:
     void onCreated() override { resetGameSounds(); }
 
     /// Null for an unknown key and for one without files.
-    const model::TextList* filesOf(std::string_view key) const;
+    const Strings* filesOf(std::string_view key) const;
     bool isLooped(const std::string& key) const;
     /// The address of one of the key's files, or empty.
     std::string pickFile(std::string_view key) const;

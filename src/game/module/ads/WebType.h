@@ -15,7 +15,7 @@ public:
     std::string url;
     /// The overlay's settings, as "key:value" separated by blanks.
     std::string meta;
-    model::TextList conditions;
+    Strings conditions;
 };
 
 /// The table "WEB".

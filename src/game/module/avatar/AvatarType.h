@@ -27,7 +27,7 @@ public:
     int behavior_change_min = 0;
     int behavior_change_max = 0;
     /// "idle", "wander" or "anim(uid)" each.
-    model::TextList behaviors;
+    Strings behaviors;
     const model::StringValue* label = model::NO_VALUE;
 };
 

@@ -25,18 +25,18 @@ public:
     /// In seconds, despite its name: how long the work takes.
     int actionTimeMs = 0;
     std::string noactionFrameable;
-    model::TextList actionStartReward;
+    Strings actionStartReward;
     ActionType* action = nullptr;
     int level = 0;
-    model::TextList cost;
-    model::TextList requirement;
+    Strings cost;
+    Strings requirement;
     /// Paid on every collection.
-    model::TextList minorReward;
-    model::TextList stats;
+    Strings minorReward;
+    Strings stats;
     int noactionTimeMs = 0;
     Buildable* noactionBuildable = nullptr;
     /// A letter and a frame number each: "f" by repeats, "w" waiting, "r" ready, "a" working, "c" collecting.
-    model::TextList artHint;
+    Strings artHint;
     std::vector<const model::StringValue*> tooltips;
     /// What a tap on the ready object does instead of using it, such as "OPEN_CRAFTING(uid)".
     std::string readyAction;
@@ -45,7 +45,7 @@ public:
     /// The icon file of the rewards indicator; "CRAFTING" for the item being made.
     std::string completeIndicatorFrame;
     /// The effects while waiting, ready, working and collecting; "null" for none.
-    model::TextList particles;
+    Strings particles;
 };
 
 /// A row of the table "Sequence": the steps that a placed object runs through.

@@ -15,8 +15,8 @@ namespace {
 
 /// Puts each counted reward at the position of the first of `kinds` that it mentions; the last one stays.
 /// A reward inside a modifier, such as a chance, has no amount to show.
-model::TextList arrangeByKind(const model::TextList& rewards, const std::vector<std::string_view>& kinds) {
-    model::TextList arranged;
+Strings arrangeByKind(const Strings& rewards, const std::vector<std::string_view>& kinds) {
+    Strings arranged;
     for (const std::string& reward : rewards) {
         const auto kind = std::ranges::find_if(kinds, [&](auto name) { return contains(reward, name); });
         if (!contains(reward, "*") || contains(reward, "(") || kind == kinds.end())
@@ -65,7 +65,7 @@ std::string Buildable::artUrl() const {
     return animatedArtUri(*this, inWorldArt, "in world art null for buildable: ");
 }
 
-model::TextList Buildable::getRewards() const {
+Strings Buildable::getRewards() const {
     const SequenceStep* lastStep = lastStepOf(sequence);
     if (lastStep && (hasTag("@CROP") || hasTag("@BUSH") || hasTag("@CREATURE")))
         return arrangeByKind(lastStep->minorReward, {"GOLD", "XP", "FOOD"});
@@ -87,7 +87,7 @@ EventDispatcher& Buildable::events() {
     return *_events;
 }
 
-void Buildable::setAttachPoints(const model::TextList& entries) {
+void Buildable::setAttachPoints(const Strings& entries) {
     attachUIDToPointMap.clear();
     for (const std::string& entry : entries) {
         const Strings parts = split(entry, ":");
@@ -96,7 +96,7 @@ void Buildable::setAttachPoints(const model::TextList& entries) {
     }
 }
 
-void Buildable::setDynamicFlyText(const model::TextList& entries) {
+void Buildable::setDynamicFlyText(const Strings& entries) {
     dynamicFlyTextDictionary.clear();
     for (const std::string& entry : entries) {
         const Strings parts = split(entry, ":");
@@ -105,7 +105,7 @@ void Buildable::setDynamicFlyText(const model::TextList& entries) {
     }
 }
 
-void Buildable::setStaff(model::TextList staff) {
+void Buildable::setStaff(Strings staff) {
     _staff = std::move(staff);
     events().dispatchEvent(Event::CHANGE);
 }

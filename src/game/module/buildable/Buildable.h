@@ -36,7 +36,7 @@ public:
     double indicatorOffsetY() const { return indicatorOffset().y; }
 
     /// Up to three rewards for an item card, by kind. A kind that the item does not pay leaves an empty text.
-    model::TextList getRewards() const;
+    Strings getRewards() const;
     /// The seconds from entering the last step to its collection; -1 without steps.
     int getCollectionTime() const;
 
@@ -44,21 +44,21 @@ public:
     EventDispatcher& events();
 
     /// Entries read "buildable:x:y".
-    void setAttachPoints(const model::TextList& entries);
+    void setAttachPoints(const Strings& entries);
     /// Entries read "scalar:string".
-    void setDynamicFlyText(const model::TextList& entries);
-    void setStaff(model::TextList staff);
+    void setDynamicFlyText(const Strings& entries);
+    void setStaff(Strings staff);
 
     BuildSequence* sequence = nullptr;
     std::string inWorldArt;
     /// Width, "x" and height.
     std::string footprint;
     /// The price of filling one staff slot.
-    model::TextList staffCost;
-    model::TextList placementReward;
+    Strings staffCost;
+    Strings placementReward;
     /// Paid instead of `placementReward` once the collection that this item feeds is complete.
-    model::TextList collectionPlacementReward;
-    model::TextList boostReward;
+    Strings collectionPlacementReward;
+    Strings boostReward;
     std::vector<const model::StringValue*> tooltips;
     std::string visitorTooltip;
     int upgradeLevel = 1;
@@ -69,11 +69,11 @@ public:
     OrderedMap<Point> attachUIDToPointMap;
     /// By scalar uid, the string that flies up instead of the label while that scalar is from 1 to 4.
     OrderedMap<std::string> dynamicFlyTextDictionary;
-    model::TextList indicatorOffsets;
+    Strings indicatorOffsets;
     /// The suffix of this building's analytics category.
     std::string biType;
-    model::TextList sellPrice;
-    model::TextList behavior;
+    Strings sellPrice;
+    Strings behavior;
 
 private:
     struct WholePair {
@@ -89,7 +89,7 @@ private:
     // Parsed on first use, so that a malformed cell is logged once.
     mutable std::optional<WholePair> _footprint;
     mutable std::optional<WholePair> _indicatorOffset;
-    model::TextList _staff;
+    Strings _staff;
     std::shared_ptr<EventDispatcher> _events;
 };
 
@@ -101,7 +101,7 @@ public:
     /// The player may buy freely while owning fewer than this.
     int limitNumber = 0;
     /// What it takes to go past the limit.
-    model::TextList requirement;
+    Strings requirement;
     /// Shown on the card while the limit locks it.
     const model::StringValue* noLimitText = nullptr;
 };

@@ -33,8 +33,8 @@ const model::ColumnTable& CollectionType::columns() const {
     return table;
 }
 
-model::TextList CollectionType::getInventoryList() const {
-    model::TextList held;
+Strings CollectionType::getInventoryList() const {
+    Strings held;
     for (const std::string& item : items)
         held.push_back(fmt::format("{}*{}", countOf(item), item));
     return held;

@@ -13,7 +13,7 @@ public:
     const model::ColumnTable& columns() const override;
 
     /// What the player holds of each item, as "count*uid".
-    model::TextList getInventoryList() const;
+    Strings getInventoryList() const;
     /// The share of the items that the player holds, from 0 to 1; NaN without items.
     double percentComplete() const;
     bool isComplete() const { return percentComplete() == 1; }
@@ -25,8 +25,8 @@ public:
 
     const model::StringValue* label = model::NO_VALUE;
     const model::StringValue* desc = model::NO_VALUE;
-    model::TextList items;
-    model::TextList reward;
+    Strings items;
+    Strings reward;
     double sortOrder = 0;
     Consumable* rewardDisplayed = nullptr;
     /// Fuller collections score higher. NaN before `updateSortScore`, and for a collection without items.

@@ -21,8 +21,8 @@ public:
     /// Exactly "true" on the step that ends the conversation.
     std::string exit;
     // Motions such as "actor2_outRight", before and after the portraits change.
-    model::TextList exitTransition;
-    model::TextList enterTransition;
+    Strings exitTransition;
+    Strings enterTransition;
     std::string reward;
     sound::SoundFile* sfx = nullptr;
     const model::StringValue* dialogue = model::NO_VALUE;
@@ -45,7 +45,7 @@ public:
     std::string getActorImageURN(std::string_view portrait) const;
 
     std::vector<ConversationStepData*> conversationSteps;
-    model::TextList reward;
+    Strings reward;
     std::string showOnce;
     std::size_t currentStep = 0;
 };

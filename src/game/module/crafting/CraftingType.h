@@ -21,7 +21,7 @@ public:
     const model::StringValue* descText = nullptr;
     std::string icon;
     /// Uids, in display order.
-    model::TextList recipes;
+    Strings recipes;
 };
 
 /// A row of the table "CraftingRecipe". A recipe may also be a sale: of its first ingredient, at its first
@@ -36,9 +36,9 @@ public:
     int time = 0;
     int difficulty = 0;
     /// Must be held, but are not used up.
-    model::TextList requirements;
-    model::TextList ingredients;
-    model::TextList reward;
+    Strings requirements;
+    Strings ingredients;
+    Strings reward;
     const model::StringValue* title = model::NO_VALUE;
     const model::StringValue* desc = model::NO_VALUE;
 };

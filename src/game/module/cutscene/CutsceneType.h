@@ -14,7 +14,7 @@ public:
 
     /// Under "movies/".
     std::string file;
-    model::TextList completeReward;
+    Strings completeReward;
 };
 
 } // namespace mirel::game

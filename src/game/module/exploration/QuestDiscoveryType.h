@@ -29,8 +29,8 @@ public:
     std::string quest;
     /// Placed when it is found.
     Buildable* discoveryObject = nullptr;
-    model::TextList requirements;
-    model::TextList reward;
+    Strings requirements;
+    Strings reward;
     std::vector<Buildable*> debris;
 };
 

@@ -80,7 +80,7 @@ void Location::setCameraLocation(std::string_view tile) {
     cameraY = toInt(parts[1]);
 }
 
-const model::TextList& Location::tiles() const {
+const Strings& Location::tiles() const {
     if (uid == HOME_PLACE)
         return _ownTiles;
     if (_mergedTiles)
@@ -98,7 +98,7 @@ const model::TextList& Location::tiles() const {
     return merged;
 }
 
-void Location::setTiles(model::TextList styles) {
+void Location::setTiles(Strings styles) {
     for (std::string& style : styles)
         std::erase_if(style, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
     _ownTiles = std::move(styles);

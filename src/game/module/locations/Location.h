@@ -32,8 +32,8 @@ public:
     void setCameraLocation(std::string_view tile);
 
     /// The tile styles, "id:file:blocking" each: those of the home place, overridden by this place's own.
-    const model::TextList& tiles() const;
-    void setTiles(model::TextList styles);
+    const Strings& tiles() const;
+    void setTiles(Strings styles);
 
     bool isFeatured() const { return hasTag("@FEATURED"); }
     bool isExpiring() const { return !revealDate.empty() && !expirationDate.empty() && itemNumber > 0; }
@@ -44,18 +44,18 @@ public:
     /// The discovery that ordinary exploring advances.
     QuestDiscoveryType* expansion = nullptr;
     /// The price of one exploring tap.
-    model::TextList expansionCost;
+    Strings expansionCost;
     std::string expansionConsumable = "LANTERN_OIL";
     /// The top bar's energy meter, when the row is tagged "@ENERGY_UI".
     model::PlayerScalarItemType* energyScalar = nullptr;
     std::uint32_t uiLinkId = 0;
     /// What unlocks the travel card.
-    model::TextList requirement;
+    Strings requirement;
     /// What it takes for the travel card to be listed.
-    model::TextList revealRequirement;
-    model::TextList requirementUnlockCost;
-    model::TextList revealDate;
-    model::TextList expirationDate;
+    Strings revealRequirement;
+    Strings requirementUnlockCost;
+    Strings revealDate;
+    Strings expirationDate;
     std::uint32_t itemNumber = 0;
     /// The terrain bitmap, under "defaults/".
     std::string baseMapImage;
@@ -82,15 +82,15 @@ public:
     const model::StringValue* title = model::NO_VALUE;
     const model::StringValue* desc = model::NO_VALUE;
     // Art files under "fow/".
-    model::TextList shroudTop;
-    model::TextList shroudTop2;
-    model::TextList shroudBottom;
-    model::TextList shroudBottom2;
+    Strings shroudTop;
+    Strings shroudTop2;
+    Strings shroudBottom;
+    Strings shroudBottom2;
 
 private:
     std::string _icon;
-    model::TextList _ownTiles;
-    mutable std::optional<model::TextList> _mergedTiles;
+    Strings _ownTiles;
+    mutable std::optional<Strings> _mergedTiles;
 };
 
 /// The table "Location".
@@ -112,7 +112,7 @@ public:
     int maxstars = 0;
     std::string gas;
     std::string scene = "QuimbleTower_sc";
-    model::TextList unlock_requirement;
+    Strings unlock_requirement;
 };
 
 } // namespace mirel::game

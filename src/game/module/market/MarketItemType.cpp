@@ -25,7 +25,7 @@ const model::ColumnTable& MarketItemType::columns() const {
     return table;
 }
 
-void MarketItemType::setCost(model::TextList price) {
+void MarketItemType::setCost(Strings price) {
     cost = std::move(price);
     hasCost = true;
 }

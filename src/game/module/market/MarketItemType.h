@@ -11,13 +11,13 @@ class MarketItemType : public model::PlayerScalarItemType {
 public:
     const model::ColumnTable& columns() const override;
 
-    void setCost(model::TextList price);
+    void setCost(Strings price);
 
     /// What unlocks the card.
-    model::TextList requirement;
+    Strings requirement;
     int sortOrder = 0;
     /// What it takes for the card to be listed at all.
-    model::TextList revealRequirements;
+    Strings revealRequirements;
     /// Year, month, day, hour, minute and second at five hours behind UTC. Empty: from the start.
     std::vector<double> revealDate;
     /// As `revealDate`. Empty: never.
@@ -25,13 +25,13 @@ public:
     /// The stock of a limited sale.
     std::uint32_t itemNumber = 0;
     /// The price of waiving `requirement`.
-    model::TextList requirementUnlockCost;
-    model::TextList cost;
+    Strings requirementUnlockCost;
+    Strings cost;
     /// An empty `cost` makes an item free only when the content gives it; without one it is not for sale.
     bool hasCost = false;
     std::vector<BuildableLimit*> limits;
     /// The places where it is offered. Empty: all of them.
-    model::TextList locations;
+    Strings locations;
     /// Above 0 for what is bought with real money.
     double premiumPrice = 0;
     /// The units that one purchase delivers.

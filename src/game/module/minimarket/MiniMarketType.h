@@ -14,8 +14,8 @@ public:
     std::string getRewardIconURN() const;
     std::string getActorImageURN() const;
 
-    model::TextList cost;
-    model::TextList reward;
+    Strings cost;
+    Strings reward;
     /// In lower case.
     std::string reward_icon;
     std::string actorImage;

@@ -36,8 +36,8 @@ public:
     std::vector<const model::StringValue*> tutorialHints;
     const model::StringValue* hintOk = model::NO_VALUE;
     const model::StringValue* title = model::NO_VALUE;
-    model::TextList reward;
-    model::TextList skipCost;
+    Strings reward;
+    Strings skipCost;
     const model::StringValue* linkToBtnLabel = model::NO_VALUE;
 
 private:

@@ -44,7 +44,7 @@ void BaseQuestType::setQuestGiverImage(std::string_view fileName) {
     questGiverImage = toLower(fileName);
 }
 
-void BaseQuestType::setStartCondition(const model::TextList& requirements) {
+void BaseQuestType::setStartCondition(const Strings& requirements) {
     startCondition = join(requirements, " ");
 }
 

@@ -36,8 +36,8 @@ public:
     std::string questDescOverrideArt;
     std::string questCompleteOverrideArt;
     std::string viralId;
-    model::TextList revealDate;
-    model::TextList expirationDate;
+    Strings revealDate;
+    Strings expirationDate;
     /// Requirements, separated by blanks, on which the quest starts by itself.
     std::string startCondition;
     QuestLineType* questLine = nullptr;
@@ -50,16 +50,16 @@ public:
     const model::StringValue* hint = model::NO_VALUE;
     const model::StringValue* complete = model::NO_VALUE;
     std::vector<QuestStep*> steps;
-    model::TextList start;
+    Strings start;
     const model::StringValue* confirm = model::NO_VALUE;
-    model::TextList questAcknowledgeReward;
+    Strings questAcknowledgeReward;
     /// The price of finishing the quest after its time ran out.
-    model::TextList skipCost;
+    Strings skipCost;
     /// Paid instead of `reward` when the quest or its line was skipped.
-    model::TextList skipReward;
+    Strings skipReward;
 
 private:
-    void setStartCondition(const model::TextList& requirements);
+    void setStartCondition(const Strings& requirements);
 };
 
 /// A row of the table "Quest".
@@ -75,7 +75,7 @@ public:
     static constexpr char QUEST_TIME_END_APPEND[] = "_endTime";
     static constexpr char BASE_QUEST_PREFIX[] = "BQ__";
 
-    const model::TextList& getTags() const override { return tags; }
+    const Strings& getTags() const override { return tags; }
     const std::string& getUID() const override { return uid; }
     const std::vector<QuestStep*>& getConditions() const override { return steps; }
     std::string getType() const override { return "QUEST"; }
@@ -97,7 +97,7 @@ public:
     int duration = 0;
     std::vector<QuestType*> quests;
     /// Paid when the last quest is collected.
-    model::TextList completionReward;
+    Strings completionReward;
 };
 
 /// The table "Quest".

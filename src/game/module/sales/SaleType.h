@@ -12,7 +12,7 @@ public:
 
     double duration = NOT_A_NUMBER;
     std::string zone_name = "custom";
-    model::TextList requirement;
+    Strings requirement;
 };
 
 /// The table "Sale".

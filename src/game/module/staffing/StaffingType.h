@@ -12,10 +12,10 @@ public:
     void setIcon(std::string_view fileName);
     std::string getIconURN() const { return model::iconUri(_icon); }
 
-    model::TextList cost;
+    Strings cost;
     /// The job title of each slot.
     std::vector<const model::StringValue*> staff;
-    model::TextList reward;
+    Strings reward;
 
 private:
     std::string _icon;

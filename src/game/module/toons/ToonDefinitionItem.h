@@ -35,9 +35,9 @@ public:
     std::string buildable;
     std::string body_file;
     std::string body_texture;
-    model::TextList head_texture;
+    Strings head_texture;
     /// Entries read "name=file", with further files joined by "*".
-    model::TextList anims;
+    Strings anims;
     const model::StringValue* label = model::NO_VALUE;
 
 private:
