@@ -56,7 +56,7 @@ TEST_F(ContentRows, ABuildableReadsItsPackedColumnsAndItsSequence) {
             {"uid": "hut", "[tags]": "@CROP @BUILDING", "[placementReward]": "3*XP GOLD"}],
         "Sequence": [{"uid": "grow", "[steps@SequenceStep]": "sow reap"}],
         "SequenceStep": [{"uid": "reap", "waitTimeMs": 60, "actionTimeMs": 30,
-                          "[minorReward]": "5*XP 1*GOLD 20*GOLD 1*WOOD"}]})");
+                          "[minorReward]": "5*XP 1*GOLD 20*GOLD P(1*ACORN=25|3*GOLD=75) 1*WOOD"}]})");
 
     const Buildable& wheat = model.buildableCodec().getBuildable("wheat");
     EXPECT_THAT(wheat.getRewards(), ElementsAre("20*GOLD", "5*XP"));

@@ -1,0 +1,224 @@
+#include "drive/Script.h"
+#include "game/guided/GuidedExperienceManager.h"
+#include "game/guided/GuidedSpotlightHelper.h"
+#include "game/guided/WorldSteps.h"
+#include "game/module/quest/PlayerQuests.h"
+#include "game/module/quest/QuestStep.h"
+#include "game/module/quest/QuestType.h"
+#include "hud/HUD.h"
+#include "hud/bars/TopBar.h"
+#include "hud/guided/HintWindow.h"
+#include "iso/buildableStates/BuildableStateMachine.h"
+#include "iso/world/BuildableObject.h"
+#include "model/Model.h"
+#include "platform/display/Display.h"
+#include "shell/FrontController.h"
+#include "shell/ICommandCall.h"
+#include "support/GameTest.h"
+#include "system/ui/ModalWindowManager.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace mirel::guided {
+namespace {
+
+using game::QuestType;
+using iso::BuildableStateMachine;
+using shell::FrontController;
+using testing::IsEmpty;
+
+/// The whole game, with the tutorial's step controllers driven by hand.
+class GuidedSteps : public GameTest {
+protected:
+    ~GuidedSteps() override { EXPECT_EQ(game.errors(), Strings()); }
+
+    void play(std::string_view lines) { drive::Script(game, _output).runAll(lines); }
+
+    /// Serves these rows after the sample's; before the start.
+    void patch(std::string_view rows) {
+        const std::string path = fmt::format("{}/{}.patch.json", tempDir(), game.options().patches.size());
+        std::ofstream(path) << rows;
+        game.options().patches.push_back(path);
+    }
+
+    /// Starts play, and puts away whatever greets a new player.
+    void start() {
+        game.start();
+        closeWindows();
+    }
+
+    /// Talks conversations to their end and closes other windows, until none is open.
+    void closeWindows() {
+        for (int round = 0; round < 20 && windows().activeWindow(); ++round) {
+            if (ui::classNameOf(*windows().activeWindow()) == "ConversationWindow")
+                play("wait 1500 \n tap close_btn");
+            else
+                windows().closeWindow();
+            game.runFor(1s);
+        }
+        ASSERT_EQ(windows().activeWindow(), nullptr);
+    }
+
+    static ui::ModalWindowManager& windows() { return *FrontController::instance().windowManager(); }
+    static GuidedExperienceManager& overlay() { return *hud::HUD::instance().guided(); }
+    static const game::QuestStep& step(std::string_view uid) {
+        return model::Model::instance().questStepCodec().getItem(uid);
+    }
+    static iso::BuildableObject& building(std::string_view uid) {
+        iso::BuildableObject* found = GuidedSpotlightHelper::findBuildable(uid);
+        if (!found)
+            throw std::logic_error(fmt::format("no {} in the place", uid));
+        return *found;
+    }
+    static bool barsLocked() { return !hud::HUD::instance().topBar()->sprite()->mouseEnabled(); }
+    static bool pointerShows() { return overlay().pointer().sprite()->stage() != nullptr; }
+    static int stateOf(std::string_view quest) { return model::player().clientData().getIntData(quest); }
+
+    drive::Session game;
+
+private:
+    std::ostringstream _output;
+};
+
+TEST_F(GuidedSteps, ASearchForABuildingEndsWithItsStep) {
+    start();
+    iso::BuildableObject& bench = building("bench");
+    bench.setIsStored(true);
+    auto& click = ClickBuildableStep::instance();
+    auto& boost = BuildableBoostStep::instance();
+    for (IGuideStep* control : std::initializer_list<IGuideStep*>{&click, &boost}) {
+        control->doCurrentStep(step("farm_bench"), "q_hens_and_carrots");
+        game.runFor(500ms);
+        control->stop();
+    }
+    overlay().unlockControls();
+
+    // A bench that comes back later is not pointed at, and nothing is locked for it.
+    bench.setIsStored(false);
+    game.runFor(2s);
+    EXPECT_FALSE(barsLocked());
+    EXPECT_FALSE(FrontController::instance().getInTutorialMode());
+    EXPECT_FALSE(overlay().modal().isEnabled());
+    EXPECT_FALSE(pointerShows());
+}
+
+TEST_F(GuidedSteps, TheBoostStepHearsOnlyOfItsOwnBuilding) {
+    start();
+    auto& boost = BuildableBoostStep::instance();
+    boost.doCurrentStep(step("tut_boost"), "q_first_day");
+    game.runFor(1s);
+
+    iso::BuildableObject& bakery = building("bakery");
+    const int state = std::exchange(bakery.state, BuildableStateMachine::MINOR_STATE_COLLECT);
+    boost.stateChanged(bakery);
+    bakery.state = state;
+    EXPECT_FALSE(bakery.preventInteraction) << "another building was boosted for free";
+
+    boost.userBoostedBuildable("bakery");
+    EXPECT_NE(boost.questStep(), nullptr);
+    boost.userBoostedBuildable("wheat_field");
+    EXPECT_EQ(boost.questStep(), nullptr);
+    overlay().unlockControls();
+}
+
+TEST_F(GuidedSteps, TheTravelStepGivesTheTapsBackAsItStops) {
+    start();
+    auto& travel = ClickFriendBarItemStep::instance();
+    travel.doCurrentStep(step("tut_explore"), "q_first_day");
+    EXPECT_TRUE(overlay().modal().isEnabled());
+    EXPECT_FALSE(overlay().sprite()->mouseChildren());
+    ASSERT_NE(overlay().hints().hintWindow(), nullptr);
+
+    travel.stop();
+    EXPECT_FALSE(overlay().modal().isEnabled());
+    EXPECT_TRUE(overlay().sprite()->mouseEnabled());
+    EXPECT_TRUE(overlay().sprite()->mouseChildren());
+    EXPECT_EQ(overlay().hints().hintWindow(), nullptr);
+    play("tap defaultStrip.menuItem_1 \n expect window BasicMarket");
+}
+
+/// Quests whose hint names the bakery, which stands in the place, and the windmill, which does not yet.
+class BadClicks : public GuidedSteps {
+protected:
+    BadClicks() {
+        patch(R"({"Constant": [{"uid": "VALID_BAD_CLICKS", "string": "1"}],
+                  "Quest": [
+                    {"uid": "q_find_bakery", "tags": ["@LIST", "@AUTO_START"], "label@Strings": "q_picnic_name", "icon": "apple.png",
+                     "steps@Condition": ["picnic_bread"], "badClickHint": "bakery:bread_bake_hint"},
+                    {"uid": "q_find_mill", "tags": ["@LIST", "@AUTO_START"], "label@Strings": "q_picnic_name", "icon": "apple.png",
+                     "steps@Condition": ["feast_flour"], "badClickHint": "windmill:feast_flour_hint"}]})");
+    }
+
+    /// Opens the quest, and counts how many wrong taps are refused.
+    void offer(const char* quest) {
+        start();
+        game.call("cheat.player.reward", json(fmt::format(R"({{"value": "1*{}"}})", quest)));
+        game.runFor(1s);
+        closeWindows();
+        ASSERT_EQ(stateOf(quest), QuestType::INPOGROGRESS_REGULAR);
+    }
+};
+
+TEST_F(BadClicks, AfterTheAllowedWrongTapsTheRightBuildingIsShown) {
+    offer("q_find_bakery");
+    iso::BuildableObject& field = building("wheat_field");
+    EXPECT_FALSE(overlay().userClickedObject(field));
+    game.runFor(1s);
+    EXPECT_FALSE(pointerShows()) << "the first wrong tap is refused in silence";
+
+    EXPECT_FALSE(overlay().userClickedObject(field));
+    game.runFor(1500ms);
+    EXPECT_TRUE(pointerShows());
+    EXPECT_TRUE(barsLocked());
+    EXPECT_TRUE(FrontController::instance().getInTutorialMode());
+    ASSERT_NE(overlay().hints().hintWindow(), nullptr);
+    play("expect text Hint_mc.desc_txt The bakery turns three wheat into a loaf.");
+
+    EXPECT_TRUE(overlay().userClickedObject(building("bakery")));
+    EXPECT_FALSE(pointerShows());
+    EXPECT_FALSE(barsLocked());
+    EXPECT_FALSE(FrontController::instance().getInTutorialMode());
+    EXPECT_FALSE(overlay().modal().isEnabled());
+}
+
+TEST_F(BadClicks, ABuildingThatIsNotThereLocksNothing) {
+    offer("q_find_mill");
+    iso::BuildableObject& field = building("wheat_field");
+    for (int tap = 0; tap < 3; ++tap)
+        EXPECT_FALSE(overlay().userClickedObject(field));
+    game.runFor(1500ms);
+    EXPECT_FALSE(pointerShows());
+    EXPECT_FALSE(barsLocked());
+    EXPECT_FALSE(FrontController::instance().getInTutorialMode());
+    play("drag 300 200 700 300 \n tap defaultStrip.menuItem_1 \n expect window BasicMarket");
+}
+
+TEST_F(GuidedSteps, EachIntroConversationAcceptsItsOwnQuest) {
+    start();
+    game.call("cheat.player.reward", json(R"({"value": "1*q_daily_bread"})"));
+    play("expect window ConversationWindow");
+    game.call("cheat.player.reward", json(R"({"value": "1*q_wood_and_stone"})"));
+    closeWindows();
+
+    for (const char* quest : {"q_daily_bread", "q_wood_and_stone"})
+        EXPECT_EQ(stateOf(quest), QuestType::INPOGROGRESS_REGULAR) << quest;
+    EXPECT_THAT(model::player().quests().currentlyAcceptedQuests, IsEmpty());
+}
+
+TEST_F(GuidedSteps, TheQuestWindowOpensAgainAfterAnyClose) {
+    start();
+    game.call("cheat.player.reward", json(R"({"value": "1*q_picnic"})"));
+    game.runFor(1s);
+    closeWindows();
+    hud::HUD::instance().openQuestWindow();
+    play("expect window QuestDescription");
+
+    // Not by the HUD, and opened again before the closed window is gone.
+    FrontController::instance().closeWindow();
+    hud::HUD::instance().openQuestWindow();
+    play("wait 1000 \n expect window QuestDescription");
+}
+
+} // namespace
+} // namespace mirel::guided
