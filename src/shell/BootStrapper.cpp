@@ -22,6 +22,7 @@
 #include "game/module/rewardSelection/RewardSelectionModule.h"
 #include "game/module/rules/RulesModule.h"
 #include "game/module/settings/SettingsModule.h"
+#include "game/module/stats/StatsModule.h"
 #include "game/module/shinyGrab/DooberGrabModule.h"
 #include "game/module/throwaway/ThrowawayInteractionsModule.h"
 #include "game/module/timedquests/TimedQuestsModule.h"
@@ -81,7 +82,7 @@ void BootStrapVezadiri() {
     setUp<TimedQuestsModule>();
     setUp<RepeatableQuestModule>();
     setUp<ServerSyncModule>();
-    // TODO: StatsModule
+    setUp<StatsModule>();
     setUp<RulesModule>();
 }
 
@@ -94,7 +95,7 @@ void BootStrapTalvorn() {
     setUp<LocationsModule>();
     setUp<MiniMarketModule>();
     // TODO: NewspaperModule
-    // TODO: StatsModule
+    setUp<StatsModule>();
 }
 
 } // namespace
