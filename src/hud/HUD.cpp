@@ -52,6 +52,7 @@ void HUD::onCreated() {
 
     _windowManager = create<ui::ModalWindowManager>();
     controller.registerWindowManager(*_windowManager);
+    _windowManager->events().addEventListener(ui::ModalWindowManager::EVENT_OPEN, this, &HUD::onWindowOpened);
     once(DisplayEvent::ADDED_TO_STAGE, this, &HUD::onAddedToStage);
 
     // Listening before any window manager does puts its layer back before it opens a window that it held.
@@ -98,6 +99,8 @@ void HUD::buildParts() {
     _sprite->addEventListener(BAD_CLICK, this, [this] { _guided->handleBadClick(); });
 
     _notEnoughWindowManager = create<ui::ModalWindowManager>();
+    _notEnoughWindowManager->events().addEventListener(ui::ModalWindowManager::EVENT_OPEN, this,
+                                                       &HUD::onWindowOpened);
     game::ContextMenuModule::instance().createMenu(_sprite.get());
     _topBar = create<TopBar>();
     game::FlyTextModule::instance().createFlyTextHandler(*_flytextLayer);
@@ -127,6 +130,11 @@ void HUD::start() {
         Utilities::setButtonSounds(*_sprite);
     Log::info("HUD init() complete");
     model.playerData().popNotices();
+}
+
+void HUD::onWindowOpened() {
+    // Fly texts stand above the windows, and the name of a building that was just tapped would cover the title.
+    _flytextLayer->removeChildren();
 }
 
 void HUD::addChild(ChildRef) {
