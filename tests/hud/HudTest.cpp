@@ -4,15 +4,20 @@
 #include "game/module/conversation/ConversationModule.h"
 #include "game/module/market/MarketItemType.h"
 #include "game/module/quest/PlayerQuestProgress.h"
+#include "game/module/social/AlliesList.h"
 #include "hud/Shortcuts.h"
+#include "hud/SmallNotices.h"
 #include "hud/bars/SettingsButtonsSetup.h"
 #include "hud/bars/TopBar.h"
 #include "hud/guided/HintWindow.h"
 #include "hud/popups/NotEnoughWindow.h"
+#include "hud/popups/RewardCards.h"
 #include "hud/widgets/ActionToolTip.h"
 #include "hud/widgets/Doober.h"
+#include "hud/widgets/Indicators.h"
 #include "hud/widgets/Progress.h"
 #include "iso/PlayMode.h"
+#include "iso/world/WorldModel.h"
 #include "platform/display/Display.h"
 #include "shell/FrontController.h"
 #include "system/sound/SoundManager.h"
@@ -206,6 +211,68 @@ TEST_F(Hud, ANewSystemMenuKeepsThePlayersChoiceOfMusic) {
         release("zoomin_btn");
         EXPECT_EQ(SystemButtons::currentZoom(), zoom);
     }
+}
+
+TEST_F(Hud, AVisitedTownAndItsGiftShowTheOwnersNameAsWritten) {
+    start();
+    const std::string name = "<i>Eve</i> [playerName]";
+    model::Model::instance().allyList().getAlly("friend7").label = name;
+    shell::FrontController::instance().currentWorldOwnerId = "friend7";
+    model::Model::instance().worldModel().visitNeighbor("friend7");
+    game.runFor(300ms);
+
+    const auto& bar = *HUD::instance().topBar()->shownLayout();
+    EXPECT_EQ(bar.name(), "visiting_mc");
+    EXPECT_TRUE(textAt(bar, "townName_txt").starts_with(name)) << textAt(bar, "townName_txt");
+
+    const auto gift = create<GiftDropOff>("gift_basket");
+    EXPECT_EQ(textAt(*asClip(gift->getSprite()), "desc_txt"), "Would you like to leave this gift for " + name + "?");
+
+    const auto notice = create<General>("NOTICE_VISIT_GIFT", "<b>3</b> left");
+    EXPECT_TRUE(textAt(*asClip(notice->getSprite()), "desc_txt").ends_with(":3 left"));
+}
+
+TEST_F(Hud, ADeletedIndicatorLeavesItsRegistry) {
+    start();
+    auto indicator = create<BuildableIndicator>();
+    indicator->setup("1,gold.png");
+    auto& registry = WidgetRegistry<BuildableIndicator>::instance();
+    EXPECT_EQ(registry.find("1"), indicator.get());
+    indicator = nullptr;
+    game.runFor(100ms);
+    EXPECT_EQ(registry.find("1"), nullptr);
+    BuildableIndicator::fixScale(0.5);
+}
+
+TEST_F(Hud, APooledCardShowsOnlyTheIconOfItsItem) {
+    start(R"({"PlayerScalar": [{"uid": "fish_x", "icon": "fish.png"}, {"uid": "medal_x", "icon": "medal.png"},
+                               {"uid": "pie_x", "icon": "pie.png"}]})");
+    const auto card = create<CompleteRewardCard>();
+    auto& holder = dynamic_cast<MovieClip&>(*card->getSprite().getChildAt(0)).require<MovieClip>("icon_mc");
+    const auto shows = [&] { return holder.visible() && holder.numChildren() > 0; };
+
+    game.addFault("fish.", standin::Fault::LATE);
+    card->setData("1*fish_x");
+    card->setData("2*medal_x");
+    ASSERT_TRUE(game.runUntil(shows));
+    const auto* medal = holder.getChildAt(0);
+    game.clearFaults();
+    game.runFor(1s);
+    EXPECT_EQ(holder.getChildAt(0), medal);
+
+    game.addFault("pie.", standin::Fault::MALFORMED);
+    card->setData("3*pie_x");
+    game.runFor(1s);
+    EXPECT_FALSE(holder.visible());
+    game.takeErrors("pie");
+}
+
+TEST_F(Hud, AShortfallReadyBeforeTheHudIsBuiltOpensWithIt) {
+    game.start(drive::Milestone::CONTENT);
+    ASSERT_FALSE(HUD::existing() && HUD::existing()->isReady());
+    HUD::instance().notEnough("WOOD");
+    game.start();
+    EXPECT_TRUE(game.runUntil([] { return HUD::instance().notEnoughWindowManager()->isOpen(); }));
 }
 
 } // namespace
