@@ -404,6 +404,14 @@ void GuidedExperienceManager::dooberIsGone(MovieClip& skin) {
     ClickDooberStep::instance().dooberIsGone(skin);
 }
 
+bool GuidedExperienceManager::holdsDoober(const MovieClip& skin) const {
+    return guidesToDoobers() && ClickDooberStep::instance().isQueued(skin);
+}
+
+bool GuidedExperienceManager::holdsDoobers() const {
+    return guidesToDoobers() && ClickDooberStep::hasDoobers();
+}
+
 void GuidedExperienceManager::pointToPos(Point screenPoint) {
     if (IGuideStep* step = guidingStep())
         step->pointToPos(screenPoint);

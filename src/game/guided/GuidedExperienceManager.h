@@ -110,6 +110,9 @@ public:
     void userOpenedWindow();
     void addDoober(display::MovieClip& skin);
     void dooberIsGone(display::MovieClip& skin);
+    /// Whether the drop is the tutorial's to point at, so that it must not collect itself.
+    bool holdsDoober(const display::MovieClip& skin) const;
+    bool holdsDoobers() const;
     void pointToPos(Point screenPoint);
     void beaconIsGone();
 

@@ -85,15 +85,20 @@ void GuidedSpotlightHelper::onCameraArrived() {
     const double zoom = World::instance().camera().getZoom();
     const double artSize = std::max(texture->width(), texture->height());
     const double spotSize = std::min(constantOr("TUT_SPOTLIGHT_MAX", DEFAULT_BEACON_WIDTH), artSize) * zoom;
-    Point point =
+    const Point anchor =
         gpurenderer::CoordinateConvertor::convertFromTileToScreen({_gameObject->x(), _gameObject->y()});
-    point.y -= spotSize / 2;
+    Point point{anchor.x, anchor.y - spotSize / 2};
     if (const auto* building = dynamic_cast<iso::BuildableObject*>(_gameObject.get())) {
         point.x += building->getBuildableType().indicatorOffsetX() * zoom;
         point.y += building->getBuildableType().indicatorOffsetY() * zoom;
     }
+    // The spot is as tall as the art is wide, and above flat art such as a field its top is well clear of
+    // the drawing: the pointer goes down to the drawing's top.
+    Point tip = point;
+    if (const auto& drawing = _gameObject->artAssetInstance->localRect)
+        tip.y = std::max(point.y, anchor.y + std::min(drawing->y1, drawing->y2) * zoom);
     if (point != _beaconLocation)
-        putPointer(point, spotSize);
+        putPointer(point, tip, spotSize);
 
     if (_stopTime > 0ms)
         Clock::schedule(_stopCallback ? _stopCallback : Callback<>(this, &GuidedSpotlightHelper::stop),
@@ -111,13 +116,13 @@ void GuidedSpotlightHelper::awaitArt() {
                                                             &GuidedSpotlightHelper::onCameraArrived);
 }
 
-void GuidedSpotlightHelper::putPointer(Point point, double spotSize) {
+void GuidedSpotlightHelper::putPointer(Point point, Point tip, double spotSize) {
     GuidedExperienceManager& overlay = *hud::HUD::instance().guided();
     _beaconLocation = point;
     hud::HUD::instance().closeWindow();
-    overlay.movePointerToShade(point);
+    overlay.movePointerToShade(tip);
     overlay.setPointerRotation(0);
-    overlay.hints().placeHint(point);
+    overlay.hints().placeHint(tip);
 
     const bool isFind = _hintString.empty() && (_stopTime > 0ms || _stopCallback);
     overlay.hints().hintWindow()->sprite()->setVisible(!isFind);

@@ -43,7 +43,8 @@ private:
     void pointTo(engine::GameObject* object, std::string hintText, Millis stopTime, Callback<> onFinish);
     void onCameraArrived();
     void awaitArt();
-    void putPointer(Point point, double spotSize);
+    /// The hole's top is at `point`, and the pointer's tip at `tip`.
+    void putPointer(Point point, Point tip, double spotSize);
     void cutHole(double spotSize);
     void onPointerTapped();
 

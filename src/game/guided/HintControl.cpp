@@ -5,8 +5,10 @@
 #include "game/module/quest/PlayerQuests.h"
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
+#include "hud/bars/TopBar.h"
 #include "hud/guided/HintWindow.h"
 #include "model/Model.h"
+#include "platform/display/Display.h"
 
 namespace mirel::guided {
 
@@ -18,6 +20,27 @@ HintControl::Spot spotOpposite(Point point) {
     if (point.y > modal.height() / 2.0)
         return right ? HintControl::_HINT_TOP_LEFT : HintControl::_HINT_TOP_RIGHT;
     return right ? HintControl::_HINT_BOTTOM_LEFT : HintControl::_HINT_BOTTOM_RIGHT;
+}
+
+/// Where the texts that show are on the stage, but for those inside `skipped`: the overlay itself, and the
+/// top bar, which the hint may cover.
+void collectTexts(const display::DisplayObject& object,
+                  std::span<const display::DisplayObject* const> skipped, std::vector<Rectangle>& bounds) {
+    if (!object.visible() || object.alpha() <= 0 || std::ranges::find(skipped, &object) != skipped.end())
+        return;
+    if (const auto* field = dynamic_cast<const display::TextField*>(&object)) {
+        if (!field->text().empty())
+            bounds.push_back(field->getBounds(nullptr));
+    } else if (const auto* container = dynamic_cast<const display::DisplayObjectContainer*>(&object)) {
+        for (int index = 0; index < container->numChildren(); ++index)
+            collectTexts(*container->getChildAt(index), skipped, bounds);
+    }
+}
+
+const Rectangle* firstOverlap(const std::vector<Rectangle>& texts, const Rectangle& hint) {
+    const auto found =
+        std::ranges::find_if(texts, [&](const Rectangle& text) { return text.intersects(hint); });
+    return found == texts.end() ? nullptr : &*found;
 }
 
 } // namespace
@@ -47,6 +70,9 @@ hud::HintWindow& HintControl::openWindow() {
         _hintWindow = create<hud::HintWindow>();
         _hintWindow->events().once(Event::COMPLETE, this, [this] { _events.dispatchEvent(Event::COMPLETE); });
         hud::HUD::instance().guided()->sprite()->addChild(_hintWindow->sprite());
+        // Windows pop in and bars come and go beneath it.
+        _hintWindow->sprite()->addEventListener(display::DisplayEvent::ENTER_FRAME, this,
+                                                &HintControl::_updatePosition);
     }
     return *_hintWindow;
 }
@@ -124,6 +150,37 @@ void HintControl::_updatePosition() {
         Log::error("HintControl::_updatePosition() - unhandled hint position");
     }
     skin.setX(std::min(skin.x(), _stageWidth - skin.width()));
+    if (_hintPosition != _HINT_CENTER && skin.stage())
+        keepClearOfTexts(top, bottom);
+}
+
+/// Slides the hint off the texts that it would cover, such as a window's title or a mode bar's line, towards
+/// the middle; when that would take it past the middle, it tries the other edge. It stays put when neither
+/// edge is clear.
+void HintControl::keepClearOfTexts(double top, double bottom) {
+    display::MovieClip& skin = *_hintWindow->sprite();
+    const display::DisplayObject* skipped[] = {
+        hud::HUD::instance().guided()->sprite().get(),
+        hud::HUD::instance().topBar() ? hud::HUD::instance().topBar()->sprite().get() : nullptr};
+    std::vector<Rectangle> texts;
+    collectTexts(*skin.stage(), skipped, texts);
+
+    const double height = skin.height();
+    const double middle = _stageHeight / 2.0;
+    const auto clearY = [&](bool fromTop) -> std::optional<double> {
+        Rectangle hint{skin.x(), fromTop ? top : bottom, skin.width(), height};
+        while (const Rectangle* text = firstOverlap(texts, hint)) {
+            hint.y = fromTop ? text->bottom() + 4 : text->y - height - 4;
+            if (fromTop ? hint.bottom() > middle + height / 2 : hint.y < middle - height / 2)
+                return std::nullopt;
+        }
+        return hint.y;
+    };
+    const bool atTop = _hintPosition == _HINT_TOP_LEFT || _hintPosition == _HINT_TOP_RIGHT;
+    if (const auto y = clearY(atTop))
+        skin.setY(*y);
+    else if (const auto other = clearY(!atTop))
+        skin.setY(*other);
 }
 
 } // namespace mirel::guided

@@ -41,6 +41,7 @@ public:
 private:
     hud::HintWindow& openWindow();
     void _updatePosition();
+    void keepClearOfTexts(double top, double bottom);
 
     std::shared_ptr<hud::HintWindow> _hintWindow;
     Spot _hintPosition = _HINT_TOP_LEFT;

@@ -211,12 +211,16 @@ void ClickDooberStep::goOnWhenAllAreGone() {
 }
 
 void ClickDooberStep::pointAt(MovieClip& drop) {
-    overlay().stealDoober(drop, 0, -20, 0, drop.findClip("doober_mc"));
+    overlay().stealDoober(drop, 0, -28, 0, drop.findClip("doober_mc"));
 }
 
 void ClickDooberStep::addDoober(MovieClip& drop) {
     if (!contains(_queue, &drop))
         _queue.emplace_back(&drop);
+}
+
+bool ClickDooberStep::isQueued(const MovieClip& drop) const {
+    return std::ranges::any_of(_queue, [&](const auto& queued) { return queued.get() == &drop; });
 }
 
 void ClickDooberStep::dooberIsGone(MovieClip& drop) {

@@ -68,6 +68,7 @@ public:
     void doCurrentStep(const game::QuestStep& step, const std::string& questUid) override;
     void stop() override;
     void addDoober(display::MovieClip& drop);
+    bool isQueued(const display::MovieClip& drop) const;
     void dooberIsGone(display::MovieClip& drop);
 
 private:
