@@ -131,6 +131,7 @@ private:
     void takePointer();
     void userAttain();
     void attain();
+    void attainUnlessGuided();
     void stopWaiting();
     void moveToHud(HUD& hud);
     DisplayObject* target(std::string_view Counter::*part) const;
@@ -151,7 +152,7 @@ private:
     std::shared_ptr<MovieClip> _skin;
     std::shared_ptr<MovieClip> _icon;
     std::shared_ptr<MovieClip> _label;
-    Quiesce _autoCollect{this, &Drop::attain, 0ms};
+    Quiesce _autoCollect{this, &Drop::attainUnlessGuided, 0ms};
     Quiesce _slideDelay{this, &Drop::startSlide, 0ms};
     Point _landing;
     double _slideStart = 0;
@@ -262,6 +263,13 @@ void Drop::takePointer() {
 void Drop::userAttain() {
     attain();
     Doober::eventDispatcher().dispatchEvent(Doober::EVT_ATTAIN_DOOBER);
+}
+
+/// A drop that the tutorial points at waits for the player's tap.
+void Drop::attainUnlessGuided() {
+    if (const auto* hud = HUD::existing(); hud && hud->guided() && hud->guided()->holdsDoober(*_skin))
+        return _autoCollect.resetWithTime(Millis(iso::DooberContainer::getAutoCollectWaitTime()));
+    attain();
 }
 
 void Drop::attain() {

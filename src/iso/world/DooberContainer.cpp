@@ -2,6 +2,7 @@
 
 #include "engine/Command.h"
 #include "engine/place/SPlace.h"
+#include "iso/Tutorial.h"
 #include "iso/world/Constants.h"
 #include "iso/world/TagGenerator.h"
 #include "iso/world/ViewCentre.h"
@@ -57,6 +58,9 @@ void DooberContainer::addDoober(const model::BaseCodec& codec, const std::string
 }
 
 void DooberContainer::leave() {
+    // Drops that the tutorial points at wait for the player's tap, and they go with their container.
+    if (const auto* guide = tutorial(); guide && guide->holdsDoobers())
+        return _removal.reset();
     TagGenerator::instance().sendGoneCommand(*this);
 }
 
