@@ -29,6 +29,8 @@ struct PlainWindow : Tracked, IWindow {
 class WindowManagerTest : public GameTest {
 protected:
     static constexpr int POP_IN_FRAMES = 10;
+    /// A shade outlasts its window by a quarter of a second.
+    static constexpr int SHADE_FRAMES = 15;
 
     WindowManagerTest() {
         stage.resize(1024, 768);
@@ -77,7 +79,7 @@ TEST_F(WindowManagerTest, AWindowClosedAtAnyPointOfItsOpeningLeavesNothingBehind
         runFrames(frames);
         manager.closeWindow();
         manager.closeWindow();
-        runFrames(POP_IN_FRAMES);
+        runFrames(POP_IN_FRAMES + SHADE_FRAMES);
         EXPECT_EQ(window->calls, frames < 2 ? "close " : "open close ") << frames;
         EXPECT_EQ(manager.sprite()->width(), 0) << frames;
     }
@@ -112,7 +114,32 @@ TEST_F(WindowManagerTest, WindowAndShadeFollowTheStage) {
         EXPECT_TRUE(manager.sprite()->contains(stage.targetAt({width - 1.0, height - 1.0}))) << width;
     }
     manager.closeWindow();
+    runFrames(SHADE_FRAMES);
     EXPECT_EQ(stage.targetAt({1023, 767}), nullptr);
+}
+
+TEST_F(WindowManagerTest, TheRestOfADoubleTapOnCloseFallsOnTheShade) {
+    const auto window = open(manager);
+    const Point onClose = window->closeButton->localToGlobal({10, 10});
+    ASSERT_EQ(stage.targetAt(onClose), window->closeButton.get());
+
+    stage.handleInput(Input::press(onClose, 0));
+    stage.handleInput(Input::release(onClose, 0));
+    EXPECT_FALSE(manager.isOpen());
+    // The window slides away at once; the shade stays a moment longer.
+    const Point beside{100, 100};
+    runFrames(2);
+    EXPECT_TRUE(manager.sprite()->contains(stage.targetAt(beside)));
+    runFrames(SHADE_FRAMES);
+    EXPECT_EQ(stage.targetAt(beside), nullptr);
+
+    // A window that follows at once takes the shade over.
+    open(manager);
+    manager.closeWindow();
+    open(manager);
+    runFrames(SHADE_FRAMES);
+    EXPECT_EQ(stage.targetAt({1023, 767})->name(), "modalShade");
+    EXPECT_EQ(manager.sprite()->numChildren(), 2);
 }
 
 TEST_F(WindowManagerTest, TheBackKeyClosesTheNewestWindowIfThatHasAButton) {

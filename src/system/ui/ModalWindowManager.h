@@ -70,6 +70,7 @@ private:
     void onPlayModeChanged();
     void onKeyDown(display::KeyboardEvent& key);
     void onStageResized();
+    void fadeShade();
 
     void measure();
     double fittingScale(Point stage) const;
@@ -78,6 +79,9 @@ private:
     std::shared_ptr<display::Sprite> _sprite;
     std::shared_ptr<display::Sprite> _windowContainer;
     std::shared_ptr<ModalShade> _shade;
+    /// The shade of a window that has closed, which takes taps until it has faded.
+    std::shared_ptr<ModalShade> _leavingShade;
+    int _shadeFramesLeft = 0;
     std::unique_ptr<PopInTransition> _transition;
     EventDispatcher _events;
 

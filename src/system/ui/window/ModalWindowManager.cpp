@@ -38,6 +38,9 @@ constexpr int FRAMES_BEFORE_OPENING = 2;
 constexpr Millis PAUSE_BETWEEN_WINDOWS = 300ms;
 constexpr double GAP_BELOW_TOP_BAR = 40;
 constexpr double GAP_ABOVE_BOTTOM = 15;
+/// A shade outlasts its window by this many frames, so that the second tap of a quick double tap on a
+/// button that closes the window does not reach the world below.
+constexpr int SHADE_FADING_FRAMES = 15;
 
 struct WindowManagers : Singleton<WindowManagers> {
     std::vector<Weak<ModalWindowManager>> managers;
@@ -138,9 +141,13 @@ void ModalWindowManager::begin(Request request) {
     _active = std::move(request);
     measure();
     if (_active.showShade) {
-        _shade = create<ModalShade>();
-        _shade->setName("modalShade");
-        _sprite->addChildAt(_shade, 0);
+        _shade = std::exchange(_leavingShade, nullptr);
+        if (!_shade) {
+            _shade = create<ModalShade>();
+            _shade->setName("modalShade");
+            _sprite->addChildAt(_shade, 0);
+        }
+        _shade->setAlpha(1);
     }
     _windowContainer->addChild(clip);
     onStageResized();
@@ -177,7 +184,11 @@ void ModalWindowManager::open() {
 }
 
 void ModalWindowManager::closeWindow() {
-    _sprite->removeChild(std::exchange(_shade, nullptr));
+    if (_shade) {
+        _sprite->removeChild(std::exchange(_leavingShade, std::exchange(_shade, nullptr)));
+        _shadeFramesLeft = SHADE_FADING_FRAMES;
+        Clock::addEnterFrameCallBack({this, &ModalWindowManager::fadeShade});
+    }
     // A window that is closing has left the transition already.
     if (!_transition->inUse())
         return;
@@ -199,6 +210,15 @@ void ModalWindowManager::closeWindow() {
     _events.dispatchEvent(EVENT_CLOSE);
     if (!_queue.empty())
         Clock::schedule({this, &ModalWindowManager::openNext}, PAUSE_BETWEEN_WINDOWS);
+}
+
+void ModalWindowManager::fadeShade() {
+    if (_leavingShade && --_shadeFramesLeft > 0) {
+        _leavingShade->setAlpha(1.0 * _shadeFramesLeft / SHADE_FADING_FRAMES);
+        return;
+    }
+    Clock::removeEnterFrameCallBack({this, &ModalWindowManager::fadeShade});
+    _sprite->removeChild(std::exchange(_leavingShade, nullptr));
 }
 
 void ModalWindowManager::onKeyDown(KeyboardEvent& key) {
