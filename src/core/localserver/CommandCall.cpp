@@ -5,6 +5,7 @@
 #include "core/localserver/service/InventoryService.h"
 #include "core/vexlin/IRewardHandler.h"
 #include "core/vexlin/ServerCommunicationManager.h"
+#include "foundation/Clock.h"
 #include "foundation/Log.h"
 #include "loading/WebConnectionTester.h"
 #include "model/Model.h"
@@ -72,8 +73,17 @@ shell::ICommandCall& CommandCall::call() {
 }
 
 void CommandCall::enqueue(bool connected) {
-    if (!connected)
+    // The player has been told. Nothing ran, so there is nothing to desync, but the sender must learn that
+    // its call went nowhere, or what it holds for the answer stays held.
+    if (!connected) {
+        Log::info(fmt::format("Client command {} was not sent: no connection", getAction()));
+        // Callbacks never run inside `call`, and nothing else keeps a call alive that was never queued.
+        const auto tell = [self = shared_from_this()] {
+            self->failureWrapper({.status = shell::Reply::NO_ANSWER, .messages = "no connection"});
+        };
+        Clock::schedule({this, tell}, 0ms);
         return;
+    }
     CommandQueue& queue = CommandQueue::instance();
     _commandId = queue.nextCommandId();
     Log::info(fmt::format("Queueing client command {} with commandId {}", getAction(), _commandId));

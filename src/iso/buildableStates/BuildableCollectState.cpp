@@ -145,6 +145,7 @@ void BuildableCollectState::collect(BuildableStateMachine& machine) {
     call->setObjectId(buildable.objectId())
         .setObjectPosition(buildable.x(), buildable.y())
         .onSuccess(this, &BuildableCollectState::onCollected)
+        .onFailure(this, &BuildableState::onCallFailed)
         .call();
 
     for (const auto& [progressType, key, report] : achievements)

@@ -212,6 +212,7 @@ void BuildableReadyState::sendUse(BuildableStateMachine& machine, const Sequence
     call->setObjectId(buildable.objectId())
         .setObjectPosition(buildable.x(), buildable.y())
         .onSuccess(this, &BuildableReadyState::onUsed)
+        .onFailure(this, &BuildableReadyState::onUseFailed)
         .call();
 
     questConditions().userUsed(type.uid);
@@ -219,6 +220,13 @@ void BuildableReadyState::sendUse(BuildableStateMachine& machine, const Sequence
         analytics().logInAppCurrencyAction("world_" + currentPlaceId(), "bldgStep", type.uid, step.cost,
                                            true);
     analytics().logGameAction("bldg_" + type.objecttype, step.uid + "_action_begun");
+}
+
+bool BuildableReadyState::onUseFailed(shell::ICommandCall& call) {
+    if (const auto* buildable = BuildableObject::find(call.objectId());
+        buildable && _payer == &buildable->getBuildableStateMachine())
+        _payer = nullptr;
+    return onCallFailed(call);
 }
 
 void BuildableReadyState::onUsed(const shell::Reply& reply) {

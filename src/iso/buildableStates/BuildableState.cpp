@@ -8,6 +8,7 @@
 #include "iso/world/BuildableObject.h"
 #include "iso/world/TagGenerator.h"
 #include "model/Model.h"
+#include "shell/ICommandCall.h"
 
 namespace mirel::iso {
 
@@ -80,6 +81,13 @@ void BuildableState::finishWork(AvatarObject* avatar, const std::string& objectI
     const auto* front = avatar && avatar->actionQueue() ? avatar->actionQueue()->peek() : nullptr;
     if (front && front->uniqueID == objectId)
         startNextAction(*avatar);
+}
+
+bool BuildableState::onCallFailed(shell::ICommandCall& call) {
+    finishWork(AvatarManager::instance().getUserAvatar(), call.objectId());
+    if (auto* buildable = BuildableObject::find(call.objectId()))
+        buildable->getBuildableStateMachine().waitingForResponse = false;
+    return false;
 }
 
 } // namespace mirel::iso

@@ -56,6 +56,9 @@ protected:
     static void queueWork(BuildableStateMachine& machine, game::AvatarObject& avatar, Arrival onArrival);
     /// Lets the avatar go on, if it has come for this buildable.
     static void finishWork(game::AvatarObject* avatar, const std::string& objectId);
+    /// For a call about the buildable that failed or never went: the buildable takes taps again and the
+    /// avatar goes on. Claims nothing.
+    static bool onCallFailed(shell::ICommandCall& call);
 };
 
 /// The step waits for its time: a crop grows, a building rests.
@@ -96,6 +99,7 @@ private:
     void startStepLater(BuildableStateMachine& machine, game::AvatarObject* avatar);
     void sendUse(BuildableStateMachine& machine, const game::SequenceStep& step);
     void onUsed(const shell::Reply& reply);
+    bool onUseFailed(shell::ICommandCall& call);
 
     void runReadyAction(BuildableObject& buildable, const game::SequenceStep& step,
                         game::AvatarObject* avatar);

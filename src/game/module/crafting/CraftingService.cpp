@@ -52,7 +52,13 @@ std::shared_ptr<shell::ICommandCall>
 CraftingService::craftCommand(const char* action, BuildableObject& station, const std::string& recipeUid) {
     station.getBuildableStateMachine().waitingForResponse = true;
     auto call = iso::buildableCommand(action, iso::currentPlaceId(), station.objectId());
-    call->param("craftingRecipeUid", recipeUid).onSuccess(this, &CraftingService::onStarted);
+    call->param("craftingRecipeUid", recipeUid)
+        .onSuccess(this, &CraftingService::onStarted)
+        .onFailure(this, [objectId = station.objectId()] {
+            if (BuildableObject* station = BuildableObject::find(objectId))
+                station->getBuildableStateMachine().waitingForResponse = false;
+            return false;
+        });
     return call;
 }
 
