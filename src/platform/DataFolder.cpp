@@ -40,7 +40,9 @@ Result<void> DataFolder::open(const std::string& folder) {
         const int reason = errno;
         unlock();
         if (reason == EWOULDBLOCK)
-            return Failure{fmt::format("Mirel is already running with the data folder {}.", folder)};
+            return Failure{fmt::format(
+                "Mirel is already running with the data folder {}. Only one copy at a time can play it.",
+                folder)};
         return Failure{fmt::format("cannot use the data folder {}: {}", folder, std::strerror(reason))};
     }
     _path = std::filesystem::canonical(folder);

@@ -36,6 +36,12 @@ Window::~Window() {
     close();
 }
 
+bool Window::showMessage(const std::string& text) const {
+    // Needs neither an open window nor SDL's video, and fails at once when no display server answers.
+    const char* title = _window ? SDL_GetWindowTitle(_window) : WindowOptions{}.title.c_str();
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, text.c_str(), _window) == 0;
+}
+
 void Window::open(const WindowOptions& options) {
     close();
     _offscreen = options.offscreen;

@@ -53,6 +53,10 @@ public:
 
     SDL_Window* handle() const { return _window; }
 
+    /// Shows a short message in a dialog of the desktop's, over the window when it is open, and waits until
+    /// the player dismisses it. Answers false when there is no desktop to show it on.
+    bool showMessage(const std::string& text) const;
+
 private:
     void close();
     [[noreturn]] void failToOpen(const char* what);

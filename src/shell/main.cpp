@@ -77,8 +77,12 @@ Result<int> play(const Options& options) {
     auto configs = Properties::readConfig(options.config);
     if (!configs)
         return configs.failure();
-    if (const auto opened = platform::DataFolder::instance().open(options.dataDir); !opened)
+    // Another copy that plays this save may hold it. The player may have started this one from a menu, and
+    // never see the console.
+    if (const auto opened = platform::DataFolder::instance().open(options.dataDir); !opened) {
+        (void)platform::Window::instance().showMessage(opened.error());
         return opened.failure();
+    }
 
     std::optional<standin::StandIn> standIn;
     if (!(*configs)["serverUrl"].truthy()) {
