@@ -2,7 +2,15 @@
 
 #include "Session.h"
 #include "Targets.h"
+#include "engine/place/GameObject.h"
+#include "gpurenderer/world/World.h"
+#include "hud/HUD.h"
+#include "iso/PlayMode.h"
+#include "platform/Files.h"
 #include "platform/display/Display.h"
+#include "shell/FrontController.h"
+
+#include <fmt/format.h>
 
 namespace mirel::drive {
 
@@ -13,6 +21,14 @@ namespace {
 
 constexpr int GESTURE_FRAMES = 12;
 constexpr double PINCH_REACH = 100;
+/// With fewer objects on the screen, the camera is most likely out in the fog.
+constexpr std::size_t FEW_OBJECTS = 12;
+/// Attempts in a row that change nothing before the game counts as locked. Windows pop in and out, and
+/// a few take several taps.
+constexpr int ATTEMPTS_IN_VAIN = 12;
+/// Buttons that leave a window, most wanted first.
+constexpr std::string_view LEAVING_BUTTONS[] = {"close_btn", "back_btn",    "cancel_btn",  "ok_btn",
+                                                "next_btn",  "collect_btn", "continue_btn"};
 
 struct Stroke {
     Point from;
@@ -39,9 +55,61 @@ void perform(Session& session, const std::vector<Stroke>& strokes, int frames) {
     each(Input::release, 1);
 }
 
+/// Set, it names a file for a picture of the locked screen, and the monkey's taps are told as they come.
+const char* traceFile() {
+    return std::getenv("MIREL_MONKEY_TRACE");
+}
+
+[[noreturn]] void locked(const std::string& what) {
+    if (traceFile())
+        (void)platform::writeFile(traceFile(), platform::encodePng(Stage::instance().capture()),
+                                  platform::Durability::DISPOSABLE);
+    throw std::runtime_error("the interface is locked: " + what);
+}
+
+std::string_view playMode() {
+    return shell::FrontController::instance().getPlayMode().name();
+}
+
+/// What the player sees of the game's state, to tell whether an attempt changed anything.
+std::string situation() {
+    const auto pointer = findShowing("pointer");
+    const Point at = pointer ? (*pointer)->localToGlobal({0, 0}) : Point{};
+    return fmt::format("windows [{}], mode {}, pointer {}", join(openWindows(), ", "), playMode(),
+                       pointer ? fmt::format("at {} {}", toInt(at.x), toInt(at.y)) : "none");
+}
+
+/// Names what takes the taps at the middle of a showing object.
+std::string whatCovers(const std::string& path) {
+    const auto object = findShowing(path);
+    if (!object)
+        return object.error();
+    const Rectangle box = (*object)->getBounds(nullptr);
+    const auto* target = Stage::instance().targetAt({box.x + box.width / 2, box.y + box.height / 2});
+    return fmt::format("at its middle is {}", target ? target->namePath() : "the world");
+}
+
+/// A button that leaves the top window, where a tap reaches it.
+std::optional<Point> leavingButton() {
+    for (const std::string_view name : LEAVING_BUTTONS) {
+        for (const display::DisplayObject* object : tappables()) {
+            if (object->name() != name)
+                continue;
+            if (const auto point = Stage::instance().reachablePoint(*object))
+                return point;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 void tap(Session& session, Point point) {
+    if (traceFile()) {
+        const auto* target = Stage::instance().targetAt(point);
+        fmt::print(stderr, "tap {} {} on {} [{}]\n", point.x, point.y, target ? target->namePath() : "world",
+                   join(openWindows(), ","));
+    }
     perform(session, {{point, point}}, 0);
 }
 
@@ -89,8 +157,23 @@ void Monkey::tapInterface() {
 }
 
 void Monkey::tapWorldObject() {
+    if (worldObjectPoints().size() < FEW_OBJECTS)
+        scrollBack();
     const auto points = worldObjectPoints();
     tap(_session, points.empty() ? anywhere() : points[below(points.size())]);
+}
+
+void Monkey::scrollBack() {
+    std::vector<Point> tiles;
+    for (const auto& visual : gpurenderer::World::instance().getAllObjects()) {
+        if (const auto* object = dynamic_cast<const engine::GameObject*>(visual.get()))
+            tiles.push_back({object->x(), object->y()});
+    }
+    if (tiles.empty())
+        return;
+    const Point tile = tiles[below(tiles.size())];
+    gpurenderer::World::instance().camera().move(tile.x, tile.y);
+    _session.step();
 }
 
 void Monkey::tapAnywhere() {
@@ -118,6 +201,88 @@ void Monkey::waitAMoment() {
 void Monkey::jumpAhead() {
     static constexpr Millis JUMPS[] = {10s, 1min, 10min, 1h, 8h};
     _session.skip(JUMPS[below(std::size(JUMPS))]);
+}
+
+void Monkey::proveAnswering() {
+    _session.launch();
+    _session.runFor(3s);
+    if (hud::HUD::isGuiding())
+        return followTheGuide();
+    leaveWindowsAndModes();
+    openAndCloseMarket();
+    dragTheWorld();
+}
+
+void Monkey::followTheGuide() {
+    // The guide holds back the menu and much of the world, but must always show the way on.
+    std::string before = situation();
+    std::string lastWords;
+    for (int inVain = 0; hud::HUD::isGuiding();) {
+        const auto pointer = pointOfPointer();
+        if (pointer)
+            tap(_session, *pointer);
+        else if (const auto button = leavingButton())
+            tap(_session, *button);
+        else
+            lastWords = fmt::format("{}; {}", pointer.error(), whatCovers("pointer"));
+        // A crop may have to grow first.
+        _session.skip(1min);
+        _session.runFor(1s);
+
+        if (const std::string now = situation(); now != std::exchange(before, now))
+            inVain = 0;
+        else if (++inVain == ATTEMPTS_IN_VAIN)
+            locked(fmt::format("the guide shows no way on ({}); {}", lastWords, now));
+    }
+}
+
+void Monkey::leaveWindowsAndModes() {
+    std::string before = situation();
+    for (int inVain = 0; !openWindows().empty() || playMode() != iso::PlayMode::PLAY.name();) {
+        if (const auto pointer = pointOfPointer())
+            tap(_session, *pointer);
+        else if (const auto button = leavingButton())
+            tap(_session, *button);
+        else
+            pressBack();
+        _session.runFor(1s);
+
+        if (const std::string now = situation(); now != std::exchange(before, now))
+            inVain = 0;
+        else if (++inVain == ATTEMPTS_IN_VAIN)
+            locked(fmt::format("{} attempts to leave changed nothing; {}", inVain, now));
+    }
+}
+
+void Monkey::openAndCloseMarket() {
+    auto market = pointOfPath("defaultStrip.menuItem_1");
+    // The player may have folded the menu away.
+    if (const auto unfold = pointOfPath("defaultStrip.menuButton"); !market && unfold) {
+        tap(_session, *unfold);
+        _session.runFor(1s);
+        market = pointOfPath("defaultStrip.menuItem_1");
+    }
+    if (!market)
+        locked(fmt::format("the market's button: {}; {}", market.error(),
+                           whatCovers("defaultStrip.menuItem_1")));
+    tap(_session, *market);
+    if (!_session.runUntil([] { return contains(openWindows(), "BasicMarket"); }))
+        locked("the market does not open; " + situation());
+    leaveWindowsAndModes();
+}
+
+void Monkey::dragTheWorld() {
+    const auto& camera = gpurenderer::World::instance().camera();
+    const Point middle{Stage::instance().stageWidth() / 2.0, Stage::instance().stageHeight() / 2.0};
+    // At an edge of the place the camera goes one way only.
+    for (const double reach : {120.0, -120.0}) {
+        const Point before{camera.x(), camera.y()};
+        drag(_session, middle, {middle.x + reach, middle.y + reach / 2});
+        _session.runFor(500ms);
+        if (Point{camera.x(), camera.y()} != before)
+            return;
+    }
+    locked("the world does not follow a drag; " + situation());
 }
 
 Point Monkey::anywhere() {

@@ -21,15 +21,26 @@ public:
 
     void act();
 
+    /// Throws unless the game still answers a player: each window and mode can be left, the market opens
+    /// and closes, and the world follows a drag. While the guide leads, its pointer must lead on.
+    void proveAnswering();
+
 private:
     void tapInterface();
     void tapWorldObject();
+    /// As a player who has lost the village scrolls back to it.
+    void scrollBack();
     void tapAnywhere();
     void dragAnywhere();
     void pinchAnyhow();
     void pressBack();
     void waitAMoment();
     void jumpAhead();
+
+    void followTheGuide();
+    void leaveWindowsAndModes();
+    void openAndCloseMarket();
+    void dragTheWorld();
 
     std::size_t below(std::size_t count) { return _random() % count; }
     Point anywhere();

@@ -5,6 +5,7 @@
 #include "foundation/Log.h"
 #include "model/Model.h"
 #include "platform/Application.h"
+#include "platform/Device.h"
 #include "platform/Files.h"
 #include "platform/display/Display.h"
 #include "shell/ICommandCall.h"
@@ -118,6 +119,7 @@ const Script::Verb Script::VERBS[] = {
     {"resize", &Script::resize},
     {"suspend", &Script::suspend},
     {"resume", &Script::resume},
+    {"network", &Script::network},
     {"monkey", &Script::monkey},
     {"call", &Script::call},
     {"console", &Script::console},
@@ -321,11 +323,17 @@ void Script::resume(Arguments&) {
     platform::Application::instance().setActive(true);
 }
 
+void Script::network(Arguments& arguments) {
+    const bool up = choose<bool>(arguments.word(), {{"on", true}, {"off", false}});
+    platform::Device::instance().setNetworkInterfaces({{"eth0", up}});
+}
+
 void Script::monkey(Arguments& arguments) {
     for (int left = toInt(arguments.number()); left > 0; --left) {
         _monkey.act();
         finish();
     }
+    _monkey.proveAnswering();
 }
 
 // Behind the scenes.

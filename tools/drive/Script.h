@@ -46,6 +46,7 @@ private:
     void type(Arguments& arguments);
     void resize(Arguments& arguments);
     void suspend(Arguments&);
+    void network(Arguments& arguments);
     void resume(Arguments&);
     void monkey(Arguments& arguments);
 
