@@ -1,6 +1,7 @@
 #include "shell/BootStrapper.h"
 
 #include "foundation/Log.h"
+#include "game/module/achievements/AchievementsModule.h"
 #include "game/module/ads/AdIntegrationModule.h"
 #include "game/module/avatar/AvatarModule.h"
 #include "game/module/behavior/BehaviorModule.h"
@@ -16,14 +17,20 @@
 #include "game/module/inventory/InventoryModule.h"
 #include "game/module/locations/LocationsModule.h"
 #include "game/module/market/BasicMarketModule.h"
+#include "game/module/minigame/BlitzChallengeModule.h"
+#include "game/module/minigame/MinigameModule.h"
+#include "game/module/minigame/hog/HogModule.h"
 #include "game/module/minimarket/MiniMarketModule.h"
+#include "game/module/newspaper/NewspaperModule.h"
 #include "game/module/panInertia/PanInertiaModule.h"
+#include "game/module/pvp/PVPModule.h"
 #include "game/module/quest/RepeatableQuestModule.h"
 #include "game/module/rewardSelection/RewardSelectionModule.h"
 #include "game/module/rules/RulesModule.h"
 #include "game/module/settings/SettingsModule.h"
 #include "game/module/stats/StatsModule.h"
 #include "game/module/shinyGrab/DooberGrabModule.h"
+#include "game/module/social/SocialModule.h"
 #include "game/module/throwaway/ThrowawayInteractionsModule.h"
 #include "game/module/timedquests/TimedQuestsModule.h"
 #include "game/module/viral/ViralModule.h"
@@ -48,7 +55,7 @@ void setUp() {
 
 /// The order matters: it decides who hears an event first, and which table claims a uid that two have.
 void BootStrapVezadiri() {
-    // TODO: AchievementsModule
+    setUp<AchievementsModule>();
     setUp<loading::ResourceBundleModule>();
     setUp<ui::WindowTransitionModule>();
     setUp<ui::UIDefinitionModule>();
@@ -69,16 +76,16 @@ void BootStrapVezadiri() {
     setUp<FoWModule>();
     setUp<LocationsModule>();
     setUp<GiftsModule>();
-    // TODO: NewspaperModule
+    setUp<NewspaperModule>();
     setUp<MiniMarketModule>();
-    // TODO: HogModule
-    // TODO: MinigameModule, then Minigame_HOG's UI client events
+    setUp<hog::HogModule>();
+    setUp<MinigameModule>();
     setUp<BehaviorModule>();
     setUp<CutsceneModule>();
     setUp<InAppPurchaseModule>();
-    // TODO: SocialModule
+    setUp<SocialModule>();
     setUp<ViralModule>();
-    // TODO: PVPModule
+    setUp<PVPModule>();
     setUp<TimedQuestsModule>();
     setUp<RepeatableQuestModule>();
     setUp<ServerSyncModule>();
@@ -89,12 +96,12 @@ void BootStrapVezadiri() {
 void BootStrapTalvorn() {
     setUp<ui::UIDefinitionModule>();
     setUp<model::RewardModule>();
-    // TODO: BlitzChallengeModule
+    setUp<BlitzChallengeModule>();
     setUp<GiftsModule>();
     setUp<FarmingModule>();
     setUp<LocationsModule>();
     setUp<MiniMarketModule>();
-    // TODO: NewspaperModule
+    setUp<NewspaperModule>();
     setUp<StatsModule>();
 }
 
