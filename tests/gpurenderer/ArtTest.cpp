@@ -75,6 +75,29 @@ TEST_F(ArtTest, ARepeatedFrameIsSkippedAndAStaleListIsDropped) {
                 testing::UnorderedElementsAre("red", "walker"));
 }
 
+TEST_F(ArtTest, PlacesThatShareASheetInflateItOnce) {
+    const auto sheetOfRed = [&] {
+        const auto object = add("red", 10, 10);
+        return object->image ? object->image->texture() : nullptr;
+    };
+    const auto base = [](const gpu::TexturePtr& texture) { return texture ? texture->base() : nullptr; };
+    enterPlace();
+    // Held, so that a new sheet cannot take its place in memory.
+    const gpu::TexturePtr first = sheetOfRed();
+    ASSERT_NE(base(first), nullptr);
+
+    write("atf/twice/fileDirectory.txt", "sheet1.atf:shared:red_1\n");
+    enterPlace("twice");
+    EXPECT_EQ(base(sheetOfRed()), base(first)) << "another place that lists the same sheet";
+
+    enterPlace("nowhere");
+    runFor(1s);
+    EXPECT_EQ(AtlasSheets::instance().size(), 0u) << "a place without the sheet lets go of it";
+    enterPlace();
+    EXPECT_NE(base(sheetOfRed()), nullptr);
+    EXPECT_FALSE(art("red")->loadFailed());
+}
+
 TEST_F(ArtTest, ABitmapStandsOnItsAnchor) {
     ArtAssetInstance tile(artFrom("grass", address("terrain/grass.png"), false));
     ASSERT_TRUE(settle([&] { return tile.isReady(); }));

@@ -96,12 +96,15 @@ void CompressedAtlasDirectory::readList(std::string_view text) {
         return true;
     };
 
+    std::set<std::string> sheets;
     for (const auto& line : split(text, "\n")) {
         if (auto listing = AtlasListing::parse(line, LOADING_PREFIX)) {
             std::erase_if(listing->entries, isRepeat);
+            sheets.insert(listing->addresses.texture);
             addAtlas(std::move(*listing));
         }
     }
+    AtlasSheets::instance().keepOnly(sheets);
     serveRegisteredAssets();
 }
 

@@ -20,7 +20,26 @@ std::shared_ptr<const BitmapAlphaFlags> takeMask(std::string_view& file, int wid
     return mask;
 }
 
+/// The signature and checksum at the start of a texture file.
+constexpr std::size_t SIGNATURE_SIZE = 8;
+
 } // namespace
+
+Result<gpu::TexturePtr> AtlasSheets::sheetOf(const std::string& address, std::string_view file) {
+    // Checking the whole file costs a few milliseconds; inflating it, hundreds.
+    auto decoded = gpu::CompressedTexture::decode(file);
+    if (!decoded)
+        return decoded.failure();
+    const auto signature = file.substr(0, SIGNATURE_SIZE);
+    auto& sheet = _sheets[address];
+    if (!sheet.texture || sheet.signature != signature)
+        sheet = {std::string(signature), std::move(*decoded).toTexture()};
+    return sheet.texture;
+}
+
+void AtlasSheets::keepOnly(const std::set<std::string>& addresses) {
+    std::erase_if(_sheets, [&](const auto& entry) { return !addresses.contains(entry.first); });
+}
 
 CompressedAtlasLoader::CompressedAtlasLoader(std::size_t id, AtlasAddresses addresses, OnResult onResult)
     : _id(id), _addresses(std::move(addresses)), _onResult(std::move(onResult)) {}
@@ -47,7 +66,7 @@ loading::ResourceCallback CompressedAtlasLoader::storeIn(loading::XResource& pie
 
 void CompressedAtlasLoader::build() {
     try {
-        const auto texture = (*gpu::CompressedTexture::decode(_textureFile.data())).toTexture();
+        const auto texture = *AtlasSheets::instance().sheetOf(_addresses.texture, _textureFile.data());
         _atlas = std::make_shared<gpu::TextureAtlas>(texture, *_xmlFile.xml());
         readSubTextures(*_xmlFile.xml(), _maskFile.data());
         readParticles();

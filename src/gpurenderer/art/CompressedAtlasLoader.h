@@ -6,6 +6,8 @@
 #include "loading/XResource.h"
 #include "platform/Xml.h"
 
+#include <set>
+
 namespace mirel::gpurenderer {
 
 /// The files of one prebaked atlas.
@@ -17,6 +19,28 @@ struct AtlasAddresses {
     std::string particles;
 
     bool operator==(const AtlasAddresses&) const = default;
+};
+
+/// The sheets of the prebaked atlases, once inflated and on the GPU, kept from place to place: places share
+/// most of their sheets, and a sheet of 64 MB takes a third of a second to inflate and upload.
+class AtlasSheets : public Tracked, public Singleton<AtlasSheets> {
+public:
+    /// The texture of a texture file, made anew only when the file at that address has changed.
+    Result<gpu::TexturePtr> sheetOf(const std::string& address, std::string_view file);
+    /// Lets go of the sheets at other addresses; for the next place's list of atlases.
+    void keepOnly(const std::set<std::string>& addresses);
+    std::size_t size() const { return _sheets.size(); }
+
+private:
+    friend class mirel::Factory;
+    AtlasSheets() = default;
+
+    struct Sheet {
+        /// The file's own checksum, which it carries at its start.
+        std::string signature;
+        gpu::TexturePtr texture;
+    };
+    std::map<std::string, Sheet> _sheets;
 };
 
 /// Loads one prebaked atlas, and reports once: at the first failure, or when all of it is built.
