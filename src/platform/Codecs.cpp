@@ -67,6 +67,8 @@ Result<std::string> decompress(std::string_view bytes, int window, std::size_t l
     if (status != Z_STREAM_END)
         return Failure{stream.msg ? stream.msg : "the compressed data is cut off"};
     plain.resize(stream.total_out);
+    // Many small masks are kept for the whole run, each with room for a whole chunk otherwise.
+    plain.shrink_to_fit();
     return plain;
 }
 
