@@ -40,6 +40,11 @@ Result<void> ContentNetwork::addPatch(const std::string& file) {
     return refresh();
 }
 
+void ContentNetwork::addFile(const std::string& path, std::string bytes) {
+    _manifest.slot("files").set(path, loading::contentHash(bytes));
+    _addedFiles[path] = std::move(bytes);
+}
+
 Result<std::string> ContentNetwork::read(const std::string& hash, const std::string& path) const {
     if (_manifest["files"][path] != hash || !platform::isSafeRelativePath(path))
         return Failure{"no such file"};

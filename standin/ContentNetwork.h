@@ -16,6 +16,8 @@ public:
     Result<void> refresh();
 
     Result<void> addPatch(const std::string& file);
+    /// Serves these bytes in place of a baked file, or as one more.
+    void addFile(const std::string& path, std::string bytes);
 
     /// {"version", "patches", "files"}
     const Value& manifest() const { return _manifest; }

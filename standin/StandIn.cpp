@@ -248,6 +248,11 @@ Result<void> StandIn::addPatch(const std::string& file) {
     return _server->content.addPatch(file);
 }
 
+void StandIn::serveFile(const std::string& path, std::string bytes) {
+    const std::lock_guard lock(_server->mutex);
+    _server->content.addFile(path, std::move(bytes));
+}
+
 void StandIn::addFault(std::string match, Fault fault, int times) {
     const std::lock_guard lock(_server->mutex);
     _server->faults.push_back({std::move(match), fault, times});

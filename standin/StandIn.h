@@ -55,6 +55,8 @@ public:
 
     /// Serves one more content patch, after those that are there. Call it before the game starts.
     Result<void> addPatch(const std::string& file);
+    /// Serves these bytes for a file of the content, such as a place's layout, in place of the baked one.
+    void serveFile(const std::string& path, std::string bytes);
 
     /// Spoils the next `times` answers to requests whose path or batch of commands contains `match`.
     void addFault(std::string match, Fault fault, int times = ALWAYS);

@@ -126,7 +126,7 @@ void Session::quit() {
     Instances::clear();
 }
 
-void Session::step() {
+void Session::step(bool draw) {
     launch();
     if (auto* engine = engine::Command::existing(); engine && !_playing)
         engine->addEventListener(engine::Command::WORLD_LOAD_COMPLETE, this, &Session::onWorldLoaded);
@@ -135,7 +135,7 @@ void Session::step() {
     platform::Http::instance().waitUntilAnswered(_answersHeldBack ? 1s : 30s);
     Time::advance(FrameLoop::FRAME_TIME);
     _standIn->setTime(Time::epochMs());
-    FrameLoop::instance().step(false);
+    FrameLoop::instance().step(draw);
 }
 
 void Session::runFor(Millis duration) {

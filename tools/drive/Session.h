@@ -59,7 +59,8 @@ public:
     void quit();
 
     void launch();
-    void step();
+    /// Runs a frame, drawn only when asked.
+    void step(bool draw = false);
     void runFor(Millis duration);
     [[nodiscard]] bool runUntil(const std::function<bool()>& condition, Millis limit = PATIENCE);
     /// Jumps the clocks ahead, then runs a frame.

@@ -3,10 +3,36 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include <ctime>
 #include <stdexcept>
 #include <utility>
 
 namespace mirel::gpu {
+
+/// Adds the processor time of this thread, between its construction and its end, to the renderer's count.
+class Renderer::DriverClock {
+public:
+    explicit DriverClock(Renderer& renderer) : _renderer(renderer._measuringDriver ? &renderer : nullptr) {
+        if (_renderer)
+            _start = now();
+    }
+    ~DriverClock() {
+        if (_renderer)
+            _renderer->_driverTime += now() - _start;
+    }
+    DriverClock(const DriverClock&) = delete;
+    DriverClock& operator=(const DriverClock&) = delete;
+
+private:
+    static std::chrono::nanoseconds now() {
+        timespec time{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+    }
+
+    Renderer* _renderer;
+    std::chrono::nanoseconds _start{};
+};
 
 namespace {
 
@@ -228,19 +254,27 @@ void Renderer::beginFrame(int width, int height) {
 }
 
 void Renderer::clear(std::uint32_t argb) {
+    if (_recording)
+        _recording->push_back({.kind = DrawCommand::Kind::CLEAR, .argb = argb});
     flush();
+    const DriverClock clock(*this);
     const auto channel = [argb](int shift) { return float(argb >> shift & 0xFF) / 255; };
     glClearColor(channel(16), channel(8), channel(0), channel(24));
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void Renderer::clearDepth() {
+    if (_recording)
+        _recording->push_back({.kind = DrawCommand::Kind::CLEAR_DEPTH});
     flush();
+    const DriverClock clock(*this);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
 void Renderer::draw(BaseTexture* texture, const Quad& quad, DrawState state) {
+    if (_recording)
+        _recording->push_back({.kind = DrawCommand::Kind::DRAW, .texture = texture, .quad = quad, .state = state});
     if (!texture)
         texture = &_white;
     if (state != _waitingState || _waiting.size() == MAX_QUADS)
@@ -270,6 +304,7 @@ std::size_t Renderer::slotFor(BaseTexture& texture) {
 void Renderer::flush() {
     if (_waiting.empty())
         return;
+    const DriverClock clock(*this);
     applyProgram();
     applyTextures();
     applyState(_waitingState);
@@ -335,6 +370,8 @@ void Renderer::applyTarget() {
 }
 
 void Renderer::setScissor(std::optional<PixelRect> scissor) {
+    if (_recording)
+        _recording->push_back({.kind = DrawCommand::Kind::SCISSOR, .scissor = scissor});
     if (scissor == _targets.back().scissor)
         return;
     flush();
@@ -343,6 +380,8 @@ void Renderer::setScissor(std::optional<PixelRect> scissor) {
 }
 
 void Renderer::setColorMatrix(const std::optional<ColorMatrix>& matrix) {
+    if (_recording)
+        _recording->push_back({.kind = DrawCommand::Kind::COLOR_MATRIX, .colorMatrix = matrix});
     if (matrix == _colorMatrix)
         return;
     flush();
@@ -350,8 +389,11 @@ void Renderer::setColorMatrix(const std::optional<ColorMatrix>& matrix) {
 }
 
 void Renderer::pushTarget(BaseTexture& target) {
+    if (_recording)
+        _recording->push_back({.kind = DrawCommand::Kind::PUSH_TARGET, .texture = &target});
     flush();
     upload(target);
+    const DriverClock clock(*this);
     const bool fresh = target._framebuffer == 0;
     if (fresh)
         glGenFramebuffers(1, &target._framebuffer);
@@ -366,7 +408,10 @@ void Renderer::pushTarget(BaseTexture& target) {
 void Renderer::popTarget() {
     if (_targets.size() == 1)
         throw std::logic_error("popTarget without pushTarget");
+    if (_recording)
+        _recording->push_back({.kind = DrawCommand::Kind::POP_TARGET});
     flush();
+    const DriverClock clock(*this);
     _targets.pop_back();
     applyTarget();
 }
@@ -375,7 +420,10 @@ Pixels Renderer::readPixels() {
     flush();
     const auto& target = _targets.back();
     Pixels pixels(target.width, target.height);
-    glReadPixels(0, 0, target.width, target.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data.data());
+    {
+        const DriverClock clock(*this);
+        glReadPixels(0, 0, target.width, target.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data.data());
+    }
 
     const std::uint32_t opaque = _targets.size() == 1 ? 0xFF000000 : 0;
     for (auto& pixel : pixels.data)
@@ -404,15 +452,51 @@ void Renderer::upload(BaseTexture& texture) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
         ++_stats.textureUploads;
     }
+    const DriverClock clock(*this);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, std::max(1, texture._width), std::max(1, texture._height), 0,
                  GL_RGBA, GL_UNSIGNED_BYTE, pixels.data.empty() ? nullptr : pixels.data.data());
     if (texture._mipmapped)
         glGenerateMipmap(GL_TEXTURE_2D);
 }
 
+void Renderer::finish() {
+    flush();
+    const DriverClock clock(*this);
+    glFinish();
+}
+
+void Renderer::replay(const std::vector<DrawCommand>& commands) {
+    for (const DrawCommand& command : commands) {
+        switch (command.kind) {
+        case DrawCommand::Kind::DRAW:
+            draw(command.texture, command.quad, command.state);
+            break;
+        case DrawCommand::Kind::CLEAR:
+            clear(command.argb);
+            break;
+        case DrawCommand::Kind::CLEAR_DEPTH:
+            clearDepth();
+            break;
+        case DrawCommand::Kind::SCISSOR:
+            setScissor(command.scissor);
+            break;
+        case DrawCommand::Kind::COLOR_MATRIX:
+            setColorMatrix(command.colorMatrix);
+            break;
+        case DrawCommand::Kind::PUSH_TARGET:
+            pushTarget(*command.texture);
+            break;
+        case DrawCommand::Kind::POP_TARGET:
+            popTarget();
+            break;
+        }
+    }
+}
+
 void Renderer::release(BaseTexture& texture) {
     if (std::ranges::count(_waitingTextures, &texture) > 0)
         flush();
+    const DriverClock clock(*this);
     if (texture._framebuffer)
         glDeleteFramebuffers(1, &texture._framebuffer);
     glDeleteTextures(1, &texture._handle);

@@ -3,6 +3,7 @@
 #include "platform/gpu/BaseTexture.h"
 #include "platform/gpu/DrawState.h"
 
+#include <chrono>
 #include <optional>
 #include <unordered_set>
 
@@ -13,6 +14,19 @@ struct FrameStats {
     int drawCalls = 0;
     int quads = 0;
     int textureUploads = 0;
+};
+
+/// One call made to the renderer, as `Renderer::record` keeps it.
+struct DrawCommand {
+    enum class Kind { DRAW, CLEAR, CLEAR_DEPTH, SCISSOR, COLOR_MATRIX, PUSH_TARGET, POP_TARGET };
+
+    Kind kind = Kind::DRAW;
+    BaseTexture* texture = nullptr;
+    Quad quad{};
+    DrawState state{};
+    std::uint32_t argb = 0;
+    std::optional<PixelRect> scissor;
+    std::optional<ColorMatrix> colorMatrix;
 };
 
 /// Draws textured quads, in order, in as few draw calls as their textures and states allow.
@@ -57,8 +71,22 @@ public:
 
     const FrameStats& stats() const { return _stats; }
 
+    /// Waits until the GPU has done all that it was asked.
+    void finish();
+
+    /// While on, the processor time that this thread spends inside the driver is added up, so that a
+    /// measurement can tell the game's own work from a software GPU's.
+    void measureDriver(bool on) { _measuringDriver = on; }
+    std::chrono::nanoseconds driverTime() const { return _driverTime; }
+
+    /// Keeps every call that follows in `commands`, until it is called with null. Measurements replay
+    /// them to learn what the drawing alone costs; the textures must still be alive by then.
+    void record(std::vector<DrawCommand>* commands) { _recording = commands; }
+    void replay(const std::vector<DrawCommand>& commands);
+
 private:
     friend class BaseTexture;
+    class DriverClock;
 
     /// In one draw call.
     static constexpr std::size_t MAX_TEXTURES = 4;
@@ -94,6 +122,9 @@ private:
     std::vector<Target> _targets{1};
     std::optional<ColorMatrix> _colorMatrix;
     FrameStats _stats;
+    bool _measuringDriver = false;
+    std::chrono::nanoseconds _driverTime{};
+    std::vector<DrawCommand>* _recording = nullptr;
 
     std::vector<Quad> _waiting;
     std::vector<BaseTexture*> _waitingTextures;

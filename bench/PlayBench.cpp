@@ -1,0 +1,310 @@
+// The whole game, played through the driver in an offscreen window. "Game time" below is processor time of
+// the game's own thread with the time spent inside the GL driver taken out: on a software GPU that driver
+// paints on this thread and its own, and a real GPU would do that work instead. The driver's share is
+// counted by the renderer around each of its calls into GL (`Renderer::measureDriver`).
+
+#include "drive/Monkey.h"
+#include "drive/Session.h"
+#include "drive/Targets.h"
+#include "platform/Application.h"
+#include "platform/Files.h"
+#include "platform/FrameLoop.h"
+#include "platform/Window.h"
+#include "platform/display/Stage.h"
+#include "platform/gpu/Renderer.h"
+#include "standin/StandIn.h"
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <ctime>
+#include <fstream>
+#include <set>
+#include <thread>
+
+namespace mirel::drive {
+namespace {
+
+using Seconds = std::chrono::duration<double>;
+
+Seconds clockTime(clockid_t clock) {
+    timespec time{};
+    clock_gettime(clock, &time);
+    return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+}
+
+Seconds wallTime() {
+    return clockTime(CLOCK_MONOTONIC);
+}
+
+gpu::Renderer& renderer() {
+    return platform::Window::instance().renderer();
+}
+
+/// The game's thread, the driver's share left out.
+Seconds gameTime() {
+    return clockTime(CLOCK_THREAD_CPUTIME_ID) - renderer().driverTime();
+}
+
+/// Every thread: the inflating ones, the local server's and the stand-in's too.
+Seconds processTime() {
+    return clockTime(CLOCK_PROCESS_CPUTIME_ID);
+}
+
+double megabytes(std::string_view field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with(field))
+            return std::stod(line.substr(field.size() + 1)) / 1024;
+    return 0;
+}
+
+double ms(Seconds time) {
+    return time.count() * 1000;
+}
+
+/// A session in an offscreen window, in the sample's home place.
+Options playing() {
+    return {.width = 1024, .height = 768, .window = true};
+}
+
+/// A drawn frame, which the GPU has finished.
+void drawnFrame(Session& game) {
+    game.step(true);
+    renderer().finish();
+}
+
+struct Measured {
+    Seconds game{};
+    Seconds wall{};
+};
+
+template <class Work>
+Measured measure(Work&& work) {
+    const Seconds game = gameTime();
+    const Seconds wall = wallTime();
+    work();
+    return {gameTime() - game, wallTime() - wall};
+}
+
+void tapPath(const std::string& path) {
+    const auto point = pointOfPath(path);
+    if (!point)
+        throw std::runtime_error(point.error());
+    display::Stage::instance().tap(*point);
+}
+
+/// A whole frame of the home place with its interface, beside a bare draw of the very same quads.
+void playWholeFrame(benchmark::State& state) {
+    Session game(playing());
+    game.start();
+    renderer().measureDriver(true);
+    for (int i = 0; i < 60; ++i)
+        drawnFrame(game);
+
+    Measured whole;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        const auto frame = measure([&] { drawnFrame(game); });
+        whole.game += frame.game;
+        whole.wall += frame.wall;
+        ++frames;
+        state.SetIterationTime(frame.wall.count());
+    }
+
+    std::vector<gpu::DrawCommand> commands;
+    renderer().record(&commands);
+    drawnFrame(game);
+    renderer().record(nullptr);
+    const auto stats = renderer().stats();
+    constexpr int BARE_FRAMES = 200;
+    const auto bare = measure([&] {
+        auto& window = platform::Window::instance();
+        for (int i = 0; i < BARE_FRAMES; ++i) {
+            window.beginFrame();
+            renderer().replay(commands);
+            window.present();
+            renderer().finish();
+        }
+    });
+
+    state.counters["gameMs"] = ms(whole.game) / double(frames);
+    state.counters["wallMs"] = ms(whole.wall) / double(frames);
+    state.counters["bareDrawMs"] = ms(bare.wall) / BARE_FRAMES;
+    state.counters["ratio"] = (whole.wall / double(frames)) / (bare.wall / BARE_FRAMES);
+    state.counters["quads"] = stats.quads;
+    state.counters["drawCalls"] = stats.drawCalls;
+}
+
+/// Opening the market, cold and then again: the slowest frame of each, beside a frame of plain play.
+void playOpenMarket(benchmark::State& state) {
+    Session game(playing());
+    game.start();
+    renderer().measureDriver(true);
+    Seconds plain{};
+    constexpr int PLAIN_FRAMES = 60;
+    for (int i = 0; i < 2 * PLAIN_FRAMES; ++i) {
+        const Seconds frame = measure([&] { drawnFrame(game); }).game;
+        if (i >= PLAIN_FRAMES)
+            plain += frame;
+    }
+
+    const auto open = [&] {
+        Seconds slowest{};
+        tapPath("defaultStrip.menuItem_1");
+        // The tap's own frames, then the window's opening until it stands still.
+        for (int i = 0; i < 90; ++i)
+            slowest = std::max(slowest, measure([&] { drawnFrame(game); }).game);
+        if (openWindows() != Strings{"BasicMarket"})
+            throw std::runtime_error("the market did not open");
+        tapPath("close_btn");
+        for (int i = 0; i < 60; ++i)
+            drawnFrame(game);
+        return slowest;
+    };
+    for (auto _ : state) {
+        const auto first = open();
+        const auto again = open();
+        state.counters["firstOpenWorstMs"] = ms(first);
+        state.counters["againWorstMs"] = ms(again);
+    }
+    state.counters["plainFrameMs"] = ms(plain) / PLAIN_FRAMES;
+}
+
+/// The sample's home place, with 1x1 things added on free tiles until it holds that many objects.
+std::string layoutWith(int objects) {
+    auto layout = *parseJson(*platform::readFile(standin::bakedContentRoot() + "/assets/defaults/loc_place1.json"));
+    std::set<std::pair<int, int>> taken;
+    // No sample building is larger than 3 x 3.
+    for (const Value& object : layout["objects"].items())
+        for (int dx = -3; dx <= 3; ++dx)
+            for (int dy = -3; dy <= 3; ++dy)
+                taken.emplace(object["x"].toInt() + dx, object["y"].toInt() + dy);
+
+    constexpr const char* SMALL[] = {"pine", "birch", "rock", "flower_bed", "fence", "weeds", "stump", "bench"};
+    int added = 0;
+    const int side = layout["width"].toInt();
+    for (int y = 1; y < side - 1; ++y) {
+        for (int x = 1; x < side - 1; ++x) {
+            if (int(layout["objects"].size()) >= objects)
+                return toJson(layout);
+            if (taken.contains({x, y}))
+                continue;
+            layout.slot("objects").push(
+                Value::map({{"buildableUID", SMALL[added++ % std::size(SMALL)]}, {"x", x}, {"y", y}}));
+        }
+    }
+    throw std::runtime_error(fmt::format("{} objects do not fit the place", objects));
+}
+
+/// From launch to the first frame of play, on a save made by a first run. With an argument, the home place
+/// holds that many objects.
+void playWarmStart(benchmark::State& state) {
+    Session game(playing());
+    if (state.range(0) > 0)
+        game.standIn().serveFile("assets/defaults/loc_place1.json", layoutWith(int(state.range(0))));
+
+    const auto start = [&] {
+        const std::uint64_t frames = platform::FrameLoop::instance().frame();
+        const Seconds process = processTime();
+        const Seconds thread = clockTime(CLOCK_THREAD_CPUTIME_ID);
+        const Seconds wall = wallTime();
+        game.start();
+        const Seconds started = processTime();
+        const Seconds threadStarted = clockTime(CLOCK_THREAD_CPUTIME_ID);
+        renderer().measureDriver(true);
+        const Seconds driver = renderer().driverTime();
+        const Seconds drawing = processTime();
+        drawnFrame(game);
+        return std::map<std::string, double>{
+            {"startMs", ms(started - process)},
+            {"startThreadMs", ms(threadStarted - thread)},
+            {"firstFrameMs", ms(processTime() - drawing - (renderer().driverTime() - driver))},
+            {"firstFrameDriverMs", ms(renderer().driverTime() - driver)},
+            {"wallMs", ms(wallTime() - wall)},
+            {"frames", double(platform::FrameLoop::instance().frame() - frames)},
+            {"objects", double(describeObjects().size())}};
+    };
+    const auto cold = start();
+    game.quit();
+    for (auto _ : state) {
+        for (const auto& [name, value] : start())
+            state.counters[name] = value;
+        game.quit();
+    }
+    state.counters["coldStartMs"] = cold.at("startMs");
+    state.counters["coldFirstFrameMs"] = cold.at("firstFrameMs");
+}
+
+/// Resident memory before and after an hour of game time, a minute of it at a time.
+void playHour(benchmark::State& state) {
+    Session game(playing());
+    const double launched = megabytes("VmRSS:");
+    game.start();
+    const double started = megabytes("VmRSS:");
+    drawnFrame(game);
+    state.counters["rssLaunchMB"] = launched;
+    state.counters["rssStartedMB"] = started;
+    state.counters["rssDrawnMB"] = megabytes("VmRSS:");
+    Monkey monkey(game, 7);
+    const auto minute = [&] {
+        game.skip(50s);
+        for (int i = 0; i < 10; ++i)
+            monkey.act();
+        game.runFor(5s);
+        drawnFrame(game);
+    };
+    for (int i = 0; i < 5; ++i)
+        minute();
+    for (auto _ : state) {
+        const double before = megabytes("VmRSS:");
+        for (int i = 0; i < 60; ++i)
+            minute();
+        state.counters["rssBeforeMB"] = before;
+        state.counters["rssAfterMB"] = megabytes("VmRSS:");
+        state.counters["rssPeakMB"] = megabytes("VmHWM:");
+    }
+    if (!game.errors().empty())
+        throw std::runtime_error(game.errors().front());
+}
+
+/// Processor time, of every thread, for each second of wall time: minimised as the game's main loop paces
+/// it, beside playing at 60 frames a second.
+void playMinimised(benchmark::State& state) {
+    Session game(playing());
+    game.start();
+    for (int i = 0; i < 60; ++i)
+        drawnFrame(game);
+
+    const auto paced = [&](bool minimised) {
+        constexpr Millis IDLE_FRAME = 200ms;
+        const Millis frame = minimised ? IDLE_FRAME : platform::FrameLoop::FRAME_TIME;
+        const Seconds process = processTime();
+        const Seconds wall = wallTime();
+        auto due = std::chrono::steady_clock::now();
+        while (wallTime() - wall < 2s) {
+            if (minimised)
+                game.skip(IDLE_FRAME - platform::FrameLoop::FRAME_TIME);
+            else
+                drawnFrame(game);
+            due += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame);
+            std::this_thread::sleep_until(due);
+        }
+        return ms(processTime() - process) / (wallTime() - wall).count();
+    };
+    for (auto _ : state) {
+        state.counters["playingMsPerS"] = paced(false);
+        platform::Application::instance().setActive(false);
+        state.counters["minimisedMsPerS"] = paced(true);
+        platform::Application::instance().setActive(true);
+    }
+}
+
+BENCHMARK(playWholeFrame)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(playOpenMarket)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(playWarmStart)->Arg(0)->Arg(1250)->Arg(2500)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(playHour)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(playMinimised)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
+} // namespace mirel::drive
