@@ -12,9 +12,9 @@
 namespace mirel::display {
 namespace {
 
-/// Both count drawings of the screen.
-constexpr std::uint64_t SWEEP_INTERVAL = 60;
-constexpr std::uint64_t KEPT_UNUSED = 30 * platform::FrameLoop::FRAME_RATE;
+/// By the clock, so that a game that draws seldom, or whose clock jumps, forgets as well.
+constexpr Millis SWEEP_INTERVAL = 1s;
+constexpr Millis KEPT_UNUSED = 30s;
 
 /// Two changes of scale this many frames apart, or fewer, are one motion.
 constexpr std::uint64_t MOTION_GAP = 3;
@@ -76,12 +76,14 @@ bool Raster::isSharpAt(Point wanted) const {
 }
 
 void RasterCache::beginDraw() {
-    if (++_draw % SWEEP_INTERVAL != 0)
+    _draw = platform::Time::uptimeMs();
+    if (_draw - _lastSweep < SWEEP_INTERVAL.count())
         return;
-    std::erase_if(_usages, [&](const auto& entry) {
-        return !entry.second.object.alive() || entry.second.lastDraw + KEPT_UNUSED < _draw;
-    });
-    std::erase_if(_rasters, [&](const auto& entry) { return entry.second->lastDraw + KEPT_UNUSED < _draw; });
+    _lastSweep = _draw;
+    const double oldest = _draw - KEPT_UNUSED.count();
+    std::erase_if(_usages,
+                  [&](const auto& entry) { return !entry.second.object.alive() || entry.second.lastDraw < oldest; });
+    std::erase_if(_rasters, [&](const auto& entry) { return entry.second->lastDraw < oldest; });
 }
 
 const Raster& RasterCache::rasterOf(const DisplayObject& object, Subject subject, Point scale) {

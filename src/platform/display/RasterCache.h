@@ -17,7 +17,8 @@ struct Raster {
     /// Without a texture it is a rectangle of this 0xAARRGGBB.
     std::unique_ptr<gpu::BaseTexture> texture;
     std::uint32_t color = 0xFFFFFFFF;
-    std::uint64_t lastDraw = 0;
+    /// The uptime, in milliseconds, of the last drawing that showed it.
+    double lastDraw = 0;
 
     bool isSharpAt(Point wanted) const;
 };
@@ -43,7 +44,7 @@ private:
         std::shared_ptr<Raster> raster;
         Point scale;
         std::optional<std::uint64_t> scaleChangeFrame;
-        std::uint64_t lastDraw = 0;
+        double lastDraw = 0;
     };
 
     std::shared_ptr<Raster> obtain(const DisplayObject& object, Subject subject, Revision revision,
@@ -51,7 +52,9 @@ private:
 
     std::unordered_map<const DisplayObject*, Usage> _usages;
     std::unordered_multimap<Revision, std::shared_ptr<Raster>> _rasters;
-    std::uint64_t _draw = 0;
+    /// The uptime of the drawing under way, and of the last look for what has long been unused.
+    double _draw = 0;
+    double _lastSweep = 0;
     std::uint64_t _rasterCount = 0;
 };
 
