@@ -9,7 +9,10 @@
 #include "shell/FrontController.h"
 #include "support/GameTest.h"
 #include "system/sound/SoundManager.h"
+#include "platform/Application.h"
 #include "system/ui/ErrorPopup.h"
+#include "system/ui/RepeatingBackgroundMaker.h"
+#include "system/ui/list/GenericItemFactory.h"
 #include "system/ui/ModalWindowManager.h"
 #include "system/ui/ToolTips.h"
 #include "system/ui/UIRegistry.h"
@@ -109,9 +112,9 @@ TEST_F(PopupTest, ANoticeListsItsRewardsAPageAtATime) {
     gifts.reward = {"5*WOOD", "7*STONE"};
 
     NoticePopup::show(&gifts);
-    play(R"(expect text GIFTS.carouselFootprint_mc.amount_txt 5
+    play(R"(expect text GIFTS.carouselFootprint_mc.WOOD.amount_txt 5
             tap nextPage_btn
-            expect text GIFTS.carouselFootprint_mc.amount_txt 7)");
+            expect text GIFTS.carouselFootprint_mc.STONE.amount_txt 7)");
 }
 
 TEST_F(PopupTest, AToolTipComesAfterAMomentStaysOnScreenAndGoesWithItsTarget) {
@@ -143,6 +146,143 @@ TEST_F(PopupTest, AHolderShowsThePictureThatWasAskedForLast) {
 
     hud::loadIntoHolder(hud::scalarRow("SOUP").getIconURN(), holder.get());
     EXPECT_TRUE(session.runUntil([&] { return holder->numChildren() == 1; }));
+}
+
+TEST_F(PopupTest, TheExitPopupAsksAndOnlyOkLeaves) {
+    start();
+    create<ExitConsentPopup>(nullptr, true);
+    play("expect window ExitConsentPopup \n tap no_btn \n expect window none");
+    EXPECT_FALSE(platform::Application::instance().exitRequested());
+
+    create<ExitConsentPopup>(nullptr, true);
+    play("expect text no_btn.STRING_btn_nothanks No thanks \n tap ok_btn");
+    EXPECT_TRUE(platform::Application::instance().exitRequested());
+}
+
+/// A library of skins that the sample does not draw, with a tile of 2 by 2 pixels.
+void loadTestSkins() {
+    ASSERT_TRUE(MovieLibrary::instance().load(R"({"package": "test",
+        "bitmaps": {"Stripes": "iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAYAAABytg0kAAAAEUlEQVR4nGM4UWHzH4QZYAwAWIwJ7cmdKOcAAAAASUVORK5CYII="},
+        "symbols": {
+        "Pictured_mc": {"children": [
+            {"name": "PATTERN_Stripes", "area": [100, 40], "scale": 2},
+            {"name": "image_mc", "area": [50, 50], "at": [0, 90]},
+            {"name": "desc_txt", "text": "", "size": [200, 30], "at": [0, 150]},
+            {"name": "ok_btn", "area": [80, 30], "at": [0, 190]}]},
+        "Offer_mc": {"children": [
+            {"name": "label_txt", "text": "", "size": [100, 20]},
+            {"name": "note_txt", "text": "", "size": [200, 20], "at": [0, 20]},
+            {"name": "rewards", "at": [0, 40], "children": [
+                {"name": "reward{n}", "repeat": 3, "at": ["{i * 60}", 0], "children": [
+                    {"name": "icon_mc", "area": [20, 20]}, {"name": "amount_txt", "text": "", "size": [40, 20], "at": [20, 0]}]}]},
+            {"name": "buy_btn", "at": [0, 70], "children": [
+                {"area": [100, 30]},
+                {"name": "cost", "children": [
+                    {"name": "icon_mc", "area": [20, 20]}, {"name": "amount_txt", "text": "", "size": [60, 20], "at": [20, 0]}]}]}]}}})"));
+    UIRegistry::instance().registerSkin("test", "");
+}
+
+TEST_F(PopupTest, ANoticeShowsItsPictureOrClosesTheGapAndTilesItsPatterns) {
+    start();
+    loadTestSkins();
+    auto& told = notice("CONNECTION_REQUIRED");
+    told.artClass = "IconNoticePopup_mc";
+    told.setIcon("gift.png");
+    NoticePopup::show(&told);
+    play("expect window NoticePopup");
+    const auto& pictured = *hud::asClip(windows().activeWindow()->getSprite());
+    EXPECT_TRUE(session.runUntil([&] { return pictured.findClip("icon_mc")->numChildren() == 1; }));
+    EXPECT_TRUE(pictured.find("icon_bg")->visible());
+    play("tap ok_btn \n expect window none");
+
+    told.setIcon("");
+    NoticePopup::show(&told);
+    play("expect window NoticePopup");
+    const auto& plain = *hud::asClip(windows().activeWindow()->getSprite());
+    EXPECT_FALSE(plain.find("icon_mc")->visible());
+    EXPECT_FALSE(plain.find("icon_bg")->visible());
+    const auto& desc = *plain.findText("desc_txt");
+    EXPECT_NEAR(desc.x() + desc.textWidth() / 2, plain.width() / 2, 1);
+    play("tap ok_btn \n expect window none");
+
+    // A picture in `image_mc` keeps its own size; a pattern tiles its placeholder, at the placeholder's size.
+    told.artClass = "Pictured_mc";
+    told.setIcon("gift.png");
+    NoticePopup::show(&told);
+    play("expect window NoticePopup");
+    const auto& skin = *hud::asClip(windows().activeWindow()->getSprite());
+    const auto& image = *skin.findClip("image_mc");
+    EXPECT_TRUE(session.runUntil([&] { return image.numChildren() == 1; }));
+    EXPECT_NE(image.width(), 50);
+    auto& pattern = *skin.findClip("PATTERN_Stripes");
+    EXPECT_EQ(pattern.numChildren(), 0);
+    EXPECT_EQ(pattern.width(), 200);
+    EXPECT_EQ(pattern.height(), 80);
+    RepeatingBackgroundMaker::clearRepeatingBackground(pattern.parent());
+    EXPECT_EQ(pattern.width(), 0);
+}
+
+/// Writes "live 1", "live 2", ... and notes when it is taken down.
+struct LiveToolTip : IHookableToToolTips {
+    void setup() override {}
+    std::string getToolTip() override { return "live " + std::to_string(++written); }
+    void removeToolTip() override { ++removed; }
+    int written = 0;
+    int removed = 0;
+};
+
+TEST_F(PopupTest, AHookedToolTipIsRewrittenAndALinkSaysWhereItLeads) {
+    start();
+    const auto hooked = box("hooked", 40, 40, {400, 300});
+    const auto link = box("link", 40, 40, {500, 300});
+    for (const auto& target : {hooked, link})
+        Stage::instance().addChild(target);
+    LiveToolTip live;
+    ToolTips::instance().hooks().registerHook("btn_okay", &live);
+    ToolTips::registerToolTip(*hooked, "btn_okay");
+    ToolTips::registerToolTip(*link, "MARKET:@CROP");
+
+    play("hover-at 410 310 \n expect text toolTips.text live 1");
+    ToolTips::instance().hooks().eventDispatcher.dispatchEvent(Event::CHANGE);
+    play("expect text toolTips.text live 2");
+    play("hover-at 510 310 \n expect text toolTips.text Look in the market under: Fields");
+    EXPECT_EQ(live.removed, 1);
+    for (const auto& target : {hooked, link})
+        target->removeFromParent();
+}
+
+TEST_F(PopupTest, AGenericListKeepsRunningSalesAndBuysByItsButton) {
+    start();
+    loadTestSkins();
+    const auto sale = [](std::vector<double> end) {
+        return GenericRow::Sale{{2020, 1, 1, 0, 0, 0}, std::move(end), 5};
+    };
+    GenericRow running = GenericRow::of(hud::scalarRow("LANTERN_OIL"));
+    running.sale = sale({2030, 1, 1, 0, 0, 0});
+    running.cost = {"30*GOLD"};
+    GenericRow ended = running;
+    ended.uid = "ended";
+    ended.sale = sale({2021, 1, 1, 0, 0, 0});
+    const GenericRow cottage = GenericRow::of(hud::scalarRow("cottage"));
+
+    GenericItemFactory list("Offer_mc", {running, ended, cottage});
+    ASSERT_EQ(list.itemAmount(), 2);
+    const auto offer = std::dynamic_pointer_cast<MovieClip>(list.create(0));
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(offer->name(), "LANTERN_OIL");
+    EXPECT_THAT(offer->findText("note_txt")->text(), testing::StartsWith("Only "));
+    EXPECT_EQ(offer->findText("buy_btn.cost.amount_txt")->text(), "30");
+
+    // The cottage pays no gold, and leaves that slot empty rather than showing its experience there.
+    const auto building = std::dynamic_pointer_cast<MovieClip>(list.create(1));
+    EXPECT_FALSE(building->find("rewards.reward1")->visible());
+    EXPECT_EQ(building->findText("rewards.reward2.amount_txt")->text(), "10");
+    EXPECT_FALSE(building->getChildByName("note_txt"));
+
+    Stage::instance().addChild(offer);
+    play("tap LANTERN_OIL.buy_btn \n expect scalar LANTERN_OIL 9 \n expect scalar GOLD 220");
+    play("tap LANTERN_OIL.buy_btn \n wait 500 \n expect scalar LANTERN_OIL 9");
+    offer->removeFromParent();
 }
 
 /// The sample offers no choice of rewards.

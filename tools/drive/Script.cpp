@@ -107,6 +107,8 @@ const Script::Verb Script::VERBS[] = {
     {"wait", &Script::wait},
     {"skip", &Script::skip},
     {"tap", &Script::tap},
+    {"hover", &Script::hover},
+    {"hover-at", &Script::hoverAt},
     {"tap-at", &Script::tapAt},
     {"tap-pointer", &Script::tapPointer},
     {"tap-object", &Script::tapObject},
@@ -257,6 +259,26 @@ void Script::tapWhenReachable(const std::function<Result<Point>()>& find) {
 
 void Script::tap(Arguments& arguments) {
     tapWhenReachable([path = arguments.word()] { return pointOfPath(path); });
+}
+
+void Script::hover(Arguments& arguments) {
+    insist([&, path = arguments.word()]() -> Result<void> {
+        const auto point = pointOfPath(path);
+        if (!point)
+            return point.failure();
+        movePointer(*point);
+        return {};
+    });
+}
+
+void Script::hoverAt(Arguments& arguments) {
+    movePointer(arguments.point());
+}
+
+void Script::movePointer(Point point) {
+    _session.launch();
+    Stage::instance().handleInput(display::Input::move(point));
+    _session.step();
 }
 
 void Script::tapTwice(Arguments& arguments) {

@@ -35,6 +35,8 @@ private:
 
     void tap(Arguments& arguments);
     void tapTwice(Arguments& arguments);
+    void hover(Arguments& arguments);
+    void hoverAt(Arguments& arguments);
     void story(Arguments&);
     void tapPointer(Arguments&);
     void tapAt(Arguments& arguments);
@@ -71,6 +73,7 @@ private:
     /// Runs frames until `attempt` succeeds, and throws its last failure when patience runs out.
     void insist(const std::function<Result<void>()>& attempt);
     void tapWhenReachable(const std::function<Result<Point>()>& find);
+    void movePointer(Point point);
     void print(const Value& value);
 
     Session& _session;

@@ -155,8 +155,11 @@ std::shared_ptr<DisplayObject> GenericItemFactory::create(int index) {
         return nullptr;
     const GenericRow& row = _data.at(index);
     GenericItem(*skin, row).fill();
-    if (!row.uid.empty())
+    if (!row.uid.empty()) {
+        // Named like the market's cards, so that a script or a test can point at one.
+        skin->setName(row.uid);
         ToolTips::registerToolTip(*skin, row.uid);
+    }
     return skin;
 }
 
