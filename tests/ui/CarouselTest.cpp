@@ -134,6 +134,19 @@ TEST_F(GestureCarouselTest, AFlingRunsOnButALaterTapDoesNot) {
     EXPECT_EQ(nameAt({50, 50}), rested);
 }
 
+TEST_F(GestureCarouselTest, ANudgeBeforeTheNextSampleKeepsNoSpeedOfTheLastFling) {
+    drag(0ms);
+    const double rested = toNumber(nameAt({50, 50}));
+
+    // Past the slop, and let go within the same frame: no sample of its own speed was taken.
+    stage.handleInput(Input::move({250, 50}));
+    stage.handleInput(Input::press({250, 50}));
+    stage.handleInput(Input::move({230, 50}));
+    stage.handleInput(Input::release({230, 50}));
+    runFor(2s);
+    EXPECT_LE(std::abs(toNumber(nameAt({50, 50})) - rested), 1);
+}
+
 TEST_F(GestureCarouselTest, StopsAtTheEndAndReusesItsItems) {
     for (int fling = 0; fling < 12; ++fling)
         drag(0ms);
