@@ -5,6 +5,7 @@
 #include "game/module/quest/PlayerQuests.h"
 #include "game/module/quest/QuestStep.h"
 #include "game/module/quest/QuestType.h"
+#include "game/module/quest/ui/QuestAcceptPrompt.h"
 #include "hud/HUD.h"
 #include "hud/bars/TopBar.h"
 #include "hud/guided/HintWindow.h"
@@ -218,6 +219,43 @@ TEST_F(GuidedSteps, TheQuestWindowOpensAgainAfterAnyClose) {
     FrontController::instance().closeWindow();
     hud::HUD::instance().openQuestWindow();
     play("wait 1000 \n expect window QuestDescription");
+}
+
+/// A quest offered in its own skin, whose screens ask whom to play and the player's name first.
+class OwnOffer : public GuidedSteps {
+protected:
+    OwnOffer() {
+        patch(R"({"Quest": [{"uid": "q_own_offer", "tags": ["@LIST"], "label@Strings": "q_picnic_name",
+                   "icon": "apple.png", "questGiverImage": "portrait_tobin.png",
+                   "questAcceptOverrideArt": "QuestAcceptIntro_mc", "steps@Condition": ["picnic_apples"]}]})");
+    }
+};
+
+TEST_F(OwnOffer, TheScreensAskWhomToPlayAndANameBeforeTheQuest) {
+    start();
+    game.call("cheat.player.reward", json(R"({"value": "1*q_own_offer"})"));
+    const auto prompt = create<game::QuestAcceptPrompt>();
+    prompt->setData(model::Model::instance().questCodec().getQuest("q_own_offer"));
+    play(R"(expect window QuestAcceptPrompt
+            wait 600
+            expect text QuestAcceptIntro_mc.title_txt A quick picnic
+            tap next_btn
+            tap female_btn
+            expect text input_name_txt Your name
+            tap next_btn
+            expect text input_name_txt Please enter a name)");
+    const auto& skin = dynamic_cast<display::MovieClip&>(*prompt->getSprite());
+    EXPECT_EQ(skin.currentLabel(), "name");
+    EXPECT_EQ(skin.findClip("avatar_mc")->currentLabel(), "female");
+
+    play(R"(tap input_name_txt
+            type robin
+            key enter
+            expect text STRING_quest_offer Somebody could use your help.
+            tap ok_btn
+            expect window QuestDescription)");
+    EXPECT_EQ(model::player().getName(), "Robin");
+    EXPECT_EQ(stateOf("q_own_offer"), QuestType::INPOGROGRESS_REGULAR);
 }
 
 } // namespace
