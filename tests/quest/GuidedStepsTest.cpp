@@ -139,6 +139,34 @@ TEST_F(GuidedSteps, TheTravelStepGivesTheTapsBackAsItStops) {
     play("tap defaultStrip.menuItem_1 \n expect window BasicMarket");
 }
 
+TEST_F(GuidedSteps, TheHintSlidesOffTheTextsBelowIt) {
+    start();
+    HintControl& hints = overlay().hints();
+    hints.placeHintEnum(HintControl::_HINT_TOP_LEFT);
+    game.runFor(500ms);
+    const display::MovieClip& hint = *hints.hintWindow()->sprite();
+    const double top = hint.y();
+
+    // A line across the top, as a mode bar shows, pushes the hint below it.
+    auto& line = display::Stage::instance().addNew<display::TextField>();
+    line.setSize(1024, 40);
+    line.setPosition(0, top + 10);
+    line.setText("Tap something to pick it up.");
+    game.runFor(100ms);
+    EXPECT_GE(hint.y(), line.y() + line.height());
+
+    // With texts down to the middle it goes to the bottom, and with texts everywhere it stays.
+    line.setSize(1024, 400);
+    game.runFor(100ms);
+    EXPECT_GT(hint.y(), 768 / 2);
+    line.setPosition(0, 0);
+    line.setSize(1024, 768);
+    game.runFor(100ms);
+    EXPECT_EQ(hint.y(), top);
+    line.removeFromParent();
+    hints.removeHint();
+}
+
 /// Quests whose hint names the bakery, which stands in the place, and the windmill, which does not yet.
 class BadClicks : public GuidedSteps {
 protected:
