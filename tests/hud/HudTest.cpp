@@ -1,6 +1,7 @@
 #include "hud/HUD.h"
 
 #include "../iso/VillageTest.h"
+#include "drive/Script.h"
 #include "game/module/conversation/ConversationModule.h"
 #include "game/module/market/MarketItemType.h"
 #include "game/module/quest/PlayerQuestProgress.h"
@@ -10,6 +11,7 @@
 #include "hud/bars/SettingsButtonsSetup.h"
 #include "hud/bars/TopBar.h"
 #include "hud/guided/HintWindow.h"
+#include "hud/popups/CollectionPopups.h"
 #include "hud/popups/NotEnoughWindow.h"
 #include "hud/popups/RewardCards.h"
 #include "hud/widgets/ActionToolTip.h"
@@ -273,6 +275,43 @@ TEST_F(Hud, AShortfallReadyBeforeTheHudIsBuiltOpensWithIt) {
     HUD::instance().notEnough("WOOD");
     game.start();
     EXPECT_TRUE(game.runUntil([] { return HUD::instance().notEnoughWindowManager()->isOpen(); }));
+}
+
+TEST_F(Hud, ATradeInShowsItsShinyRewardsForEverySet) {
+    start(R"({"Collection": [{"uid": "nature_collection", "reward": ["10*GOLD", "5*ENERGY_MAX", "2*WOOD"]}]})");
+    HUD::instance().collectionTradeIn("nature_collection", 3);
+    game.runFor(600ms);
+
+    auto* popup = dynamic_cast<CollectionTradeIn*>(shell::FrontController::instance().windowManager()->activeWindow());
+    ASSERT_TRUE(popup);
+    const auto skin = asClip(popup->getSprite());
+    Strings amounts;
+    for (const auto& card : skin->require<MovieClip>("questReward_mc").children())
+        amounts.push_back(textAt(*asClip(card), "amount_txt"));
+    EXPECT_EQ(amounts, (Strings{"30", "6"}));
+    EXPECT_GT(skin->require<MovieClip>("image_mc").numChildren(), 0);
+    EXPECT_EQ(textAt(*skin, "title_txt"), "Treasures of Wood and Water");
+}
+
+TEST_F(Hud, ABoostGlowWaxesAndWanes) {
+    start();
+    const auto glow = create<NeighborBoostIndicator>();
+    ASSERT_TRUE(game.runUntil([&] { return glow->numChildren() > 0; }));
+    const auto& animation = *glow->getChildAt(0);
+    EXPECT_GT(animation.height(), 100);
+    EXPECT_LT(animation.y(), -100);
+    EXPECT_FALSE(glow->mouseEnabled());
+
+    double lowest = 1;
+    double highest = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+        game.step();
+        lowest = std::min(lowest, animation.alpha());
+        highest = std::max(highest, animation.alpha());
+    }
+    EXPECT_GE(lowest, 0.18);
+    EXPECT_LE(highest, 1.0);
+    EXPECT_GT(highest - lowest, 0.5);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "foundation/Utilities.h"
 #include "game/module/collections/CollectionType.h"
+#include "game/module/consumable/Consumable.h"
 #include "hud/HUD.h"
 #include "hud/NoticeType.h"
 #include "hud/Shortcuts.h"
@@ -79,6 +80,10 @@ void CollectionTradeIn::populate(const std::string& collectionUid, std::uint32_t
     _sprite->setChildHtml("title_txt", _notice->title->format(data));
     for (const auto* description : {"desc_txt", "txt_description.desc_txt"})
         _sprite->setChildHtml(description, _notice->desc->format(data));
+
+    // The portrait of the quest layout would stay empty: it shows what the set stands for.
+    if (const auto* displayed = collection.rewardDisplayed)
+        loadIntoHolder(displayed->getIconURN(), _sprite->findClip("image_mc"));
 
     const auto card = ui::MakeArtPopulateList::artOf<BigRequirementContainer>;
     ui::MakeArtPopulateList(_sprite->require<MovieClip>("questReward_mc"), 70, 15, "horizontal",

@@ -179,7 +179,7 @@ void NeighborBoostIndicator::callMethod(std::string_view name, const std::string
 }
 
 void NeighborBoostIndicator::onCreated() {
-    static constexpr char MOVIE[] = "animation_boost.movie";
+    static constexpr char MOVIE[] = "movies/animation_boost.movie";
     setMouseEnabled(false);
     setMouseChildren(false);
 
