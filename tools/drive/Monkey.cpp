@@ -3,6 +3,7 @@
 #include "Session.h"
 #include "Targets.h"
 #include "engine/place/GameObject.h"
+#include "foundation/Log.h"
 #include "gpurenderer/world/World.h"
 #include "hud/HUD.h"
 #include "iso/PlayMode.h"
@@ -61,9 +62,12 @@ const char* traceFile() {
 }
 
 [[noreturn]] void locked(const std::string& what) {
-    if (traceFile())
+    if (traceFile()) {
         (void)platform::writeFile(traceFile(), platform::encodePng(Stage::instance().capture()),
                                   platform::Durability::DISPOSABLE);
+        fmt::print(stderr, "The game's last words:\n{}\nThe stage: {}\n", Log::getLogAsString(60),
+                   toJson(describeTree()));
+    }
     throw std::runtime_error("the interface is locked: " + what);
 }
 
@@ -273,16 +277,38 @@ void Monkey::openAndCloseMarket() {
 
 void Monkey::dragTheWorld() {
     const auto& camera = gpurenderer::World::instance().camera();
-    const Point middle{Stage::instance().stageWidth() / 2.0, Stage::instance().stageHeight() / 2.0};
-    // At an edge of the place the camera goes one way only.
-    for (const double reach : {120.0, -120.0}) {
-        const Point before{camera.x(), camera.y()};
-        drag(_session, middle, {middle.x + reach, middle.y + reach / 2});
-        _session.runFor(500ms);
-        if (Point{camera.x(), camera.y()} != before)
-            return;
+    // At an edge of the place the camera goes one way only. A window may come up by itself meanwhile, and a
+    // hint may hold the camera until its building is tapped.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        leaveWindowsAndModes();
+        const Point from = openGround();
+        for (const double reach : {120.0, -120.0}) {
+            const Point before{camera.x(), camera.y()};
+            drag(_session, from, {from.x + reach, from.y + reach / 2});
+            _session.runFor(500ms);
+            if (Point{camera.x(), camera.y()} != before)
+                return;
+        }
+        if (const auto pointer = pointOfPointer())
+            tap(_session, *pointer);
+        else
+            tapWorldObject();
+        _session.runFor(2s);
     }
-    locked("the world does not follow a drag; " + situation());
+    locked(fmt::format("the world does not follow a drag (the camera at {} {}{}); {}", camera.x(), camera.y(),
+                       camera.isLerping() ? ", moving by itself" : "", situation()));
+}
+
+Point Monkey::openGround() {
+    // A drag that begins on a building's bubble or the menu is theirs, not the world's.
+    const Point size{1.0 * Stage::instance().stageWidth(), 1.0 * Stage::instance().stageHeight()};
+    for (const double across : {0.5, 0.3, 0.7}) {
+        for (const double down : {0.5, 0.35, 0.65}) {
+            if (const Point point{size.x * across, size.y * down}; !Stage::instance().targetAt(point))
+                return point;
+        }
+    }
+    return {size.x / 2, size.y / 2};
 }
 
 Point Monkey::anywhere() {

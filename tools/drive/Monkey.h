@@ -44,6 +44,8 @@ private:
 
     std::size_t below(std::size_t count) { return _random() % count; }
     Point anywhere();
+    /// A point of the stage at which the world itself takes the input.
+    Point openGround();
 
     Session& _session;
     std::mt19937_64 _random;
