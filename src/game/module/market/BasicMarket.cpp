@@ -49,6 +49,7 @@ void BasicMarket::onCreated() {
     findMarketSet();
     setUpTabs();
     _carousel.init(_skin->require<MovieClip>("marketCarousel_mc.carouselFootprint_mc"));
+    _carousel.setToolTip(_skin->findClip("marketTooltip_mc"));
     _carousel.setupScrollBar(*_skin);
     setViewState(TAB_STATE);
     showHoldings();

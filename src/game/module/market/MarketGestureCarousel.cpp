@@ -1,5 +1,6 @@
 #include "game/module/market/MarketGestureCarousel.h"
 
+#include "game/module/market/MarketToolTips.h"
 #include "hud/Shortcuts.h"
 #include "model/Model.h"
 
@@ -18,6 +19,12 @@ MarketRows arrangeMarketRows(MarketRows rows) {
 int indexOfMarketRow(const MarketRows& rows, std::string_view uid) {
     const auto found = std::ranges::find(rows, uid, &MarketItemType::uid);
     return found == rows.end() ? -1 : static_cast<int>(found - rows.begin());
+}
+
+void MarketGestureItemFactory::fill(MarketItem& card, const MarketItemType* const& row) {
+    card.setData(*row);
+    if (toolTip)
+        MarketToolTips::instance().registerCard(*card.sprite(), row->uid, *toolTip);
 }
 
 void MarketGestureCarousel::applySet(MarketRows rows) {

@@ -16,9 +16,12 @@ class MarketGestureItemFactory : public ui::PooledItemFactory<const MarketItemTy
 public:
     void setData(MarketRows rows) override { PooledItemFactory::setData(arrangeMarketRows(std::move(rows))); }
 
+    /// Where a card's details show while the pointer is over it; none by default.
+    Weak<display::MovieClip> toolTip;
+
 private:
     std::shared_ptr<MarketItem> makeItem() override { return create<MarketItem>(); }
-    void fill(MarketItem& card, const MarketItemType* const& row) override { card.setData(*row); }
+    void fill(MarketItem& card, const MarketItemType* const& row) override;
 };
 
 /// The market's row of cards.
@@ -27,6 +30,7 @@ public:
     void init(display::Sprite& footprint) { setup(footprint, _factory); }
     void applySet(MarketRows rows);
     int getIndexByID(std::string_view uid) const { return indexOfMarketRow(_factory->data(), uid); }
+    void setToolTip(display::MovieClip* toolTip) { _factory->toolTip = toolTip; }
 
 private:
     std::shared_ptr<MarketGestureItemFactory> _factory = std::make_shared<MarketGestureItemFactory>();

@@ -16,7 +16,7 @@ std::shared_ptr<DisplayObject> MarketItemFactory::create(int index) {
     skin->removeFromParent();
     skin->once(DisplayEvent::ADDED_TO_STAGE, card.get(), &MarketItem::decideIfIShouldHighlightStuff);
     if (toolTip)
-        MarketToolTips::instance().registerToolTip(*skin, row.uid, *toolTip);
+        MarketToolTips::instance().registerCard(*skin, row.uid, *toolTip);
     return skin;
 }
 

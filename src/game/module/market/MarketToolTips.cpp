@@ -1,0 +1,173 @@
+#include "game/module/market/MarketToolTips.h"
+
+#include "foundation/Utilities.h"
+#include "game/module/buildable/Buildable.h"
+#include "game/module/consumable/Consumable.h"
+#include "hud/HUD.h"
+#include "hud/Shortcuts.h"
+#include "hud/bars/TopBar.h"
+#include "model/Model.h"
+#include "model/content/CoreCodecs.h"
+#include "platform/display/Display.h"
+#include "system/ui/UseArtPopulateList.h"
+
+namespace mirel::game {
+
+using namespace display;
+using model::Model;
+
+namespace {
+
+constexpr Millis GROWTH = 100ms;
+constexpr double GROWN_FROM = 30;
+
+/// The text that says how long a buildable takes to produce, by its first matching tag.
+std::string_view collectionString(const Buildable& item) {
+    static constexpr std::pair<std::string_view, std::string_view> BY_TAG[] = {
+        {"@CROP", "Market_CropDetails"},
+        {"@BUSH", "Market_BushDetails"},
+        {"@CREATURE", "Market_CreatureDetails"},
+        {"@DEBRIS", "Market_CropDetails"},
+    };
+    for (const auto& [tag, key] : BY_TAG)
+        if (item.hasTag(tag))
+            return key;
+    return "Market_CollectsDetails";
+}
+
+std::vector<MovieClip*> rewardSlots(MovieClip& rewards) {
+    return {rewards.findClip("reward1"), rewards.findClip("reward2"), rewards.findClip("reward3")};
+}
+
+/// Where the stage's usable top is: below the top bar, which stands in front of every window.
+double topOfScreen() {
+    const auto* bar = hud::HUD::existing() ? hud::HUD::existing()->topBar() : nullptr;
+    const DisplayObject* sprite = bar ? bar->sprite().get() : nullptr;
+    if (!sprite || !sprite->stage() || !sprite->visible())
+        return 0;
+    const Rectangle bounds = sprite->getBounds(sprite->stage());
+    return bounds.y + bounds.height;
+}
+
+double visibleHeight(const DisplayObject* object) {
+    return object && object->visible() ? object->height() : 0;
+}
+
+} // namespace
+
+void MarketToolTips::registerToolTip(MovieClip& card, const std::string& uid, MovieClip& toolTip) {
+    _toolTip = &toolTip;
+    toolTip.setAlpha(0);
+    toolTip.setMouseEnabled(false);
+    toolTip.setMouseChildren(false);
+
+    const bool known = !_uids[card].empty();
+    _uids[card] = uid;
+    if (known)
+        return;
+    card.addEventListener(MouseEvent::ROLL_OVER, this, [this, &card] { show(card); });
+    card.addEventListener(MouseEvent::ROLL_OUT, this, &MarketToolTips::clear);
+}
+
+void MarketToolTips::registerCard(MovieClip& card, const std::string& uid, MovieClip& toolTip) {
+    if (auto* area = card.find("hitArea_mc"))
+        card.setHitArea(area);
+    registerToolTip(card, uid, toolTip);
+}
+
+void MarketToolTips::show(DisplayObject& card) {
+    if (!_toolTip)
+        return;
+    fill(_uids[card]);
+    const double height = layOut();
+
+    _toolTip->setAlpha(1);
+    if (auto* background = _toolTip->find("bg_mc")) {
+        background->setHeight(height - GROWN_FROM);
+        _grow.setup({background, &DisplayObject::height, &DisplayObject::setHeight}, Mutator::LINEAR, height,
+                    GROWTH);
+    }
+    place(card, height);
+}
+
+void MarketToolTips::clear() {
+    if (_toolTip)
+        _toolTip->setAlpha(0);
+}
+
+void MarketToolTips::fill(const std::string& uid) {
+    auto& content = Model::instance();
+    const Buildable* buildable = content.buildableCodec().find(uid);
+    const MarketItemType* item = buildable;
+    if (!item)
+        item = content.consumableCodec().find(uid);
+
+    auto* rewards = _toolTip->findClip("rewards");
+    auto* harvest = _toolTip->findClip("harvestTime_mc");
+    if (rewards)
+        rewards->setVisible(buildable != nullptr);
+    if (harvest)
+        harvest->setVisible(buildable != nullptr);
+
+    if (item) {
+        if (auto* label = _toolTip->findText("label_txt"))
+            label->setHtmlText("<b>" + item->label->toString() + "</b>");
+        if (auto* description = _toolTip->findText("desc_txt")) {
+            description->setHtmlText("<b>" + item->desc->toString() + "</b>");
+            description->setHeight(description->textHeight() + 5);
+        }
+    }
+    if (!buildable)
+        return;
+
+    if (harvest) {
+        const int seconds = buildable->getCollectionTime();
+        harvest->setVisible(seconds >= 0);
+        if (auto* field = harvest->findText("harvest_txt"); field && seconds >= 0) {
+            const std::string time = Utilities::convertTimeSec(seconds, seconds >= 3600);
+            field->setHtmlText(hud::stringOf(collectionString(*buildable)).format({{"time", time}}));
+        }
+    }
+    if (rewards) {
+        Strings present = buildable->getRewards();
+        std::erase(present, std::string());
+        const auto slots = rewardSlots(*rewards);
+        for (auto* slot : slots)
+            if (slot)
+                slot->setVisible(true);
+        ui::UseArtPopulateList(present, slots);
+    }
+}
+
+double MarketToolTips::layOut() {
+    auto* harvest = _toolTip->find("harvestTime_mc");
+    auto* rewards = _toolTip->findClip("rewards");
+    auto* description = _toolTip->findText("desc_txt");
+    auto* label = _toolTip->findText("label_txt");
+    if (!harvest || !rewards || !description || !label)
+        return 0;
+
+    const double bottom = harvest->visible() ? harvest->y() : harvest->y() + harvest->height();
+    double rewardsHeight = 0;
+    for (const auto* slot : rewardSlots(*rewards))
+        rewardsHeight += visibleHeight(slot);
+    rewards->setY(bottom - rewardsHeight - 5);
+    description->setY(rewards->y() - description->textHeight() - 10);
+    label->setY(description->y() - label->textHeight() - 10);
+    return 10 - label->y();
+}
+
+void MarketToolTips::place(DisplayObject& card, double height) {
+    auto* parent = _toolTip->parent();
+    if (!parent || !card.parent())
+        return;
+    const Point onStage = card.parent()->localToGlobal(card.position());
+    const Point hung = parent->globalToLocal(onStage);
+    _toolTip->setPosition(hung.x + card.width() / 2, hung.y);
+
+    const double shortfall = topOfScreen() - (_toolTip->localToGlobal({0, 0}).y - height);
+    if (shortfall > 0)
+        _toolTip->setY(_toolTip->y() + shortfall);
+}
+
+} // namespace mirel::game

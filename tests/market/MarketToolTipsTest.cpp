@@ -1,0 +1,123 @@
+#include "../village/VillageTest.h"
+
+#include "foundation/Utilities.h"
+#include "game/module/buildable/BuildSequence.h"
+#include "game/module/buildable/Buildable.h"
+#include "game/module/market/MarketItem.h"
+#include "game/module/market/MarketToolTips.h"
+#include "hud/HUD.h"
+#include "hud/Shortcuts.h"
+#include "hud/bars/TopBar.h"
+#include "model/content/CoreCodecs.h"
+#include "model/content/StringList.h"
+#include "platform/display/Display.h"
+
+namespace mirel::game {
+namespace {
+
+using namespace display;
+using model::Model;
+
+/// The market's tooltip clip, over the stage, and one card that it serves.
+class MarketToolTipsTest : public VillageTest {
+protected:
+    MarketToolTipsTest() {
+        Stage::instance().addChild(_market);
+        _card->setData(*Model::instance().buildableCodec().find("wheat_field"));
+        _market->addChild(_card->sprite());
+        _card->sprite()->setPosition(300, 400);
+        Model::instance().stringList().getString("Market_CropDetails").setString("Ripe in [time]");
+        Model::instance().stringList().getString("Market_CollectsDetails").setString("Ready in [time]");
+    }
+    ~MarketToolTipsTest() override { _market->removeFromParent(); }
+
+    void hover(const std::string& uid) {
+        MarketToolTips::instance().registerCard(*_card->sprite(), uid, _toolTip);
+        _card->sprite()->dispatchEvent(MouseEvent(MouseEvent::ROLL_OVER));
+        session.runFor(Millis(200));
+    }
+
+    static Buildable& buildable(std::string_view uid) { return *Model::instance().buildableCodec().find(uid); }
+    static SequenceStep& lastStep(std::string_view uid) { return *buildable(uid).sequence->steps.back(); }
+
+    /// The amounts in the reward slots that show.
+    Strings rewardAmounts() const {
+        Strings amounts;
+        if (!_toolTip.find("rewards")->visible())
+            return amounts;
+        for (const char* slot : {"reward1", "reward2", "reward3"})
+            if (const auto* clip = _toolTip.findClip(std::string("rewards.") + slot); clip && clip->visible())
+                amounts.push_back(clip->findText("amount_txt")->text());
+        return amounts;
+    }
+    std::string harvestLine() const {
+        const auto* clip = _toolTip.find("harvestTime_mc");
+        return clip->visible() ? _toolTip.findText("harvestTime_mc.harvest_txt")->text() : "(hidden)";
+    }
+    std::string label() const { return _toolTip.findText("label_txt")->text(); }
+    double backgroundTop() const { return _toolTip.require("bg_mc").getBounds(&Stage::instance()).y; }
+
+    std::shared_ptr<MovieClip> _market = hud::requireSkin("BasicMarket_mc");
+    MovieClip& _toolTip = _market->require<MovieClip>("marketTooltip_mc");
+    std::shared_ptr<MarketItem> _card = create<MarketItem>();
+};
+
+TEST_F(MarketToolTipsTest, ShowsRewardsByKindAndTheTimeToCollect) {
+    buildable("flower_bed").placementReward = {"5*GOLD", "2*XP"};
+    const struct {
+        std::string uid;
+        int seconds;
+        Strings rewards;
+        std::string harvest;
+    } cases[] = {
+        {"wheat_field", 45, {"5", "2"}, "Ripe in 45s"},
+        {"wheat_field", 5415, {"5", "2"}, "Ripe in 1h, 30m"},
+        {"weeds", 0, {}, "Ripe in " + Utilities::convertTimeSec(lastStep("weeds").waitTimeMs + lastStep("weeds").actionTimeMs)},
+        {"flower_bed", 0, {"2"}, "Ready in " + Utilities::convertTimeSec(buildable("flower_bed").getCollectionTime())},
+        {"LANTERN_OIL", 0, {}, "(hidden)"},
+    };
+    for (const auto& [uid, seconds, rewards, harvest] : cases) {
+        if (seconds > 0) {
+            lastStep(uid).waitTimeMs = seconds - 3;
+            lastStep(uid).actionTimeMs = 3;
+        }
+        hover(uid);
+        EXPECT_EQ(_toolTip.alpha(), 1) << uid;
+        EXPECT_EQ(rewardAmounts(), rewards) << uid;
+        EXPECT_EQ(harvestLine(), harvest) << uid;
+        EXPECT_EQ(_toolTip.find("rewards")->visible(), uid != "LANTERN_OIL") << uid;
+        // The background reaches 10 above the label.
+        EXPECT_NEAR(backgroundTop(), _toolTip.findText("label_txt")->getBounds(&Stage::instance()).y - 10, 1)
+            << uid;
+    }
+}
+
+TEST_F(MarketToolTipsTest, AnUnknownItemKeepsTheTextsAndGoesOnRollOut) {
+    hover("LANTERN_OIL");
+    const std::string lanternOil = label();
+    hover("no_such_item");
+    EXPECT_EQ(label(), lanternOil);
+    EXPECT_FALSE(_toolTip.find("rewards")->visible());
+    EXPECT_EQ(harvestLine(), "(hidden)");
+
+    _card->sprite()->dispatchEvent(MouseEvent(MouseEvent::ROLL_OUT));
+    EXPECT_EQ(_toolTip.alpha(), 0);
+    EXPECT_FALSE(_toolTip.mouseEnabled());
+}
+
+TEST_F(MarketToolTipsTest, HangsAboveTheCardAndNeverBehindTheTopBar) {
+    hover("wheat_field");
+    const auto& card = *_card->sprite();
+    const Point origin = _toolTip.localToGlobal({0, 0});
+    EXPECT_NEAR(origin.x, _market->localToGlobal(card.position()).x + card.width() / 2, 1);
+    EXPECT_NEAR(origin.y, _market->localToGlobal(card.position()).y, 1);
+
+    _card->sprite()->setY(-300);
+    hover("wheat_field");
+    const auto& bar = *hud::HUD::instance().topBar()->sprite();
+    const Rectangle barBounds = bar.getBounds(&Stage::instance());
+    EXPECT_NEAR(backgroundTop(), barBounds.y + barBounds.height, 1);
+}
+
+} // namespace
+} // namespace mirel::game
