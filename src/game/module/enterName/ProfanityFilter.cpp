@@ -31,7 +31,7 @@ void ProfanityFilter::checkForProfanity(const std::string& toTest, Answer answer
         return Log::warn("ProfanityFiter no callback!");
     if (!_list) {
         Log::warn("ProfanityFiter data not loaded!");
-        _pending[toTest] = std::move(answer);
+        _pending.emplace_back(toTest, std::move(answer));
         return;
     }
     const std::string lowered = toLower(toTest);

@@ -24,7 +24,8 @@ private:
     void readList(std::string_view text);
 
     std::optional<Strings> _list;
-    StringMap<Answer> _pending;
+    /// Every check that came before the list, even two of one text.
+    std::vector<std::pair<std::string, Answer>> _pending;
 };
 
 } // namespace mirel::game
