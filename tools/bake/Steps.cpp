@@ -16,7 +16,8 @@ constexpr Step STEPS[] = {
     {"places", bakePlaces},        {"maps", bakeMaps},
     {"icons", bakeIcons},          {"world images", bakeWorldImages},
     {"atlases", bakeAtlases},      {"movies", bakeMovies},
-    {"sounds", bakeSounds},        {"plain files", bakePlainFiles},
+    {"videos", bakeVideos},        {"sounds", bakeSounds},
+    {"plain files", bakePlainFiles},
     {"base patch", bakeBasePatch}, {"references", checkReferences},
 };
 

@@ -23,6 +23,7 @@ void bakeIcons(Bakery& bakery);
 void bakeWorldImages(Bakery& bakery);
 void bakeAtlases(Bakery& bakery);
 void bakeMovies(Bakery& bakery);
+void bakeVideos(Bakery& bakery);
 void bakeSounds(Bakery& bakery);
 void bakePlainFiles(Bakery& bakery);
 void bakeBasePatch(Bakery& bakery);
