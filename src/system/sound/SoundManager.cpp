@@ -94,6 +94,15 @@ bool SoundManager::isLooped(const std::string& key) const {
     return row && row->isLooped();
 }
 
+double SoundManager::backgroundChance() {
+    return std::generate_canonical<double, 32>(_backgroundChance);
+}
+
+const std::string& SoundManager::anyTrackOf(const Strings& names) {
+    const auto index = static_cast<std::size_t>(backgroundChance() * static_cast<double>(names.size()));
+    return names[std::min(index, names.size() - 1)];
+}
+
 std::string SoundManager::pickFile(std::string_view key) const {
     const Strings* files = filesOf(key);
     return files ? addressOf(anyOf(*files)) : std::string();
@@ -147,9 +156,9 @@ std::string SoundManager::chooseTrack(bool playFirst) {
             break;
     }
     if (candidates.empty())
-        return addressOf(playFirst ? files->front() : anyOf(*files));
+        return addressOf(playFirst ? files->front() : anyTrackOf(*files));
 
-    _prevMusicPlayed = anyOf(candidates);
+    _prevMusicPlayed = anyTrackOf(candidates);
     return addressOf(_prevMusicPlayed);
 }
 
@@ -186,7 +195,7 @@ void SoundManager::resumeMusic() {
 void SoundManager::onTrackEnded() {
     if (_loopMusic) {
         const double choices = static_cast<double>(_musicMaxInterval) - _musicMinInterval + 1;
-        const double pauseSeconds = std::floor(platform::Random::next() * choices) + _musicMinInterval;
+        const double pauseSeconds = std::floor(backgroundChance() * choices) + _musicMinInterval;
         _nextMusicScheduled.resetWithTime(Millis(pauseSeconds * 1000));
     }
     _isMusicPlaying = false;
@@ -235,7 +244,8 @@ void SoundManager::setAmbientSfx(std::string_view key, int interval) {
 }
 
 bool SoundManager::loadAmbient() {
-    const std::string address = pickFile(_ambientKey);
+    const Strings* files = filesOf(_ambientKey);
+    const std::string address = files ? addressOf(anyTrackOf(*files)) : std::string();
     if (!address.empty())
         _ambientSfx = load(address);
     return !address.empty();
@@ -252,7 +262,7 @@ void SoundManager::tryAmbient() {
 
 void SoundManager::onAmbientEnded() {
     if (!_ambientKey.empty() && loadAmbient())
-        _nextAmbientScheduled.resetWithTime(Millis(platform::Random::next() * _ambientInterval));
+        _nextAmbientScheduled.resetWithTime(Millis(backgroundChance() * _ambientInterval));
 }
 
 void SoundManager::setSoundPlaying(bool on) {

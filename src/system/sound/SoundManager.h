@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <map>
+#include <random>
 
 namespace mirel::platform {
 class Sound;
@@ -70,6 +71,8 @@ private:
     bool isLooped(const std::string& key) const;
     /// The address of one of the key's files, or empty.
     std::string pickFile(std::string_view key) const;
+    double backgroundChance();
+    const std::string& anyTrackOf(const Strings& names);
 
     /// The address of the next track, or empty.
     std::string chooseTrack(bool playFirst);
@@ -100,6 +103,9 @@ private:
     /// Addresses that wait for a fade-out to end.
     std::deque<std::string> _queuedBgMusic;
 
+    /// The background's own chance: which track or scene comes next, and how long the pauses last, must
+    /// not move the game's chance, on which the world and scripted play depend.
+    std::minstd_rand _backgroundChance;
     SoundPtr _ambientSfx;
     Channel _ambientChannel;
     std::string _ambientKey;
