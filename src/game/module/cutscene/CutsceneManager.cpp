@@ -11,6 +11,7 @@
 #include "platform/gpu/Scene.h"
 #include "services/QVETrackingFactory.h"
 #include "shell/CommandCallManager.h"
+#include "shell/Properties.h"
 #include "system/nativebridge/NativeBridge.h"
 #include "system/sound/SoundManager.h"
 
@@ -59,7 +60,9 @@ void CutsceneManager::playFirst() {
 
     showGame(false);
     sound::SoundManager::instance().killSound();
-    extensions::WrenloExtensionContext::instance().audioGainFocus();
+    // Only a phone has audio focus to ask for; elsewhere no native half stands behind the call.
+    if (shell::Properties::instance().onAndroid())
+        extensions::WrenloExtensionContext::instance().audioGainFocus();
 
     const std::string uid = _requests.front().uid;
     logForNewPlayer("cinematic_begin", uid);
