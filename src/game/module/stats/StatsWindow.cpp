@@ -55,10 +55,6 @@ void StatsWindow::onSkin(const std::shared_ptr<DisplayObject>& skin) {
         _name->setText(player().getName());
     showTexts();
     _skin->addEventListener(KeyboardEvent::KEY_DOWN, this, &StatsWindow::onKeyDown);
-
-    for (const char* panel : {"history_mc", "statistics_mc"})
-        if (auto* clip = _skin->findClip(panel))
-            ui::AutoPopulateUI{*clip};
     model::Model::instance().localization().addEventListener(Event::CHANGE, this, &StatsWindow::showTexts);
 }
 
@@ -66,6 +62,9 @@ void StatsWindow::showTexts() {
     showTitle(_name ? _name->text() : player().getName());
     if (_counter)
         _counter->setHtmlText(hud::textOf("StatWindow_CharacterLimit"));
+    for (const char* panel : {"history_mc", "statistics_mc"})
+        if (auto* clip = _skin->findClip(panel))
+            ui::AutoPopulateUI{*clip};
     Utilities::setDynamicText(*_skin);
 }
 

@@ -30,6 +30,7 @@ public:
 private:
     void onCreated() override;
     void onSkin(const std::shared_ptr<display::DisplayObject>& skin);
+    /// Also again when the player picks another language.
     void showTexts();
     void showTitle(std::string_view name);
     void onKeyDown(display::KeyboardEvent& key);
