@@ -8,6 +8,7 @@
 #include "game/module/social/AlliesList.h"
 #include "hud/Shortcuts.h"
 #include "hud/SmallNotices.h"
+#include "hud/bars/Currencies.h"
 #include "hud/bars/SettingsButtonsSetup.h"
 #include "hud/bars/TopBar.h"
 #include "hud/guided/HintWindow.h"
@@ -312,6 +313,38 @@ TEST_F(Hud, ABoostGlowWaxesAndWanes) {
     EXPECT_GE(lowest, 0.18);
     EXPECT_LE(highest, 1.0);
     EXPECT_GT(highest - lowest, 0.5);
+}
+
+TEST_F(Hud, TheCurrenciesFillTheirSlotsByOrderAsText) {
+    start(R"({"PlayerScalar": [{"uid": "GOLD", "order": 10}, {"uid": "GEMSTONE", "order": 2}]})");
+    const auto slotNamed = [](const std::string& name) {
+        auto slot = create<MovieClip>();
+        slot->setName(name);
+        for (const auto* part : {"icon_mc", "more_btn"}) {
+            auto child = create<MovieClip>();
+            child->setName(part);
+            slot->addChild(child);
+        }
+        auto amount = create<TextField>();
+        amount->setName("amount_txt");
+        slot->addChild(amount);
+        return slot;
+    };
+    const auto strip = create<MovieClip>();
+    strip->addChild(slotNamed("currency_1"));
+
+    const auto lone = create<Currencies>(*strip);
+    EXPECT_TRUE(game.takeErrors("More Currencies than UI"));
+    EXPECT_EQ(textAt(*strip, "currency_1.amount_txt"), "250");
+
+    strip->addChild(slotNamed("currency_2"));
+    strip->addChild(slotNamed("hybridCurrency_mc"));
+    const auto both = create<Currencies>(*strip, false);
+    EXPECT_FALSE(strip->find("hybridCurrency_mc"));
+    model::player().setScalar("GOLD", 255);
+    game.runFor(300ms);
+    EXPECT_EQ(textAt(*strip, "currency_1.amount_txt"), "255");
+    EXPECT_EQ(textAt(*strip, "currency_2.amount_txt"), "10");
 }
 
 } // namespace

@@ -187,9 +187,13 @@ void TopBar::updateLocationEnergy() {
     if (_placeEnergy)
         _placeEnergy->stopUpdateTimer();
     _placeEnergy = create<ui::AutoPopulateEnergy>(location->energyScalar->uid, *clip);
+    loadIntoHolder(location->energyScalar->getIconURN(), clip->findClip("icon_mc"));
 }
 
 void TopBar::showLocationEnergy(bool show) {
+    // The location's own layout has room for it beside everything else, but only a place with energy fills it.
+    if (auto* away = _sprite->findClip("location_mc"))
+        away->setChildVisible("loc_energy_mc", show);
     auto* home = _sprite->findClip("home_mc");
     if (!home || !home->find("loc_energy_mc"))
         return;
