@@ -347,5 +347,20 @@ TEST_F(Hud, TheCurrenciesFillTheirSlotsByOrderAsText) {
     EXPECT_EQ(textAt(*strip, "currency_2.amount_txt"), "10");
 }
 
+TEST_F(Hud, AToonMarkerWaitsHiddenForItsToon) {
+    start(R"({"Quest": [{"uid": "find_the_map"}]})");
+    const std::pair<const char*, const char*> cases[] = {
+        {"7,find_the_map", "QuestIndicator_mc"}, {"7,NOTICE_LVL_UP", "NoticeIndicator_mc"}, {"7,nothing", "QuestIndicator_mc"}};
+    for (const auto& [arguments, skin] : cases) {
+        const auto marker = create<ToonRewardIndicator>();
+        marker->setup(arguments);
+        game.runFor(2500ms);
+        ASSERT_TRUE(marker->sprite()) << arguments;
+        EXPECT_EQ(marker->sprite()->name(), skin);
+        EXPECT_FALSE(marker->sprite()->visible());
+    }
+    EXPECT_TRUE(game.takeErrors("could not determine valid indicator type for uid [nothing]"));
+}
+
 } // namespace
 } // namespace mirel::hud
