@@ -133,7 +133,8 @@ void HUD::start() {
 }
 
 void HUD::onWindowOpened() {
-    // Fly texts stand above the windows, and the name of a building that was just tapped would cover the title.
+    // Fly texts stand above the windows, and the name of a building that was just tapped would cover the
+    // title.
     _flytextLayer->removeChildren();
 }
 

@@ -229,7 +229,8 @@ TEST_F(Hud, AVisitedTownAndItsGiftShowTheOwnersNameAsWritten) {
     EXPECT_TRUE(textAt(bar, "townName_txt").starts_with(name)) << textAt(bar, "townName_txt");
 
     const auto gift = create<GiftDropOff>("gift_basket");
-    EXPECT_EQ(textAt(*asClip(gift->getSprite()), "desc_txt"), "Would you like to leave this gift for " + name + "?");
+    EXPECT_EQ(textAt(*asClip(gift->getSprite()), "desc_txt"),
+              "Would you like to leave this gift for " + name + "?");
 
     const auto notice = create<General>("NOTICE_VISIT_GIFT", "<b>3</b> left");
     EXPECT_TRUE(textAt(*asClip(notice->getSprite()), "desc_txt").ends_with(":3 left"));
@@ -279,11 +280,13 @@ TEST_F(Hud, AShortfallReadyBeforeTheHudIsBuiltOpensWithIt) {
 }
 
 TEST_F(Hud, ATradeInShowsItsShinyRewardsForEverySet) {
-    start(R"({"Collection": [{"uid": "nature_collection", "reward": ["10*GOLD", "5*ENERGY_MAX", "2*WOOD"]}]})");
+    start(
+        R"({"Collection": [{"uid": "nature_collection", "reward": ["10*GOLD", "5*ENERGY_MAX", "2*WOOD"]}]})");
     HUD::instance().collectionTradeIn("nature_collection", 3);
     game.runFor(600ms);
 
-    auto* popup = dynamic_cast<CollectionTradeIn*>(shell::FrontController::instance().windowManager()->activeWindow());
+    auto* popup =
+        dynamic_cast<CollectionTradeIn*>(shell::FrontController::instance().windowManager()->activeWindow());
     ASSERT_TRUE(popup);
     const auto skin = asClip(popup->getSprite());
     Strings amounts;
@@ -349,8 +352,9 @@ TEST_F(Hud, TheCurrenciesFillTheirSlotsByOrderAsText) {
 
 TEST_F(Hud, AToonMarkerWaitsHiddenForItsToon) {
     start(R"({"Quest": [{"uid": "find_the_map"}]})");
-    const std::pair<const char*, const char*> cases[] = {
-        {"7,find_the_map", "QuestIndicator_mc"}, {"7,NOTICE_LVL_UP", "NoticeIndicator_mc"}, {"7,nothing", "QuestIndicator_mc"}};
+    const std::pair<const char*, const char*> cases[] = {{"7,find_the_map", "QuestIndicator_mc"},
+                                                         {"7,NOTICE_LVL_UP", "NoticeIndicator_mc"},
+                                                         {"7,nothing", "QuestIndicator_mc"}};
     for (const auto& [arguments, skin] : cases) {
         const auto marker = create<ToonRewardIndicator>();
         marker->setup(arguments);

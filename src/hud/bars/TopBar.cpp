@@ -191,7 +191,8 @@ void TopBar::updateLocationEnergy() {
 }
 
 void TopBar::showLocationEnergy(bool show) {
-    // The location's own layout has room for it beside everything else, but only a place with energy fills it.
+    // The location's own layout has room for it beside everything else, but only a place with energy fills
+    // it.
     if (auto* away = _sprite->findClip("location_mc"))
         away->setChildVisible("loc_energy_mc", show);
     auto* home = _sprite->findClip("home_mc");
