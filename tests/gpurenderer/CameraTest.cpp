@@ -58,6 +58,23 @@ TEST_F(CameraTest, CentresTheViewOnAPointOfTheMap) {
     EXPECT_EQ(camera().getViewableArea().localRect(), Rectangle(0, 0, 1600, 1200));
 }
 
+TEST_F(CameraTest, AResizedScreenKeepsItsMiddleAndGrowsTheWorldWithIt) {
+    camera().move(10, 4);
+    const double zoom = camera().getZoom();
+    const struct {
+        int width, height;
+        double growth;
+    } screens[] = {{1920, 1080, 1.40625}, {2560, 1440, 1.875}, {960, 640, 1}, {1024, 768, 1}};
+    for (const auto& [width, height, growth] : screens) {
+        display::Stage::instance().resize(width, height);
+        runFor(50ms);
+        EXPECT_EQ(Point(camera().x(), camera().y()), Point(10, 4)) << width;
+        const Point middle(width / 2, height / 2);
+        EXPECT_LT(CoordinateConvertor::convertFromTileToScreen({10, 4}).distanceTo(middle), 1) << width;
+        EXPECT_DOUBLE_EQ(camera().getZoom(), zoom * growth) << width;
+    }
+}
+
 TEST_F(CameraTest, TimedMovesRunLinearlyAndStopOnlyForTheirOwner) {
     int finished = 0;
     const Callback<> onFinish{this, [&] { finished += camera().isLerping() ? 100 : 1; }};

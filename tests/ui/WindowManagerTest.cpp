@@ -103,7 +103,7 @@ TEST_F(WindowManagerTest, WindowAndShadeFollowTheStage) {
         int width, height;
         Point corner;
         double scale;
-    } screens[] = {{1920, 1080, {500, 240}, 1},
+    } screens[] = {{1920, 1080, {313, 118}, 1.40625},
                    {960, 640, {20, 20}, 1},
                    {459, 800, {0, 250}, 0.5},
                    {1024, 768, {52, 84}, 1}};

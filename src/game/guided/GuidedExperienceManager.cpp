@@ -28,6 +28,11 @@ using namespace display;
 namespace {
 
 /// The object's scale times that of all its ancestors.
+/// The pointer grows with the screen, as the rest of the interface does.
+double pointerScale() {
+    return Stage::instance().uiScale();
+}
+
 Point globalScale(const DisplayObject& object) {
     Point scale{1, 1};
     for (const DisplayObject* level = &object; level; level = level->parent())
@@ -201,7 +206,7 @@ void GuidedExperienceManager::movePointerToShade(Point screenPoint) {
     _sprite->addChildAt(_modal.shade, 0);
     MovieClip& arrow = *_pointer->sprite();
     _modal.pointerContainer->addChild(arrow);
-    arrow.setScale(1);
+    arrow.setScale(pointerScale());
     arrow.gotoAndPlay(1);
     arrow.setPosition(_modal.shade->globalToLocal(screenPoint));
 }
@@ -239,7 +244,7 @@ void GuidedExperienceManager::stealDoober(DisplayObjectContainer& clip, double p
     if (!canLift(clip))
         return;
     _sprite->removeEventListeners(DisplayEvent::ENTER_FRAME, this);
-    _pointer->sprite()->setScale(1);
+    _pointer->sprite()->setScale(pointerScale());
     beginLift(clip, {pointAtX, pointAtY}, pointerRotation, attachTarget);
 }
 
@@ -292,11 +297,11 @@ void GuidedExperienceManager::followFormerParent() {
         _modal.shade->globalToLocal(home->localToGlobal({lifted.originalX(), lifted.originalY()})));
     lifted.sprite()->setScale(scale.x, scale.y);
     if (scale.x != 0 && scale.y != 0)
-        _pointer->sprite()->setScale(1 / scale.x, 1 / scale.y);
+        _pointer->sprite()->setScale(pointerScale() / scale.x, pointerScale() / scale.y);
 }
 
 void GuidedExperienceManager::restoreStolenUI() {
-    _pointer->sprite()->setScale(1);
+    _pointer->sprite()->setScale(pointerScale());
     _sprite->removeEventListeners(DisplayEvent::ENTER_FRAME, this);
     giveBack(std::exchange(_stolenSpriteHolder, {}), *_sprite);
 }

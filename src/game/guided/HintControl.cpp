@@ -124,11 +124,13 @@ void HintControl::setPositionEnum(Spot spot) {
 void HintControl::_updatePosition() {
     if (!_hintWindow)
         return;
+    _hintWindow->fitScreen();
     display::MovieClip& skin = *_hintWindow->sprite();
-    const double left = (_stageWidth - hud::HUD::HUD_INIT_WIDTH) / 2.0;
+    const double scale = skin.scaleX();
+    const double left = (_stageWidth - hud::HUD::HUD_INIT_WIDTH * scale) / 2.0;
     const double right = left + skin.width();
-    const double top = 20;
-    const double bottom = _stageHeight - skin.height() - 15;
+    const double top = 20 * scale;
+    const double bottom = _stageHeight - skin.height() - 15 * scale;
 
     switch (_hintPosition) {
     case _HINT_TOP_LEFT:
@@ -149,7 +151,8 @@ void HintControl::_updatePosition() {
     default:
         Log::error("HintControl::_updatePosition() - unhandled hint position");
     }
-    skin.setX(std::min(skin.x(), _stageWidth - skin.width()));
+    // Clear of the right edge, whose frame would otherwise be cut off.
+    skin.setX(std::min(skin.x(), _stageWidth - skin.width() - 15 * scale));
     if (_hintPosition != _HINT_CENTER && skin.stage())
         keepClearOfTexts(top, bottom);
 }

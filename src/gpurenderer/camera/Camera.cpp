@@ -57,7 +57,7 @@ void Camera::zoom(double factor) {
     _zoom = factor;
     _world.sprite()->setScale(factor);
     const auto& scene = gpu::Scene::instance();
-    setViewableAreaSize(scene.stageWidth(), scene.stageHeight());
+    resizeViewableArea(scene.stageWidth(), scene.stageHeight());
     move(_centre.x, _centre.y);
 }
 
@@ -99,6 +99,14 @@ void Camera::pan(double dx, double dy) {
 }
 
 void Camera::setViewableAreaSize(int width, int height) {
+    const bool placed = _viewableArea.width > 0;
+    resizeViewableArea(width, height);
+    // A resized screen keeps looking at the same spot.
+    if (placed)
+        move(_centre.x, _centre.y);
+}
+
+void Camera::resizeViewableArea(int width, int height) {
     _viewableArea.width = width / _zoom;
     _viewableArea.height = height / _zoom;
     _world.updateAll = true;

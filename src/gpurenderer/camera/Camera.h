@@ -66,6 +66,8 @@ public:
     bool isLerping() const override { return _lerps.performMoveLerp() || _lerps.performZoomLerp(); }
 
 private:
+    void resizeViewableArea(int width, int height);
+
     World& _world;
     CameraLerpHelper _lerps{*this};
     Point _centre;

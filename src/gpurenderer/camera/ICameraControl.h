@@ -31,7 +31,7 @@ public:
 
     /// The world pixels on screen.
     virtual IntRect getViewableArea() const = 0;
-    /// Takes screen pixels. The view is centred again by the next move.
+    /// Takes screen pixels. Once the view has a size, its middle stays on the same tile.
     virtual void setViewableAreaSize(int width, int height) = 0;
 
     /// The tile point in the middle of the screen.

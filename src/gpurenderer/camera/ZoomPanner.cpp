@@ -2,6 +2,7 @@
 
 #include "base/Numbers.h"
 #include "gpurenderer/world/World.h"
+#include "platform/display/Stage.h"
 #include "platform/gpu/Touch.h"
 
 namespace mirel::gpurenderer {
@@ -25,10 +26,21 @@ ZoomPanner::ZoomPanner(TouchableSprite& surface) : _surface(surface) {
     else
         applyDefaultZoom();
     surface.addEventListener(gpu::TouchEvent::TOUCH, this, &ZoomPanner::onTouch);
+    display::Stage::instance().addEventListener(display::DisplayEvent::RESIZE, this,
+                                                &ZoomPanner::onStageResized);
 }
 
 void ZoomPanner::applyDefaultZoom() {
-    camera().zoom(_zoomDefault);
+    _screenScale = display::Stage::instance().uiScale();
+    camera().zoom(_zoomDefault * _screenScale);
+}
+
+void ZoomPanner::onStageResized() {
+    const double scale = display::Stage::instance().uiScale();
+    if (scale == _screenScale)
+        return;
+    announceZoom();
+    camera().zoom(camera().getZoom() * scale / std::exchange(_screenScale, scale));
 }
 
 void ZoomPanner::setZoomDefault(double factor) {
@@ -47,7 +59,7 @@ void ZoomPanner::update() {
 }
 
 void ZoomPanner::zoomToPercentage(double fraction, double durationMs) {
-    const double target = _zoomOutLimit + (_zoomInLimit - _zoomOutLimit) * fraction;
+    const double target = (_zoomOutLimit + (_zoomInLimit - _zoomOutLimit) * fraction) * _screenScale;
     announceZoom();
     camera().zoomLerp(target, toInt(durationMs), {this, &ZoomPanner::announceZoom});
 }
@@ -84,7 +96,7 @@ void ZoomPanner::pinchStep(Point span, Point previousSpan) {
         return;
     }
     const double factor = camera().getZoom() + (span.length() - previousSpan.length()) / _zoomAdjuster;
-    if (zoomEnabled && factor >= _zoomOutLimit && factor <= _zoomInLimit) {
+    if (zoomEnabled && factor >= _zoomOutLimit * _screenScale && factor <= _zoomInLimit * _screenScale) {
         announceZoom();
         camera().zoom(factor);
     }

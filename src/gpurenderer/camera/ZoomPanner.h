@@ -29,7 +29,8 @@ public:
     virtual void removeEventCompleteCallback(const Listener& callback) = 0;
 };
 
-/// Turns touches on the world into camera motion: one finger pans, two pinch.
+/// Turns touches on the world into camera motion: one finger pans, two pinch. Its zooms are for a screen of
+/// the layout's size, and grow with the stage's `uiScale`, also when the window is resized.
 ///
 /// Dispatches "scroll" when a pan starts, "change" before each of its moves, "complete" when it has ended,
 /// "zoomChanged" before each pinch step and around a timed zoom, and "gestureRotate" when two fingers turn.
@@ -73,6 +74,7 @@ public:
 
 private:
     void applyDefaultZoom();
+    void onStageResized();
     void onTouch(gpu::TouchEvent& event);
     void handlePinch(const gpu::Touch& a, const gpu::Touch& b);
     void pinchStep(Point span, Point previousSpan);
@@ -88,6 +90,8 @@ private:
     double _zoomDefault = ZOOM_DEFAULT;
     double _zoomInLimit = ZOOM_MIN;
     double _zoomOutLimit = ZOOM_MAX;
+    /// The stage's `uiScale` that the camera's zoom was last set for.
+    double _screenScale = 1;
     Point _lastPosition;
     Point _beginPosition;
 };

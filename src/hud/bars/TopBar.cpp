@@ -210,7 +210,9 @@ double TopBar::getScaleX() const {
 void TopBar::reposition(int width, int height) {
     if (!_sprite || width <= 0 || height <= 0)
         return;
-    UIHelper::fitToRect(*_sprite, {0, 0, double(width), _sprite->height()}, 1);
+    // As wide as the screen at most, and no larger than the windows below it.
+    const double naturalWidth = _sprite->width() / _sprite->scaleX();
+    _sprite->setScale(std::min(width / naturalWidth, Stage::instance().uiScale()));
     _sprite->setPosition((width - _sprite->width()) / 2, _sprite->height() / 10);
     HUD::TOP_BAR_HEIGHT = toInt(_sprite->height());
     _events.dispatchEvent(RESIZE);

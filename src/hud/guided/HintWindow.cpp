@@ -40,9 +40,16 @@ void HintWindow::onSkin(const std::shared_ptr<DisplayObject>& skin) {
     }
     _sprite->stop();
     hideOkBtn();
-    if (const double artWidth = toNumber(before(constantText("ART_RESOLUTION"), "x")); artWidth > 0)
-        _sprite->setScale(std::min(1.0, Stage::instance().stageWidth() / artWidth));
+    fitScreen();
     setData(_quest);
+}
+
+void HintWindow::fitScreen() {
+    const auto& stage = Stage::instance();
+    double scale = stage.uiScale();
+    if (const double artWidth = toNumber(before(constantText("ART_RESOLUTION"), "x")); artWidth > 0)
+        scale = std::min(1.0, stage.stageWidth() / artWidth);
+    _sprite->setScale(scale);
 }
 
 void HintWindow::setData(const game::PlayerQuestProgress* quest) {

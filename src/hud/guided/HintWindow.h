@@ -25,6 +25,8 @@ public:
     void showCloseButton(bool show);
     void showOkBtn();
     void hideOkBtn();
+    /// Grows with the screen, as the rest of the interface does.
+    void fitScreen();
 
 private:
     void onCreated() override;

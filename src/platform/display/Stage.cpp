@@ -9,6 +9,8 @@
 #include "platform/gpu/Renderer.h"
 #include "platform/gpu/Scene.h"
 
+#include <algorithm>
+
 namespace mirel::display {
 
 using platform::Application;
@@ -34,6 +36,14 @@ int Stage::stageWidth() const {
 
 int Stage::stageHeight() const {
     return Window::instance().height();
+}
+
+double Stage::uiScale() const {
+    constexpr double LAYOUT_LONGER = 1024;
+    constexpr double LAYOUT_SHORTER = 768;
+    // The layout is always landscape.
+    const auto [shorter, longer] = std::minmax({stageWidth(), stageHeight()});
+    return std::max(1.0, std::min(longer / LAYOUT_LONGER, shorter / LAYOUT_SHORTER));
 }
 
 void Stage::resize(int width, int height) {

@@ -22,6 +22,10 @@ public:
 
     int stageWidth() const;
     int stageHeight() const;
+    /// How much the interface and the world grow: a screen larger than the 1024 x 768 that they were laid out
+    /// for shows them larger by the smaller of its two ratios, as if it were that screen enlarged. Never
+    /// below 1, since windows shrink to fit a smaller screen by themselves.
+    double uiScale() const;
     /// Resizes the window, and sends "resize" at once.
     void resize(int width, int height);
     bool isFullScreen() const;

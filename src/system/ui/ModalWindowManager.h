@@ -17,8 +17,9 @@ namespace mirel::ui {
 class ModalShade;
 class PopInTransition;
 
-/// Shows one window at a time on a layer of its own, over a shade and scaled down to fit the screen. Further
-/// requests wait their turn, as do all while the player is building or exploring.
+/// Shows one window at a time on a layer of its own, over a shade, grown by the stage's `uiScale` or scaled
+/// down to fit the screen. Further requests wait their turn, as do all while the player is building or
+/// exploring.
 ///
 /// A window's origin is its upper left corner. Its size is that of its child "blockingArt", if it has one.
 class ModalWindowManager : public Tracked, public IReposition {
@@ -52,9 +53,6 @@ public:
     IWindow* activeWindow() const { return _active.window.get(); }
     bool isOpen() const { return _isOpen; }
     std::size_t queueLength() const { return _queue.size(); }
-
-    /// The largest scale that a window gets.
-    double uiScale = 1;
 
 private:
     struct Request {

@@ -280,8 +280,8 @@ double ModalWindowManager::fittingScale(Point stage) const {
             return std::min(1.0, stage.x / artWidth);
     }
     const double factor = std::min((stage.x + 1) / _blockingSize.x, (stage.y + 1) / _blockingSize.y);
-    if (factor >= uiScale)
-        return uiScale;
+    if (const double wanted = _sprite->stage()->uiScale(); factor >= wanted)
+        return wanted;
     Log::info(fmt::format("Modal window bigger than stage. Scaling down {}x", factor));
     return factor;
 }
@@ -299,9 +299,9 @@ void ModalWindowManager::layOut() {
     if (_active.position == POS_NONE)
         y = 0;
     else if (_active.position == POS_TOP)
-        y = hud::HUD::TOP_BAR_HEIGHT + GAP_BELOW_TOP_BAR;
+        y = hud::HUD::TOP_BAR_HEIGHT + GAP_BELOW_TOP_BAR * scale;
     else if (_active.position == POS_BOTTOM)
-        y = spare.y - GAP_ABOVE_BOTTOM;
+        y = spare.y - GAP_ABOVE_BOTTOM * scale;
     _windowContainer->setScale(scale);
     _windowContainer->setPosition(toInt(spare.x / 2), y);
 }
