@@ -1,6 +1,7 @@
 #include "VillageTest.h"
 #include "game/module/buildable/BuildSequence.h"
 #include "game/module/consumable/Consumable.h"
+#include "gpurenderer/art/ArtAssetInstance.h"
 #include "gpurenderer/world/World.h"
 #include "iso/BuildableManager.h"
 #include "iso/PlayMode.h"
@@ -28,14 +29,17 @@ constexpr const char* WORKS = R"({
      "tags": ["@ATTRIB_MOVEROTATE"]},
     {"uid": "statue", "inWorldArt": "rock", "footprint": "1x1", "sequence@Sequence": "statue_seq"},
     {"uid": "cask", "inWorldArt": "rock", "footprint": "1x1", "sequence@Sequence": "cask_seq"},
-    {"uid": "guild", "inWorldArt": "rock", "footprint": "1x1", "sequence@Sequence": "guild_seq"}],
+    {"uid": "guild", "inWorldArt": "rock", "footprint": "1x1", "sequence@Sequence": "guild_seq"},
+    {"uid": "bed", "icon": "wheat_field.png", "inWorldArt": "wheat_field", "footprint": "2x2",
+     "sequence@Sequence": "bed_seq"}],
   "Sequence": [
     {"uid": "kiln_seq", "steps@SequenceStep": ["fire", "glaze"], "completeAction": "GOTO=0"},
     {"uid": "wheel_seq", "steps@SequenceStep": ["throw"], "completeAction": "GOTO=0"},
     {"uid": "site_seq", "steps@SequenceStep": ["glaze"], "completeAction": "SPAWN=kiln"},
     {"uid": "statue_seq", "steps@SequenceStep": ["glaze", "carve"], "completeAction": "STOP"},
     {"uid": "cask_seq", "steps@SequenceStep": ["age"], "completeAction": "GOTO=0"},
-    {"uid": "guild_seq", "steps@SequenceStep": ["hire"], "completeAction": "GOTO=0"}],
+    {"uid": "guild_seq", "steps@SequenceStep": ["hire"], "completeAction": "GOTO=0"},
+    {"uid": "bed_seq", "steps@SequenceStep": ["sow", "grow"], "completeAction": "GOTO=0"}],
   "SequenceStep": [
     {"uid": "fire", "action@Action": "WORK", "waitTimeMs": 60, "actionTimeMs": 200, "repeatCount": 2,
      "minorReward": ["1*pot"], "artHint": ["f1"]},
@@ -45,7 +49,10 @@ constexpr const char* WORKS = R"({
     {"uid": "throw", "action@Action": "WORK", "actionTimeMs": 1, "cost": ["1*clay"], "minorReward": ["1*pot"],
      "artHint": ["f1"]},
     {"uid": "age", "action@Action": "WORK", "actionTimeMs": 2592000, "artHint": ["f1"]},
-    {"uid": "hire", "action@Action": "STAFF", "cost": ["0*clay"], "artHint": ["f1"]}]
+    {"uid": "hire", "action@Action": "STAFF", "cost": ["0*clay"], "artHint": ["f1"]},
+    {"uid": "sow", "action@Action": "WORK", "actionTimeMs": 1, "artHint": ["r1", "a2"]},
+    {"uid": "grow", "action@Action": "WORK", "waitTimeMs": 20, "actionTimeMs": 1, "minorReward": ["1*pot"],
+     "artHint": ["w2", "w3", "r4"]}]
 })";
 
 class BuildableTest : public VillageTest {
@@ -252,6 +259,23 @@ TEST_F(BuildableTest, APanWaitsForItsBuildable) {
     game.runFor(1s);
     EXPECT_EQ(arrivals, 1);
     EXPECT_EQ(gpurenderer::World::instance().camera().x(), column);
+}
+
+TEST_F(BuildableTest, ACropShowsEachStageOfItsGrowth) {
+    const auto frame = [] { return find("bed")->artAssetInstance->currentFrame(); };
+    build("bed");
+    EXPECT_EQ(frame(), 1) << "bare";
+    tap("bed");
+    pass(1s);
+    tap("bed");
+    ASSERT_EQ(progressOf("bed"), (Progress{2, 0, WAIT}));
+    EXPECT_EQ(frame(), 2) << "sown";
+    pass(12s);
+    EXPECT_EQ(frame(), 3) << "green, past half of the wait";
+    restart();
+    EXPECT_EQ(frame(), 3) << "after a restart";
+    pass(9s);
+    EXPECT_EQ(frame(), 4) << "ripe";
 }
 
 using ArtFrameTest = GameTest;

@@ -4,6 +4,7 @@
 #include "game/module/buildable/BuildSequence.h"
 #include "gpurenderer/art/ArtAssetInstance.h"
 #include "iso/buildableStates/BuildableStateMachine.h"
+#include "iso/world/BuildableCalls.h"
 #include "iso/world/BuildableObject.h"
 
 #include <cmath>
@@ -22,8 +23,19 @@ int frameAt(const std::vector<int>& frames, double progress) {
     return frames[std::isfinite(index) ? toInt(std::clamp(index, 0.0, frames.size() - 1.0)) : 0];
 }
 
+/// Of the wait or the action that is running. The state's end time says it; a paused countdown has only
+/// `timeRemaining`.
+double secondsLeft(const BuildableObject& buildable) {
+    const double end = buildable.state == Machine::MINOR_STATE_WAIT        ? buildable.endWaitStateTime
+                       : buildable.state == Machine::MINOR_STATE_IN_ACTION ? buildable.endActionStateTime
+                                                                           : 0;
+    if (end > 0)
+        return std::max(0.0, end - modelSeconds());
+    return buildable.timeRemaining / 1000.0;
+}
+
 double progressThrough(const BuildableObject& buildable, double phaseSeconds) {
-    return (phaseSeconds - buildable.timeRemaining / 1000.0) / phaseSeconds;
+    return (phaseSeconds - secondsLeft(buildable)) / phaseSeconds;
 }
 
 double actionProgressOf(const BuildableObject& buildable, const game::SequenceStep& step) {
@@ -57,7 +69,7 @@ void BuildableObjectArtHandler::updateProgress(BuildableObject& buildable) {
     showFrame(buildable, getFrameForState(*step, buildable.state, actionProgressOf(buildable, *step),
                                           waitProgressOf(buildable, *step), minorProgress));
 
-    if (buildable.timeRemaining != 0 && buildable.state != Machine::MINOR_STATE_COLLECT &&
+    if (secondsLeft(buildable) > 0 && buildable.state != Machine::MINOR_STATE_COLLECT &&
         buildable.state != Machine::MINOR_STATE_READY)
         buildable.handleProgressTime();
 }
