@@ -20,8 +20,9 @@ using gpurenderer::World;
 
 namespace {
 
-constexpr std::uint32_t SELECTION_COLOR = 0xFF0000;
-constexpr double SELECTION_ALPHA = 0.5;
+/// Lantern light on the cell that the player picked, beside the frontier's pale gold.
+constexpr std::uint32_t SELECTION_COLOR = 0xFFE9A0;
+constexpr double SELECTION_ALPHA = 0.6;
 /// The cell size that the effects were drawn for.
 constexpr double EFFECT_CELL_SIZE = 4;
 /// The camera stays where it is when an explorable cell lies within this many cells.

@@ -20,10 +20,10 @@ namespace mirel::ui {
 using namespace display;
 using shell::FrontController;
 
-/// Darkens what lies below a window, and takes its taps.
+/// Dims what lies below a window with a warm dusk, through which the village still shows, and takes its taps.
 class ModalShade : public Sprite {
 public:
-    void setSize(double width, double height, std::uint32_t argb = 0xDD000000) {
+    void setSize(double width, double height, std::uint32_t argb = 0x8C2A1A0E) {
         graphics()
             .clear()
             .beginFill(argb & 0xFFFFFF, (argb >> 24) / 255.0)
