@@ -74,8 +74,14 @@ TEST_F(Hud, TheBarTakesANameLiterallyAndInventsNoEnergy) {
     game.runFor(1500ms);
 
     const auto& bar = *HUD::instance().topBar()->shownLayout();
-    EXPECT_TRUE(textAt(bar, "townName_txt").starts_with("<b>al")) << textAt(bar, "townName_txt");
+    EXPECT_EQ(textAt(bar, "townName_txt"), "<b>al’s village");
     EXPECT_EQ(textAt(bar, "energy_mc.energy_txt"), "15 / 20");
+
+    // German inflects a name that ends in s differently, so the name has its own place in the text.
+    model::Model::instance().setLocale("de_DE");
+    model::player().setName("Klaus");
+    game.runFor(1500ms);
+    EXPECT_EQ(textAt(*HUD::instance().topBar()->shownLayout(), "townName_txt"), "Dorf von Klaus");
 }
 
 TEST_F(Hud, AStickyDropWaitsAndIsCreditedWhenItGoes) {

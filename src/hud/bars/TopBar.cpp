@@ -49,10 +49,15 @@ std::string currentPlaceTitle() {
     return location ? location->title->toString() : std::string();
 }
 
+/// Languages put the owner's name in different places, and some inflect it, so the name is a token of the
+/// text.
+std::string townNameOf(std::string_view key, const std::string& owner) {
+    return owner.empty() ? owner : stringOf(key).format({{"playerName", owner}});
+}
+
 void fillHome(MovieClip& clip) {
-    const std::string name = model::player().getName();
     UIHelper::setFittedText(clip.findText("townName_txt"),
-                            name.empty() ? name : escapeHtml(name) + textOf("HUD_TownNameOwner"));
+                            townNameOf("HUD_TownNameOwner", model::player().getName()));
 }
 
 void fillBoosts(MovieClip& counter) {
@@ -70,7 +75,7 @@ void fillVisiting(MovieClip& clip) {
     const std::string& visited = model.worldModel().visitingID();
     auto* townName = clip.findText("townName_txt");
     if (const auto* ally = model.allyList().find(visited)) {
-        UIHelper::setFittedText(townName, escapeHtml(ally->label) + textOf("TopBar_TownNameOwner"));
+        UIHelper::setFittedText(townName, townNameOf("TopBar_TownNameOwner", ally->label));
     } else {
         Log::warn("AutoPopulateTownInfo: could not get ally info for visitingID '" + visited + "'");
         if (model.placeModel().isVisitingPlace())
