@@ -372,5 +372,17 @@ TEST_F(Hud, AToonMarkerWaitsHiddenForItsToon) {
     EXPECT_TRUE(game.takeErrors("could not determine valid indicator type for uid [nothing]"));
 }
 
+TEST_F(Hud, AGapInARewardListHidesItsClip) {
+    start();
+    const auto bar = requireSkin("TopBar_mc");
+    std::vector<MovieClip*> clips;
+    for (const auto* name : {"home_mc.SCALAR_GOLD", "home_mc.SCALAR_GEMSTONE", "home_mc.SCALAR_LANTERN_OIL"})
+        clips.push_back(bar->findClip(name));
+    ui::UseArtPopulateList({"5*GOLD", "", "2*WOOD"}, clips);
+    EXPECT_EQ(textAt(*clips[0], "amount_txt"), "5");
+    EXPECT_FALSE(clips[1]->visible());
+    EXPECT_EQ(textAt(*clips[2], "amount_txt"), "2");
+}
+
 } // namespace
 } // namespace mirel::hud
