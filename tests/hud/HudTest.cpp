@@ -233,6 +233,10 @@ TEST_F(Hud, AVisitedTownAndItsGiftShowTheOwnersNameAsWritten) {
     const auto& bar = *HUD::instance().topBar()->shownLayout();
     EXPECT_EQ(bar.name(), "visiting_mc");
     EXPECT_TRUE(textAt(bar, "townName_txt").starts_with(name)) << textAt(bar, "townName_txt");
+    EXPECT_FALSE(bar.require("boostRemaining_mc").visible());
+    model::Model::instance().worldModel().setString("remainingBoosts", "3");
+    game.runFor(300ms);
+    EXPECT_EQ(textAt(bar, "boostRemaining_mc.amount_txt"), "3");
 
     const auto gift = create<GiftDropOff>("gift_basket");
     EXPECT_EQ(textAt(*asClip(gift->getSprite()), "desc_txt"),

@@ -61,8 +61,13 @@ void fillHome(MovieClip& clip) {
 }
 
 void fillBoosts(MovieClip& counter) {
-    const std::string text = model::Model::instance().worldModel().getString("remainingBoosts") + "/" +
-                             constantText("MAX_VISITOR_BOOSTS");
+    // Nothing in the game writes the count yet; an empty counter would read " / ".
+    const std::string remaining = model::Model::instance().worldModel().getString("remainingBoosts");
+    counter.setVisible(!remaining.empty());
+    if (remaining.empty())
+        return;
+    const std::string most = constantText("MAX_VISITOR_BOOSTS");
+    const std::string text = most.empty() ? remaining : remaining + "/" + most;
     if (auto* amount = counter.findText("amount_txt"); amount && amount->text() != text) {
         amount->setText(text);
         counter.gotoAndPlay(2);
