@@ -73,6 +73,20 @@ void UIHelper::setFittedText(TextField* field, std::string_view html, double mar
     makeTextFit(*field, margin);
 }
 
+void UIHelper::setFittedName(TextField* field, std::string_view name,
+                             const std::function<std::string(std::string_view name)>& textOf, double margin) {
+    if (!field)
+        return;
+    setFittedText(field, textOf(name), margin);
+    // A line taller than its field is not made shorter by losing characters, but one that wraps out of it is.
+    const auto overflows = [&] {
+        return field->textWidth() + margin > field->width() ||
+               (field->numLines() > 1 && field->textHeight() > field->height());
+    };
+    for (std::size_t count = characterCount(name); count > 1 && overflows();)
+        setFittedText(field, textOf(firstCharacters(name, --count) + "\u2026"), margin);
+}
+
 void UIHelper::resizeLocalizedText(MovieClip* clip) {
     if (clip && model::Model::instance().locale() != "en_US")
         fitTextsInside(*clip);

@@ -3,6 +3,9 @@
 #include "base/Events.h"
 #include "base/Geometry.h"
 
+#include <functional>
+#include <string>
+
 namespace mirel::display {
 class BitmapData;
 class DisplayObject;
@@ -22,6 +25,11 @@ void makeTextFit(display::TextField* field, double margin = 10);
 
 /// Sets the HTML text and makes it fit.
 void setFittedText(display::TextField* field, std::string_view html, double margin = 10);
+
+/// Like setFittedText for a text made around a name: `textOf` gives the HTML for a name. A name too long to
+/// fit even at the smallest size loses its last characters to an ellipsis, so that the rest of the text shows.
+void setFittedName(display::TextField* field, std::string_view name,
+                   const std::function<std::string(std::string_view name)>& textOf, double margin = 10);
 
 /// Fits every text inside the clip, unless the language is the one that the skins were drawn for.
 void resizeLocalizedText(display::MovieClip* clip);

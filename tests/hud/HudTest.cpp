@@ -232,7 +232,8 @@ TEST_F(Hud, AVisitedTownAndItsGiftShowTheOwnersNameAsWritten) {
 
     const auto& bar = *HUD::instance().topBar()->shownLayout();
     EXPECT_EQ(bar.name(), "visiting_mc");
-    EXPECT_TRUE(textAt(bar, "townName_txt").starts_with(name)) << textAt(bar, "townName_txt");
+    // The bar has room for the start of so long a name only; the gift below shows it whole.
+    EXPECT_TRUE(textAt(bar, "townName_txt").starts_with("<i>Eve</i>")) << textAt(bar, "townName_txt");
     EXPECT_FALSE(bar.require("boostRemaining_mc").visible());
     model::Model::instance().worldModel().setString("remainingBoosts", "3");
     game.runFor(300ms);

@@ -28,6 +28,22 @@ TEST_F(Helpers, TextShrinksNoFurtherThanEighteenAndGrowsBack) {
     EXPECT_EQ(field->y(), 0);
 }
 
+TEST_F(Helpers, ANameTooLongToFitLosesItsEndButNotItsSuffix) {
+    const auto field = create<TextField>();
+    field->setDefaultTextFormat({.size = 18});
+    field->setSize(194, 32);
+
+    const auto villageOf = [](std::string_view name) { return escapeHtml(name) + "&apos;s village"; };
+    UIHelper::setFittedName(field.get(), "Rosa", villageOf);
+    EXPECT_EQ(field->text(), "Rosa's village");
+
+    UIHelper::setFittedName(field.get(), "Bart<olomew Smithson", villageOf);
+    const std::string shown = field->text();
+    EXPECT_TRUE(shown.starts_with("Bart<olo")) << shown;
+    EXPECT_TRUE(shown.ends_with("\u2026's village")) << shown;
+    EXPECT_LE(field->textWidth() + 10, 194) << shown;
+}
+
 TEST_F(Helpers, APictureIsCentredInTheBoxThatItReplaces) {
     const auto box = create<Sprite>();
     box->addNew<Shape>().graphics().beginFill(0).drawRect(0, 0, 50, 50);

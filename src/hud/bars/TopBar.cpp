@@ -51,13 +51,13 @@ std::string currentPlaceTitle() {
 
 /// Languages put the owner's name in different places, and some inflect it, so the name is a token of the
 /// text.
-std::string townNameOf(std::string_view key, const std::string& owner) {
-    return owner.empty() ? owner : stringOf(key).format({{"playerName", owner}});
+std::string townNameOf(std::string_view key, std::string_view owner) {
+    return owner.empty() ? std::string() : stringOf(key).format({{"playerName", std::string(owner)}});
 }
 
 void fillHome(MovieClip& clip) {
-    UIHelper::setFittedText(clip.findText("townName_txt"),
-                            townNameOf("HUD_TownNameOwner", model::player().getName()));
+    UIHelper::setFittedName(clip.findText("townName_txt"), model::player().getName(),
+                            [](std::string_view shown) { return townNameOf("HUD_TownNameOwner", shown); });
 }
 
 void fillBoosts(MovieClip& counter) {
@@ -80,7 +80,8 @@ void fillVisiting(MovieClip& clip) {
     const std::string& visited = model.worldModel().visitingID();
     auto* townName = clip.findText("townName_txt");
     if (const auto* ally = model.allyList().find(visited)) {
-        UIHelper::setFittedText(townName, townNameOf("TopBar_TownNameOwner", ally->label));
+        UIHelper::setFittedName(townName, ally->label,
+                                [](std::string_view shown) { return townNameOf("TopBar_TownNameOwner", shown); });
     } else {
         Log::warn("AutoPopulateTownInfo: could not get ally info for visitingID '" + visited + "'");
         if (model.placeModel().isVisitingPlace())
