@@ -187,6 +187,15 @@ TEST_F(GpuSceneTest, ADamagedTextureFileIsAFailure) {
     EXPECT_EQ(pixels.at(3, 2), GREEN);
     EXPECT_EQ(pixels.at(1, 2), 0u);
 
+    // A patch whose pixels fall short of its area, or pass it, shows red.
+    for (const int rows : {1, 3}) {
+        const CompressedTexture wrong{4, 4, 2, {{{2, 1, 2, 2}, CompressedTexture::compress(Pixels(2, rows, GREEN))}}};
+        const auto inflated = CompressedTexture::decode(wrong.encode())->inflate();
+        EXPECT_EQ(inflated.at(2, 1), RED) << rows;
+        EXPECT_EQ(inflated.at(3, 2), RED) << rows;
+        EXPECT_EQ(inflated.at(1, 1), 0u) << rows;
+    }
+
     for (std::size_t i = 0; i < file.size(); ++i) {
         auto changed = file;
         changed[i] ^= 0x10;

@@ -32,14 +32,24 @@ std::optional<std::array<int, 4>> takeFourNumbers(std::string_view& bytes, std::
     return numbers;
 }
 
-Pixels inflatePatch(const CompressedTexture::Patch& patch) {
-    Pixels pixels(patch.area.width, patch.area.height);
-    uLongf size = pixels.data.size() * sizeof(std::uint32_t);
-    const int status = uncompress(reinterpret_cast<Bytef*>(pixels.data.data()), &size,
+/// Inflates a patch into its place on the sheet. The buffer is reused from patch to patch, which spares the
+/// clearing and first touching of a fresh one each time.
+void inflatePatch(const CompressedTexture::Patch& patch, Pixels& sheet, std::vector<std::uint32_t>& buffer) {
+    const auto& area = patch.area;
+    const auto texels = std::size_t(area.width) * std::size_t(area.height);
+    if (buffer.size() < texels)
+        buffer.resize(texels);
+    uLongf size = texels * sizeof(std::uint32_t);
+    const int status = uncompress(reinterpret_cast<Bytef*>(buffer.data()), &size,
                                   reinterpret_cast<const Bytef*>(patch.data.data()), patch.data.size());
-    if (status != Z_OK)
-        std::ranges::fill(pixels.data, 0xFFFF0000); // red, like all art that cannot be read
-    return pixels;
+    const bool whole = status == Z_OK && size == texels * sizeof(std::uint32_t);
+    for (int row = 0; row < area.height; ++row) {
+        auto* target = &sheet.at(area.x, area.y + row);
+        if (whole)
+            std::copy_n(&buffer[std::size_t(row) * std::size_t(area.width)], area.width, target);
+        else
+            std::fill_n(target, area.width, 0xFFFF0000); // red, like all art that cannot be read
+    }
 }
 
 } // namespace
@@ -103,8 +113,9 @@ Pixels CompressedTexture::inflate() const {
     Pixels sheet(width, height);
     std::atomic<std::size_t> next = 0;
     const auto work = [&] {
+        std::vector<std::uint32_t> buffer;
         for (auto index = next++; index < patches.size(); index = next++)
-            sheet.paste(inflatePatch(patches[index]), patches[index].area.x, patches[index].area.y);
+            inflatePatch(patches[index], sheet, buffer);
     };
     std::array<std::jthread, INFLATING_THREADS> workers;
     for (auto& worker : workers)
