@@ -12,12 +12,15 @@
 #include "platform/Window.h"
 #include "platform/display/Stage.h"
 #include "platform/gpu/Renderer.h"
+#include "shell/ICommandCall.h"
 #include "standin/StandIn.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <cctype>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <thread>
@@ -51,12 +54,53 @@ Seconds processTime() {
     return clockTime(CLOCK_PROCESS_CPUTIME_ID);
 }
 
+/// The software GPU's own painting threads, which are named after it.
+Seconds paintingThreadsTime() {
+    Seconds total{};
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream name(task.path() / "comm");
+        std::string comm;
+        std::getline(name, comm);
+        if (!comm.starts_with("llvmpipe"))
+            continue;
+        std::ifstream schedule(task.path() / "schedstat");
+        double nanoseconds = 0;
+        schedule >> nanoseconds;
+        total += Seconds(nanoseconds / 1e9);
+    }
+    return total;
+}
+
+/// All that the process does, but for the GPU driver's work on any thread.
+Seconds processGameTime() {
+    return processTime() - paintingThreadsTime() - renderer().driverTime();
+}
+
 double megabytes(std::string_view field) {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
         if (line.starts_with(field))
             return std::stod(line.substr(field.size() + 1)) / 1024;
     return 0;
+}
+
+/// The resident code of the software GPU: its driver and the compiler that it brings.
+double gpuLibrariesMegabytes() {
+    std::ifstream maps("/proc/self/smaps");
+    double kilobytes = 0;
+    bool driver = false;
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find('-') < line.find(' ') && std::isxdigit(static_cast<unsigned char>(line[0])))
+            driver = line.find("/dri/") != std::string::npos || line.find("libLLVM") != std::string::npos ||
+                     line.find("libgallium") != std::string::npos;
+        else if (driver && line.starts_with("Rss:"))
+            kilobytes += std::stod(line.substr(4));
+    }
+    return kilobytes / 1024;
+}
+
+double textureMegabytes() {
+    return double(renderer().textureBytes()) / (1024 * 1024);
 }
 
 double ms(Seconds time) {
@@ -213,14 +257,14 @@ void playWarmStart(benchmark::State& state) {
         const Seconds started = processTime();
         const Seconds threadStarted = clockTime(CLOCK_THREAD_CPUTIME_ID);
         renderer().measureDriver(true);
-        const Seconds driver = renderer().driverTime();
-        const Seconds drawing = processTime();
+        const Seconds driver = renderer().driverTime() + paintingThreadsTime();
+        const Seconds drawing = processGameTime();
         drawnFrame(game);
         return std::map<std::string, double>{
             {"startMs", ms(started - process)},
             {"startThreadMs", ms(threadStarted - thread)},
-            {"firstFrameMs", ms(processTime() - drawing - (renderer().driverTime() - driver))},
-            {"firstFrameDriverMs", ms(renderer().driverTime() - driver)},
+            {"firstFrameMs", ms(processGameTime() - drawing)},
+            {"firstFrameDriverMs", ms(renderer().driverTime() + paintingThreadsTime() - driver)},
             {"wallMs", ms(wallTime() - wall)},
             {"frames", double(platform::FrameLoop::instance().frame() - frames)},
             {"objects", double(describeObjects().size())}};
@@ -234,6 +278,33 @@ void playWarmStart(benchmark::State& state) {
     }
     state.counters["coldStartMs"] = cold.at("startMs");
     state.counters["coldFirstFrameMs"] = cold.at("firstFrameMs");
+}
+
+/// The first frame in another place, and back at home, beside the first frame of the run.
+void playTravel(benchmark::State& state) {
+    Session game(playing());
+    game.start();
+    renderer().measureDriver(true);
+    const auto firstFrame = [&] {
+        const Seconds before = processGameTime();
+        drawnFrame(game);
+        return std::pair{ms(processGameTime() - before), renderer().stats().textureUploads};
+    };
+    const auto travel = [&](const std::string& place) {
+        game.call("cheat.player.reward", Value::map({{"value", "GOTO:" + place}}));
+        game.runFor(5s);
+        return firstFrame();
+    };
+    const auto [home, homeUploads] = firstFrame();
+    for (auto _ : state) {
+        const auto [away, awayUploads] = travel("place2");
+        const auto [back, backUploads] = travel("place1");
+        state.counters["awayFirstFrameMs"] = away;
+        state.counters["awayUploads"] = awayUploads;
+        state.counters["backFirstFrameMs"] = back;
+    }
+    state.counters["runFirstFrameMs"] = home;
+    state.counters["runUploads"] = homeUploads;
 }
 
 /// Resident memory before and after an hour of game time, a minute of it at a time.
@@ -258,11 +329,20 @@ void playHour(benchmark::State& state) {
         minute();
     for (auto _ : state) {
         const double before = megabytes("VmRSS:");
-        for (int i = 0; i < 60; ++i)
+        const double texturesBefore = textureMegabytes();
+        for (int i = 1; i <= 60; ++i) {
             minute();
+            if (i % 20 == 0 && i < 60)
+                state.counters[fmt::format("rssAt{}minMB", i)] = megabytes("VmRSS:");
+        }
         state.counters["rssBeforeMB"] = before;
         state.counters["rssAfterMB"] = megabytes("VmRSS:");
         state.counters["rssPeakMB"] = megabytes("VmHWM:");
+        state.counters["texturesBeforeMB"] = texturesBefore;
+        state.counters["texturesAfterMB"] = textureMegabytes();
+        state.counters["gpuCodeMB"] = gpuLibrariesMegabytes();
+        state.counters["rssWithoutGpuMB"] =
+            megabytes("VmRSS:") - textureMegabytes() - gpuLibrariesMegabytes();
     }
     if (!game.errors().empty())
         throw std::runtime_error(game.errors().front());
@@ -300,10 +380,12 @@ void playMinimised(benchmark::State& state) {
     }
 }
 
+// First of all, so that no benchmark before it has left the process larger.
+BENCHMARK(playHour)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(playWholeFrame)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(playOpenMarket)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(playWarmStart)->Arg(0)->Arg(1250)->Arg(2500)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(playHour)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(playTravel)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(playMinimised)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

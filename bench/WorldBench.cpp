@@ -7,6 +7,8 @@
 #include "gpurenderer/world/IsoObject.h"
 #include "gpurenderer/world/World.h"
 #include "platform/FrameLoop.h"
+#include "platform/Files.h"
+#include "platform/gpu/CompressedTexture.h"
 #include "platform/Http.h"
 #include "platform/Window.h"
 #include "platform/gpu/Renderer.h"
@@ -14,6 +16,7 @@
 #include "standin/StandIn.h"
 
 #include <benchmark/benchmark.h>
+#include <zlib.h>
 
 namespace mirel::gpurenderer {
 namespace {
@@ -122,10 +125,44 @@ void worldFirstFrame(benchmark::State& state) {
         place.frame(true);
 }
 
+double processMs() {
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return double(time.tv_sec) * 1000 + double(time.tv_nsec) / 1e6;
+}
+
+/// Inflating the largest sheet of the sample, beside inflating its patches alone: processor time of all
+/// threads.
+void worldInflateSheet(benchmark::State& state) {
+    const auto file = platform::readFile(standin::bakedContentRoot() + "/atf/shared/win/sheet2.atf");
+    const auto sheet = gpu::CompressedTexture::decode(*file);
+    if (!sheet)
+        throw std::runtime_error(sheet.error());
+    double spent = 0;
+    for (auto _ : state) {
+        const double before = processMs();
+        benchmark::DoNotOptimize(sheet->inflate());
+        spent += processMs() - before;
+    }
+
+    const double before = processMs();
+    for (const auto& patch : sheet->patches) {
+        std::vector<std::uint32_t> pixels(std::size_t(patch.area.width) * std::size_t(patch.area.height));
+        uLongf size = pixels.size() * sizeof(std::uint32_t);
+        uncompress(reinterpret_cast<Bytef*>(pixels.data()), &size,
+                   reinterpret_cast<const Bytef*>(patch.data.data()), patch.data.size());
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    state.counters["bareInflateCpuMs"] = processMs() - before;
+    state.counters["inflateCpuMs"] = spent / double(state.iterations());
+    state.counters["megatexels"] = double(sheet->width) * sheet->height / 1e6;
+}
+
 BENCHMARK(worldStillFrame)->Arg(2000)->Arg(IN_VIEW + 17000)->Unit(benchmark::kMillisecond);
 BENCHMARK(worldPanningFrame)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(worldPaintedFrame)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(worldFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(worldInflateSheet)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace mirel::gpurenderer

@@ -40,6 +40,13 @@ namespace {
 constexpr std::size_t MAX_QUADS = 16384;
 constexpr int MAX_MIPMAP_LEVEL = 3;
 
+std::size_t bytesOnGpu(int width, int height, bool mipmapped) {
+    std::size_t bytes = 0;
+    for (int level = 0; level <= (mipmapped ? MAX_MIPMAP_LEVEL : 0); ++level)
+        bytes += std::size_t(std::max(1, width >> level)) * std::size_t(std::max(1, height >> level)) * 4;
+    return bytes;
+}
+
 enum ShaderFeature : unsigned { COLOR_MATRIX = 1, SOLID = 2, FRINGE = 4, OVER_WHITE = 8 };
 
 constexpr const char* VERTEX_SHADER = R"(
@@ -440,6 +447,7 @@ void Renderer::upload(BaseTexture& texture) {
         return;
     texture._renderer = this;
     _uploaded.insert(&texture);
+    _textureBytes += bytesOnGpu(texture._width, texture._height, texture._mipmapped);
     glGenTextures(1, &texture._handle);
     glBindTexture(GL_TEXTURE_2D, texture._handle);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, texture._mipmapped ? MAX_MIPMAP_LEVEL : 0);
@@ -504,6 +512,7 @@ void Renderer::release(BaseTexture& texture) {
     texture._handle = 0;
     texture._renderer = nullptr;
     _uploaded.erase(&texture);
+    _textureBytes -= bytesOnGpu(texture._width, texture._height, texture._mipmapped);
 }
 
 } // namespace mirel::gpu

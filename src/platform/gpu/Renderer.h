@@ -78,6 +78,8 @@ public:
     /// measurement can tell the game's own work from a software GPU's.
     void measureDriver(bool on) { _measuringDriver = on; }
     std::chrono::nanoseconds driverTime() const { return _driverTime; }
+    /// What the textures that are on the GPU take there, mipmaps included.
+    std::size_t textureBytes() const { return _textureBytes; }
 
     /// Keeps every call that follows in `commands`, until it is called with null. Measurements replay
     /// them to learn what the drawing alone costs; the textures must still be alive by then.
@@ -124,6 +126,7 @@ private:
     FrameStats _stats;
     bool _measuringDriver = false;
     std::chrono::nanoseconds _driverTime{};
+    std::size_t _textureBytes = 0;
     std::vector<DrawCommand>* _recording = nullptr;
 
     std::vector<Quad> _waiting;
