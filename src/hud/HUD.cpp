@@ -37,9 +37,12 @@ EventDispatcher& HUD::eventDispatcher() {
     return HUDEvents::instance();
 }
 
-HUD::HUD() : _dooberLayer(create<Sprite>()), _flytextLayer(create<Sprite>()) {
+HUD::HUD()
+    : _dooberLayer(create<Sprite>()), _flytextLayer(create<Sprite>()), _questDescriptorLayer(create<Sprite>()) {
     _flytextLayer->setMouseEnabled(false);
     _flytextLayer->setMouseChildren(false);
+    _questDescriptorLayer->setName("questDescriptor_mc");
+    _questDescriptorLayer->setMouseEnabled(false);
 }
 
 HUD::~HUD() = default;
@@ -114,6 +117,7 @@ void HUD::stackLayers() {
     _sprite->removeChild(_sprite->find("questContainer_mc"));
     _sprite->addChild(_newQuestContainerView->container());
     _sprite->addChild(_windowManager->sprite());
+    _sprite->addChild(_questDescriptorLayer);
     _sprite->addChild(_notEnoughWindowManager->sprite());
     _sprite->addChild(ui::ToolTips::instance().sprite());
 

@@ -157,6 +157,8 @@ private:
     std::shared_ptr<display::MovieClip> _sprite;
     std::shared_ptr<display::Sprite> _dooberLayer;
     std::shared_ptr<display::Sprite> _flytextLayer;
+    /// Holds nothing yet: quest descriptions that stand between the windows and the shortfall windows.
+    std::shared_ptr<display::Sprite> _questDescriptorLayer;
     std::shared_ptr<ui::ModalWindowManager> _windowManager;
     std::shared_ptr<ui::ModalWindowManager> _notEnoughWindowManager;
     std::shared_ptr<guided::GuidedExperienceManager> _guided;
