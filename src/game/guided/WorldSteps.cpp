@@ -126,6 +126,7 @@ void ClickBuildableStep::stop() {
 void BuildableBoostStep::doCurrentStep(const game::QuestStep& step, const std::string&) {
     begin(step, "BuildableBoostStep::currentStep");
     _buildableUID = step.key;
+    _freeBoostSent = false;
     search();
 }
 
@@ -138,20 +139,18 @@ void BuildableBoostStep::search() {
 }
 
 void BuildableBoostStep::stateChanged(iso::BuildableObject& building) {
-    if (building.buildableUID() != _buildableUID)
-        return;
-    if (building.state == iso::BuildableStateMachine::MINOR_STATE_READY) {
-        // Its wait has run out, which takes the boost window away and would leave only the shade.
-        GuidedSpotlightHelper::instance().stop();
-        search();
-    } else {
+    if (building.buildableUID() == _buildableUID)
         boostIfFinished(building);
-    }
 }
 
 void BuildableBoostStep::boostIfFinished(const iso::BuildableObject& building) {
-    if (building.state != iso::BuildableStateMachine::MINOR_STATE_COLLECT)
+    // Only a wait or an action can be hurried. Once the building is past it (a crop that has grown is ready
+    // for its harvest, a done action waits to be collected), the lesson is given for free, or nothing leads on.
+    using iso::BuildableStateMachine;
+    if (_freeBoostSent || building.state == BuildableStateMachine::MINOR_STATE_WAIT ||
+        building.state == BuildableStateMachine::MINOR_STATE_IN_ACTION)
         return;
+    _freeBoostSent = true;
     vexlin::ServerCommunicationManager::instance().buildableService().boostBuildable(
         model::Model::instance().placeModel().currentPlace(), building.objectId(), nullptr, true);
 }

@@ -42,7 +42,8 @@ private:
     std::string _questKey;
 };
 
-/// Has the player boost a building. One that finishes by itself meanwhile is boosted for free.
+/// Has the player boost a building. One that is past its wait or its action, before or while it is guided, is
+/// boosted for free.
 class BuildableBoostStep : public IGuideStep, public Singleton<BuildableBoostStep> {
 public:
     void doCurrentStep(const game::QuestStep& step, const std::string& questUid) override;
@@ -58,6 +59,8 @@ private:
     void boostIfFinished(const iso::BuildableObject& building);
 
     std::string _buildableUID;
+    /// The free boost is on its way: the building's later changes send no other.
+    bool _freeBoostSent = false;
 };
 
 /// Has the player pick up the reward drops that lie about between two steps.

@@ -192,10 +192,11 @@ void BuildableService::_onBoostSuccess(ICommandCall& call) {
     if (!buildable)
         return;
 
-    if (const auto* item = Model::instance().consumableCodec().find(call.args()["scalar"].toText()))
-        buildable->boost(toInt(item->flex));
+    // The tutorial hears first: the boost's change of state would otherwise look to it like a wait run out.
     if (auto* guide = tutorial())
         guide->userBoostedBuildable(buildable->buildableUID());
+    if (const auto* item = Model::instance().consumableCodec().find(call.args()["scalar"].toText()))
+        buildable->boost(toInt(item->flex));
 }
 
 bool BuildableService::_onBoostFailure(ICommandCall& call) {
