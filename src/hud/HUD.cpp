@@ -55,7 +55,6 @@ void HUD::onCreated() {
 
     _windowManager = create<ui::ModalWindowManager>();
     controller.registerWindowManager(*_windowManager);
-    _windowManager->events().addEventListener(ui::ModalWindowManager::EVENT_OPEN, this, &HUD::onWindowOpened);
     once(DisplayEvent::ADDED_TO_STAGE, this, &HUD::onAddedToStage);
 
     // Listening before any window manager does puts its layer back before it opens a window that it held.
@@ -102,8 +101,6 @@ void HUD::buildParts() {
     _sprite->addEventListener(BAD_CLICK, this, [this] { _guided->handleBadClick(); });
 
     _notEnoughWindowManager = create<ui::ModalWindowManager>();
-    _notEnoughWindowManager->events().addEventListener(ui::ModalWindowManager::EVENT_OPEN, this,
-                                                       &HUD::onWindowOpened);
     game::ContextMenuModule::instance().createMenu(_sprite.get());
     _topBar = create<TopBar>();
     game::FlyTextModule::instance().createFlyTextHandler(*_flytextLayer);
@@ -116,13 +113,14 @@ void HUD::stackLayers() {
         _sprite->addChildAt(bar, barIsLowest ? 0 : _sprite->numChildren());
     _sprite->removeChild(_sprite->find("questContainer_mc"));
     _sprite->addChild(_newQuestContainerView->container());
+    // Fly texts belong to the world: a window and its shade cover them like the rest of it.
+    _sprite->addChild(_flytextLayer);
     _sprite->addChild(_windowManager->sprite());
     _sprite->addChild(_questDescriptorLayer);
     _sprite->addChild(_notEnoughWindowManager->sprite());
     _sprite->addChild(ui::ToolTips::instance().sprite());
 
     Sprite::addChild(_dooberLayer);
-    Sprite::addChild(_flytextLayer);
 }
 
 void HUD::start() {
@@ -134,12 +132,6 @@ void HUD::start() {
         Utilities::setButtonSounds(*_sprite);
     Log::info("HUD init() complete");
     model.playerData().popNotices();
-}
-
-void HUD::onWindowOpened() {
-    // Fly texts stand above the windows, and the name of a building that was just tapped would cover the
-    // title.
-    _flytextLayer->removeChildren();
 }
 
 void HUD::addChild(ChildRef) {
@@ -224,13 +216,16 @@ void HUD::toggleMode(std::shared_ptr<Overlay>& overlay, const DisplayObject* kee
         releaseAtFrameEnd(std::exchange(overlay, nullptr));
         for (const auto& child : std::exchange(_hidden, {}))
             _sprite->addChild(child);
+        _sprite->removeChild(_flytextLayer);
+        _sprite->addChildAt(_flytextLayer, _sprite->getChildIndex(_windowManager->sprite()));
         return;
     }
 
     // A window that leads into the mode may close only after its bar has been put away.
     replaceTopBar();
+    // The world's fly texts show in every mode.
     for (const auto& child : Children(_sprite->children())) {
-        if (child.get() != keep) {
+        if (child.get() != keep && child != _flytextLayer) {
             _hidden.push_back(child);
             _sprite->removeChild(child);
         }

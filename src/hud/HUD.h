@@ -147,7 +147,6 @@ private:
     void stackLayers();
     void start();
     void onPlayModeChanged();
-    void onWindowOpened();
     void setBarsEnabled(bool enabled);
     template <class Overlay>
     void toggleMode(std::shared_ptr<Overlay>& overlay, const display::DisplayObject* keep);

@@ -3,6 +3,7 @@
 #include "../iso/VillageTest.h"
 #include "drive/Script.h"
 #include "game/module/conversation/ConversationModule.h"
+#include "game/module/flyText/FlyTextModule.h"
 #include "game/module/market/MarketItemType.h"
 #include "game/module/quest/PlayerQuestProgress.h"
 #include "game/module/social/AlliesList.h"
@@ -387,6 +388,37 @@ TEST_F(Hud, AGapInARewardListHidesItsClip) {
     EXPECT_EQ(textAt(*clips[0], "amount_txt"), "5");
     EXPECT_FALSE(clips[1]->visible());
     EXPECT_EQ(textAt(*clips[2], "amount_txt"), "2");
+}
+
+TEST_F(Hud, AWindowCoversTheNamesOfTheWorldsBuildings) {
+    start();
+    drive::Script(game, std::cout)
+        .runAll(R"(tap-object wheat_field
+                   expect objects 1 {"uid": "wheat_field", "step": 2, "state": 0}
+                   tap-object wheat_field
+                   expect window BoostWindow)");
+    game.runFor(1s);
+    auto* window = shell::FrontController::instance().windowManager()->activeWindow();
+    ASSERT_TRUE(window);
+    const auto& title = asClip(window->getSprite())->require<TextField>("title_txt");
+    const Rectangle box = title.getBounds(&Stage::instance());
+    auto titleArea = [&] {
+        game.step(true);
+        const auto frame = Stage::instance().capture();
+        std::vector<std::uint32_t> pixels;
+        for (int y = toInt(box.top()); y < toInt(box.bottom()); ++y)
+            for (int x = toInt(box.left()); x < toInt(box.right()); ++x)
+                pixels.push_back(frame.at(x, y));
+        return pixels;
+    };
+    const auto before = titleArea();
+    ASSERT_FALSE(before.empty());
+
+    // A building's name that rises while the window is open, right over its title.
+    const Point middle{box.x + box.width / 2, box.y + box.height};
+    game::FlyTextModule::instance().spawnGenericFlyTextFromLocation("Wheat Field Wheat Field", middle.x, middle.y);
+    game.runFor(500ms);
+    EXPECT_EQ(titleArea(), before);
 }
 
 } // namespace
