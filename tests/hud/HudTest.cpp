@@ -85,6 +85,21 @@ TEST_F(Hud, TheBarTakesANameLiterallyAndInventsNoEnergy) {
     EXPECT_EQ(textAt(*HUD::instance().topBar()->shownLayout(), "townName_txt"), "Dorf von Klaus");
 }
 
+TEST_F(Hud, LevelsGrantedOutrightShowAnEmptyBarAndNoNegativeExperience) {
+    start();
+    const auto& bar = *HUD::instance().topBar()->shownLayout();
+    const auto& fill = bar.require("level_mc.xpBar_mc.bar_mc");
+    give("2*LEVEL");
+    game.runFor(1500ms);
+    EXPECT_EQ(textAt(bar, "level_mc.lvl_txt"), "3");
+    EXPECT_EQ(textAt(bar, "level_mc.xp_txt"), "0 / 70");
+    EXPECT_EQ(fill.scaleX(), 0);
+
+    give("20*XP");
+    game.runFor(1500ms);
+    EXPECT_EQ(textAt(bar, "level_mc.xp_txt"), "0 / 70");
+}
+
 TEST_F(Hud, AStickyDropWaitsAndIsCreditedWhenItGoes) {
     start(R"({"PlayerScalar": [{"uid": "pearl", "icon": "shell.png", "tags": ["@SHINY", "@STICKY"]}]})");
     model::player().setScalar("pearl", 3);

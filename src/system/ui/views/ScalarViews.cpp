@@ -12,6 +12,7 @@
 #include "platform/display/Display.h"
 #include "shell/Properties.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace mirel::ui {
@@ -61,15 +62,17 @@ void AutoPopulateXP::populate(MovieClip* levelClip) {
     const double xp = toUint(player.getScalar("XP"));
     const double start = player.getLevelStartXP();
     const double end = player.getLevelEndXP();
+    // Levels granted outright leave the experience behind the level's start until it is earned again.
+    const double span = std::max(0.0, end - start);
+    const double progress = std::clamp(xp - start, 0.0, span);
     if (end == 0) {
         hud::UIHelper::setFittedText(&text, hud::textOf("TOP_BAR_XP_LOADING"));
     } else {
         const bool showsTotal = hud::constantText("SHOW_ONLY_CURRENT_XP") == "true";
-        hud::UIHelper::setFittedText(&text, showsTotal ? toText(xp) + " "
-                                                       : amountOfMaximum(xp - start, end - start));
+        hud::UIHelper::setFittedText(&text, showsTotal ? toText(xp) + " " : amountOfMaximum(progress, span));
         levelClip->setChildHtml("lvl_txt", toText(level));
     }
-    bar.setScaleX(start < end && start <= xp && xp <= end ? (xp - start) / (end - start) : 0);
+    bar.setScaleX(span > 0 ? progress / span : 0);
     if (auto* icon = levelClip->findClip("icon_mc"))
         showScalarIcon(*icon, hud::scalarRow("XP"));
 }
