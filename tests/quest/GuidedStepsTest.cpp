@@ -163,6 +163,16 @@ TEST_F(GuidedSteps, TheHintSlidesOffTheTextsBelowIt) {
     line.setSize(1024, 768);
     game.runFor(100ms);
     EXPECT_EQ(hint.y(), top);
+
+    // Where no place is clear of every text, a window's title is still kept clear.
+    auto& title = display::Stage::instance().addNew<display::TextField>();
+    title.setName("title_txt");
+    title.setSize(600, 40);
+    title.setPosition(0, top + 10);
+    title.setText("Wheat Field");
+    game.runFor(100ms);
+    EXPECT_GE(hint.y(), title.y() + title.height());
+    title.removeFromParent();
     line.removeFromParent();
     hints.removeHint();
 }

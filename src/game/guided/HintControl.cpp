@@ -24,16 +24,21 @@ HintControl::Spot spotOpposite(Point point) {
 
 /// Where the texts that show are on the stage, but for those inside `skipped`: the overlay itself, and the
 /// top bar, which the hint may cover.
+/// `titles` gets the windows' titles once more, for a screen too small to keep clear of every text.
 void collectTexts(const display::DisplayObject& object,
-                  std::span<const display::DisplayObject* const> skipped, std::vector<Rectangle>& bounds) {
+                  std::span<const display::DisplayObject* const> skipped, std::vector<Rectangle>& bounds,
+                  std::vector<Rectangle>& titles) {
     if (!object.visible() || object.alpha() <= 0 || std::ranges::find(skipped, &object) != skipped.end())
         return;
     if (const auto* field = dynamic_cast<const display::TextField*>(&object)) {
-        if (!field->text().empty())
-            bounds.push_back(field->getBounds(nullptr));
+        if (field->text().empty())
+            return;
+        bounds.push_back(field->getBounds(nullptr));
+        if (field->name() == "title_txt")
+            titles.push_back(bounds.back());
     } else if (const auto* container = dynamic_cast<const display::DisplayObjectContainer*>(&object)) {
         for (int index = 0; index < container->numChildren(); ++index)
-            collectTexts(*container->getChildAt(index), skipped, bounds);
+            collectTexts(*container->getChildAt(index), skipped, bounds, titles);
     }
 }
 
@@ -158,15 +163,17 @@ void HintControl::_updatePosition() {
 }
 
 /// Slides the hint off the texts that it would cover, such as a window's title or a mode bar's line, towards
-/// the middle; when that would take it past the middle, it tries the other edge. It stays put when neither
-/// edge is clear.
+/// the middle; when that would take it past the middle, it tries the other edge. When neither edge is clear
+/// of every text, as on a small screen under a tall window, it keeps clear of the windows' titles alone; failing
+/// that too, it stays put.
 void HintControl::keepClearOfTexts(double top, double bottom) {
     display::MovieClip& skin = *_hintWindow->sprite();
     const display::DisplayObject* skipped[] = {
         hud::HUD::instance().guided()->sprite().get(),
         hud::HUD::instance().topBar() ? hud::HUD::instance().topBar()->sprite().get() : nullptr};
     std::vector<Rectangle> texts;
-    collectTexts(*skin.stage(), skipped, texts);
+    std::vector<Rectangle> titles;
+    collectTexts(*skin.stage(), skipped, texts, titles);
 
     const double height = skin.height();
     const double middle = _stageHeight / 2.0;
@@ -180,10 +187,17 @@ void HintControl::keepClearOfTexts(double top, double bottom) {
         return hint.y;
     };
     const bool atTop = _hintPosition == _HINT_TOP_LEFT || _hintPosition == _HINT_TOP_RIGHT;
-    if (const auto y = clearY(atTop))
-        skin.setY(*y);
-    else if (const auto other = clearY(!atTop))
-        skin.setY(*other);
+    for (const bool onlyTitles : {false, true}) {
+        if (onlyTitles)
+            texts = titles;
+        auto y = clearY(atTop);
+        if (!y)
+            y = clearY(!atTop);
+        if (y) {
+            skin.setY(*y);
+            return;
+        }
+    }
 }
 
 } // namespace mirel::guided
