@@ -341,8 +341,10 @@ void ContextMenuView::animateIn() {
     placeContextStrip();
     showInfo();
 
+    // Its items take taps as soon as they show: one on a button that has come in would otherwise fall through
+    // to the world behind it, and move the ghost onto the spot under the button.
     setTakesInput(*_context.clip, true);
-    enableInput(false);
+    enableInput(true);
     _inTransition = true;
     _slotsToStart = _context.count;
     startNextSlot();
