@@ -134,8 +134,11 @@ void QuestStepCarousel::init(MovieClip& windowSkin, const QuestProgressPtr& ques
 void QuestStepProgressIndicator::onCreated() {
     _setItemSprite(hud::requireSkin("QuestStepProgressIndicator_mc"));
     _sprite->gotoAndStop(1);
-    if (const auto* panel = _sprite->find("hint_mc"))
+    if (const auto* panel = _sprite->findClip("hint_mc")) {
         _hintPanelX = panel->x();
+        if (const auto* back = panel->find("back_mc"))
+            _hintBackRight = back->x() + back->width();
+    }
 }
 
 void QuestStepProgressIndicator::setData(std::size_t stepIndex) {
@@ -227,7 +230,7 @@ void QuestStepProgressIndicator::showHintPanel() {
     if (!panel)
         return;
     _slide.destroy();
-    panel->setX(_hintPanelX);
+    placeHintPanel(_hintPanelX);
     panel->setVisible(!_showsComplete);
     if (_showsComplete)
         return;
@@ -255,8 +258,15 @@ void QuestStepProgressIndicator::onSlide() {
     if (_slide.running())
         return;
     DisplayObject& panel = _sprite->require("hint_mc");
-    _slide.setup({&panel, &DisplayObject::x, &DisplayObject::setX}, engine::Mutator::QUAD_EASE_OUT,
-                 panel.x() == _hintPanelX ? 0 : _hintPanelX, 350ms);
+    _slide.setup({&panel, &DisplayObject::x, [this](double x) { placeHintPanel(x); }},
+                 engine::Mutator::QUAD_EASE_OUT, panel.x() == _hintPanelX ? 0 : _hintPanelX, 350ms);
+}
+
+void QuestStepProgressIndicator::placeHintPanel(double x) {
+    MovieClip& panel = _sprite->require<MovieClip>("hint_mc");
+    panel.setX(x);
+    if (auto* back = panel.find("back_mc"))
+        back->setWidth(_hintBackRight + _hintPanelX - x - back->x());
 }
 
 void QuestStepProgressIndicator::onPurchase() {

@@ -34,12 +34,16 @@ private:
 
     void onPlayerChanged();
     void onSlide();
+    /// Moves the hint drawer to `x`, its back's right end staying where it is.
+    void placeHintPanel(double x);
     void onPurchase();
 
     QuestProgressPtr _quest;
     std::size_t _stepIndex = 0;
     bool _showsComplete = false;
     double _hintPanelX = 0;
+    /// Where the drawer's back ends, in the drawer's space when it is closed.
+    double _hintBackRight = 0;
     engine::Mutator _slide;
 };
 
