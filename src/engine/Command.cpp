@@ -41,6 +41,7 @@
 #include "loading/XResourceLoader.h"
 #include "model/reward/RewardModule.h"
 #include "platform/Application.h"
+#include "platform/FrameLoop.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "services/BITrack.h"
@@ -51,6 +52,10 @@
 #include "system/nativebridge/NativeBridge.h"
 
 #include <fmt/format.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace mirel::engine {
 
@@ -239,6 +244,15 @@ void Command::prepareLoadScreenTransitionOut() {
     LayerManager::BACKGROUND().setVisible(true);
     if (!_loadingAnimation)
         finishFirstLoad();
+    // After this frame has let go of the loaders, the replies and the place that was left.
+    platform::FrameLoop::instance().nextFrame({this, &Command::returnFreedMemory});
+}
+
+void Command::returnFreedMemory() {
+#ifdef __GLIBC__
+    // The allocator keeps the pages that a load freed, and they stay resident until it is told.
+    malloc_trim(0);
+#endif
 }
 
 void Command::removeLoadingScreen() {

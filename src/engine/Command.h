@@ -145,6 +145,7 @@ private:
     void updateWorld(double nowMs);
 
     void prepareLoadScreenTransitionOut();
+    void returnFreedMemory();
     void removeLoadingScreen();
     void finishFirstLoad();
     void clearKeys();

@@ -9,6 +9,10 @@
 
 #include <cmath>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace mirel::display {
 namespace {
 
@@ -83,7 +87,13 @@ void RasterCache::beginDraw() {
     const double oldest = _draw - KEPT_UNUSED.count();
     std::erase_if(_usages,
                   [&](const auto& entry) { return !entry.second.object.alive() || entry.second.lastDraw < oldest; });
-    std::erase_if(_rasters, [&](const auto& entry) { return entry.second->lastDraw < oldest; });
+    const auto forgotten =
+        std::erase_if(_rasters, [&](const auto& entry) { return entry.second->lastDraw < oldest; });
+#ifdef __GLIBC__
+    // Under a software GPU the pictures' pixels were on the heap, and their pages stay resident until told.
+    if (forgotten > 0)
+        malloc_trim(0);
+#endif
 }
 
 const Raster& RasterCache::rasterOf(const DisplayObject& object, Subject subject, Point scale) {
