@@ -207,5 +207,23 @@ TEST_F(GpuSceneTest, ADamagedTextureFileIsAFailure) {
     EXPECT_FALSE(CompressedTexture::decode(CompressedTexture{1 << 20, 1 << 20, 1, {}}.encode()));
 }
 
+TEST_F(GpuTest, ATextureFileGoesUpPatchByPatchAndIsTransparentBetween) {
+    // More texels than one batch of inflating, so that the patches go up in two.
+    CompressedTexture file{1100, 1000, 1, {}};
+    file.patches.push_back({{0, 0, 1000, 1000}, CompressedTexture::compress(Pixels(1000, 1000, GREEN))});
+    file.patches.push_back({{1000, 0, 100, 500}, CompressedTexture::compress(Pixels(100, 500, BLUE))});
+    add(Scene::instance().stage(), std::move(file).toTexture(), {-980, -480});
+
+    window().beginFrame();
+    renderer().clear(BLACK);
+    Scene::instance().render(renderer());
+    const auto frame = renderer().readPixels();
+    EXPECT_EQ(frame.at(10, 10), GREEN);
+    EXPECT_EQ(frame.at(10, 30), GREEN);
+    EXPECT_EQ(frame.at(30, 10), BLUE);
+    EXPECT_EQ(frame.at(30, 30), BLACK);
+    EXPECT_EQ(renderer().stats().textureUploads, 1);
+}
+
 } // namespace
 } // namespace mirel::gpu

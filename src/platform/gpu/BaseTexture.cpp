@@ -4,25 +4,29 @@
 
 namespace mirel::gpu {
 
-BaseTexture::BaseTexture(Pixels pixels, bool mipmapped) : BaseTexture(0, 0, nullptr, mipmapped) {
+BaseTexture::BaseTexture(Pixels pixels, bool mipmapped) : BaseTexture(0, 0, PixelSource(), mipmapped) {
     replace(std::move(pixels));
 }
 
 BaseTexture::BaseTexture(int width, int height, PixelSource source, bool mipmapped)
     : _width(width), _height(height), _mipmapped(mipmapped), _source(std::move(source)) {}
 
+BaseTexture::BaseTexture(int width, int height, PatchSource patches, bool mipmapped)
+    : _width(width), _height(height), _mipmapped(mipmapped), _patches(std::move(patches)) {}
+
 BaseTexture::~BaseTexture() {
     release();
 }
 
 std::unique_ptr<BaseTexture> BaseTexture::renderTarget(int width, int height) {
-    return std::make_unique<BaseTexture>(width, height, nullptr, false);
+    return std::make_unique<BaseTexture>(width, height, PixelSource(), false);
 }
 
 void BaseTexture::replace(Pixels pixels) {
     release();
     _width = pixels.width;
     _height = pixels.height;
+    _patches = nullptr;
     _source = [pixels = std::move(pixels)]() mutable { return std::move(pixels); };
 }
 

@@ -16,9 +16,15 @@ class BaseTexture {
 public:
     /// Makes the pixels, which must have the texture's size, at the moment they are needed.
     using PixelSource = std::function<Pixels()>;
+    /// Takes a rectangle of the texture: `area.width` times `area.height` pixels, row by row.
+    using PatchSink = std::function<void(const PixelRect& area, const std::uint32_t* pixels)>;
+    /// Hands the pixels over a rectangle at a time, at the moment they are needed; what no rectangle covers
+    /// stays transparent. So a large picture never lies in memory whole beside its copy on the GPU.
+    using PatchSource = std::function<void(const PatchSink&)>;
 
     explicit BaseTexture(Pixels pixels, bool mipmapped = false);
     BaseTexture(int width, int height, PixelSource source, bool mipmapped);
+    BaseTexture(int width, int height, PatchSource patches, bool mipmapped);
     ~BaseTexture();
     BaseTexture(const BaseTexture&) = delete;
     BaseTexture& operator=(const BaseTexture&) = delete;
@@ -40,8 +46,9 @@ private:
     int _width;
     int _height;
     bool _mipmapped;
-    /// Empty for a render target, and once uploaded.
+    /// Both empty for a render target, and once uploaded.
     PixelSource _source;
+    PatchSource _patches;
     /// Set while a GPU context holds this texture.
     Renderer* _renderer = nullptr;
     unsigned _handle = 0;

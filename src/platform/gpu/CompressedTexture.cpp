@@ -5,8 +5,10 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <span>
 #include <thread>
 
 namespace mirel::gpu {
@@ -32,24 +34,21 @@ std::optional<std::array<int, 4>> takeFourNumbers(std::string_view& bytes, std::
     return numbers;
 }
 
-/// Inflates a patch into its place on the sheet. The buffer is reused from patch to patch, which spares the
-/// clearing and first touching of a fresh one each time.
-void inflatePatch(const CompressedTexture::Patch& patch, Pixels& sheet, std::vector<std::uint32_t>& buffer) {
-    const auto& area = patch.area;
-    const auto texels = std::size_t(area.width) * std::size_t(area.height);
-    if (buffer.size() < texels)
-        buffer.resize(texels);
-    uLongf size = texels * sizeof(std::uint32_t);
-    const int status = uncompress(reinterpret_cast<Bytef*>(buffer.data()), &size,
+/// Patches are inflated side by side, this many texels at a time: 16 MB.
+constexpr std::size_t BATCH_TEXELS = std::size_t(1) << 20;
+
+std::size_t texelsOf(const CompressedTexture::Patch& patch) {
+    return std::size_t(patch.area.width) * std::size_t(patch.area.height);
+}
+
+/// Inflates a patch into `texels`, which has its size. Red, like all art that cannot be read, where the data
+/// falls short of the patch or passes it.
+void inflatePatch(const CompressedTexture::Patch& patch, std::span<std::uint32_t> texels) {
+    uLongf size = texels.size_bytes();
+    const int status = uncompress(reinterpret_cast<Bytef*>(texels.data()), &size,
                                   reinterpret_cast<const Bytef*>(patch.data.data()), patch.data.size());
-    const bool whole = status == Z_OK && size == texels * sizeof(std::uint32_t);
-    for (int row = 0; row < area.height; ++row) {
-        auto* target = &sheet.at(area.x, area.y + row);
-        if (whole)
-            std::copy_n(&buffer[std::size_t(row) * std::size_t(area.width)], area.width, target);
-        else
-            std::fill_n(target, area.width, 0xFFFF0000); // red, like all art that cannot be read
-    }
+    if (status != Z_OK || size != texels.size_bytes())
+        std::ranges::fill(texels, 0xFFFF0000);
 }
 
 } // namespace
@@ -108,27 +107,57 @@ Result<CompressedTexture> CompressedTexture::decode(std::string_view bytes) {
     return texture;
 }
 
-/// A full sheet is 64 MB, and a place's first frame waits for it.
+void CompressedTexture::inflate(const BaseTexture::PatchSink& sink) const {
+    // One buffer for every batch, which spares clearing and first touching fresh memory for each patch.
+    std::vector<std::uint32_t> buffer;
+    std::vector<std::size_t> offsets;
+    for (std::size_t first = 0; first < patches.size();) {
+        offsets.assign(1, 0);
+        for (auto index = first; index < patches.size(); ++index) {
+            const auto texels = offsets.back() + texelsOf(patches[index]);
+            if (texels > BATCH_TEXELS && index > first)
+                break;
+            offsets.push_back(texels);
+        }
+        const auto end = first + offsets.size() - 1;
+        if (buffer.size() < offsets.back())
+            buffer.resize(offsets.back());
+        const auto texelsOfPatch = [&](std::size_t index) {
+            return std::span(buffer).subspan(offsets[index - first], texelsOf(patches[index]));
+        };
+
+        std::atomic<std::size_t> next = first;
+        const auto work = [&] {
+            for (auto index = next++; index < end; index = next++)
+                inflatePatch(patches[index], texelsOfPatch(index));
+        };
+        {
+            std::array<std::jthread, INFLATING_THREADS> workers;
+            for (auto& worker : workers)
+                worker = std::jthread(work);
+        }
+        for (auto index = first; index < end; ++index)
+            sink(patches[index].area, texelsOfPatch(index).data());
+        first = end;
+    }
+}
+
 Pixels CompressedTexture::inflate() const {
     Pixels sheet(width, height);
-    std::atomic<std::size_t> next = 0;
-    const auto work = [&] {
-        std::vector<std::uint32_t> buffer;
-        for (auto index = next++; index < patches.size(); index = next++)
-            inflatePatch(patches[index], sheet, buffer);
-    };
-    std::array<std::jthread, INFLATING_THREADS> workers;
-    for (auto& worker : workers)
-        worker = std::jthread(work);
-    for (auto& worker : workers)
-        worker.join();
+    inflate([&sheet](const PixelRect& area, const std::uint32_t* texels) {
+        for (int row = 0; row < area.height; ++row)
+            std::copy_n(texels + std::size_t(row) * std::size_t(area.width), area.width,
+                        &sheet.at(area.x, area.y + row));
+    });
     return sheet;
 }
 
 TexturePtr CompressedTexture::toTexture() && {
     const auto content = std::make_shared<const CompressedTexture>(std::move(*this));
     auto base = std::make_shared<BaseTexture>(
-        content->width, content->height, [content] { return content->inflate(); }, true);
+        content->width, content->height,
+        BaseTexture::PatchSource([content](const BaseTexture::PatchSink& sink) { content->inflate(sink); }),
+        true);
     return std::make_shared<Texture>(std::move(base), content->texelsPerPixel);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Result.h"
+#include "platform/gpu/BaseTexture.h"
 #include "platform/gpu/Texture.h"
 
 #include <string>
@@ -24,6 +25,9 @@ struct CompressedTexture {
     static Result<CompressedTexture> decode(std::string_view bytes);
 
     std::string encode() const;
+    /// Hands each patch over inflated, a batch of them at a time, so that the whole sheet never lies in
+    /// memory.
+    void inflate(const BaseTexture::PatchSink& sink) const;
     Pixels inflate() const;
     /// A mipmapped texture, inflated when it is first drawn.
     TexturePtr toTexture() &&;

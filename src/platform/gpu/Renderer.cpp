@@ -3,9 +3,11 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <ctime>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace mirel::gpu {
 
@@ -281,7 +283,8 @@ void Renderer::clearDepth() {
 
 void Renderer::draw(BaseTexture* texture, const Quad& quad, DrawState state) {
     if (_recording)
-        _recording->push_back({.kind = DrawCommand::Kind::DRAW, .texture = texture, .quad = quad, .state = state});
+        _recording->push_back(
+            {.kind = DrawCommand::Kind::DRAW, .texture = texture, .quad = quad, .state = state});
     if (!texture)
         texture = &_white;
     if (state != _waitingState || _waiting.size() == MAX_QUADS)
@@ -452,19 +455,54 @@ void Renderer::upload(BaseTexture& texture) {
     glBindTexture(GL_TEXTURE_2D, texture._handle);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, texture._mipmapped ? MAX_MIPMAP_LEVEL : 0);
 
-    Pixels pixels;
-    if (texture._source) {
-        pixels = std::exchange(texture._source, nullptr)();
+    if (texture._source || texture._patches) {
         // Our pixels lie in memory as blue, green, red, alpha.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_BLUE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
         ++_stats.textureUploads;
     }
+    const int width = std::max(1, texture._width);
+    const int height = std::max(1, texture._height);
+    if (texture._patches) {
+        uploadPatches(width, height, texture._mipmapped, std::exchange(texture._patches, nullptr));
+    } else {
+        Pixels pixels;
+        if (texture._source)
+            pixels = std::exchange(texture._source, nullptr)();
+        const DriverClock clock(*this);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels.data.empty() ? nullptr : pixels.data.data());
+    }
     const DriverClock clock(*this);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, std::max(1, texture._width), std::max(1, texture._height), 0,
-                 GL_RGBA, GL_UNSIGNED_BYTE, pixels.data.empty() ? nullptr : pixels.data.data());
     if (texture._mipmapped)
         glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+void Renderer::uploadPatches(int width, int height, bool mipmapped, const BaseTexture::PatchSource& patches) {
+    // All levels at once: a level added later makes the driver copy the whole texture anew.
+    int levels = 1;
+    while (mipmapped && levels <= MAX_MIPMAP_LEVEL && std::max(width, height) >> levels > 0)
+        ++levels;
+    {
+        const DriverClock clock(*this);
+        glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, width, height);
+    }
+    // A new texture's content is undefined: the gaps between the patches are cleared a band at a time.
+    constexpr int BAND_BYTES = 1 << 20;
+    const int band = std::clamp(BAND_BYTES / (4 * width), 1, height);
+    const std::vector<std::uint32_t> transparent(std::size_t(width) * std::size_t(band));
+    for (int y = 0; y < height; y += band) {
+        const DriverClock clock(*this);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, std::min(band, height - y), GL_RGBA, GL_UNSIGNED_BYTE,
+                        transparent.data());
+    }
+    patches([&](const PixelRect& area, const std::uint32_t* pixels) {
+        if (area.width <= 0 || area.height <= 0)
+            return;
+        const DriverClock clock(*this);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, area.x, area.y, area.width, area.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        pixels);
+    });
 }
 
 void Renderer::finish() {

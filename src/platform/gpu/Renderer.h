@@ -117,6 +117,8 @@ private:
     void applyProgram();
     void applyTextures();
     void upload(BaseTexture& texture);
+    /// Into the texture bound now.
+    void uploadPatches(int width, int height, bool mipmapped, const BaseTexture::PatchSource& patches);
     void release(BaseTexture& texture);
 
     bool _offscreen;
