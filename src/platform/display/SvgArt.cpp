@@ -130,14 +130,21 @@ bool SvgArt::hits(Point point) const {
 
     const double scale = std::min(1.0, MAX_COVERAGE_SIDE / std::max(view.width, view.height));
     const Matrix toCoverage = Matrix::translation(-view.x, -view.y).then(Matrix::scaling(scale, scale));
-    if (_coverage.data.empty()) {
-        _coverage = gpu::Pixels(int(view.width * scale) + 2, int(view.height * scale) + 2);
-        const Canvas canvas(_coverage);
-        transformBy(canvas, toCoverage);
-        paint(canvas);
+    if (_coverage.empty()) {
+        gpu::Pixels drawn(int(view.width * scale) + 2, int(view.height * scale) + 2);
+        {
+            const Canvas canvas(drawn);
+            transformBy(canvas, toCoverage);
+            paint(canvas);
+        }
+        // Every picture once tapped keeps this, so only a bit a pixel: whether it takes taps.
+        _coverageWidth = drawn.width;
+        _coverage.reserve(drawn.data.size());
+        for (const std::uint32_t pixel : drawn.data)
+            _coverage.push_back(pixel >> 24 >= MIN_HIT_ALPHA);
     }
     const Point pixel = toCoverage.apply(point);
-    return _coverage.at(int(pixel.x), int(pixel.y)) >> 24 >= MIN_HIT_ALPHA;
+    return _coverage[std::size_t(int(pixel.y)) * std::size_t(_coverageWidth) + std::size_t(int(pixel.x))];
 }
 
 } // namespace mirel::display

@@ -3,6 +3,8 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/gpu/Pixels.h"
 
+#include <vector>
+
 using RsvgHandle = struct _RsvgHandle;
 
 namespace mirel::display {
@@ -36,8 +38,9 @@ private:
     Revision _revision = nextRevision();
     mutable std::optional<Rectangle> _measured;
     mutable std::optional<Handle> _handle;
-    /// A small picture of the ink, for hit tests.
-    mutable gpu::Pixels _coverage;
+    /// A small picture of the ink, for hit tests: whether each of its pixels takes taps, by rows.
+    mutable std::vector<bool> _coverage;
+    mutable int _coverageWidth = 0;
 };
 
 } // namespace mirel::display
