@@ -4,6 +4,7 @@
 #include "gpurenderer/art/CompressedAtlasDirectory.h"
 #include "gpurenderer/world/PoolableImages.h"
 #include "platform/Files.h"
+#include "platform/gpu/CompressedTexture.h"
 
 namespace mirel::gpurenderer {
 namespace {
@@ -73,6 +74,22 @@ TEST_F(ArtTest, ARepeatedFrameIsSkippedAndAStaleListIsDropped) {
     EXPECT_THAT(Log::getLogAsString(), testing::HasSubstr("listed twice: red_1"));
     EXPECT_THAT(CompressedAtlasDirectory::instance().getAllAssetNames(),
                 testing::UnorderedElementsAre("red", "walker"));
+}
+
+TEST_F(ArtTest, AnimationsLieOnSheetsOfFewerTexels) {
+    std::map<std::string, int> densities;
+    for (const auto& line : split(read("atf/home/fileDirectory.txt"), "\n")) {
+        if (line.empty())
+            continue;
+        const auto fields = split(line, ":");
+        const auto sheet = gpu::CompressedTexture::decode(read("atf/shared/win/" + fields[0]));
+        ASSERT_TRUE(sheet) << line;
+        for (const auto& frame : split(fields[2], ","))
+            densities[frame] = sheet->texelsPerPixel;
+    }
+    EXPECT_EQ(densities["walker_1"], 2) << "standing still";
+    EXPECT_EQ(densities["red_1"], 2);
+    EXPECT_EQ(densities["walker_2"], 1) << "walking";
 }
 
 TEST_F(ArtTest, PlacesThatShareASheetInflateItOnce) {

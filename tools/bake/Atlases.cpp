@@ -70,7 +70,7 @@ Objects drawObjects(Bakery& bakery) {
         const ObjectSource drawing(svg);
         object.particles = readParticles(bakery, source);
         const bool trim = !object.particles;
-        object.pictures = readPictures(bakery.cached(fmt::format("object 1 {}\n{}", trim, svg),
+        object.pictures = readPictures(bakery.cached(fmt::format("object 2 {}\n{}", trim, svg),
                                                      [&] { return drawPictures(drawing, trim); }));
         object.frames = drawing.frames();
         if (drawing.iconFrame() > 0)
@@ -132,8 +132,10 @@ std::string publishSheet(Bakery& bakery, const Layout& layout, gpurenderer::Shee
                          const std::string& name) {
     const auto xml = BundleDynamicAtlas::makeAtlasXml(sheet, name + ".atf");
     const auto extent = BundleDynamicAtlas::extentOf(sheet);
-    gpu::CompressedTexture texture{extent.width * TEXELS_PER_PIXEL, extent.height * TEXELS_PER_PIXEL,
-                                   TEXELS_PER_PIXEL};
+    // Stills and animations lie on sheets of their own.
+    const int density =
+        texelsPerPixel(layout.frames.at(gpurenderer::frameKeyOfTexture(sheet.front()->textureName())).size());
+    gpu::CompressedTexture texture{extent.width * density, extent.height * density, density};
     std::string masks;
     Strings entries;
     platform::XmlNode particles{.name = "particles"};
@@ -141,9 +143,11 @@ std::string publishSheet(Bakery& bakery, const Layout& layout, gpurenderer::Shee
     for (const auto* item : sheet) {
         const auto& picture = *layout.pictures.at(item->textureName());
         const auto& [x, y, width, height] = item->placement;
-        texture.patches.push_back({{x * TEXELS_PER_PIXEL, y * TEXELS_PER_PIXEL, width * TEXELS_PER_PIXEL,
-                                    height * TEXELS_PER_PIXEL},
-                                   picture.texels});
+        if (texelsPerPixel(layout.frames.at(gpurenderer::frameKeyOfTexture(item->textureName())).size()) !=
+            density)
+            throw std::logic_error(item->textureName() + " lies on a sheet of another density");
+        texture.patches.push_back(
+            {{x * density, y * density, width * density, height * density}, picture.texels});
         gpu::appendBlock(masks, picture.mask);
 
         const auto key = gpurenderer::frameKeyOfTexture(item->textureName());

@@ -46,15 +46,38 @@ IntRect inkOf(const gpu::Pixels& texels, std::uint32_t minAlpha) {
     return ink;
 }
 
+/// Averages each square of `factor` x `factor` texels into one, as the GPU makes its smaller mipmaps, so that
+/// the picture looks as it did from afar.
+gpu::Pixels shrunk(const gpu::Pixels& texels, int factor) {
+    if (factor == 1)
+        return texels;
+    gpu::Pixels smaller(texels.width / factor, texels.height / factor);
+    for (int y = 0; y < smaller.height; ++y) {
+        for (int x = 0; x < smaller.width; ++x) {
+            std::uint32_t sums[4] = {};
+            for (int dy = 0; dy < factor; ++dy)
+                for (int dx = 0; dx < factor; ++dx)
+                    for (int channel = 0; channel < 4; ++channel)
+                        sums[channel] += texels.at(x * factor + dx, y * factor + dy) >> (8 * channel) & 0xFF;
+            std::uint32_t texel = 0;
+            const auto count = std::uint32_t(factor * factor);
+            for (int channel = 0; channel < 4; ++channel)
+                texel |= (sums[channel] + count / 2) / count << (8 * channel);
+            smaller.at(x, y) = texel;
+        }
+    }
+    return smaller;
+}
+
 void appendPicture(std::string& bytes, const ObjectSource& source, const gpu::Pixels& canvas,
-                   const IntRect& kept) {
+                   const IntRect& kept, int density) {
     const auto texels =
         canvas.cropped({kept.x1 * TEXELS_PER_PIXEL, kept.y1 * TEXELS_PER_PIXEL,
                         kept.getWidth() * TEXELS_PER_PIXEL, kept.getHeight() * TEXELS_PER_PIXEL});
     const auto corner = source.canvas().topLeft() + kept.getPoint() - source.anchor();
     for (int number : {toInt(corner.x), toInt(corner.y), kept.getWidth(), kept.getHeight()})
         gpu::appendUint32(bytes, std::uint32_t(number));
-    gpu::appendBlock(bytes, gpu::CompressedTexture::compress(texels));
+    gpu::appendBlock(bytes, gpu::CompressedTexture::compress(shrunk(texels, TEXELS_PER_PIXEL / density)));
     const gpurenderer::BitmapAlphaFlags mask(coverage(texels, TAPPABLE_ALPHA));
     gpu::appendBlock(bytes, platform::zlibDeflate(mask.byteArray()));
 }
@@ -64,10 +87,12 @@ void appendPicture(std::string& bytes, const ObjectSource& source, const gpu::Pi
 std::string drawPictures(const ObjectSource& source, bool trim) {
     std::string bytes;
     for (int frame = 0; frame < std::ssize(source.frames()); ++frame) {
-        for (int tick = 0; tick < source.frames()[std::size_t(frame)].ticks; ++tick) {
+        const int ticks = source.frames()[std::size_t(frame)].ticks;
+        for (int tick = 0; tick < ticks; ++tick) {
             const auto canvas = drawSvg(source.picture(frame, tick, source.canvas()), TEXELS_PER_PIXEL);
             const IntRect whole{0, 0, canvas.width / TEXELS_PER_PIXEL, canvas.height / TEXELS_PER_PIXEL};
-            appendPicture(bytes, source, canvas, trim ? inkOf(canvas, 1) : whole);
+            appendPicture(bytes, source, canvas, trim ? inkOf(canvas, 1) : whole,
+                          texelsPerPixel(std::size_t(ticks)));
         }
     }
     return bytes;
