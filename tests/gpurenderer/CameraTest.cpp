@@ -75,6 +75,22 @@ TEST_F(CameraTest, AResizedScreenKeepsItsMiddleAndGrowsTheWorldWithIt) {
     }
 }
 
+TEST_F(CameraTest, WhatTheCameraLooksAtSitsInTheMiddleOfTheScreenBelowTheTopBar) {
+    camera().move(10, 4);
+    camera().setTopInset(80);
+    for (const double zoom : {1.0, 0.5}) {
+        camera().zoom(zoom);
+        EXPECT_LT(CoordinateConvertor::convertFromTileToScreen({10, 4}).distanceTo({512, 424}), 1) << zoom;
+        EXPECT_LT(CoordinateConvertor::convertFromScreenToTile({512, 424}).distanceTo({10, 4}), 0.01) << zoom;
+        EXPECT_EQ(Point(camera().x(), camera().y()), Point(10, 4)) << zoom;
+    }
+    // The view still spans the whole screen, so that nothing under the bar goes missing.
+    EXPECT_EQ(camera().getViewableArea().localRect(), Rectangle(0, 0, 2048, 1536));
+
+    camera().setTopInset(0);
+    EXPECT_LT(CoordinateConvertor::convertFromTileToScreen({10, 4}).distanceTo({512, 384}), 1);
+}
+
 TEST_F(CameraTest, TimedMovesRunLinearlyAndStopOnlyForTheirOwner) {
     int finished = 0;
     const Callback<> onFinish{this, [&] { finished += camera().isLerping() ? 100 : 1; }};

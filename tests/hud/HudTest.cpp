@@ -405,6 +405,35 @@ TEST_F(Hud, AGapInARewardListHidesItsClip) {
     EXPECT_EQ(textAt(*clips[2], "amount_txt"), "2");
 }
 
+TEST_F(Hud, TheDialOfABuildingNearTheTopShowsClearOfTheBarOnEveryScreen) {
+    // The cottage stands near the top of the first view; on a short screen its dial sat under the energy.
+    bool hosting = false;
+    for (const auto& [width, height] : {std::pair{960, 640}, {1024, 768}, {1280, 720}, {1920, 1080}}) {
+        game.options().width = width;
+        game.options().height = height;
+        if (std::exchange(hosting, true))
+            restart();
+        else
+            start();
+        const auto& cottage = *find("cottage");
+        if (!ProgressDial::activeDials().find(cottage.objectId()))
+            drive::Script(game, std::cout).runAll("tap-object cottage");
+        ASSERT_TRUE(game.runUntil([&] { return ProgressDial::activeDials().find(cottage.objectId()); }));
+        game.runFor(500ms);
+
+        const auto& stage = Stage::instance();
+        Rectangle dial;
+        for (const auto& part : ProgressDial::activeDials().find(cottage.objectId())->sprite()->children())
+            if (part->visible())
+                dial = dial.united(part->getBounds(&stage));
+        EXPECT_GT(dial.top(), 0) << width;
+        for (const auto& part : HUD::instance().topBar()->shownLayout()->children()) {
+            const bool covers = part->visible() && part->getBounds(&stage).intersects(dial);
+            EXPECT_FALSE(covers) << width << " " << part->name();
+        }
+    }
+}
+
 TEST_F(Hud, AWindowCoversTheNamesOfTheWorldsBuildings) {
     start();
     drive::Script(game, std::cout)

@@ -84,7 +84,7 @@ void Camera::move(double x, double y) {
 
     const auto centre = CoordinateConvertor::convertFromTileToWorldPixels(_centre);
     _viewableArea.x = centre.x - _viewableArea.width / 2;
-    _viewableArea.y = centre.y - _viewableArea.height / 2;
+    _viewableArea.y = centre.y - (_viewableArea.height + _topInset / _zoom) / 2;
     _world.sprite()->setPosition(-_viewableArea.topLeft() * _zoom);
     _world.updateAll = true;
     _world.dispatchChange();
@@ -103,6 +103,11 @@ void Camera::setViewableAreaSize(int width, int height) {
     resizeViewableArea(width, height);
     // A resized screen keeps looking at the same spot.
     if (placed)
+        move(_centre.x, _centre.y);
+}
+
+void Camera::setTopInset(double pixels) {
+    if (std::exchange(_topInset, pixels) != pixels && _viewableArea.width > 0)
         move(_centre.x, _centre.y);
 }
 

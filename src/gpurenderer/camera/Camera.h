@@ -61,6 +61,9 @@ public:
     void pan(double dx, double dy) override;
     IntRect getViewableArea() const override { return IntRect::fromRectangle(_viewableArea); }
     void setViewableAreaSize(int width, int height) override;
+    /// Screen pixels at the top that the interface covers. The point the camera looks at then sits in the
+    /// middle of the rest of the screen, so that what is centred on is not hidden under the top bar.
+    void setTopInset(double pixels);
     double x() const override { return _centre.x; }
     double y() const override { return _centre.y; }
     bool isLerping() const override { return _lerps.performMoveLerp() || _lerps.performZoomLerp(); }
@@ -73,6 +76,7 @@ private:
     Point _centre;
     double _zoom = 1;
     Rectangle _viewableArea;
+    double _topInset = 0;
 };
 
 } // namespace mirel::gpurenderer

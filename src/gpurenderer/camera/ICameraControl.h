@@ -34,7 +34,7 @@ public:
     /// Takes screen pixels. Once the view has a size, its middle stays on the same tile.
     virtual void setViewableAreaSize(int width, int height) = 0;
 
-    /// The tile point in the middle of the screen.
+    /// The tile point that the view is centred on.
     virtual double x() const = 0;
     virtual double y() const = 0;
     virtual bool isLerping() const = 0;

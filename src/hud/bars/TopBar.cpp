@@ -6,6 +6,7 @@
 #include "game/module/localization/LocalizationModel.h"
 #include "game/module/locations/Location.h"
 #include "game/module/social/AlliesList.h"
+#include "gpurenderer/world/World.h"
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
 #include "hud/UIHelper.h"
@@ -226,6 +227,8 @@ void TopBar::reposition(int width, int height) {
     _sprite->setScale(std::min(width / naturalWidth, Stage::instance().uiScale()));
     _sprite->setPosition((width - _sprite->width()) / 2, _sprite->height() / 10);
     HUD::TOP_BAR_HEIGHT = toInt(_sprite->height());
+    if (auto* world = gpurenderer::World::existing())
+        world->camera().setTopInset(_sprite->y() + _sprite->height());
     _events.dispatchEvent(RESIZE);
 }
 

@@ -5,10 +5,10 @@
 
 namespace mirel::iso {
 
-/// The fractional tile in the middle of the screen.
+/// The fractional tile in the middle of what the player sees of the world, below the top bar.
 inline Point tileAtViewCentre() {
-    const auto view = gpurenderer::World::instance().camera().getViewableArea();
-    return gpurenderer::CoordinateConvertor::convertFromProjectionToTile(view.rect().center());
+    const auto& camera = gpurenderer::World::instance().camera();
+    return {camera.x(), camera.y()};
 }
 
 } // namespace mirel::iso
