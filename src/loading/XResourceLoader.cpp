@@ -92,6 +92,7 @@ public:
           _sound(&kind == &SOUND ? std::make_shared<platform::Sound>(url) : nullptr) {}
 
     const std::string& key() const { return _key; }
+    bool isImage() const { return &_kind == &IMAGE; }
     std::size_t bytesLoaded() const override { return _request ? _request->bytesLoaded() : 0; }
     std::size_t bytesTotal() const override { return _request ? _request->bytesTotal() : 0; }
     std::shared_ptr<platform::Sound> getSound() const override { return _sound; }
@@ -246,6 +247,12 @@ XResourceLoader::Status XResourceLoader::loadBinary(const std::string& address, 
 XResourceLoader::Status XResourceLoader::loadImage(const std::string& address, ResourceCallback onComplete,
                                                    LoadPriority priority, bool cache) {
     return notifying(fetch(Fetcher::IMAGE, address, priority, cache), std::move(onComplete));
+}
+
+std::size_t XResourceLoader::imagesOnTheWay() const {
+    return std::ranges::count_if(_fetchers, [](const auto& entry) {
+        return entry.second->isImage() && !entry.second->result().complete();
+    });
 }
 
 XResourceLoader::Status XResourceLoader::loadSound(const std::string& address, ResourceCallback onComplete,

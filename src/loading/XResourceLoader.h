@@ -63,6 +63,8 @@ public:
     /// owns the pixels. A failed load carries the domain's `failBitmap`.
     Status loadImage(const std::string& address, ResourceCallback onComplete = {},
                      LoadPriority priority = DEFAULT_PRIORITY, bool cache = true);
+    /// The image loads that have not yet ended, in success or failure.
+    std::size_t imagesOnTheWay() const;
 
     /// One sound per address. Retries like `loadBinary`.
     Status loadSound(const std::string& address, ResourceCallback onComplete = {},

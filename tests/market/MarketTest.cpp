@@ -9,8 +9,11 @@
 #include "hud/Shortcuts.h"
 #include "model/content/CoreCodecs.h"
 #include "platform/display/Display.h"
+#include "shell/FrontController.h"
 #include "shell/ICommandCall.h"
 #include "shell/PurchaseCommands.h"
+#include "standin/StandIn.h"
+#include "system/ui/ModalWindowManager.h"
 
 #include <fmt/format.h>
 
@@ -152,6 +155,41 @@ TEST_F(MarketTest, ACollectionIsOfferedOnlyWhenTheRulesWouldSellIt) {
     EXPECT_EQ(CollectionItemView::priceOfMissing(collection)->toString(), "44*GEMSTONE");
     collection.items.push_back("marta_helped");
     EXPECT_FALSE(CollectionItemView::priceOfMissing(collection));
+}
+
+/// A picture that is slow to come: the order window waits for it a moment, so that its entrance shows it,
+/// but no longer than that.
+TEST_F(MarketTest, AnOrderWindowWaitsAMomentForPicturesOnTheirWay) {
+    auto& windows = *shell::FrontController::instance().windowManager();
+    std::vector<bool> pictureAtOpening;
+    windows.events().addEventListener(
+        ui::ModalWindowManager::EVENT_OPEN, Listener::unowned([&] {
+            auto& skin = static_cast<display::MovieClip&>(*windows.activeWindow()->getSprite());
+            const auto* holder = skin.findClip("image_mc");
+            pictureAtOpening.push_back(holder && holder->visible() && holder->numChildren() == 1 &&
+                                       dynamic_cast<display::Bitmap*>(holder->children().front().get()));
+        }));
+    const auto requestOrder = [&] {
+        play("tap-object stall");
+        ASSERT_TRUE(session.runUntil([&] { return windows.activeWindow(); }, 5s));
+        session.runFor(300ms);
+        EXPECT_FALSE(windows.isOpen());
+    };
+
+    session.addFault("stall.png", standin::Fault::LATE);
+    requestOrder();
+    session.clearFaults();
+    EXPECT_TRUE(session.runUntil([&] { return windows.isOpen(); }, 100ms));
+    play("tap close_btn \n expect window none");
+
+    // Here a picture of somewhere else stays away.
+    session.addFault("pie.png", standin::Fault::LATE);
+    hud::loadPicture(hud::scalarRow("PIE").getIconURN(), hud::PictureCallback::unowned([](const auto&) {}));
+    requestOrder();
+    session.runFor(300ms);
+    EXPECT_TRUE(windows.isOpen());
+    EXPECT_EQ(pictureAtOpening, (std::vector<bool>{true, true}));
+    session.clearFaults();
 }
 
 } // namespace

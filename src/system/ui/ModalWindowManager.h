@@ -41,7 +41,8 @@ public:
     const std::shared_ptr<display::Sprite>& sprite() const { return _sprite; }
     EventDispatcher& events() { return _events; }
 
-    /// The window opens two frames after its turn has come. High priority only moves it up the queue.
+    /// The window opens two frames after its turn has come, or up to half a second later while pictures are
+    /// on their way. High priority only moves it up the queue.
     void openModalWindow(std::shared_ptr<IWindow> window, std::string_view position = POS_CENTER,
                          bool highPriority = false, bool showShade = true);
     void closeWindow();

@@ -5,6 +5,7 @@
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
 #include "iso/PlayMode.h"
+#include "loading/XResourceLoader.h"
 #include "platform/display/Display.h"
 #include "shell/FrontController.h"
 #include "system/nativebridge/NativeBridge.h"
@@ -35,6 +36,8 @@ public:
 namespace {
 
 constexpr int FRAMES_BEFORE_OPENING = 2;
+/// How much longer a window waits for pictures that are on their way, so that its entrance shows them.
+constexpr int FRAMES_AWAITING_PICTURES = 30;
 constexpr Millis PAUSE_BETWEEN_WINDOWS = 300ms;
 constexpr double GAP_BELOW_TOP_BAR = 40;
 constexpr double GAP_ABOVE_BOTTOM = 15;
@@ -157,13 +160,13 @@ void ModalWindowManager::begin(Request request) {
 
     _transition->setClip(*clip);
     _transition->setType(transitionTypeOf(*_active.window));
-    _transition->takeSnapShot();
     _framesUntilOpen = FRAMES_BEFORE_OPENING;
     Clock::addEnterFrameCallBack({this, &ModalWindowManager::countFrame});
 }
 
 void ModalWindowManager::countFrame() {
-    if (--_framesUntilOpen > 0)
+    const bool awaitsPictures = loading::XResourceLoader::instance().imagesOnTheWay() > 0;
+    if (--_framesUntilOpen > 0 || (awaitsPictures && _framesUntilOpen > -FRAMES_AWAITING_PICTURES))
         return;
     Clock::removeEnterFrameCallBack({this, &ModalWindowManager::countFrame});
     open();
@@ -175,6 +178,8 @@ void ModalWindowManager::open() {
                                        WindowManagers::instance().keyPriority++);
     Stage::instance().setFocus(nullptr);
 
+    // The entrance plays a picture of the window as it is now.
+    _transition->takeSnapShot();
     // Either call may close the window again.
     _transition->go();
     if (_isOpen)
