@@ -122,6 +122,16 @@ TEST_F(MarketTest, ADragScrollsTheCardsAndBuysNothing) {
     play("expect scalar GEMSTONE 10 \n tap BRICK.purchase_btn \n expect scalar GEMSTONE 8");
 }
 
+TEST_F(MarketTest, TheTooltipWaitsUnseenUntilTheTabsGiveWayToCards) {
+    play("tap defaultStrip.menuItem_1 \n expect window BasicMarket \n wait 500");
+    auto* market = shell::FrontController::instance().windowManager()->activeWindow();
+    const auto& toolTip = static_cast<display::MovieClip&>(*market->getSprite()).require("marketTooltip_mc");
+    EXPECT_EQ(toolTip.alpha(), 0);
+    play("hover tabFactory_mc.tab1_btn \n tap tabFactory_mc.tab1_btn \n hover wheat_field.hitArea_mc \n wait "
+         "200");
+    EXPECT_EQ(toolTip.alpha(), 1);
+}
+
 TEST_F(MarketTest, ARecipePricesWhatIsMissingByThePack) {
     const struct {
         Strings ingredients;

@@ -37,7 +37,9 @@ protected:
         session.runFor(Millis(200));
     }
 
-    static Buildable& buildable(std::string_view uid) { return *Model::instance().buildableCodec().find(uid); }
+    static Buildable& buildable(std::string_view uid) {
+        return *Model::instance().buildableCodec().find(uid);
+    }
     static SequenceStep& lastStep(std::string_view uid) { return *buildable(uid).sequence->steps.back(); }
 
     /// The amounts in the reward slots that show.
@@ -72,8 +74,13 @@ TEST_F(MarketToolTipsTest, ShowsRewardsByKindAndTheTimeToCollect) {
     } cases[] = {
         {"wheat_field", 45, {"5", "2"}, "Ripe in 45s"},
         {"wheat_field", 5415, {"5", "2"}, "Ripe in 1h, 30m"},
-        {"weeds", 0, {}, "Ripe in " + Utilities::convertTimeSec(lastStep("weeds").waitTimeMs + lastStep("weeds").actionTimeMs)},
-        {"flower_bed", 0, {"2"}, "Ready in " + Utilities::convertTimeSec(buildable("flower_bed").getCollectionTime())},
+        {"weeds",
+         0,
+         {},
+         "Ripe in " +
+             Utilities::convertTimeSec(lastStep("weeds").waitTimeMs + lastStep("weeds").actionTimeMs)},
+        {"flower_bed", 0, {"2"}, "(hidden)"},
+        {"cottage", 0, {"10"}, "Ready in 2m, 00s"},
         {"LANTERN_OIL", 0, {}, "(hidden)"},
     };
     for (const auto& [uid, seconds, rewards, harvest] : cases) {

@@ -3,6 +3,7 @@
 #include "game/module/market/MarketToolTips.h"
 #include "hud/Shortcuts.h"
 #include "model/Model.h"
+#include "platform/display/Display.h"
 
 namespace mirel::game {
 
@@ -25,6 +26,13 @@ void MarketGestureItemFactory::fill(MarketItem& card, const MarketItemType* cons
     card.setData(*row);
     if (toolTip)
         MarketToolTips::instance().registerCard(*card.sprite(), row->uid, *toolTip);
+}
+
+void MarketGestureCarousel::setToolTip(display::MovieClip* toolTip) {
+    _factory->toolTip = toolTip;
+    // The list of tabs shows no card, and so nothing for the tooltip to tell of.
+    if (toolTip)
+        toolTip->setAlpha(0);
 }
 
 void MarketGestureCarousel::applySet(MarketRows rows) {

@@ -30,7 +30,8 @@ public:
     void init(display::Sprite& footprint) { setup(footprint, _factory); }
     void applySet(MarketRows rows);
     int getIndexByID(std::string_view uid) const { return indexOfMarketRow(_factory->data(), uid); }
-    void setToolTip(display::MovieClip* toolTip) { _factory->toolTip = toolTip; }
+    /// The tooltip waits unseen until the pointer is over a card.
+    void setToolTip(display::MovieClip* toolTip);
 
 private:
     std::shared_ptr<MarketGestureItemFactory> _factory = std::make_shared<MarketGestureItemFactory>();

@@ -121,9 +121,10 @@ void MarketToolTips::fill(const std::string& uid) {
         return;
 
     if (harvest) {
+        // What takes no time to produce, such as a decoration, has no wait to tell of.
         const int seconds = buildable->getCollectionTime();
-        harvest->setVisible(seconds >= 0);
-        if (auto* field = harvest->findText("harvest_txt"); field && seconds >= 0) {
+        harvest->setVisible(seconds > 0);
+        if (auto* field = harvest->findText("harvest_txt"); field && seconds > 0) {
             const std::string time = Utilities::convertTimeSec(seconds, seconds >= 3600);
             field->setHtmlText(hud::stringOf(collectionString(*buildable)).format({{"time", time}}));
         }
