@@ -6,10 +6,13 @@
 #include "game/module/social/SocialConnectionManager.h"
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
+#include "hud/UIHelper.h"
 #include "iso/PlaceModel.h"
 #include "model/Model.h"
 #include "platform/display/Display.h"
 #include "shell/CommandCallManager.h"
+
+#include <fmt/format.h>
 
 namespace mirel::game {
 
@@ -72,6 +75,10 @@ void WishingWellPopup::onRewardDrawn(const shell::Reply& reply) {
     if (const std::string drawn = reply.result["percentChanceReward"].toText(); !drawn.empty()) {
         _reward = &hud::scalarRow(split(drawn, "*").back());
         _picture.show(_skin->findClip("reward.image_mc"), _reward->getIconURN());
+        // A picture alone tells neither what the prize is nor how much of it.
+        const std::string name = _reward->label ? _reward->label->toString() : std::string();
+        hud::UIHelper::setFittedText(_skin->findText("reward.amount_txt"),
+                                     fmt::format("{} x{}", name, shop::Amount(drawn).count));
     }
 }
 
