@@ -70,8 +70,9 @@ Objects drawObjects(Bakery& bakery) {
         const ObjectSource drawing(svg);
         object.particles = readParticles(bakery, source);
         const bool trim = !object.particles;
-        object.pictures = readPictures(bakery.cached(fmt::format("object 2 {}\n{}", trim, svg),
-                                                     [&] { return drawPictures(drawing, trim); }));
+        object.pictures = readPictures(bakery.cached(
+            fmt::format("object 2 {} {} {}\n{}", TEXELS_PER_PIXEL, ANIMATION_TEXELS_PER_PIXEL, trim, svg),
+            [&] { return drawPictures(drawing, trim); }));
         object.frames = drawing.frames();
         if (drawing.iconFrame() > 0)
             bakery.publish(fmt::format("icons/{}.png", id),
