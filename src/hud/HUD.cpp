@@ -156,6 +156,13 @@ bool HUD::isGuiding() {
     return hud && hud->_guided && hud->_guided->isActive();
 }
 
+double HUD::topBarBottom() const {
+    const auto* bar = _topBar ? _topBar->sprite().get() : nullptr;
+    if (!bar || !bar->visible() || !bar->stage())
+        return 0;
+    return bar->getBounds(bar->stage()).bottom();
+}
+
 DisplayObject* HUD::questList() const {
     return _newQuestContainerView ? _newQuestContainerView->questList() : nullptr;
 }

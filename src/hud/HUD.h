@@ -57,6 +57,8 @@ public:
     display::MovieClip* sprite() const { return _sprite.get(); }
     guided::GuidedExperienceManager* guided() const { return _guided.get(); }
     TopBar* topBar() const { return _topBar.get(); }
+    /// The stage's y just below the top bar; 0 while the bar does not show.
+    double topBarBottom() const;
     game::NewQuestContainerView* newQuestContainerView() const { return _newQuestContainerView.get(); }
     display::DisplayObject* questList() const;
     display::DisplayObject* questMenuButton() const;

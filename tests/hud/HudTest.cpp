@@ -434,6 +434,43 @@ TEST_F(Hud, TheDialOfABuildingNearTheTopShowsClearOfTheBarOnEveryScreen) {
     }
 }
 
+TEST_F(Hud, AWindowLeavesTheTopBarClearAsFarAsTheScreenHasRoom) {
+    const struct {
+        const char* opening;
+        const char* window;
+    } windows[] = {{"tap-object bakery", "CraftingPopUp"},
+                   {"tap defaultStrip.menuItem_2", "InventoryWindow"},
+                   {"tap defaultStrip.menuItem_4", "LocationMapPopup"},
+                   {"tap settings_btn", "SettingsPopup"}};
+    bool started = false;
+    for (const auto& [width, height] : {std::pair{960, 640}, {1024, 768}, {1280, 720}, {1920, 1080}}) {
+        game.options().width = width;
+        game.options().height = height;
+        if (std::exchange(started, true))
+            restart();
+        else
+            start();
+        const auto& stage = Stage::instance();
+        for (const auto& [opening, window] : windows) {
+            drive::Script(game, std::cout).runAll(fmt::format("{} \n expect window {}", opening, window));
+            game.runFor(1500ms);
+            auto* open = shell::FrontController::instance().windowManager()->activeWindow();
+            ASSERT_TRUE(open) << window;
+            Rectangle art;
+            for (const auto& part : asClip(open->getSprite())->children())
+                if (part->visible() && part->alpha() > 0)
+                    art = art.united(part->getBounds(&stage));
+            const std::string where = fmt::format("{} at {}x{}", window, width, height);
+            // A window too tall to fit below the bar moves down as far as the screen goes, and never shrinks.
+            EXPECT_TRUE(art.top() >= HUD::instance().topBarBottom() || art.bottom() >= height - 1) << where;
+            EXPECT_LE(art.bottom(), height + 1) << where;
+            EXPECT_EQ(open->getSprite()->concatenatedMatrix().a, stage.uiScale()) << where;
+            HUD::instance().closeWindow();
+            game.runFor(1s);
+        }
+    }
+}
+
 TEST_F(Hud, AWindowCoversTheNamesOfTheWorldsBuildings) {
     start();
     drive::Script(game, std::cout)

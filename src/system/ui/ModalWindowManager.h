@@ -73,6 +73,8 @@ private:
 
     void measure();
     double fittingScale(Point stage) const;
+    /// Where a window that would sit at `centred` goes instead, to cover as little of the top bar as fits.
+    double clearOfTopBar(Point stage, double scale, double centred) const;
     void layOut();
 
     std::shared_ptr<display::Sprite> _sprite;

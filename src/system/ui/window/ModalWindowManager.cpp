@@ -41,6 +41,8 @@ constexpr int FRAMES_AWAITING_PICTURES = 30;
 constexpr Millis PAUSE_BETWEEN_WINDOWS = 300ms;
 constexpr double GAP_BELOW_TOP_BAR = 40;
 constexpr double GAP_ABOVE_BOTTOM = 15;
+/// Between the top bar and a centred window that has been moved down to leave the bar clear.
+constexpr double GAP_BELOW_TOP_BAR_CENTRED = 6;
 /// A shade outlasts its window by this many frames, so that the second tap of a quick double tap on a
 /// button that closes the window does not reach the world below.
 constexpr int SHADE_FADING_FRAMES = 15;
@@ -55,6 +57,19 @@ bool playModeHoldsWindows() {
     using iso::PlayMode;
     const PlayMode& mode = FrontController::instance().getPlayMode();
     return mode == PlayMode::PLAY_EXPLORE || mode == PlayMode::EDIT || mode == PlayMode::PLACE_FROM_INVENTORY;
+}
+
+/// Where a window leaves paint, which may reach beyond the part that must show. A part that waits unseen at
+/// no opacity, such as a tooltip, is left out.
+Rectangle shownArt(const DisplayObject& window) {
+    const auto* clip = dynamic_cast<const DisplayObjectContainer*>(&window);
+    if (!clip)
+        return window.treeInk();
+    Rectangle art;
+    for (const auto& part : clip->children())
+        if (part->visible() && part->alpha() > 0)
+            art = art.united(part->localToParent().apply(part->treeInk()));
+    return art;
 }
 
 std::string_view transitionTypeOf(const IWindow& window) {
@@ -301,7 +316,9 @@ void ModalWindowManager::layOut() {
     const double scale = fittingScale(stage);
     const Point spare{stage.x - _blockingSize.x * scale, stage.y - _blockingSize.y * scale};
     double y = toInt(spare.y / 2);
-    if (_active.position == POS_NONE)
+    if (_active.position == POS_CENTER && !_active.window->scaleOverride())
+        y = clearOfTopBar(stage, scale, y);
+    else if (_active.position == POS_NONE)
         y = 0;
     else if (_active.position == POS_TOP)
         y = hud::HUD::TOP_BAR_HEIGHT + GAP_BELOW_TOP_BAR * scale;
@@ -309,6 +326,19 @@ void ModalWindowManager::layOut() {
         y = spare.y - GAP_ABOVE_BOTTOM * scale;
     _windowContainer->setScale(scale);
     _windowContainer->setPosition(toInt(spare.x / 2), y);
+}
+
+double ModalWindowManager::clearOfTopBar(Point stage, double scale, double centred) const {
+    // The bar shows what the window spends, so a window moves down to leave it clear, as far as the screen has
+    // room below. It never shrinks for that.
+    const auto* hud = hud::HUD::existing();
+    const double barBottom = hud ? hud->topBarBottom() : 0;
+    const Rectangle art = shownArt(*_active.window->getSprite());
+    if (barBottom <= 0 || art.isEmpty() || centred + art.top() * scale >= barBottom)
+        return centred;
+    const double below = barBottom + GAP_BELOW_TOP_BAR_CENTRED - art.top() * scale;
+    const double lowest = stage.y - art.bottom() * scale;
+    return std::max(centred, std::floor(std::min(below, lowest)));
 }
 
 } // namespace mirel::ui
