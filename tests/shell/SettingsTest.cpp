@@ -56,7 +56,7 @@ TEST_F(SettingsTest, PreloadTextsComeInFiveLanguagesAndFallBackToEnglish) {
         EXPECT_THAT(translations.members().keys(), ElementsAre("en", "fr", "it", "de", "es")) << key;
 
     platform::Device::instance().language = "de-AT";
-    EXPECT_EQ(PreloadText::getText("btn_nothanks"), "NEIN, DANKE");
+    EXPECT_EQ(PreloadText::getText("btn_nothanks"), "Nein, danke");
     platform::Device::instance().language = "ja";
     EXPECT_EQ(PreloadText::getText("connectionLostTitle"), "Uh-Oh!");
     EXPECT_EQ(PreloadText::getText("unheard of"), "NO VALUE");
