@@ -3,6 +3,7 @@
 #include "foundation/Log.h"
 #include "foundation/Utilities.h"
 #include "game/module/buildable/Buildable.h"
+#include "game/module/collections/CollectionType.h"
 #include "game/module/inventory/InventoryModule.h"
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
@@ -92,6 +93,9 @@ void InventoryWindow::onScale() {
     if (!tab && shop::Amount(1, _gotoUid).isHeld() &&
         dynamic_cast<const Buildable*>(shop::findMarketItem(_gotoUid)))
         tab = _tabs->getTabItemByTag(InventoryGestureCarousel::BUILDING);
+    // A piece of a set is shown in its set.
+    if (!tab && model::Model::instance().collectionCodex().getByScalar(_gotoUid))
+        tab = _tabs->getTabItemByTag(CollectionGestureCarousel::COLLECTIONS);
     if (tab)
         selectTab(*tab);
 }
