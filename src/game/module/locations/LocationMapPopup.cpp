@@ -24,9 +24,16 @@ bool playerMeets(const Strings& requirements) {
     return !model::InventoryChecker::instance().checkHasInventoryList(requirements);
 }
 
-/// The card of one place. A locked card has no travel button, and that is all that locks the place.
+bool isCurrentPlace(const Location& place) {
+    return place.uid == model::Model::instance().placeModel().currentPlace();
+}
+
+/// The card of one place. A locked card has no travel button, and that is all that locks the place. The place
+/// that the player is in shows as such, with no way to travel there.
 class LocationItemView : public ui::CachedGestureItem {
 public:
+    static constexpr const char* HERE_FRAME = "_here";
+
     void setData(const Location* location) {
         _location = location;
         layOut();
@@ -49,7 +56,10 @@ private:
         if (!_sprite || !_location)
             return;
         _sprite->setName(_location->uid);
-        _sprite->gotoAndStop(playerMeets(_location->requirement) ? "_unlocked" : "_locked");
+        if (isCurrentPlace(*_location) && _sprite->hasLabel(HERE_FRAME))
+            _sprite->gotoAndStop(HERE_FRAME);
+        else
+            _sprite->gotoAndStop(playerMeets(_location->requirement) ? "_unlocked" : "_locked");
         hud::onClick(*_sprite, "gotoBtn", this, &LocationItemView::travel);
         hud::UIHelper::setFittedText(_sprite->findText("titleTxt.title_txt"), _location->title->toString());
         hud::UIHelper::setFittedText(_sprite->findText("descTxt.desc_txt"), _location->desc->toString());
@@ -64,10 +74,12 @@ private:
     }
 
     void travel() {
-        if (const Location* destination = std::exchange(_location, nullptr)) {
-            vexlin::ServerCommunicationManager::instance().worldLoader().visitPlace(destination->uid);
-            hud::HUD::instance().closeWindow();
-        }
+        // A second tap finds no place; the player's own place is no journey.
+        if (!_location || isCurrentPlace(*_location))
+            return;
+        const Location* destination = std::exchange(_location, nullptr);
+        vexlin::ServerCommunicationManager::instance().worldLoader().visitPlace(destination->uid);
+        hud::HUD::instance().closeWindow();
     }
 
     const Location* _location = nullptr;
