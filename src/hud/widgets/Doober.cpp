@@ -1,6 +1,8 @@
 #include "hud/widgets/Doober.h"
 
+#include "engine/Command.h"
 #include "engine/display/Layout.h"
+#include "engine/place/SPlace.h"
 #include "foundation/Clock.h"
 #include "foundation/Mutator.h"
 #include "game/guided/GuidedExperienceManager.h"
@@ -36,6 +38,13 @@ struct Counter {
     std::string_view icon;
     std::string_view text;
 };
+
+/// A building on the cursor, new or being moved, has its strip of Place, Turn and Cancel. A drop leaves the
+/// menu alone meanwhile: without that strip the building could be neither put down nor let go.
+bool holdsPlacementStrip() {
+    auto* engine = engine::Command::existing();
+    return engine && engine->sPlace().cursorObjControl().getGob();
+}
 
 /// None for an item that goes into the inventory.
 std::optional<Counter> counterOf(const std::string& uid) {
@@ -281,7 +290,8 @@ void Drop::attain() {
     stopWaiting();
 
     auto& menu = game::ContextMenuModule::instance();
-    if (!_counter && !menu.defaultMenuOpen() && !std::exchange(_hasAskedForMenu, true)) {
+    if (!_counter && !menu.defaultMenuOpen() && !holdsPlacementStrip() &&
+        !std::exchange(_hasAskedForMenu, true)) {
         // A menu that cannot open now, as in edit mode, must not keep the reward from the player.
         constexpr Millis LONGEST_WAIT = 1000ms;
         _autoCollect.resetWithTime(LONGEST_WAIT);
@@ -391,7 +401,11 @@ void Drop::pulse() {
     };
     Clock::schedule({this, shrink}, 600ms);
     auto& menu = game::ContextMenuModule::instance();
-    Clock::schedule({&menu, [&menu] { menu.showDefaultMenu(); }}, 1000ms);
+    const auto backToDefault = [&menu] {
+        if (!holdsPlacementStrip())
+            menu.showDefaultMenu();
+    };
+    Clock::schedule({&menu, backToDefault}, 1000ms);
 }
 
 void Drop::end() {
