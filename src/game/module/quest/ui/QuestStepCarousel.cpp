@@ -258,8 +258,12 @@ void QuestStepProgressIndicator::onSlide() {
     if (_slide.running())
         return;
     DisplayObject& panel = _sprite->require("hint_mc");
-    _slide.setup({&panel, &DisplayObject::x, [this](double x) { placeHintPanel(x); }},
-                 engine::Mutator::QUAD_EASE_OUT, panel.x() == _hintPanelX ? 0 : _hintPanelX, 350ms);
+    // The steps answer to the card, which loses its skin when its window goes while the drawer still slides.
+    Property drawer;
+    drawer.get = {&panel, &DisplayObject::x};
+    drawer.set = {this, &QuestStepProgressIndicator::placeHintPanel};
+    _slide.setup(std::move(drawer), engine::Mutator::QUAD_EASE_OUT,
+                 panel.x() == _hintPanelX ? 0 : _hintPanelX, 350ms);
 }
 
 void QuestStepProgressIndicator::placeHintPanel(double x) {
