@@ -6,6 +6,8 @@
 #include "game/module/quest/QuestStep.h"
 #include "game/module/quest/QuestType.h"
 #include "game/module/quest/ui/QuestAcceptPrompt.h"
+#include "gpurenderer/world/CoordinateConvertor.h"
+#include "gpurenderer/world/World.h"
 #include "hud/HUD.h"
 #include "hud/bars/TopBar.h"
 #include "hud/guided/HintWindow.h"
@@ -137,6 +139,20 @@ TEST_F(GuidedSteps, TheTravelStepGivesTheTapsBackAsItStops) {
     EXPECT_TRUE(overlay().sprite()->mouseChildren());
     EXPECT_EQ(overlay().hints().hintWindow(), nullptr);
     play("tap defaultStrip.menuItem_1 \n expect window BasicMarket");
+}
+
+TEST_F(GuidedSteps, TheHintKeepsOffWhatTheCameraCentresOn) {
+    start();
+    HintControl& hints = overlay().hints();
+    const auto& camera = gpurenderer::World::instance().camera();
+    const Point centre = gpurenderer::CoordinateConvertor::convertFromTileToScreen({camera.x(), camera.y()});
+    ASSERT_GT(centre.y, 768 / 2) << "the camera centres below the top bar";
+    for (const auto& [spot, hintBelow] :
+         {std::pair{centre, true}, {Point{200, 150}, true}, {Point{200, 700}, false}}) {
+        hints.placeHint(spot);
+        game.runFor(300ms);
+        EXPECT_EQ(hints.hintWindow()->sprite()->y() > 768 / 2, hintBelow) << spot.y;
+    }
 }
 
 TEST_F(GuidedSteps, TheHintSlidesOffTheTextsBelowIt) {

@@ -3,6 +3,8 @@
 #include "foundation/Log.h"
 #include "game/guided/GuidedExperienceManager.h"
 #include "game/module/quest/PlayerQuests.h"
+#include "gpurenderer/world/CoordinateConvertor.h"
+#include "gpurenderer/world/World.h"
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
 #include "hud/bars/TopBar.h"
@@ -14,10 +16,20 @@ namespace mirel::guided {
 
 namespace {
 
+/// The stage's y of the point that the camera looks at, which it shows in the middle of the screen below the
+/// top bar. The hint goes below that point.
+double middleOfTheView(double stageHeight) {
+    auto* world = gpurenderer::World::existing();
+    if (!world)
+        return stageHeight / 2;
+    const auto& camera = world->camera();
+    return gpurenderer::CoordinateConvertor::convertFromTileToScreen({camera.x(), camera.y()}).y;
+}
+
 HintControl::Spot spotOpposite(Point point) {
     const IGuidedModal& modal = hud::HUD::instance().guided()->modal();
     const bool right = point.x > modal.width() / 2.0;
-    if (point.y > modal.height() / 2.0)
+    if (point.y > middleOfTheView(modal.height()))
         return right ? HintControl::_HINT_TOP_LEFT : HintControl::_HINT_TOP_RIGHT;
     return right ? HintControl::_HINT_BOTTOM_LEFT : HintControl::_HINT_BOTTOM_RIGHT;
 }
@@ -164,8 +176,8 @@ void HintControl::_updatePosition() {
 
 /// Slides the hint off the texts that it would cover, such as a window's title or a mode bar's line, towards
 /// the middle; when that would take it past the middle, it tries the other edge. When neither edge is clear
-/// of every text, as on a small screen under a tall window, it keeps clear of the windows' titles alone; failing
-/// that too, it stays put.
+/// of every text, as on a small screen under a tall window, it keeps clear of the windows' titles alone;
+/// failing that too, it stays put.
 void HintControl::keepClearOfTexts(double top, double bottom) {
     display::MovieClip& skin = *_hintWindow->sprite();
     const display::DisplayObject* skipped[] = {
