@@ -3,6 +3,7 @@
 #include "../iso/VillageTest.h"
 #include "drive/Script.h"
 #include "game/module/conversation/ConversationModule.h"
+#include "game/module/editMode/EditMode.h"
 #include "game/module/flyText/FlyTextModule.h"
 #include "game/module/market/MarketItemType.h"
 #include "game/module/quest/PlayerQuestProgress.h"
@@ -471,10 +472,29 @@ TEST_F(Hud, AWindowLeavesTheTopBarClearAsFarAsTheScreenHasRoom) {
     }
 }
 
+TEST_F(Hud, TheModeBarsDoneButtonKeepsItsSizeOnEveryScreen) {
+    // The bar is drawn at twice the usual size, and its button at twice its own, so that it shows at its own.
+    bool started = false;
+    for (const auto& [width, height] : {std::pair{960, 640}, {1024, 768}, {1920, 1080}}) {
+        game.options().width = width;
+        game.options().height = height;
+        if (std::exchange(started, true))
+            restart();
+        else
+            start();
+        drive::Script(game, std::cout).runAll("tap defaultStrip.menuItem_3 \n wait 1500");
+        const auto& done = HUD::instance().editModeHUD()->sprite()->require<DisplayObject>("save_btn");
+        const Rectangle box = done.getBounds(&Stage::instance());
+        const double screenScale = std::min(width / 1024.0, height / 768.0);
+        EXPECT_NEAR(box.width, 180 * screenScale, 8) << width;
+        EXPECT_LE(box.bottom(), height) << width;
+        drive::Script(game, std::cout).runAll("tap save_btn");
+    }
+}
+
 TEST_F(Hud, AWindowCoversTheNamesOfTheWorldsBuildings) {
     start();
-    drive::Script(game, std::cout)
-        .runAll(R"(tap-object wheat_field
+    drive::Script(game, std::cout).runAll(R"(tap-object wheat_field
                    expect objects 1 {"uid": "wheat_field", "step": 2, "state": 0}
                    tap-object wheat_field
                    expect window BoostWindow)");
@@ -497,7 +517,8 @@ TEST_F(Hud, AWindowCoversTheNamesOfTheWorldsBuildings) {
 
     // A building's name that rises while the window is open, right over its title.
     const Point middle{box.x + box.width / 2, box.y + box.height};
-    game::FlyTextModule::instance().spawnGenericFlyTextFromLocation("Wheat Field Wheat Field", middle.x, middle.y);
+    game::FlyTextModule::instance().spawnGenericFlyTextFromLocation("Wheat Field Wheat Field", middle.x,
+                                                                    middle.y);
     game.runFor(500ms);
     EXPECT_EQ(titleArea(), before);
 }

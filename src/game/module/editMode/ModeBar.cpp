@@ -31,6 +31,10 @@ void ModeBar::takeSkin(const std::shared_ptr<DisplayObject>& skin) {
     Stage::instance().addEventListener(KeyboardEvent::KEY_DOWN, this, &ModeBar::onKeyDown, 1);
     Stage::instance().setFocus(nullptr);
 
+    for (const std::string& name : _look.unstretched) {
+        const auto& child = _sprite->require<DisplayObject>(name);
+        _authoredScales.emplace_back(child.scaleX(), child.scaleY());
+    }
     writeTexts();
     onSkinReady();
     ui::UIRegistry::instance().layoutNotifier().registerUI(this);
@@ -48,10 +52,11 @@ void ModeBar::reposition(int width, int height) {
         return;
     _sprite->setSize(width + 1, height + 1);
     const double scale = std::min(_sprite->scaleX(), _sprite->scaleY());
-    for (const std::string& name : _look.unstretched) {
-        auto& child = _sprite->require<DisplayObject>(name);
+    for (std::size_t index = 0; index < _look.unstretched.size(); ++index) {
+        auto& child = _sprite->require<DisplayObject>(_look.unstretched[index]);
         const Point centre = child.getBounds(_sprite.get()).center();
-        child.setScale(scale / _sprite->scaleX(), scale / _sprite->scaleY());
+        const Point authored = _authoredScales[index];
+        child.setScale(authored.x * scale / _sprite->scaleX(), authored.y * scale / _sprite->scaleY());
         child.setPosition(child.position() + centre - child.getBounds(_sprite.get()).center());
     }
 }

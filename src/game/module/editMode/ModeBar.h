@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Geometry.h"
 #include "base/Text.h"
 #include "base/Tracked.h"
 #include "system/ui/IModule.h"
@@ -50,6 +51,8 @@ private:
 
     Look _look;
     std::shared_ptr<display::MovieClip> _sprite;
+    /// The scales that the skin gives the unstretched children, in their order.
+    std::vector<Point> _authoredScales;
 };
 
 } // namespace mirel::game
