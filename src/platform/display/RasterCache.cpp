@@ -7,7 +7,9 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 
+#include <chrono>
 #include <cmath>
+#include <unordered_set>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -19,6 +21,11 @@ namespace {
 /// By the clock, so that a game that draws seldom, or whose clock jumps, forgets as well.
 constexpr Millis SWEEP_INTERVAL = 1s;
 constexpr Millis KEPT_UNUSED = 30s;
+/// A large picture holds some megabytes on the GPU, which under a software GPU are the process's own memory.
+constexpr Millis KEPT_UNUSED_LARGE = 3s;
+constexpr int LARGE_TEXELS = 256 * 256;
+/// What takes longer to make again is kept the full time, so that a window opens as quickly the next time.
+constexpr double QUICK_MS = 8;
 
 /// Two changes of scale this many frames apart, or fewer, are one motion.
 constexpr std::uint64_t MOTION_GAP = 3;
@@ -85,13 +92,28 @@ void RasterCache::beginDraw() {
         return;
     _lastSweep = _draw;
     const double oldest = _draw - KEPT_UNUSED.count();
+    const double oldestLarge = _draw - KEPT_UNUSED_LARGE.count();
+    std::unordered_set<std::shared_ptr<Raster>> forgotten;
+    std::erase_if(_rasters, [&](const auto& entry) {
+        const Raster& raster = *entry.second;
+        const bool large = raster.texture && raster.texture->width() * raster.texture->height() >= LARGE_TEXELS;
+        if (raster.lastDraw >= (large && raster.cost < QUICK_MS ? oldestLarge : oldest))
+            return false;
+        forgotten.insert(entry.second);
+        return true;
+    });
     std::erase_if(_usages,
                   [&](const auto& entry) { return !entry.second.object.alive() || entry.second.lastDraw < oldest; });
-    const auto forgotten =
-        std::erase_if(_rasters, [&](const auto& entry) { return entry.second->lastDraw < oldest; });
+    // An object that is still about keeps no picture that was forgotten, or its pixels would stay.
+    for (auto& [object, usage] : _usages) {
+        if (forgotten.contains(usage.raster))
+            usage.raster = nullptr;
+    }
+    const bool freed = !forgotten.empty();
+    forgotten.clear();
 #ifdef __GLIBC__
     // Under a software GPU the pictures' pixels were on the heap, and their pages stay resident until told.
-    if (forgotten > 0)
+    if (freed)
         malloc_trim(0);
 #endif
 }
@@ -125,8 +147,10 @@ std::shared_ptr<Raster> RasterCache::obtain(const DisplayObject& object, Subject
             return entry->second;
     }
     ++_rasterCount;
+    const auto started = std::chrono::steady_clock::now();
     auto raster = std::make_shared<Raster>(rasterize(object, subject, scale));
     raster->revision = revision;
+    raster->cost = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     return _rasters.emplace(revision, std::move(raster))->second;
 }
 

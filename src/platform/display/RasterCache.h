@@ -19,6 +19,8 @@ struct Raster {
     std::uint32_t color = 0xFFFFFFFF;
     /// The uptime, in milliseconds, of the last drawing that showed it.
     double lastDraw = 0;
+    /// How long it took to make, in milliseconds.
+    double cost = 0;
 
     bool isSharpAt(Point wanted) const;
 };
@@ -31,7 +33,8 @@ class RasterCache {
 public:
     enum class Subject { CONTENT, FILTERED_TREE };
 
-    /// Starts a drawing of the screen, and forgets what has long been unused.
+    /// Starts a drawing of the screen, and forgets what has long been unused. A large picture that was quick
+    /// to make is forgotten sooner: those of a closed window, or of a page that another has replaced.
     void beginDraw();
     const Raster& rasterOf(const DisplayObject& object, Subject subject, Point scale);
 

@@ -1,4 +1,5 @@
 #include "DisplayTest.h"
+#include "platform/Time.h"
 #include "platform/Window.h"
 #include "platform/gpu/Image.h"
 #include "platform/gpu/Renderer.h"
@@ -116,6 +117,36 @@ TEST_F(DrawingTest, OnlyWhatChangesIsRasterisedAndUploaded) {
     EXPECT_LE(rastersWhileShrinking, 2);
     work();
     EXPECT_EQ(work(), std::pair(0, 0));
+}
+
+TEST_F(DrawingTest, APictureLongUnseenGivesBackItsTexture) {
+    openWindow();
+    const gpu::Renderer& renderer = platform::Window::instance().renderer();
+    const auto draw = [] { platform::FrameLoop::instance().step(); };
+    draw();
+    const std::int64_t bare = renderer.textureBytes();
+    auto& large = root().addNew<Bitmap>(std::make_shared<BitmapData>(300, 300, true, 0xFFFF0000));
+    auto& small = root().addNew<Bitmap>(std::make_shared<BitmapData>(40, 40, true, 0xFF00FF00));
+    draw();
+    constexpr std::int64_t LARGE_BYTES = 300 * 300 * 4;
+    ASSERT_GT(renderer.textureBytes(), bare + LARGE_BYTES);
+
+    // Still on the stage, but hidden: a page that another has replaced.
+    large.setVisible(false);
+    small.setVisible(false);
+    platform::Time::advance(std::chrono::seconds(5));
+    draw();
+    EXPECT_LT(renderer.textureBytes(), bare + LARGE_BYTES) << "the large picture is forgotten soon";
+    EXPECT_GT(renderer.textureBytes(), bare) << "the small one is kept longer";
+    platform::Time::advance(std::chrono::seconds(30));
+    draw();
+    EXPECT_EQ(renderer.textureBytes(), bare);
+
+    const std::uint64_t rasters = root().rasterCount();
+    large.setVisible(true);
+    draw();
+    EXPECT_EQ(root().rasterCount(), rasters + 1);
+    EXPECT_GT(renderer.textureBytes(), bare + LARGE_BYTES);
 }
 
 TEST_F(DrawingTest, AChangedBitmapShowsWhereverItIsUsed) {
