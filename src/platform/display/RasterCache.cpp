@@ -82,6 +82,17 @@ Raster rasterize(const DisplayObject& object, RasterCache::Subject subject, Poin
 
 } // namespace
 
+RasterCache::RasterCache() {
+#ifdef __GLIBC__
+    // A picture's pixels, and under a software GPU its texture, are each one large block. By default the
+    // allocator soon keeps such blocks on its heap, where their pages stay resident after they are freed, and
+    // a window's pictures left some megabytes behind. Blocks of this size or more get pages of their own,
+    // which leave the process with them; none of them is made in every frame.
+    constexpr int OWN_PAGES_FROM = 256 * 1024;
+    [[maybe_unused]] static const bool set = mallopt(M_MMAP_THRESHOLD, OWN_PAGES_FROM) != 0;
+#endif
+}
+
 bool Raster::isSharpAt(Point wanted) const {
     return !scale || nearlyEqual(*scale, wanted);
 }

@@ -33,6 +33,8 @@ class RasterCache {
 public:
     enum class Subject { CONTENT, FILTERED_TREE };
 
+    RasterCache();
+
     /// Starts a drawing of the screen, and forgets what has long been unused. A large picture that was quick
     /// to make is forgotten sooner: those of a closed window, or of a page that another has replaced.
     void beginDraw();
