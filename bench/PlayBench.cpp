@@ -112,6 +112,16 @@ Options playing() {
     return {.width = 1024, .height = 768, .window = true};
 }
 
+/// The same on a screen of 1024 x 768 or 1920 x 1080, where the interface is drawn larger.
+Options ofWidth(int width) {
+    Options options = playing();
+    if (width != options.width) {
+        options.width = width;
+        options.height = width * 9 / 16;
+    }
+    return options;
+}
+
 /// A drawn frame, which the GPU has finished.
 void drawnFrame(Session& game) {
     game.step(true);
@@ -309,7 +319,7 @@ void playTravel(benchmark::State& state) {
 
 /// Resident memory before and after an hour of game time, a minute of it at a time.
 void playHour(benchmark::State& state) {
-    Session game(playing());
+    Session game(ofWidth(int(state.range(0))));
     const double launched = megabytes("VmRSS:");
     game.start();
     const double started = megabytes("VmRSS:");
@@ -348,6 +358,46 @@ void playHour(benchmark::State& state) {
         throw std::runtime_error(game.errors().front());
 }
 
+/// The interface is drawn larger on a large screen: resident memory at 1920 x 1080 with the inventory's
+/// collections open and a shortfall window over them, beside plain play at that size, and after both close.
+void playLargeWindows(benchmark::State& state) {
+    Session game(ofWidth(1920));
+    game.start();
+    game.call("cheat.player.setScalar", Value::map({{"scalar", "GEMSTONE"}, {"value", 0}}));
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            drawnFrame(game);
+    };
+    frames(120);
+    for (auto _ : state) {
+        const double playing = megabytes("VmRSS:");
+        const double texturesPlaying = textureMegabytes();
+        // From here on the peak is that of the windows alone.
+        std::ofstream("/proc/self/clear_refs") << "5";
+        tapPath("defaultStrip.menuItem_2");
+        frames(60);
+        tapPath("tabFactory_mc.tab3_btn");
+        frames(60);
+        state.counters["rssInventoryMB"] = megabytes("VmRSS:");
+        tapPath("nature_collection.buy_btn");
+        frames(240);
+        if (openWindows() != Strings{"InventoryWindow", "NotEnoughWindow"})
+            throw std::runtime_error("the shortfall did not open over the inventory");
+        state.counters["rssPlayingMB"] = playing;
+        state.counters["rssBothOpenMB"] = megabytes("VmRSS:");
+        state.counters["rssPeakMB"] = megabytes("VmHWM:");
+        state.counters["texturesPlayingMB"] = texturesPlaying;
+        state.counters["texturesBothOpenMB"] = textureMegabytes();
+        tapPath("NotEnoughWindow_mc.close_btn");
+        frames(30);
+        tapPath("InventoryWindow_mc.close_btn");
+        frames(600);
+        state.counters["rssClosedMB"] = megabytes("VmRSS:");
+    }
+    if (!game.errors().empty())
+        throw std::runtime_error(game.errors().front());
+}
+
 /// Processor time, of every thread, for each second of wall time: minimised as the game's main loop paces
 /// it, beside playing at 60 frames a second.
 void playMinimised(benchmark::State& state) {
@@ -381,7 +431,8 @@ void playMinimised(benchmark::State& state) {
 }
 
 // First of all, so that no benchmark before it has left the process larger.
-BENCHMARK(playHour)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(playHour)->Arg(1024)->Arg(1920)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(playLargeWindows)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(playWholeFrame)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(playOpenMarket)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(playWarmStart)->Arg(0)->Arg(1250)->Arg(2500)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
