@@ -338,6 +338,9 @@ void playHour(benchmark::State& state) {
     for (int i = 0; i < 5; ++i)
         minute();
     for (auto _ : state) {
+        // The start's peak apart from the hour's own.
+        state.counters["rssStartPeakMB"] = megabytes("VmHWM:");
+        std::ofstream("/proc/self/clear_refs") << "5";
         const double before = megabytes("VmRSS:");
         const double texturesBefore = textureMegabytes();
         for (int i = 1; i <= 60; ++i) {
