@@ -74,10 +74,14 @@ Raster rasterize(const DisplayObject& object, RasterCache::Subject subject, Poin
                                           std::min(scale.y, MAX_TEXTURE_SIDE / ink.height));
     // The empty rim lets the edges of a turned or stretched picture fade out smoothly.
     const gpu::PixelRect area = pixelsCovering(matrix.apply(ink).inflated(1, 1));
+    // Only the painting counts as the cost of making it again: a bitmap's pixels, or an upload, are at hand.
+    const auto started = std::chrono::steady_clock::now();
+    auto pixels = (whole ? rasterizeTree : rasterizeContent)(object, matrix, area);
+    const double cost = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     return {.scale = scale,
             .bounds = matrix.inverted().apply(toRectangle(area)),
-            .texture = std::make_unique<gpu::BaseTexture>(
-                (whole ? rasterizeTree : rasterizeContent)(object, matrix, area))};
+            .texture = std::make_unique<gpu::BaseTexture>(std::move(pixels)),
+            .cost = cost};
 }
 
 } // namespace
@@ -158,10 +162,8 @@ std::shared_ptr<Raster> RasterCache::obtain(const DisplayObject& object, Subject
             return entry->second;
     }
     ++_rasterCount;
-    const auto started = std::chrono::steady_clock::now();
     auto raster = std::make_shared<Raster>(rasterize(object, subject, scale));
     raster->revision = revision;
-    raster->cost = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     return _rasters.emplace(revision, std::move(raster))->second;
 }
 

@@ -19,7 +19,7 @@ struct Raster {
     std::uint32_t color = 0xFFFFFFFF;
     /// The uptime, in milliseconds, of the last drawing that showed it.
     double lastDraw = 0;
-    /// How long it took to make, in milliseconds.
+    /// How long its painting took, in milliseconds; nothing for a bitmap, whose pixels are at hand.
     double cost = 0;
 
     bool isSharpAt(Point wanted) const;
