@@ -29,11 +29,45 @@
 #include "system/ui/ModalWindowManager.h"
 #include "system/ui/UseArtPopulateList.h"
 
+#include <span>
+
 namespace mirel::hud {
 namespace {
 
 using namespace display;
-using Hud = iso::VillageTest;
+
+struct Screen {
+    int width;
+    int height;
+};
+constexpr Screen EVERY_SCREEN[] = {{960, 640}, {1024, 768}, {1280, 720}, {1920, 1080}};
+
+class Hud : public iso::VillageTest {
+protected:
+    /// Plays a new game at each screen size, restarting on the same save from the second on.
+    template <typename Play>
+    void atEachScreen(std::span<const Screen> screens, Play play) {
+        bool started = false;
+        for (const Screen screen : screens) {
+            game.options().width = screen.width;
+            game.options().height = screen.height;
+            if (std::exchange(started, true))
+                restart();
+            else
+                start();
+            play(screen);
+        }
+    }
+};
+
+/// Where the visible parts of a clip show on the stage; parts wholly transparent count only when asked.
+Rectangle shownBounds(const DisplayObjectContainer& clip, bool withTransparent = true) {
+    Rectangle shown;
+    for (const auto& part : clip.children())
+        if (part->visible() && (withTransparent || part->alpha() > 0))
+            shown = shown.united(part->getBounds(&Stage::instance()));
+    return shown;
+}
 
 std::string textAt(const DisplayObjectContainer& clip, std::string_view path) {
     return clip.require<TextField>(path).text();
@@ -408,31 +442,20 @@ TEST_F(Hud, AGapInARewardListHidesItsClip) {
 
 TEST_F(Hud, TheDialOfABuildingNearTheTopShowsClearOfTheBarOnEveryScreen) {
     // The cottage stands near the top of the first view; on a short screen its dial sat under the energy.
-    bool hosting = false;
-    for (const auto& [width, height] : {std::pair{960, 640}, {1024, 768}, {1280, 720}, {1920, 1080}}) {
-        game.options().width = width;
-        game.options().height = height;
-        if (std::exchange(hosting, true))
-            restart();
-        else
-            start();
+    atEachScreen(EVERY_SCREEN, [&](Screen screen) {
         const auto& cottage = *find("cottage");
         if (!ProgressDial::activeDials().find(cottage.objectId()))
             drive::Script(game, std::cout).runAll("tap-object cottage");
         ASSERT_TRUE(game.runUntil([&] { return ProgressDial::activeDials().find(cottage.objectId()); }));
         game.runFor(500ms);
 
-        const auto& stage = Stage::instance();
-        Rectangle dial;
-        for (const auto& part : ProgressDial::activeDials().find(cottage.objectId())->sprite()->children())
-            if (part->visible())
-                dial = dial.united(part->getBounds(&stage));
-        EXPECT_GT(dial.top(), 0) << width;
+        const Rectangle dial = shownBounds(*ProgressDial::activeDials().find(cottage.objectId())->sprite());
+        EXPECT_GT(dial.top(), 0) << screen.width;
         for (const auto& part : HUD::instance().topBar()->shownLayout()->children()) {
-            const bool covers = part->visible() && part->getBounds(&stage).intersects(dial);
-            EXPECT_FALSE(covers) << width << " " << part->name();
+            const bool covers = part->visible() && part->getBounds(&Stage::instance()).intersects(dial);
+            EXPECT_FALSE(covers) << screen.width << " " << part->name();
         }
-    }
+    });
 }
 
 TEST_F(Hud, AWindowLeavesTheTopBarClearAsFarAsTheScreenHasRoom) {
@@ -443,53 +466,38 @@ TEST_F(Hud, AWindowLeavesTheTopBarClearAsFarAsTheScreenHasRoom) {
                    {"tap defaultStrip.menuItem_2", "InventoryWindow"},
                    {"tap defaultStrip.menuItem_4", "LocationMapPopup"},
                    {"tap settings_btn", "SettingsPopup"}};
-    bool started = false;
-    for (const auto& [width, height] : {std::pair{960, 640}, {1024, 768}, {1280, 720}, {1920, 1080}}) {
-        game.options().width = width;
-        game.options().height = height;
-        if (std::exchange(started, true))
-            restart();
-        else
-            start();
+    atEachScreen(EVERY_SCREEN, [&](Screen screen) {
         const auto& stage = Stage::instance();
         for (const auto& [opening, window] : windows) {
             drive::Script(game, std::cout).runAll(fmt::format("{} \n expect window {}", opening, window));
             game.runFor(1500ms);
             auto* open = shell::FrontController::instance().windowManager()->activeWindow();
             ASSERT_TRUE(open) << window;
-            Rectangle art;
-            for (const auto& part : asClip(open->getSprite())->children())
-                if (part->visible() && part->alpha() > 0)
-                    art = art.united(part->getBounds(&stage));
-            const std::string where = fmt::format("{} at {}x{}", window, width, height);
+            const Rectangle art = shownBounds(*asClip(open->getSprite()), false);
+            const std::string where = fmt::format("{} at {}x{}", window, screen.width, screen.height);
             // A window too tall to fit below the bar moves down as far as the screen goes, and never shrinks.
-            EXPECT_TRUE(art.top() >= HUD::instance().topBarBottom() || art.bottom() >= height - 1) << where;
-            EXPECT_LE(art.bottom(), height + 1) << where;
+            EXPECT_TRUE(art.top() >= HUD::instance().topBarBottom() || art.bottom() >= screen.height - 1)
+                << where;
+            EXPECT_LE(art.bottom(), screen.height + 1) << where;
             EXPECT_EQ(open->getSprite()->concatenatedMatrix().a, stage.uiScale()) << where;
             HUD::instance().closeWindow();
             game.runFor(1s);
         }
-    }
+    });
 }
 
 TEST_F(Hud, TheModeBarsDoneButtonKeepsItsSizeOnEveryScreen) {
     // The bar is drawn at twice the usual size, and its button at twice its own, so that it shows at its own.
-    bool started = false;
-    for (const auto& [width, height] : {std::pair{960, 640}, {1024, 768}, {1920, 1080}}) {
-        game.options().width = width;
-        game.options().height = height;
-        if (std::exchange(started, true))
-            restart();
-        else
-            start();
+    constexpr Screen screens[] = {{960, 640}, {1024, 768}, {1920, 1080}};
+    atEachScreen(screens, [&](Screen screen) {
         drive::Script(game, std::cout).runAll("tap defaultStrip.menuItem_3 \n wait 1500");
         const auto& done = HUD::instance().editModeHUD()->sprite()->require<DisplayObject>("save_btn");
         const Rectangle box = done.getBounds(&Stage::instance());
-        const double screenScale = std::min(width / 1024.0, height / 768.0);
-        EXPECT_NEAR(box.width, 180 * screenScale, 8) << width;
-        EXPECT_LE(box.bottom(), height) << width;
+        const double screenScale = std::min(screen.width / 1024.0, screen.height / 768.0);
+        EXPECT_NEAR(box.width, 180 * screenScale, 8) << screen.width;
+        EXPECT_LE(box.bottom(), screen.height) << screen.width;
         drive::Script(game, std::cout).runAll("tap save_btn");
-    }
+    });
 }
 
 TEST_F(Hud, AWindowCoversTheNamesOfTheWorldsBuildings) {
