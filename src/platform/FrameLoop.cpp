@@ -2,6 +2,8 @@
 
 #include "base/Text.h"
 
+#include <cmath>
+
 namespace mirel::platform {
 
 void FrameLoop::add(Phase phase, Callback<> callback) {
@@ -35,6 +37,26 @@ void FrameLoop::runFor(Millis duration) {
         Time::advance(FRAME_TIME);
         step(false);
     }
+}
+
+int FrameLoop::runDue(bool render) {
+    const double now = Time::uptimeMs();
+    // The first frame is due at once.
+    if (_pacedMs < 0)
+        _pacedMs = now - FRAME_TIME.count();
+    const int due = int(std::floor((now - _pacedMs) / FRAME_TIME.count()));
+    if (due <= 0)
+        return 0;
+    const int frames = std::min(due, MAX_CATCH_UP);
+    // Whole frames only, so that the remainder counts towards the next.
+    _pacedMs = due > MAX_CATCH_UP ? now : _pacedMs + due * FRAME_TIME.count();
+    for (int frame = 1; frame <= frames; ++frame)
+        step(render && frame == frames);
+    return frames;
+}
+
+void FrameLoop::restartPace() {
+    _pacedMs = Time::uptimeMs();
 }
 
 void FrameLoop::setUncaughtErrorHandler(Callback<void(const std::string&)> handler) {

@@ -26,6 +26,8 @@ class FrameLoop : public Tracked, public Singleton<FrameLoop> {
 public:
     static constexpr int FRAME_RATE = 60;
     static constexpr Millis FRAME_TIME{1000.0 / FRAME_RATE};
+    /// A quarter of a second: beyond that the game pauses rather than hurrying.
+    static constexpr int MAX_CATCH_UP = 15;
 
     /// Runs `callback` in that phase of every frame, after those added earlier. The same method is kept once.
     void add(Phase phase, Callback<> callback);
@@ -40,6 +42,15 @@ public:
     /// On stopped clocks: moves them a frame at a time and steps, without drawing, until that long has
     /// passed.
     void runFor(Millis duration);
+
+    /// Runs the frames that the uptime clock says are due, at `FRAME_RATE` a second, and draws only the last
+    /// of them, so that a machine that draws slowly still plays at full pace. A stall of more than
+    /// `MAX_CATCH_UP` frames is not made up. Answers how many frames ran; none when the next is not yet due.
+    int runDue(bool render = true);
+    /// The uptime at which `runDue` has a frame to run.
+    double nextDueMs() const { return _pacedMs + FRAME_TIME.count(); }
+    /// Forgets the frames that fell due meanwhile, as after a time of undrawn frames.
+    void restartPace();
 
     /// The number of frames begun so far.
     std::uint64_t frame() const { return _frame; }
@@ -70,6 +81,8 @@ private:
     std::vector<Callback<>> _nextFrame;
     Callback<void(const std::string&)> _uncaughtErrorHandler;
     std::uint64_t _frame = 0;
+    /// The uptime of the last frame that `runDue` ran, in whole frames from its start.
+    double _pacedMs = -1;
 };
 
 } // namespace mirel::platform

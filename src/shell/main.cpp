@@ -35,20 +35,31 @@ struct Options {
     bool developer = false;
 };
 
-/// Spaces frames evenly. Animation counts frames, so the pace must not follow a faster display's.
+/// Wakes the main loop when there is something to do: the next frame that falls due, and no sooner than the
+/// pace of drawing allows. The frames that fall due meanwhile run undrawn, so the game keeps its pace.
 class FramePacer {
 public:
-    void waitForNext(Millis frameTime) {
-        const auto period = std::chrono::duration_cast<Clock::duration>(frameTime);
-        // A frame that ran a little over is made up for; a long stall is not.
-        _due = std::max(_due + period, Clock::now() - period);
-        std::this_thread::sleep_until(_due);
+    /// `nextDueMs` is on the uptime clock, which counts whole milliseconds.
+    void waitForNext(double nextDueMs, Millis drawTime, bool drew) {
+        using namespace std::chrono;
+        const auto now = Clock::now();
+        const auto due =
+            now + duration_cast<Clock::duration>(Millis(nextDueMs + 1 - platform::Time::uptimeMs()));
+        // A draw that ran a little over is made up for; a long stall is not.
+        if (drew)
+            _drawDue = std::max(_drawDue + duration_cast<Clock::duration>(drawTime), now - 1ms);
+        std::this_thread::sleep_until(std::max(due, _drawDue));
+    }
+
+    void sleepFor(Millis time) {
+        std::this_thread::sleep_for(time);
+        _drawDue = Clock::now();
     }
 
 private:
     using Clock = std::chrono::steady_clock;
 
-    Clock::time_point _due = Clock::now();
+    Clock::time_point _drawDue = Clock::now();
 };
 
 void printNewLogEntry() {
@@ -59,17 +70,24 @@ void printNewLogEntry() {
 
 void runFrames() {
     const auto& application = Application::instance();
+    auto& frames = FrameLoop::instance();
     FramePacer pacer;
     while (!application.exitRequested()) {
-        const bool watched = application.active();
-        FrameLoop::instance().step(watched);
-        pacer.waitForNext(watched ? platform::FrameRate::frameTime() : IDLE_FRAME_TIME);
+        if (application.active()) {
+            const bool drew = frames.runDue() > 0;
+            pacer.waitForNext(frames.nextDueMs(), platform::FrameRate::frameTime(), drew);
+        } else {
+            // Unseen, the game only looks at its timers and its window, and does not hurry back.
+            frames.step(false);
+            pacer.sleepFor(IDLE_FRAME_TIME);
+            frames.restartPace();
+        }
     }
 
     const double deadline = platform::Time::uptimeMs() + SAVING_LIMIT.count();
     while (Mirel_Mobile::hasUnsavedWork() && platform::Time::uptimeMs() < deadline) {
-        pacer.waitForNext(FrameLoop::FRAME_TIME);
-        FrameLoop::instance().step(false);
+        pacer.sleepFor(FrameLoop::FRAME_TIME);
+        frames.step(false);
     }
 }
 

@@ -69,5 +69,46 @@ TEST_F(Timing, ATweenStopsWithItsTarget) {
     EXPECT_EQ(heard, "");
 }
 
+TEST_F(Timing, AFrameRateOfTwentyStillPlaysSixtyFramesASecondAndDrawsTwenty) {
+    auto& frames = platform::FrameLoop::instance();
+    int drawn = 0;
+    frames.add(platform::Phase::Render, {this, [&] { ++drawn; }});
+    Clock::addEnterFrameCallBack({this, &Timing::everyFrame});
+    auto tween = std::make_unique<Mutator>();
+    tween->setup({this, &Timing::position}, Mutator::LINEAR, 100, 10s, false, {this, [&] { tween.reset(); }});
+
+    const struct {
+        Millis jump;
+        int frames;
+        int drawn;
+    } cases[] = {
+        {50ms, 3, 1}, {10ms, 0, 0}, {7ms, 1, 1}, {200ms, 12, 1}, {5s, platform::FrameLoop::MAX_CATCH_UP, 1}};
+    frames.restartPace();
+    for (const auto& [jump, expectedFrames, expectedDrawn] : cases) {
+        heard.clear();
+        drawn = 0;
+        platform::Time::advance(jump);
+        EXPECT_EQ(frames.runDue(), expectedFrames) << jump.count();
+        EXPECT_EQ(int(heard.size()), expectedFrames) << jump.count();
+        EXPECT_EQ(drawn, expectedDrawn) << jump.count();
+    }
+
+    // Ten seconds at twenty draws a second: the whole animation, and six hundred frames.
+    frames.restartPace();
+    heard.clear();
+    drawn = 0;
+    position = 0;
+    tween = std::make_unique<Mutator>();
+    tween->setup({this, &Timing::position}, Mutator::LINEAR, 100, 10s, false, {this, [&] { tween.reset(); }});
+    for (int draw = 0; draw < 200; ++draw) {
+        platform::Time::advance(50ms);
+        frames.runDue();
+    }
+    EXPECT_EQ(heard.size(), 600u);
+    EXPECT_EQ(drawn, 200);
+    EXPECT_EQ(position, 100);
+    EXPECT_FALSE(tween);
+}
+
 } // namespace
 } // namespace mirel
