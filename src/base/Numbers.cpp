@@ -146,4 +146,30 @@ std::string toFixed(double number, int decimals) {
     return fmt::format("{}{:.{}f}", number < 0 ? "-" : "", rounded, decimals);
 }
 
+std::string toFixedExact(double number, int decimals) {
+    if (!std::isfinite(number))
+        return toText(number);
+    // A double's exact decimal expansion ends within 1074 places, so this prints every digit it has.
+    constexpr int ALL_PLACES = 1100;
+    std::string digits = fmt::format("{:.{}f}", std::abs(number), ALL_PLACES);
+    const std::size_t point = digits.find('.');
+    const bool roundsUp = digits[point + 1 + decimals] >= '5';
+    digits.resize(decimals > 0 ? point + 1 + decimals : point);
+    if (roundsUp) {
+        auto position = digits.rbegin();
+        for (; position != digits.rend(); ++position) {
+            if (*position == '.')
+                continue;
+            if (*position != '9') {
+                ++*position;
+                break;
+            }
+            *position = '0';
+        }
+        if (position == digits.rend())
+            digits.insert(digits.begin(), '1');
+    }
+    return (number < 0 ? "-" : "") + digits;
+}
+
 } // namespace mirel

@@ -47,4 +47,8 @@ std::string toText(double number);
 /// A text with exactly that many decimals.
 std::string toFixed(double number, int decimals);
 
+/// The same, rounded from the number's exact binary value, a tie going to the larger magnitude, as a
+/// printf-style "%.Nf" of the extension libraries does. Answers "NaN" and "Infinity" for those.
+std::string toFixedExact(double number, int decimals);
+
 } // namespace mirel

@@ -32,9 +32,77 @@ std::string systemName() {
     return ::uname(&system) == 0 ? fmt::format("{} {}", system.sysname, system.release) : "Linux";
 }
 
+DeviceKind startingDeviceKind = DeviceKind::DESKTOP;
+
+constexpr std::pair<DeviceKind, std::string_view> KIND_NAMES[] = {
+    {DeviceKind::DESKTOP, "desktop"}, {DeviceKind::IOS, "ios"}, {DeviceKind::ANDROID, "android"}};
+
+/// The phones are tablets of the stage's size, at the density and the screen shape that the interface is
+/// drawn for, so that the game looks as it does on the desktop.
+constexpr double TABLET_DPI = 132;
+constexpr double TABLET_ASPECT_RATIO = 4.0 / 3.0;
+
 } // namespace
 
-Device::Device() : os(systemName()), language(systemLanguage()) {}
+std::optional<DeviceKind> deviceKindNamed(std::string_view name) {
+    for (const auto& [kind, kindName] : KIND_NAMES) {
+        if (kindName == name)
+            return kind;
+    }
+    return std::nullopt;
+}
+
+std::string_view nameOf(DeviceKind kind) {
+    return std::ranges::find(KIND_NAMES, kind, &std::pair<DeviceKind, std::string_view>::first)->second;
+}
+
+Device::Device() : os(systemName()), language(systemLanguage()) {
+    if (startingDeviceKind != DeviceKind::DESKTOP)
+        becomeKind(startingDeviceKind);
+}
+
+void Device::setStartingKind(DeviceKind kind) {
+    startingDeviceKind = kind;
+}
+
+DeviceKind Device::startingKind() {
+    return startingDeviceKind;
+}
+
+void Device::becomeKind(DeviceKind kind) {
+    switch (kind) {
+    case DeviceKind::DESKTOP:
+        manufacturer = "Mirel Linux";
+        os = systemName();
+        playerType = "Desktop";
+        runtimeVersion = "LNX 1,0,0,0";
+        screenDPI = 96;
+        pixelAspectRatio = 1;
+        break;
+    case DeviceKind::IOS:
+        manufacturer = "Mirel iOS";
+        os = "iOS 7.1";
+        playerType = "Mobile";
+        runtimeVersion = "IOS 1,0,0,0";
+        screenDPI = TABLET_DPI;
+        pixelAspectRatio = TABLET_ASPECT_RATIO;
+        break;
+    case DeviceKind::ANDROID:
+        manufacturer = "Mirel Android";
+        os = "Linux 3.4 Android 4.4";
+        playerType = "Mobile";
+        runtimeVersion = "AND 1,0,0,0";
+        screenDPI = TABLET_DPI;
+        pixelAspectRatio = TABLET_ASPECT_RATIO;
+        break;
+    }
+}
+
+DeviceKind Device::kind() const {
+    if (isIOS())
+        return DeviceKind::IOS;
+    return isAndroid() ? DeviceKind::ANDROID : DeviceKind::DESKTOP;
+}
 
 bool Device::isIOS() const {
     return manufacturer.find("iOS") != std::string::npos;

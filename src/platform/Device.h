@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,29 @@ struct NetworkInterface {
     bool active = false;
 };
 
-/// Facts about the machine. They start as the desktop's, and a test sets them to stand in for a phone.
+/// What the game runs as. On the desktop the phones are played by stand-ins of their native halves.
+enum class DeviceKind { DESKTOP, IOS, ANDROID };
+
+/// "desktop", "ios" or "android"; nothing for another name.
+std::optional<DeviceKind> deviceKindNamed(std::string_view name);
+std::string_view nameOf(DeviceKind kind);
+
+/// Facts about the machine. They start as those of the kind chosen for the process (the desktop unless
+/// `--device` says otherwise), and a test may set them to stand in for another.
 class Device : public Singleton<Device> {
 public:
     Device();
 
-    /// Holds "iOS" or "Android" on those systems, and neither on the desktop.
+    /// The kind that every `Device` made from now on starts as. It outlives the instances.
+    static void setStartingKind(DeviceKind kind);
+    static DeviceKind startingKind();
+
+    /// Takes on the manufacturer, system, runtime and screen facts of that kind.
+    void becomeKind(DeviceKind kind);
+    /// Read from the manufacturer text, as every platform choice is.
+    DeviceKind kind() const;
+
+    /// Holds "iOS" or "Android" on those systems, and neither on the desktop. Every platform choice reads it.
     std::string manufacturer = "Mirel Linux";
     std::string os;
 

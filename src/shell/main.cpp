@@ -2,6 +2,7 @@
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/DataFolder.h"
+#include "platform/Device.h"
 #include "platform/FrameLoop.h"
 #include "platform/FrameRate.h"
 #include "platform/Window.h"
@@ -33,6 +34,7 @@ struct Options {
     std::string config = APPLICATION_FOLDER + "/" + Properties::CONFIG_FILE;
     std::pair<int, int> size{platform::WindowOptions{}.width, platform::WindowOptions{}.height};
     bool developer = false;
+    std::string device = "desktop";
 };
 
 /// Wakes the main loop when there is something to do: the next frame that falls due, and no sooner than the
@@ -152,7 +154,11 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(320, 8192));
     commandLine.add_flag("--developer", options.developer,
                          "Open the console and the cheats, and print the log");
+    commandLine.add_option("--device", options.device, "Play as a phone, with stand-ins for its store and services")
+        ->check(CLI::IsMember({"desktop", "ios", "android"}))
+        ->capture_default_str();
     CLI11_PARSE(commandLine, argc, argv);
+    platform::Device::setStartingKind(*platform::deviceKindNamed(options.device));
 
     const auto exitCode = playGuarded(options);
     Instances::clear();

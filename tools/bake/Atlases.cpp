@@ -161,7 +161,10 @@ std::string publishSheet(Bakery& bakery, const Layout& layout, gpurenderer::Shee
 
     const auto base = fmt::format("atf/{}/{}", SHARED_DIRECTORY, name);
     const bool hasParticles = !particles.children.empty();
-    bakery.publish(fmt::format("atf/{}/win/{}.atf", SHARED_DIRECTORY, name), texture.encode());
+    // Each platform looks in a folder of its own; the stand-ins of the phones draw as the desktop does.
+    const std::string encoded = texture.encode();
+    for (const char* platform : {"win", "ios", "android"})
+        bakery.publish(fmt::format("atf/{}/{}/{}.atf", SHARED_DIRECTORY, platform, name), encoded);
     bakery.publish(base + ".xml", xml.toXmlString());
     bakery.publish(base + "_bfs.data", masks);
     if (hasParticles)

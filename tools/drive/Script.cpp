@@ -102,6 +102,7 @@ const Script::Verb Script::VERBS[] = {
     {"fault clear", &Script::faultClear, Verb::NOTHING},
     {"fault", &Script::fault, Verb::NOTHING},
     {"story", &Script::story, Verb::NOTHING},
+    {"device", &Script::device, Verb::NOTHING},
     {"restart", &Script::restart, Verb::NOTHING},
     {"start", &Script::start},
     {"wait", &Script::wait},
@@ -207,6 +208,13 @@ void Script::start(Arguments& arguments) {
 
 void Script::story(Arguments&) {
     _session.options().story = true;
+}
+
+void Script::device(Arguments& arguments) {
+    _session.options().device = choose<platform::DeviceKind>(arguments.word(),
+                                                             {{"desktop", platform::DeviceKind::DESKTOP},
+                                                              {"ios", platform::DeviceKind::IOS},
+                                                              {"android", platform::DeviceKind::ANDROID}});
 }
 
 void Script::restart(Arguments&) {

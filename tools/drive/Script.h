@@ -38,6 +38,7 @@ private:
     void hover(Arguments& arguments);
     void hoverAt(Arguments& arguments);
     void story(Arguments&);
+    void device(Arguments& arguments);
     void tapPointer(Arguments&);
     void tapAt(Arguments& arguments);
     void tapObject(Arguments& arguments);

@@ -94,6 +94,7 @@ void Session::launch() {
         return;
 
     servePatches();
+    platform::Device::setStartingKind(_options.device);
     Instances::clear();
     Time::stopAt(_options.epoch);
     platform::Random::seed(_options.seed);

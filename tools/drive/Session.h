@@ -2,6 +2,7 @@
 
 #include "base/Callback.h"
 #include "base/Value.h"
+#include "platform/Device.h"
 #include "platform/Time.h"
 #include "standin/StandIn.h"
 
@@ -31,6 +32,8 @@ struct Options {
     Value config = Value::map();
     /// Without a window nothing needs a GPU, and screenshots lack the world.
     bool window = false;
+    /// What the game runs as: the phones bring the stand-ins of their native halves.
+    platform::DeviceKind device = platform::Device::startingKind();
 };
 
 /// How far a start has come.

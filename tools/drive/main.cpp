@@ -50,6 +50,7 @@ bool playLines(Run& run) {
         }
         if (trim(*line) == "restart") {
             run.options.epoch = session.options().epoch;
+            run.options.device = session.options().device;
             return true;
         }
     }
@@ -65,6 +66,7 @@ bool playLines(Run& run) {
                       fmt::format("--seed={}", options.seed),
                       "--epoch=" + toText(options.epoch),
                       fmt::format("--size={}x{}", options.width, options.height),
+                      fmt::format("--device={}", platform::nameOf(options.device)),
                       fmt::format("--lines-done={}", run.linesDone),
                       fmt::format("--temporary={}", run.dataIsTemporary)};
     for (const std::string& patch : options.patches)
@@ -98,6 +100,7 @@ int main(int argc, char** argv) {
     Run run;
     auto& options = run.options;
     std::pair size{options.width, options.height};
+    std::string device(platform::nameOf(options.device));
 
     CLI::App commandLine{"Plays Mirel by script, offscreen and on a stepped clock. See docs/driver.md."};
     commandLine.add_option("script", run.script, "The script, or - for standard input")->required();
@@ -112,10 +115,14 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(320, 8192));
     commandLine.add_option("--patch", options.patches, "A content patch to serve after the sample's")
         ->allow_extra_args(false);
+    commandLine.add_option("--device", device, "What the game runs as")
+        ->check(CLI::IsMember({"desktop", "ios", "android"}))
+        ->capture_default_str();
     commandLine.add_option("--lines-done", run.linesDone)->group("");
     commandLine.add_option("--temporary", run.dataIsTemporary)->group("");
     CLI11_PARSE(commandLine, argc, argv);
     std::tie(options.width, options.height) = size;
+    options.device = *platform::deviceKindNamed(device);
 
     std::optional<platform::TemporaryFolder> temporary;
     if (options.dataDir.empty()) {

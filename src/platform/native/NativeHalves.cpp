@@ -1,0 +1,38 @@
+#include "platform/native/NativeHalves.h"
+
+#include "platform/Device.h"
+#include "platform/ExtensionContext.h"
+#include "platform/native/ComScoreHalf.h"
+
+namespace mirel::platform::native {
+
+namespace {
+
+/// A native half, and the phones that have it.
+struct Half {
+    const char* extensionId;
+    bool onIOS;
+    bool onAndroid;
+    std::shared_ptr<NativeExtension> (*make)();
+};
+
+template <class T>
+std::shared_ptr<NativeExtension> make() {
+    return create<T>();
+}
+
+constexpr Half HALVES[] = {
+    {ComScoreHalf::EXTENSION_ID, true, true, &make<ComScoreHalf>},
+};
+
+} // namespace
+
+void installNativeHalves(NativeExtensions& extensions) {
+    const DeviceKind kind = Device::instance().kind();
+    for (const Half& half : HALVES) {
+        if ((kind == DeviceKind::IOS && half.onIOS) || (kind == DeviceKind::ANDROID && half.onAndroid))
+            extensions.install(half.extensionId, half.make());
+    }
+}
+
+} // namespace mirel::platform::native
