@@ -25,8 +25,8 @@ Result<void> check(const Value& configs) {
     const RequiredSetting required[] = {
         {"serverMode", {"client", "server"}},
         {"logLevel", {"ERROR", "WARN", "INFO", "DEBUG", "VERBOSE", "CUSTOM"}},
-        // Any other store forgets the game at exit, so a lost key must not choose one.
-        {"data_store"},
+        // The mock store forgets the game at exit, so neither a lost key nor a slip of the pen may choose it.
+        {"data_store", {"sqlite", "mock"}},
         {"manifest_appname"},
         {"manifest_environment"},
         {"gamecontent_base"},

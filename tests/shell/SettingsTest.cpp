@@ -35,6 +35,7 @@ TEST_F(SettingsTest, ABadConfigurationIsRefusedByFileAndKey) {
         {"\"configs\"", "\"settings\"", "\"configs\""},
         {"\"client\"", "\"peer\"", "\"serverMode\""},
         {"\"data_store\"", "\"datastore\"", "\"data_store\""},
+        {"\"sqlite\"", "\"sqlita\"", "\"data_store\""},
         {"\"biCode\": \"mirel\"", "\"biCode\": 7", "\"biCode\""},
         {"\"dbSaltEnabled\"", "\"dbSalt\": 7, \"dbSaltEnabled\"", "\"dbSalt\""},
     };

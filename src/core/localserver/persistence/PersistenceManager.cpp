@@ -19,9 +19,13 @@ public:
 } // namespace
 
 IDataStore& PersistenceManager::dataStore() const {
-    if (shell::Properties::instance().setting("data_store") == "sqlite")
+    if (keepsSave())
         return Sqlite::instance();
     return Mock::instance();
+}
+
+bool PersistenceManager::keepsSave() const {
+    return shell::Properties::instance().setting("data_store") == "sqlite";
 }
 
 } // namespace mirel::localserver
