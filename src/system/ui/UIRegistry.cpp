@@ -5,7 +5,10 @@
 #include "loading/XResourceLoader.h"
 #include "platform/movie/MovieLibrary.h"
 #include "shell/Properties.h"
+#include "system/ui/ErrorPopup.h"
 #include "uiBase/Skin.h"
+
+#include <fmt/format.h>
 
 namespace mirel::ui {
 
@@ -23,16 +26,37 @@ void UIRegistry::registerSkin(const std::string& package, const std::string& url
         return;
 
     ++_totalCount;
-    // A library that is in memory answers at once, and must not pass for the last of a series.
-    const auto countLater = [this] { Clock::schedule({this, &UIRegistry::onLibraryLoaded}, 0ms); };
+    loadLibrary(url);
+}
+
+void UIRegistry::loadLibrary(const std::string& url) {
+    const auto countLater = [this, url](const loading::XResource& library) {
+        if (!library.success()) {
+            Log::error(fmt::format("The UI library {} cannot be used: {}", url, library.errorMessage()));
+            _failed.push_back(url);
+        }
+        // A library that is in memory answers at once, and must not pass for the last of a series.
+        Clock::schedule({this, &UIRegistry::onLibraryLoaded}, 0ms);
+    };
     loading::XResourceLoader::instance().loadLibrary(url, {this, countLater},
                                                      loading::LoadPriority::CONCURRENT);
 }
 
 void UIRegistry::onLibraryLoaded() {
     ++_loadedCount;
-    if (isAllSkinsLoaded())
-        checkPendingSkins();
+    if (!isAllSkinsLoaded())
+        return;
+    checkPendingSkins();
+    // Without its skins the game shows no interface at all, so the player is told and may try again.
+    if (!_failed.empty())
+        create<ContentErrorPopup>(_failed, Callback<>{this, &UIRegistry::retryFailedLibraries});
+}
+
+void UIRegistry::retryFailedLibraries() {
+    for (const std::string& url : std::exchange(_failed, {})) {
+        --_loadedCount;
+        loadLibrary(url);
+    }
 }
 
 std::string UIRegistry::resolve(const std::string& className) {

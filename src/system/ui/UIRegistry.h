@@ -47,8 +47,11 @@ private:
 
     /// The class's full name; empty when no package has it.
     std::string resolve(const std::string& className);
+    void loadLibrary(const std::string& url);
     void onLibraryLoaded();
     void checkPendingSkins();
+    /// Loads again the libraries that failed, when the player asks to.
+    void retryFailedLibraries();
 
     UIHooks _hooks;
     UIRepositionNotifier _layoutNotifier;
@@ -57,6 +60,8 @@ private:
     StringMap<std::string> _resolved;
     std::vector<Request> _pending;
     std::vector<Callback<>> _onAllLoaded;
+    /// The addresses of the libraries that failed to load.
+    Strings _failed;
     int _totalCount = 0;
     int _loadedCount = 0;
 };
