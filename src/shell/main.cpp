@@ -97,12 +97,9 @@ Result<int> play(const Options& options) {
     auto configs = Properties::readConfig(options.config);
     if (!configs)
         return configs.failure();
-    // Another copy that plays this save may hold it. The player may have started this one from a menu, and
-    // never see the console.
-    if (const auto opened = platform::DataFolder::instance().open(options.dataDir); !opened) {
-        (void)platform::Window::instance().showMessage(opened.error());
+    // Another copy that plays this save may hold it.
+    if (const auto opened = platform::DataFolder::instance().open(options.dataDir); !opened)
         return opened.failure();
-    }
 
     std::optional<standin::StandIn> standIn;
     if (!(*configs)["serverUrl"].truthy()) {
@@ -161,8 +158,11 @@ int main(int argc, char** argv) {
     platform::Device::setStartingKind(*platform::deviceKindNamed(options.device));
 
     const auto exitCode = playGuarded(options);
-    Instances::clear();
-    if (!exitCode)
+    if (!exitCode) {
         fmt::print(stderr, "mirel: {}\n", exitCode.error());
+        // The player may have started the game from a menu, and never see the console.
+        (void)platform::Window::instance().showMessage(exitCode.error());
+    }
+    Instances::clear();
     return exitCode ? *exitCode : EXIT_FAILURE;
 }
