@@ -119,6 +119,12 @@ Result<void> removePath(const std::string& path) {
     return {};
 }
 
+Result<void> movePath(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return systemError("move", from);
+    return {};
+}
+
 std::vector<std::string> listFiles(const std::string& folder) {
     std::vector<std::string> files;
     std::error_code error;

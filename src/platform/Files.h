@@ -27,6 +27,9 @@ Result<void> makeFolder(const std::string& path);
 /// Removes a file, or a folder with all it holds. What is not there counts as removed.
 Result<void> removePath(const std::string& path);
 
+/// Gives a file another name in the same volume, in one step, replacing what had that name.
+Result<void> movePath(const std::string& from, const std::string& to);
+
 /// Every file below `folder`, at any depth, relative to it and sorted. Empty when there is no such folder.
 std::vector<std::string> listFiles(const std::string& folder);
 

@@ -7,7 +7,9 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace mirel::platform {
 namespace {
@@ -15,6 +17,121 @@ namespace {
 constexpr std::size_t KEY_BYTES = 16;
 constexpr std::size_t MAX_COMPILED_STATEMENTS = 256;
 constexpr double LARGEST_EXACT_INTEGER = 9007199254740992.0;
+
+constexpr const char* JOURNAL_SUFFIX = "-wal";
+constexpr const char* LEDGER_SUFFIX = "-commits";
+/// The journal is carried into the file once it holds this many pages, as SQLite does by itself.
+constexpr int CHECKPOINT_FRAMES = 1000;
+constexpr std::size_t JOURNAL_HEADER_BYTES = 32;
+constexpr std::size_t FRAME_HEADER_BYTES = 24;
+
+std::uint32_t bigEndianWord(const unsigned char* bytes) {
+    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 |
+           bytes[3];
+}
+
+std::uint32_t littleEndianWord(const unsigned char* bytes) {
+    return std::uint32_t(bytes[3]) << 24 | std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[1]) << 8 |
+           bytes[0];
+}
+
+/// The running sum that the write-ahead journal keeps over its header and each of its frames.
+struct JournalChecksum {
+    bool bigEndian = true;
+    std::uint32_t first = 0;
+    std::uint32_t second = 0;
+
+    void add(const unsigned char* bytes, std::size_t count) {
+        for (std::size_t at = 0; at + 8 <= count; at += 8) {
+            first += word(bytes + at) + second;
+            second += word(bytes + at + 4) + first;
+        }
+    }
+    bool matches(const unsigned char* stored) const {
+        return first == bigEndianWord(stored) && second == bigEndianWord(stored + 4);
+    }
+    std::uint32_t word(const unsigned char* bytes) const {
+        return bigEndian ? bigEndianWord(bytes) : littleEndianWord(bytes);
+    }
+};
+
+/// What the journal beside a database holds, read as SQLite reads it when it opens the database.
+struct JournalState {
+    bool whole = false;     ///< its header is sound
+    std::string generation; ///< the salts of its header in hex, which change each time it starts over
+    int committedFrames = 0;
+};
+
+std::optional<JournalState> readJournal(const std::string& path) {
+    const auto read = readFile(path);
+    if (!read)
+        return std::nullopt;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(read->data());
+    const std::size_t size = read->size();
+    JournalState state;
+    if (size < JOURNAL_HEADER_BYTES)
+        return state;
+    const std::uint32_t magic = bigEndianWord(bytes);
+    const std::uint32_t pageBytes = bigEndianWord(bytes + 8);
+    JournalChecksum sum{.bigEndian = (magic & 1) != 0};
+    sum.add(bytes, JOURNAL_HEADER_BYTES - 8);
+    if ((magic & ~1u) != 0x377f0682 || pageBytes < 512 || pageBytes > 65536 || !sum.matches(bytes + 24))
+        return state;
+
+    state.whole = true;
+    const std::string salts = read->substr(16, 8);
+    state.generation = toHex(salts);
+    int frame = 0;
+    for (std::size_t at = JOURNAL_HEADER_BYTES; at + FRAME_HEADER_BYTES + pageBytes <= size;
+         at += FRAME_HEADER_BYTES + pageBytes) {
+        const unsigned char* header = bytes + at;
+        if (read->compare(at + 8, 8, salts) != 0)
+            break;
+        sum.add(header, 8);
+        sum.add(header + FRAME_HEADER_BYTES, pageBytes);
+        if (!sum.matches(header + 16))
+            break;
+        ++frame;
+        if (bigEndianWord(header + 4) != 0)
+            state.committedFrames = frame;
+    }
+    return state;
+}
+
+/// The ledger: the journal's generation and how many of its frames were committed.
+struct Ledger {
+    std::string generation;
+    int frames = 0;
+};
+
+std::optional<Ledger> readLedger(const std::string& path) {
+    const auto text = readFile(path);
+    if (!text)
+        return std::nullopt;
+    const auto words = split(trimmed(*text), " ");
+    if (words.size() != 2)
+        return Ledger{};
+    return Ledger{words[0], toInt(words[1])};
+}
+
+/// Fails when the journal has lost commits that the ledger counted. A journal with frames beyond its last
+/// commit is one that a kill cut short, which loses nothing that was answered.
+Result<void> checkJournal(const std::string& path) {
+    const auto ledger = readLedger(path + LEDGER_SUFFIX);
+    if (!ledger || ledger->frames == 0)
+        return {};
+    const std::string journalPath = path + JOURNAL_SUFFIX;
+    const auto journal = readJournal(journalPath);
+    if (!journal)
+        return Failure{fmt::format("its journal {} is missing", journalPath)};
+    if (!journal->whole)
+        return Failure{fmt::format("its journal {} is damaged", journalPath)};
+    // A journal that started over did so after all it held had reached the file.
+    if (journal->generation == ledger->generation && journal->committedFrames < ledger->frames)
+        return Failure{fmt::format("its journal {} is damaged: {} of its {} pages cannot be read", journalPath,
+                                   ledger->frames - journal->committedFrames, ledger->frames)};
+    return {};
+}
 
 int bindValue(sqlite3_stmt* statement, int index, const Value& value) {
     if (value.isNull())
@@ -73,7 +190,7 @@ std::string SqlConnection::generateKey(std::string_view password, std::string_vi
 }
 
 Result<void> SqlConnection::removeDatabase(const std::string& path) {
-    for (const char* suffix : {"-wal", "-shm", "-journal", ""}) {
+    for (const char* suffix : {"-wal", "-shm", "-journal", LEDGER_SUFFIX, ""}) {
         if (auto removed = removePath(path + suffix); !removed)
             return removed;
     }
@@ -94,13 +211,98 @@ Result<void> SqlConnection::open(const std::string& path, std::string_view key) 
         close();
         return failure;
     }
+    _ledgerPath = path + LEDGER_SUFFIX;
+    _countedFrames = -1;
+    sqlite3_wal_hook(_database, &SqlConnection::onJournalCommit, this);
     return {};
 }
 
+Result<void> SqlConnection::openToCheck(const std::string& path, std::string_view key) {
+    close();
+    if (!fileExists(path))
+        return Failure{fmt::format("{} is missing", path)};
+    if (const auto journal = checkJournal(path); !journal)
+        return journal;
+
+    // A connection that only reads never carries the journal into the file, not even when it closes.
+    const auto unlock = key.empty() ? "" : fmt::format("PRAGMA key = \"x'{}'\";", toHex(sha256(key)));
+    const auto setUp = unlock + "SELECT count(*) FROM sqlite_master;";
+    if (sqlite3_open_v2(path.c_str(), &_database, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+        sqlite3_exec(_database, setUp.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Failure failure{fmt::format("cannot open {}: {}", path, lastError())};
+        close();
+        return failure;
+    }
+    // One row of one column, whose name has changed between versions, when all is well.
+    const auto checked = execute("PRAGMA quick_check");
+    const bool sound = checked && checked->size() == 1 && toJson(checked->front()).ends_with(":\"ok\"}");
+    if (!sound) {
+        Failure failure{fmt::format("{} is damaged: {}", path,
+                                    checked ? checked->empty() ? "" : toJson(checked->front())
+                                            : checked.error())};
+        close();
+        return failure;
+    }
+    return {};
+}
+
+Result<void> SqlConnection::backupTo(const std::string& path, std::string_view key) {
+    if (!_database)
+        return Failure{"the database is not open"};
+    const std::string draft = path + ".draft";
+    (void)removeDatabase(draft);
+
+    SqlConnection copy;
+    if (const auto opened = copy.open(draft, key); !opened)
+        return opened;
+    sqlite3_backup* backup = sqlite3_backup_init(copy._database, "main", _database, "main");
+    const int stepped = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
+    const std::string error = copy.lastError();
+    sqlite3_backup_finish(backup);
+    // A copy that is only read needs no journal beside it.
+    (void)copy.run("PRAGMA journal_mode = DELETE");
+    copy.close();
+    if (stepped != SQLITE_DONE) {
+        (void)removeDatabase(draft);
+        return Failure{fmt::format("cannot copy the database to {}: {}", path, error)};
+    }
+    (void)removePath(path + JOURNAL_SUFFIX);
+    (void)removePath(path + LEDGER_SUFFIX);
+    auto moved = movePath(draft, path);
+    (void)removeDatabase(draft);
+    return moved;
+}
+
 void SqlConnection::close() {
+    if (_database && !_ledgerPath.empty()) {
+        // Closing carries the journal into the file and deletes it. Were the count kept, a kill just after
+        // would look like a journal lost.
+        (void)writeFile(_ledgerPath, "", Durability::DISPOSABLE);
+    }
+    _ledgerPath.clear();
     forgetStatements();
     sqlite3_close(_database);
     _database = nullptr;
+}
+
+int SqlConnection::onJournalCommit(void* self, sqlite3* database, const char* name, int frames) {
+    static_cast<SqlConnection*>(self)->countCommittedFrames(frames);
+    if (frames >= CHECKPOINT_FRAMES)
+        sqlite3_wal_checkpoint(database, name);
+    return SQLITE_OK;
+}
+
+void SqlConnection::countCommittedFrames(int frames) {
+    // The count may fall behind the journal after a crash of the system, never run ahead of it: the commit
+    // is on the disk before it is counted.
+    const std::string journalPath = std::string(sqlite3_db_filename(_database, "main")) + JOURNAL_SUFFIX;
+    if (frames < _countedFrames || _countedFrames < 0) {
+        const auto journal = readJournal(journalPath);
+        _journalGeneration = journal ? journal->generation : "";
+    }
+    _countedFrames = frames;
+    (void)writeFile(_ledgerPath, fmt::format("{} {}", _journalGeneration, frames),
+                    Durability::DISPOSABLE);
 }
 
 bool SqlConnection::inTransaction() const {

@@ -34,6 +34,14 @@ public:
     /// Creates the file when absent. An empty key means no encryption. A wrong key fails and changes nothing.
     Result<void> open(const std::string& path, std::string_view key = {});
 
+    /// Opens an existing database to read it, and fails unless it is whole: its key opens it, its pages are
+    /// sound, and its journal still holds every commit that was counted into it. Changes nothing of the
+    /// database: a journal is read, never carried into the file.
+    Result<void> openToCheck(const std::string& path, std::string_view key = {});
+
+    /// Copies the open database as it stands, under the same key, to `path`, which is replaced in one step.
+    Result<void> backupTo(const std::string& path, std::string_view key = {});
+
     /// Rolls back what is not committed.
     void close();
 
@@ -53,8 +61,15 @@ private:
     void forgetStatements();
     Result<void> run(const std::string& sql);
     std::string lastError() const;
+    static int onJournalCommit(void* self, sqlite3* database, const char* name, int frames);
+    void countCommittedFrames(int frames);
 
     sqlite3* _database = nullptr;
+    /// Where the commits of the journal are counted, so that a journal that lost some can be told apart
+    /// from one that a kill cut short. Empty for a connection that only reads.
+    std::string _ledgerPath;
+    int _countedFrames = 0;
+    std::string _journalGeneration;
     std::map<std::string, sqlite3_stmt*> _statements;
 };
 

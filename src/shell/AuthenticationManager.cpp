@@ -1,6 +1,7 @@
 #include "shell/AuthenticationManager.h"
 
 #include "core/localserver/persistence/PersistenceManager.h"
+#include "core/localserver/persistence/Sqlite.h"
 #include "core/vexlin/ServerCommunicationManager.h"
 #include "foundation/Log.h"
 #include "loading/WebConnectionTester.h"
@@ -14,6 +15,7 @@
 #include "services/LoadBITracking.h"
 #include "shell/CommandCallManager.h"
 #include "shell/Properties.h"
+#include "system/ui/ErrorPopup.h"
 
 #include <fmt/format.h>
 
@@ -136,9 +138,32 @@ void AuthenticationManager::onAuthToken(ICommandCall& call, const Reply& reply) 
         return giveUp(GET_AUTH_TOKEN, "the reply holds no key");
     VexlinContext::AUTHKEY().set(reply.result);
     startTracking();
-    if (const auto opened = openDataStore(); !opened)
-        return giveUp(GET_AUTH_TOKEN, opened.error());
+    const auto wipe = markLoginWithSave();
+    if (!wipe)
+        return giveUp(GET_AUTH_TOKEN, wipe.error());
 
+    auto& persistence = localserver::PersistenceManager::instance();
+    const auto health = !*wipe && persistence.keepsSave() ? localserver::Sqlite::instance().examine()
+                                                          : localserver::Sqlite::Health{};
+    if (health.damage.empty())
+        return openDataStore(*wipe, call, reply);
+
+    // The start waits for the player: nothing is written to the save before they choose.
+    const bool beginAnew = !health.copyMadeAt && !platform::fileExists(localserver::Sqlite::copyPath()) &&
+                           platform::fileInfo(localserver::Sqlite::databasePath()).value_or(platform::FileInfo{})
+                                   .size == 0;
+    const auto playOn = [this, call = call.shared_from_this(), reply, beginAnew] {
+        if (!beginAnew) {
+            if (const auto restored = localserver::Sqlite::instance().restoreCopy(); !restored)
+                return giveUp(GET_AUTH_TOKEN, "the copy of the save cannot be restored: " + restored.error());
+        }
+        openDataStore(beginAnew, *call, reply);
+    };
+    create<ui::DamagedSavePopup>(health.damage, health.copyMadeAt, beginAnew, Callback<>{this, playOn});
+}
+
+void AuthenticationManager::openDataStore(bool wipe, ICommandCall& call, const Reply& reply) {
+    localserver::PersistenceManager::instance().dataStore().createDataStore(wipe);
     _inProgress = false;
     _userLoggedIn = true;
     for (const auto& callback : std::exchange(_callbacks, {}))
@@ -168,7 +193,7 @@ void AuthenticationManager::startTracking() {
         services::LoadBITracking::trackSystem();
 }
 
-Result<void> AuthenticationManager::openDataStore() {
+Result<bool> AuthenticationManager::markLoginWithSave() {
     auto login = LocalStorage::read(STORAGE_KEY);
     if (!login || !isWhole(*login))
         return Failure{"the stored login can no longer be read"};
@@ -178,10 +203,9 @@ Result<void> AuthenticationManager::openDataStore() {
     const bool wipe = !(*login)["worldwide"].truthy();
     if (wipe) {
         if (const auto marked = LocalStorage::write(STORAGE_KEY, login->set("worldwide", true)); !marked)
-            return marked;
+            return marked.failure();
     }
-    localserver::PersistenceManager::instance().dataStore().createDataStore(wipe);
-    return {};
+    return wipe;
 }
 
 } // namespace mirel::shell

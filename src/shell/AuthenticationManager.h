@@ -45,7 +45,9 @@ private:
     bool onLoginFailed(ICommandCall& call, const Reply& reply);
     void giveUp(const std::string& action, const std::string& reason);
     void startTracking();
-    Result<void> openDataStore();
+    /// Whether the save is to be made anew: true when this login never had one.
+    Result<bool> markLoginWithSave();
+    void openDataStore(bool wipe, ICommandCall& call, const Reply& reply);
 
     std::vector<ICommandCall::SuccessCallback> _callbacks;
     bool _newUser = false;

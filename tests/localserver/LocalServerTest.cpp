@@ -77,7 +77,7 @@ void LocalServerTest::serveLayouts() {
     loading::CMS::init(options, {});
 }
 
-void LocalServerTest::boot() {
+void LocalServerTest::launch() {
     ASSERT_TRUE(platform::DataFolder::instance().open(tempDir() + "/data"));
     ASSERT_TRUE(platform::LocalStorage::write(
         "mirel.userIdSecretPair", Value::map({{"id", playerId}, {"secret", secret}, {"worldwide", true}})));
@@ -90,11 +90,19 @@ void LocalServerTest::boot() {
     setUpModules();
     serveLayouts();
     loadContent(content);
+}
+
+void LocalServerTest::boot() {
+    launch();
     send("sql.createSchema");
 }
 
 void LocalServerTest::play() {
     boot();
+    enter();
+}
+
+void LocalServerTest::enter() {
     const Reply loaded = succeed("player.get");
     succeed("player.place.get", Value::map({{"placeId", loaded.result["currentPlace"].toText("place1")}}));
 }

@@ -23,11 +23,16 @@ class LocalServerTest : public GameTest {
 protected:
     LocalServerTest();
 
-    /// Starts as the game does, up to the loaded content and the created schema.
+    /// Starts as the game does, up to the loaded content, and leaves the save unopened.
+    void launch();
+
+    /// Launches, and creates the schema.
     void boot();
 
     /// Boots, loads the player and enters the player's place, which at first is "place1".
     void play();
+    /// The part of `play` that follows `boot`.
+    void enter();
 
     /// Forgets all that is in memory, and plays on from the file. The clock keeps its time.
     void restart();

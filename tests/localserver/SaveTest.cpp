@@ -5,6 +5,8 @@
 #include "platform/Files.h"
 
 #include <csignal>
+#include <functional>
+#include <map>
 #include <random>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -24,21 +26,49 @@ struct SaveTest : LocalServerTest {
     std::string savePath() { return tempDir() + "/data/mirel.db"; }
     std::string saveBytes() { return *platform::readFile(savePath()); }
 
+    /// The files of the save as a kill would leave them: the database, its journal and the count of its commits.
+    /// A file that is not there is empty.
+    using Image = std::map<std::string, std::string>;
+    Image saveImage() {
+        Image image;
+        for (const char* suffix : {"", "-wal", "-commits"})
+            image[suffix] = platform::readFile(savePath() + suffix).valueOr("");
+        return image;
+    }
+    void putBack(const Image& image) {
+        ASSERT_TRUE(platform::removePath(savePath() + "-shm"));
+        for (const auto& [suffix, bytes] : image)
+            ASSERT_TRUE(bytes.empty() && !suffix.empty() ? platform::removePath(savePath() + suffix)
+                                                         : platform::writeFile(savePath() + suffix, bytes));
+    }
+
+    /// Starts as the game does: the save is examined before it is opened, and played only when it is whole.
+    Sqlite::Health startExamined() {
+        launch();
+        Sqlite::Health health = Sqlite::instance().examine();
+        if (health.damage.empty()) {
+            send("sql.createSchema");
+            enter();
+        }
+        return health;
+    }
+
     static double countInSchema(const std::string& type) {
         const std::string sql = "SELECT * FROM sqlite_master WHERE type = @type AND sql IS NOT NULL";
         return Sqlite::instance().query(sql, Value::map({{"@type", type}})).size();
     }
 
-    /// The game must report that it cannot use the save, and must leave it as it is.
+    /// The game must report that it cannot use the save, and must leave it as it is, journal and all.
     void expectRefusedAndUntouched() {
-        const std::string before = saveBytes();
+        const Image before = saveImage();
+        EXPECT_NE(startExamined().damage, "");
         boot();
         const Reply reply = send("player.get");
         EXPECT_THAT(reply, FailsWith(GameStatus::COMMAND_NO_RETRY));
         EXPECT_NE(reply.messages.text(), "");
         EXPECT_FALSE(AbstractService::isPlayerLoaded());
         shutDown();
-        EXPECT_TRUE(saveBytes() == before);
+        EXPECT_TRUE(saveImage() == before);
     }
 
     /// Buys apples without end, and writes a byte for each one that was answered.
@@ -115,13 +145,18 @@ TEST_F(SaveTest, AKillAtAnyMomentLosesNoAnsweredCommandAndKeepsNoHalfOfOne) {
             ++apples;
         close(answers[0]);
 
-        play();
+        // Only a kill before the first answer can leave the save unmade, and that is told too.
+        if (const auto health = startExamined(); !health.damage.empty()) {
+            ASSERT_EQ(apples, 0) << health.damage;
+            play();
+        }
         ASSERT_THAT(scalar("APPLE"), testing::AnyOf(apples, apples + 1));
         ASSERT_EQ(scalar("GOLD") + scalar("APPLE"), START_GOLD);
         apples = scalar("APPLE");
         if (round < 4) {
             shutDown();
             ASSERT_TRUE(platform::SqlConnection::removeDatabase(savePath()));
+            ASSERT_TRUE(platform::removePath(Sqlite::copyPath()));
             apples = 0;
         }
     }
@@ -195,6 +230,88 @@ TEST_F(SaveTest, ADamagedSaveIsReportedAndLeftAsItIs) {
         ASSERT_TRUE(platform::writeFile(savePath(), damaged));
         expectRefusedAndUntouched();
     }
+}
+
+TEST_F(SaveTest, AFailedStartLeavesTheJournalBesideTheSave) {
+    play();
+    buyApple();
+    Image image = saveImage();
+    ASSERT_NE(image["-wal"], "") << "the purchase is in the journal only";
+    shutDown();
+
+    Image damaged = image;
+    damaged[""] = std::string(image[""].size(), 'x');
+    putBack(damaged);
+    expectRefusedAndUntouched();
+
+    putBack(image);
+    secret = "another secret";
+    expectRefusedAndUntouched();
+    secret = "the player's secret";
+    play();
+    EXPECT_EQ(scalar("APPLE"), 1);
+}
+
+TEST_F(SaveTest, ADamagedOrEmptiedSaveIsNoticedAndItsLastGoodCopyGivenBack) {
+    const auto cut = [](Image& image) { image["-wal"].resize(image["-wal"].size() / 2); };
+    const auto flip = [](Image& image) { image["-wal"][image["-wal"].size() - 100] ^= 4; };
+    const auto flipHeader = [](Image& image) { image["-wal"][17] ^= 1; };
+    const auto lose = [](Image& image) { image["-wal"].clear(); };
+    const auto empty = [](Image& image) { image[""].clear(); };
+    const auto spoil = [](Image& image) { image[""].replace(2000, 100, std::string(100, 'x')); };
+    const struct {
+        const char* damage;
+        std::function<void(Image&)> spoil;
+        const char* named;
+    } cases[] = {
+        {"journal cut short", cut, "mirel.db-wal is damaged: "},
+        {"bit flipped in the journal", flip, "mirel.db-wal is damaged: "},
+        {"journal's header damaged", flipHeader, "mirel.db-wal is damaged"},
+        {"journal lost", lose, "mirel.db-wal is missing"},
+        {"save emptied", empty, "mirel.db is empty"},
+        {"page of the save damaged", spoil, "mirel.db"},
+    };
+    for (const auto& [damage, spoilIt, named] : cases) {
+        SCOPED_TRACE(damage);
+        shutDown();
+        ASSERT_TRUE(platform::SqlConnection::removeDatabase(savePath()));
+        ASSERT_TRUE(platform::removePath(Sqlite::copyPath()));
+        play();
+        buyApple();
+        shutDown();
+        ASSERT_EQ(startExamined().damage, "");
+        for (int more = 0; more < 3; ++more)
+            buyApple();
+        Image image = saveImage();
+        shutDown();
+
+        spoilIt(image);
+        putBack(image);
+        const Sqlite::Health health = startExamined();
+        EXPECT_THAT(health.damage, testing::HasSubstr(named));
+        ASSERT_TRUE(health.copyMadeAt);
+        EXPECT_TRUE(saveImage() == image) << "nothing changes before the player chooses";
+
+        ASSERT_TRUE(Sqlite::instance().restoreCopy());
+        shutDown();
+        ASSERT_EQ(startExamined().damage, "");
+        EXPECT_EQ(scalar("APPLE"), 1) << "as the copy holds it";
+        EXPECT_TRUE(platform::fileExists(savePath() + ".damaged"));
+    }
+    EXPECT_FALSE(contains(*platform::readFile(Sqlite::copyPath()), "SQLite")) << "the copy is encrypted too";
+}
+
+TEST_F(SaveTest, ASaveThatIsWholeAfterAKillIsNotTakenForDamaged) {
+    play();
+    buyApple();
+    buyApple();
+    Image image = saveImage();
+    shutDown();
+    // The kill struck while the next purchase was being written: its frames have no commit.
+    image["-wal"] += std::string(1024 + 24, 'x');
+    putBack(image);
+    ASSERT_EQ(startExamined().damage, "");
+    EXPECT_EQ(scalar("APPLE"), 2);
 }
 
 TEST_F(SaveTest, TheMockStorePlaysAndKeepsNothing) {

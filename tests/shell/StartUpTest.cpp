@@ -150,6 +150,42 @@ TEST_F(StartUpTest, TheLoginPageKeepsOrReplacesTheUser) {
     EXPECT_THAT(game.errors(), IsEmpty());
 }
 
+TEST_F(StartUpTest, ADamagedSaveIsToldAndTheLastGoodCopyPlaysOn) {
+    playAndQuit();
+    const auto favourite = [&](const char* value) {
+        game.call("player.client.store.string", Value::map({{"contentKey", "FAVOURITE"}, {"value", value}}));
+    };
+    game.start(Milestone::PLAYER);
+    favourite("plums");
+    game.quit();
+    game.start(Milestone::PLAYER);
+    favourite("pears");
+    game.quit();
+
+    const std::string path = game.options().dataDir + "/mirel.db";
+    ASSERT_TRUE(platform::writeFile(path, std::string(save().size(), 'x')));
+    play("expect window DamagedSavePopup \n expect text ok_btn.STRING_btn_okay Restore");
+    EXPECT_THAT(game.takeErrors(""), IsFalse()) << "a damaged save is told, not logged as a fault";
+    EXPECT_FALSE(login().userLoggedIn()) << "nothing opens the save before the player chooses";
+    play("tap ok_btn");
+    game.start(Milestone::PLAYER);
+    EXPECT_EQ(game.call("player.client.get.string", json(R"({"contentKey": "FAVOURITE"})")).result, Value("plums"));
+    EXPECT_TRUE(platform::fileExists(path + ".damaged"));
+    game.quit();
+
+    // Without a copy, an emptied save offers only a new village, and a damaged one only the way out.
+    ASSERT_TRUE(platform::removePath(game.options().dataDir + "/mirel-last-good.db"));
+    ASSERT_TRUE(platform::writeFile(path, ""));
+    play("expect text ok_btn.STRING_btn_okay Begin anew \n tap ok_btn");
+    game.start(Milestone::PLAYER);
+    game.quit();
+    ASSERT_TRUE(platform::removePath(game.options().dataDir + "/mirel-last-good.db"));
+    ASSERT_TRUE(platform::writeFile(path, std::string(save().size(), 'x')));
+    play("expect text ok_btn.STRING_btn_okay Quit \n tap ok_btn");
+    EXPECT_TRUE(platform::Application::instance().exitRequested());
+    EXPECT_EQ(save(), std::string(save().size(), 'x'));
+}
+
 TEST_F(StartUpTest, AnUncaughtErrorDesyncsAndTheNextSuspendExits) {
     game.start(Milestone::PLAYER);
     play("suspend \n resume");

@@ -2,6 +2,8 @@
 
 #include "system/ui/NoticePopup.h"
 
+#include <optional>
+
 /// The popups that stop the player. Their skins are built into the application.
 namespace mirel::ui {
 
@@ -46,6 +48,43 @@ public:
 private:
     int _getFrame() const override { return 2; }
     void _populate() override;
+};
+
+/// Tells that the save is damaged or emptied, and what can be done. It offers the last good copy of the save,
+/// or a new village when nothing is left of the old one; else, or when the player declines, the game ends.
+class DamagedSavePopup : public BuiltInPopup {
+public:
+    /// `copyMadeAt` is the time of the last good copy, if there is one. `onPlay` runs once the player chose to
+    /// play on: on that copy when there is one, else on a new village.
+    DamagedSavePopup(std::string damage, std::optional<EpochMs> copyMadeAt, bool canBeginAnew,
+                     Callback<> onPlay);
+
+private:
+    bool canPlayOn() const { return _copyMadeAt || _canBeginAnew; }
+    int _getFrame() const override { return canPlayOn() ? 2 : 1; }
+    void _populate() override;
+    void _setNoticeText() override;
+    void _acknowledgeNotice() override {}
+    void _close() override;
+
+    std::string _damage;
+    std::optional<EpochMs> _copyMadeAt;
+    bool _canBeginAnew;
+    Callback<> _onPlay;
+};
+
+/// Tells that files of the interface could not be loaded, and loads them again when it closes.
+class ContentErrorPopup : public BuiltInPopup {
+public:
+    ContentErrorPopup(Strings files, Callback<> onRetry);
+
+private:
+    void _setNoticeText() override;
+    void _acknowledgeNotice() override {}
+    void _close() override;
+
+    Strings _files;
+    Callback<> _onRetry;
 };
 
 /// Tells that the network is gone.

@@ -3,6 +3,7 @@
 #include "foundation/Log.h"
 #include "platform/Codecs.h"
 #include "platform/DataFolder.h"
+#include "platform/Files.h"
 #include "platform/LocalStorage.h"
 #include "shell/CommandCallManager.h"
 #include "shell/Properties.h"
@@ -74,6 +75,61 @@ std::string Sqlite::databasePath() {
     return platform::DataFolder::instance().path("mirel.db");
 }
 
+std::string Sqlite::copyPath() {
+    return platform::DataFolder::instance().path("mirel-last-good.db");
+}
+
+Sqlite::Health Sqlite::examine() {
+    close();
+    const auto key = databaseKey();
+    if (!key)
+        return {fmt::format("The key to your save, kept in {}, cannot be read ({}).",
+                            platform::DataFolder::instance().path("storage"), key.error())};
+
+    platform::SqlConnection probe;
+    const std::string path = databasePath();
+    const auto info = platform::fileInfo(path);
+    const bool empty = !info || info->size == 0;
+    const auto found = empty ? Result<void>(Failure{"empty"}) : probe.openToCheck(path, *key);
+    if (found) {
+        if (const auto copied = probe.backupTo(copyPath(), *key); !copied)
+            Log::warn(fmt::format("No copy of the save was made: {}", copied.error()));
+        return {};
+    }
+
+    Health health;
+    platform::SqlConnection copy;
+    if (copy.openToCheck(copyPath(), *key))
+        health.copyMadeAt = platform::fileInfo(copyPath())->modifiedMs;
+    if (empty)
+        health.damage = fmt::format("Your save {} is {}.", path, info ? "empty" : "missing");
+    else if (!health.copyMadeAt && platform::fileExists(copyPath()))
+        health.damage = fmt::format("Your save {} cannot be unlocked: the key to it, kept in {}, has changed "
+                                    "or is damaged ({}).",
+                                    path, platform::DataFolder::instance().path("storage"), found.error());
+    else
+        health.damage = fmt::format("Your save cannot be read: {}.", found.error());
+    Log::warn("The save is damaged: " + health.damage);
+    return health;
+}
+
+Result<void> Sqlite::restoreCopy() {
+    close();
+    const std::string path = databasePath();
+    const auto copy = platform::readFile(copyPath());
+    if (!copy)
+        return copy.failure();
+    for (const char* suffix : {"", "-wal"}) {
+        if (platform::fileExists(path + suffix)) {
+            if (auto kept = platform::movePath(path + suffix, path + ".damaged" + suffix); !kept)
+                return kept;
+        }
+    }
+    if (auto cleared = platform::SqlConnection::removeDatabase(path); !cleared)
+        return cleared;
+    return platform::writeFile(path, *copy);
+}
+
 void Sqlite::createDataStore(bool wipeData) {
     // A command that is waiting for the network has only read so far: its writes open the file again.
     close();
@@ -125,6 +181,12 @@ void Sqlite::beginIfNeeded() {
         const auto key = databaseKey();
         if (!key)
             abandon(key.error());
+        // Opened to write, a damaged file would take in its journal when it is closed, and lose it.
+        if (!_foundWhole && platform::fileExists(databasePath())) {
+            if (const auto whole = platform::SqlConnection().openToCheck(databasePath(), *key); !whole)
+                abandon(whole.error());
+        }
+        _foundWhole = true;
         if (const auto opened = _connection.open(databasePath(), *key); !opened)
             abandon(opened.error());
     }
@@ -136,6 +198,7 @@ void Sqlite::beginIfNeeded() {
 
 void Sqlite::abandon(const std::string& reason) {
     close();
+    _foundWhole = false;
     Log::error(fmt::format(
         "An error occured running SQL statement, so rolling back the transaction. REASON: {}", reason));
     throw DatabaseError(reason);

@@ -4,15 +4,35 @@
 #include "core/localserver/persistence/IDataStore.h"
 #include "platform/Sql.h"
 
+#include <optional>
+
 namespace mirel::localserver {
 
 /// The save: one database file in the data folder, encrypted when "dbSaltEnabled" is set. The connection
 /// stays open between commands; after a failure it is closed, and the next statement opens it again.
 ///
 /// A file that is damaged, or that the key does not open, fails every command and is never touched.
+///
+/// Beside the save lies the last copy of it that a start found whole, so that a save that is damaged later,
+/// or emptied, can be given back as it was then.
 class Sqlite final : public IDataStore, public Tracked, public Singleton<Sqlite> {
 public:
+    /// What a start finds of the save before it plays on it.
+    struct Health {
+        /// Empty when the save is whole; else what is wrong with it, in words for the player.
+        std::string damage;
+        /// When the last good copy was made, if there is one that the key opens.
+        std::optional<EpochMs> copyMadeAt;
+    };
+
     static std::string databasePath();
+    static std::string copyPath();
+
+    /// Reads the save through without changing it. A whole save, if it holds a game, becomes the last good copy.
+    Health examine();
+
+    /// Puts the last good copy in place of the save. The damaged files are kept beside it, renamed.
+    Result<void> restoreCopy();
 
     void createDataStore(bool wipeData = false) override;
     Value::List query(const std::string& sql, const Value& params = {}) override;
@@ -26,6 +46,8 @@ private:
     [[noreturn]] void abandon(const std::string& reason);
 
     platform::SqlConnection _connection;
+    /// Whether the file was read through since the last failure, before it is opened to be written.
+    bool _foundWhole = false;
 };
 
 } // namespace mirel::localserver

@@ -4,9 +4,13 @@
 #include "model/Model.h"
 #include "model/content/CoreCodecs.h"
 #include "platform/Application.h"
+#include "platform/Files.h"
+#include "platform/Time.h"
 #include "platform/display/Display.h"
 #include "shell/PreloadText.h"
 #include "system/nativebridge/NativeBridge.h"
+
+#include <fmt/format.h>
 
 namespace mirel::ui {
 
@@ -78,6 +82,67 @@ void BuiltInPopup::takeOverOkButton(Callback<> onOk) {
 void ExitConsentPopup::_populate() {
     NoticePopup::_populate();
     takeOverOkButton({this, [] { platform::Application::instance().exit(); }});
+}
+
+DamagedSavePopup::DamagedSavePopup(std::string damage, std::optional<EpochMs> copyMadeAt, bool canBeginAnew,
+                                   Callback<> onPlay)
+    : BuiltInPopup(nullptr, true), _damage(std::move(damage)), _copyMadeAt(copyMadeAt),
+      _canBeginAnew(canBeginAnew), _onPlay(std::move(onPlay)) {}
+
+void DamagedSavePopup::_populate() {
+    NoticePopup::_populate();
+    if (!canPlayOn())
+        return takeOverOkButton({this, [] { platform::Application::instance().exit(); }});
+    takeOverOkButton({this, [this] {
+                          NoticePopup::_close();
+                          _onPlay();
+                      }});
+}
+
+void DamagedSavePopup::_setNoticeText() {
+    using shell::PreloadText;
+    setPreloadTexts("damagedSaveTitle", "damagedSaveTitle");
+    std::string advice;
+    if (_copyMadeAt) {
+        const auto made = platform::CalendarTime::local(*_copyMadeAt);
+        advice = replaceFirst(PreloadText::getText("damagedSaveCopy"), "{0}",
+                              fmt::format("{:04}-{:02}-{:02} {:02}:{:02}", made.year, made.month, made.day,
+                                          made.hour, made.minute));
+    } else {
+        advice = PreloadText::getText(_canBeginAnew ? "damagedSaveEmpty" : "damagedSaveNoCopy");
+    }
+    hud::UIHelper::setFittedText(_sprite->findText("desc_txt"), _damage + "\n" + advice);
+
+    const std::string quit = PreloadText::getText("btn_quit");
+    if (!canPlayOn())
+        return hud::UIHelper::setFittedText(_sprite->findText("ok_btn.STRING_btn_okay"), quit);
+    hud::UIHelper::setFittedText(_sprite->findText("ok_btn.STRING_btn_okay"),
+                                 PreloadText::getText(_copyMadeAt ? "btn_restoreCopy" : "btn_beginAnew"));
+    hud::UIHelper::setFittedText(_sprite->findText("no_btn.STRING_btn_nothanks"), quit);
+}
+
+void DamagedSavePopup::_close() {
+    // Playing on without the save would play a game that is not kept.
+    platform::Application::instance().exit();
+}
+
+ContentErrorPopup::ContentErrorPopup(Strings files, Callback<> onRetry)
+    : BuiltInPopup(nullptr, true), _files(std::move(files)), _onRetry(std::move(onRetry)) {}
+
+void ContentErrorPopup::_setNoticeText() {
+    using shell::PreloadText;
+    setPreloadTexts("contentErrorTitle", "contentErrorTitle");
+    Strings names;
+    for (const std::string& file : _files)
+        names.push_back(platform::fileNameOf(before(file, "?")));
+    hud::UIHelper::setFittedText(_sprite->findText("desc_txt"),
+                                 replaceFirst(PreloadText::getText("contentErrorDesc"), "{0}", join(names, ", ")));
+    hud::UIHelper::setFittedText(_sprite->findText("ok_btn.STRING_btn_okay"), PreloadText::getText("btn_retry"));
+}
+
+void ContentErrorPopup::_close() {
+    NoticePopup::_close();
+    _onRetry();
 }
 
 void ConnectionLostNoticePopup::show(const std::string& noticeId) {
