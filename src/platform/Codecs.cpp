@@ -216,4 +216,31 @@ std::string secureRandomBytes(std::size_t count) {
     return bytes;
 }
 
+std::string decodeUri(std::string_view text) {
+    constexpr std::string_view RESERVED = ";/?:@&=+$,#";
+    const auto hexDigit = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    std::string decoded;
+    decoded.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const int high = at + 2 < text.size() && text[at] == '%' ? hexDigit(text[at + 1]) : -1;
+        const int low = high >= 0 ? hexDigit(text[at + 2]) : -1;
+        const char character = static_cast<char>(high * 16 + low);
+        if (low < 0 || RESERVED.find(character) != std::string_view::npos) {
+            decoded += text[at];
+            continue;
+        }
+        decoded += character;
+        at += 2;
+    }
+    return decoded;
+}
+
 } // namespace mirel::platform

@@ -33,6 +33,10 @@ std::string zip(const std::vector<ZipEntry>& entries);
 std::string base64Encode(std::string_view bytes);
 Result<std::string> base64Decode(std::string_view text);
 
+/// Decodes the percent escapes of a whole URI, except those of the reserved characters ";/?:@&=+$,#",
+/// which stay escaped. A malformed escape stays as it is.
+std::string decodeUri(std::string_view text);
+
 /// Digests are raw bytes; `toHex` prints them.
 std::string md5(std::string_view bytes);
 std::string sha1(std::string_view bytes);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -142,6 +143,15 @@ std::optional<FileInfo> fileInfo(const std::string& path) {
         return std::nullopt;
     return FileInfo{static_cast<std::uint64_t>(status.st_size),
                     status.st_mtim.tv_sec * 1e3 + status.st_mtim.tv_nsec / 1e6};
+}
+
+Result<void> setModifiedMs(const std::string& path, double epochMs) {
+    const double seconds = std::floor(epochMs / 1e3);
+    const timespec when{static_cast<time_t>(seconds), static_cast<long>((epochMs - seconds * 1e3) * 1e6)};
+    const timespec times[2] = {when, when};
+    if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
+        return Failure{fmt::format("cannot set the time of {}: {}", path, std::strerror(errno))};
+    return {};
 }
 
 std::uint64_t freeSpace(const std::string& path) {

@@ -38,6 +38,8 @@ struct FileInfo {
     double modifiedMs = 0; ///< since the epoch
 };
 std::optional<FileInfo> fileInfo(const std::string& path);
+/// Sets the modification time, so that ages follow the game's clock, which tests replace.
+Result<void> setModifiedMs(const std::string& path, double epochMs);
 
 /// Bytes that may still be written to the volume that holds `path`.
 std::uint64_t freeSpace(const std::string& path);

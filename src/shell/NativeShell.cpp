@@ -5,6 +5,7 @@
 #include "engine/Network.h"
 #include "foundation/Log.h"
 #include "game/module/social/KPLXManager.h"
+#include "game/module/social/KPLXPhotoCache.h"
 #include "game/module/social/SocialConnectionManager.h"
 #include "loading/AssetCache.h"
 #include "loading/WebConnectionTester.h"
@@ -70,7 +71,7 @@ void NativeShell::startSocialSdk() {
     sdk.FACEBOOK_APP_ID = properties.setting("KPLXFacebookAppID");
     sdk.RWT_GAME_ID = properties.setting("KPLXRWTGameID");
     sdk.init();
-    sdk.setKPLXPhotoCache(create<game::KPLXPhotoCache>());
+    sdk.setKPLXPhotoCache(std::make_shared<game::KPLXPhotoCache>());
 }
 
 void NativeShell::installLoading() {
