@@ -2,6 +2,7 @@
 
 #include "ContentNetwork.h"
 #include "GameServer.h"
+#include "SocialNetwork.h"
 #include "platform/Application.h"
 
 #include <fmt/format.h>
@@ -73,7 +74,8 @@ public:
     };
 
     explicit Server(const Options& options)
-        : port(options.port), content(options.contentRoot), _game(options.accountsFolder, content) {}
+        : port(options.port), content(options.contentRoot), _accounts(options.accountsFolder),
+          social(options.accountsFolder, _accounts), _game(options.accountsFolder, content) {}
 
     ~Server() {
         clearFaults();
@@ -109,6 +111,12 @@ public:
     std::optional<EpochMs> time;
     std::vector<PlannedFault> faults;
     std::deque<std::string> requests;
+
+private:
+    Accounts _accounts;
+
+public:
+    SocialNetwork social;
 
 private:
     void configure() {
@@ -150,6 +158,19 @@ private:
                 read([&](const char* bytes, std::size_t size) { return !form.append(bytes, size).empty(); });
                 serveBatch(parseJson(formField(form, "batch")).valueOr({}), response);
             });
+        _http.Post("/social/(.+)", [this](const Request& request, Response& response) {
+            serve({request.path}, response, [&] {
+                auto body = parseJson(request.body);
+                response.set_content(toJson(social.answer(request.matches[1], std::move(body).valueOr({}), now())), JSON);
+            });
+        });
+        _http.Get("/social/photo/([A-Za-z0-9]+)", [this](const Request& request, Response& response) {
+            serve({request.path}, response, [&] {
+                auto png = social.photo(request.matches[1]);
+                response.status = png ? 200 : 404;
+                response.set_content(std::move(png).value_or(""), "image/png");
+            });
+        });
         _http.Get("/flash_log", [this](const Request& request, Response& response) {
             serve({request.target}, response, [&] { response.set_content("ok", BINARY); });
         });

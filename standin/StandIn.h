@@ -49,6 +49,8 @@ public:
 
     /// "http://127.0.0.1:PORT", for "serverUrl".
     std::string url() const;
+    /// Where the social network answers, for "KPLXServerURL".
+    std::string socialUrl() const { return url() + "/social"; }
 
     /// Makes the server's clock stand at this time. Until the first call it is the machine's.
     void setTime(double epochMs);

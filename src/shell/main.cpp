@@ -108,6 +108,8 @@ Result<int> play(const Options& options) {
         if (const auto started = standIn->start(); !started)
             return started.failure();
         configs->set("serverUrl", standIn->url()).set("cdn_root", standIn->host());
+        if (!(*configs)["KPLXServerURL"].truthy())
+            configs->set("KPLXServerURL", standIn->socialUrl());
     }
 
     Properties::instance().developer = options.developer;

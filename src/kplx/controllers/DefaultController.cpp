@@ -1,19 +1,31 @@
 #include "kplx/controllers/DefaultController.h"
 
-#include "foundation/Log.h"
+#include "extensions/central/log/FormattedLogger.h"
 
 namespace mirel::kplx {
 
-void DefaultController::logCall(std::string_view operation) {
-    Log::info(fmt::format("{}: {}()", LOG_SOURCE, operation));
+extensions::central::Class DefaultController::describeClass() {
+    using namespace extensions::central;
+    static constexpr MemberDescription MEMBERS[] = {
+        injectedField<DefaultController, FormattedLogger, &DefaultController::log>("log"),
+        injectedField<DefaultController, extensions::INativeExtensionContext, &DefaultController::context>("context"),
+    };
+    static constexpr ClassDescription DESCRIPTION{
+        .type = TYPE, .instanceMembers = MEMBERS, .make = &makeInstance<DefaultController>};
+    return &DESCRIPTION;
 }
 
-KPLXStatus DefaultController::done(std::string_view operation) {
+void DefaultController::logCall(std::string_view operation) const {
+    if (log)
+        log->info(LOG_SOURCE, "%s()", operation);
+}
+
+KPLXStatus DefaultController::done(std::string_view operation) const {
     logCall(operation);
     return KPLXStatus(KPLXStatus::SUCCESS);
 }
 
-AggregateStatusPtr DefaultController::doneForAll(std::string_view operation) {
+AggregateStatusPtr DefaultController::doneForAll(std::string_view operation) const {
     logCall(operation);
     return std::make_shared<KPLXAggregateStatus>(KPLXSocialNetwork(KPLXSocialNetwork::FACEBOOK),
                                                  KPLXStatus(KPLXStatus::SUCCESS));

@@ -1,14 +1,27 @@
 #pragma once
 
+#include "extensions/NorvaneExtensionContext.h"
 #include "kplx/controllers/IKPLX.h"
+
+namespace mirel::extensions::central {
+class FormattedLogger;
+}
 
 namespace mirel::kplx {
 
 /// The desktop's SDK: every operation logs its name and answers at once. No callback ever runs, and nothing
 /// reaches a native half.
-class DefaultController : public IKPLX {
+class DefaultController : public IKPLX, public virtual extensions::central::CentralObject {
 public:
+    static constexpr extensions::central::TypeName TYPE{"com.jastrel.kplx.controllers", "DefaultController"};
     static constexpr const char* LOG_SOURCE = "DefaultController";
+
+    static extensions::central::Class describeClass();
+    extensions::central::Class classDescription() const override { return describeClass(); }
+
+    /// Injected. The context is not used, but the library must have been initialised to provide it.
+    std::shared_ptr<extensions::central::FormattedLogger> log;
+    std::shared_ptr<extensions::INativeExtensionContext> context;
 
     KPLXStatus initializeLibrary(const KPLXDictionary&) override { return done("initializeLibrary"); }
     AggregateStatusPtr openSession(const KPLXSocialNetwork&, const KPLXDictionary&, ResultCallback) override {
@@ -87,10 +100,10 @@ public:
     KPLXStatus setRunFrameInterval(double) override { return done("setRunFrameInterval"); }
 
 private:
-    static void logCall(std::string_view operation);
-    static KPLXStatus done(std::string_view operation);
+    void logCall(std::string_view operation) const;
+    KPLXStatus done(std::string_view operation) const;
     /// SUCCESS for Facebook alone, whatever network was asked.
-    static AggregateStatusPtr doneForAll(std::string_view operation);
+    AggregateStatusPtr doneForAll(std::string_view operation) const;
 };
 
 } // namespace mirel::kplx

@@ -1,28 +1,41 @@
 #include "kplx/controllers/KPLXController.h"
 
+#include "extensions/central/log/FormattedLogger.h"
+#include "kplx/controllers/BaseController.h"
 #include "kplx/controllers/DefaultController.h"
-#include "platform/Device.h"
-#include "platform/ExtensionContext.h"
 
 namespace mirel::kplx {
 
-KPLXController::KPLXController() = default;
+KPLXController::KPLXController()
+    : NorvaneExtensionContext(EXTENSION_ID, DefaultController::describeClass(), IOSController::describeClass(),
+                              AndroidController::describeClass(), std::nullopt, LOG_SOURCE) {}
+
 KPLXController::~KPLXController() = default;
 
+extensions::central::Class KPLXController::describeClass() {
+    static const extensions::central::Class BASES[] = {NorvaneExtensionContext::describeClass()};
+    static const extensions::central::ClassDescription DESCRIPTION{.type = TYPE, .bases = BASES};
+    return &DESCRIPTION;
+}
+
 KPLXStatus KPLXController::initializeLibrary(const KPLXDictionary& settings) {
-    // TODO: build on the shared native extension context and its hub, and pick the native controllers.
+    if (isDesktop()) {
+        // No native half: the stub is injected with the facade itself, and never reaches further.
+        assertIsNotDestroyed();
+        hub->registerObject(INativeExtensionContext::TYPE, extensions::central::CentralHub::unowned(*this));
+        if (!log)
+            hub->injectIntoAndAssertLogWriter(*this);
+    } else {
+        initialize(Value());
+    }
     return implementation().initializeLibrary(settings);
 }
 
 IKPLX& KPLXController::implementation() {
-    if (!_implementation)
-        _implementation = std::make_unique<DefaultController>();
-    return *_implementation;
-}
-
-void KPLXController::destroy() {
-    if (_context)
-        _context->dispose();
+    auto* made = dynamic_cast<IKPLX*>(NorvaneExtensionContext::implementation().get());
+    if (!made)
+        throw std::logic_error("The social SDK has no implementation for this device");
+    return *made;
 }
 
 

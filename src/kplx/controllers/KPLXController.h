@@ -1,25 +1,25 @@
 #pragma once
 
-#include "base/Events.h"
+#include "extensions/NorvaneExtensionContext.h"
 #include "kplx/controllers/IKPLX.h"
-
-namespace mirel::platform {
-class ExtensionContext;
-}
 
 namespace mirel::kplx {
 
 /// The one entry to the social SDK: the extension context of "com.jastrel.kplx". It hands every operation
 /// to the implementation of the device, made when the library is initialised: the call protocol to the
 /// native half on iOS and Android, the stub on the desktop. Completion events are dispatched on it.
-class KPLXController : public EventDispatcher, public IKPLX, public Singleton<KPLXController> {
+class KPLXController : public extensions::NorvaneExtensionContext, public IKPLX, public Singleton<KPLXController> {
 public:
+    static constexpr extensions::central::TypeName TYPE{"com.jastrel.kplx", "KPLXController"};
     ~KPLXController() override;
     static constexpr const char* EXTENSION_ID = "com.jastrel.kplx";
     static constexpr const char* LOG_SOURCE = "KPLXController";
 
-    /// Creates the native context first, then the device's implementation. Throws when the device has no
-    /// native half of the extension.
+    static extensions::central::Class describeClass();
+    extensions::central::Class classDescription() const override { return describeClass(); }
+
+    /// Creates the native context first, then the device's implementation. Throws when a phone has no native
+    /// half of the extension. The desktop has none, and its stub needs none.
     KPLXStatus initializeLibrary(const KPLXDictionary& settings) override;
     AggregateStatusPtr openSession(const KPLXSocialNetwork& socialNetwork, const KPLXDictionary& settings, ResultCallback callback = {}) override;
     KPLXStatus openFacebookSession(const KPLXDictionary& settings, ResultCallback callback = {}) override;
@@ -51,19 +51,15 @@ public:
     KPLXStatus setIDMappingConflictResolution(const KPLXIDMappingConflictResolution& resolution, StatusCallback callback = {}) override;
     KPLXStatus setRunFrameInterval(double interval) override;
 
-    /// The native context, once the library has been initialised.
-    platform::ExtensionContext* context() const { return _context.get(); }
-    /// Disposes the native context; operations that reach it fail afterwards.
-    void destroy();
+    /// The device's implementation, once the library has been initialised.
+    IKPLX* platformImplementation() { return _implementation ? &implementation() : nullptr; }
 
 private:
     friend class mirel::Factory;
     KPLXController();
 
+    /// Throws when the library has not been initialised: the implementation needs its context.
     IKPLX& implementation();
-
-    std::shared_ptr<platform::ExtensionContext> _context;
-    std::unique_ptr<IKPLX> _implementation;
 };
 
 } // namespace mirel::kplx

@@ -3,6 +3,7 @@
 #include "platform/Device.h"
 #include "platform/ExtensionContext.h"
 #include "platform/native/ComScoreHalf.h"
+#include "platform/native/KPLXHalf.h"
 
 namespace mirel::platform::native {
 
@@ -23,6 +24,7 @@ std::shared_ptr<NativeExtension> make() {
 
 constexpr Half HALVES[] = {
     {ComScoreHalf::EXTENSION_ID, true, true, &make<ComScoreHalf>},
+    {KPLXHalf::EXTENSION_ID, true, true, &make<KPLXHalf>},
 };
 
 } // namespace

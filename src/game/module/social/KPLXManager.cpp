@@ -8,6 +8,7 @@
 #include "game/module/viral/ViralType.h"
 #include "kplx/controllers/KPLXController.h"
 #include "kplx/types/KPLXArray.h"
+#include "core/vexlin/VexlinContext.h"
 #include "model/Model.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -140,6 +141,9 @@ void KPLXManager::login(const KPLXSocialNetwork& network, SocialStatusCallback o
     auto community = std::make_shared<KPLXDictionary>();
     community->setValue("gameAccountID", gameAccountID);
     community->setValue("userLang", model::Model::instance().locale());
+    // The account's own key, by which the network knows that this device speaks for the account.
+    if (const auto& authKey = vexlin::VexlinContext::AUTHKEY(); authKey.hasValue())
+        community->setValue("authKey", authKey.value().toText());
     settings.setValueFromDictionary(_commNetwork.toString(), community);
     auto facebook = std::make_shared<KPLXDictionary>();
     facebook->setValue("appID", FACEBOOK_APP_ID);

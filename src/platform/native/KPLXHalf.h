@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/ExtensionContext.h"
+#include "platform/Http.h"
+
+namespace mirel::platform::native {
+
+/// The social SDK's native half. It speaks to the social network at the address the game initialises it
+/// with, over HTTP, and answers in the SDK's typed JSON: users, requests, results and aggregate statuses.
+/// Each operation answers at once; its outcome is kept under the call id, announced with
+/// "executeAsyncCallback" and the operation's completion code on a later frame, and handed to the function
+/// that the game gives "retrieveResult" for that id.
+///
+/// Which networks the player has allowed is kept on the device, as a phone keeps it, so a later start logs
+/// in without asking.
+class KPLXHalf : public NativeExtension {
+public:
+    static constexpr const char* EXTENSION_ID = "com.jastrel.kplx";
+    static constexpr const char* AUTHORIZED_STORAGE = "kplx.authorized";
+
+    std::string serverUrl;
+    std::string kplxID;
+    std::string handle;
+    /// The operations called, by name, for tests and the console.
+    Strings calls;
+    std::optional<std::string> openedUrl;
+    double leaderboardScore = 0;
+
+    bool loggedIn(std::int32_t network) const;
+    bool authorized(std::int32_t network) const;
+
+protected:
+    NativeMethods methods() override;
+
+private:
+    struct Pending;
+    using Method = Value (KPLXHalf::*)(ExtensionContext&, const NativeArguments&);
+
+    Value initializeLibrary(ExtensionContext&, const NativeArguments& arguments);
+    Value openSession(ExtensionContext&, const NativeArguments& arguments);
+    Value openFacebookSession(ExtensionContext&, const NativeArguments& arguments);
+    Value openGameCenterSession(ExtensionContext&, const NativeArguments& arguments);
+    Value closeSession(ExtensionContext&, const NativeArguments& arguments);
+    Value closeFacebookSession(ExtensionContext&, const NativeArguments& arguments);
+    Value closeGameCenterSession(ExtensionContext&, const NativeArguments& arguments);
+    Value getSessionState(ExtensionContext&, const NativeArguments& arguments);
+    Value isSNAuthorized(ExtensionContext&, const NativeArguments& arguments);
+    Value isSNLoggedIn(ExtensionContext&, const NativeArguments& arguments);
+    Value publishActivity(ExtensionContext&, const NativeArguments& arguments);
+    Value getStrangers(ExtensionContext&, const NativeArguments& arguments);
+    Value getFriends(ExtensionContext&, const NativeArguments& arguments);
+    Value getFacebookFriends(ExtensionContext&, const NativeArguments& arguments);
+    Value getGameCenterFriends(ExtensionContext&, const NativeArguments& arguments);
+    Value getNeighbors(ExtensionContext&, const NativeArguments& arguments);
+    Value getUsersByIDs(ExtensionContext&, const NativeArguments& arguments);
+    Value getCurrentUser(ExtensionContext&, const NativeArguments& arguments);
+    Value setLeaderboardScore(ExtensionContext&, const NativeArguments& arguments);
+    Value getUserPhotoThumbnail(ExtensionContext&, const NativeArguments& arguments);
+    Value changePlayerHandle(ExtensionContext&, const NativeArguments& arguments);
+    Value getPlayerHandle(ExtensionContext&, const NativeArguments& arguments);
+    Value getRequests(ExtensionContext&, const NativeArguments& arguments);
+    Value getRequestsByType(ExtensionContext&, const NativeArguments& arguments);
+    Value replyRequests(ExtensionContext&, const NativeArguments& arguments);
+    Value sendRequest(ExtensionContext&, const NativeArguments& arguments);
+    Value setIDMappingConflictResolution(ExtensionContext&, const NativeArguments& arguments);
+    Value setRunFrameInterval(ExtensionContext&, const NativeArguments& arguments);
+    Value handleOpenURL(ExtensionContext&, const NativeArguments& arguments);
+    Value retrieveResult(ExtensionContext&, const NativeArguments& arguments);
+
+    Value session(const NativeArguments& arguments, std::int32_t network, bool opening);
+    Value friends(const std::string& id, std::int32_t network, std::int32_t resultNetwork,
+                  const std::string& completion);
+    Value requests(const std::string& id, std::optional<std::int32_t> onlyType);
+
+    /// Posts to the social network and hands its JSON answer, or null when none came, to `then`.
+    void post(const std::string& call, Value body, std::function<void(const Value&)> then);
+    /// Keeps the outcome for "retrieveResult" and announces it.
+    void finish(const std::string& id, std::vector<Value> outcome, const std::string& completion = {},
+                const std::string& completionLevel = {});
+    void setAuthorized(std::int32_t network, bool allowed);
+    void start(HttpRequest request, std::function<void(HttpResponse&)> then);
+
+    std::string _token;
+    std::int32_t _loggedIn = 0;
+    std::map<std::string, std::vector<Value>> _outcomes;
+    /// Requests under way, and whether each has answered.
+    std::vector<std::pair<std::unique_ptr<HttpTransfer>, std::shared_ptr<bool>>> _transfers;
+};
+
+} // namespace mirel::platform::native
