@@ -4,6 +4,7 @@
 #include "engine/display/Layout.h"
 #include "engine/display/PlaceView.h"
 #include "engine/tags/TagHandler.h"
+#include "legacy/IsoViewOverlay.h"
 #include "platform/display/Stage.h"
 
 #include <fmt/format.h>
@@ -92,6 +93,7 @@ void Command::registerConsoleCommands() {
     action("pause", &Command::doPause, "Pause game");
     action("getProducts", &Command::getProducts, "Load all buyable products from itunes");
     action("buy", &Command::buyProduct, "Buy a product, given the productId");
+    legacy::IsoViewOverlay::registerConsoleCommand();
 }
 
 } // namespace mirel::engine

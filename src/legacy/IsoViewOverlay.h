@@ -1,0 +1,96 @@
+#pragma once
+
+#include "base/Instances.h"
+#include "legacy/IsoObj.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace mirel::display {
+class RasterView;
+}
+
+namespace mirel::engine {
+class ViewModeEnum;
+}
+
+namespace mirel::gpurenderer {
+class IsoVisual;
+}
+
+namespace mirel::gpu {
+class Texture;
+}
+
+namespace mirel::legacy {
+
+class IsoDecal;
+class IsoView;
+
+/// The developer's window onto the software view: the console command "isoview" lays it over the stage in
+/// one of its view modes, drawing the current place (its ground, heights, decals, buildings, scenery and
+/// lamps) while it pans and zooms with the camera, and takes it away again.
+class IsoViewOverlay : public Tracked, public Singleton<IsoViewOverlay> {
+public:
+    /// Ground this many height units up is level.
+    static constexpr std::uint32_t LEVEL_HEIGHT = 128;
+    /// Screen pixels of one height unit, in 64ths.
+    static constexpr double HEIGHT_SCALE = 0.0625;
+
+    static void registerConsoleCommand();
+
+    /// "", "flat", "stepped", "sloped", "top", "side", "rotated", "off", "dirty", "pick X Y".
+    std::string command(const std::string& argument);
+    bool shown() const { return _view != nullptr; }
+    IsoView* view() const { return _view.get(); }
+    /// The place's own name of the object under a view-local point, or "".
+    std::string pick(Point point);
+
+    ~IsoViewOverlay() override;
+
+private:
+    friend class mirel::Factory;
+    IsoViewOverlay() = default;
+
+    /// A place object as the software view draws it.
+    struct Blit : IsoObj {
+        std::weak_ptr<gpurenderer::IsoVisual> source;
+        std::string name;
+        const gpu::Texture* texture = nullptr;
+        double zoom = 0;
+        std::shared_ptr<display::BitmapData> plain;
+        bool highlighted = false;
+        bool seen = false;
+
+        double sortShift() const { return _sortShift; }
+        /// Seen from above, or from the side, the rows further down the screen lie in front.
+        void calcTopViewModeIdx() override { sortIndex = worldLoc.y + worldLoc.x / 1000; }
+        void calcSideViewModeIdx() override { sortIndex = worldLoc.y - worldLoc.x / 1000; }
+    };
+
+    void show(const engine::ViewModeEnum& mode);
+    void hide();
+    void build();
+    void onHeights(const std::string& text);
+    void onFrame();
+    void followCamera();
+    void syncObjects();
+    void syncDecals();
+    void syncHover();
+    void updateBlit(Blit& blit, gpurenderer::IsoVisual& visual);
+    void placeLight(const Blit& lamp);
+
+    std::shared_ptr<display::RasterView> _canvas;
+    std::unique_ptr<IsoView> _view;
+    std::optional<Tracked> _heightsRequest;
+    std::map<const gpurenderer::IsoVisual*, std::unique_ptr<Blit>> _blits;
+    std::map<const gpurenderer::IsoVisual*, std::shared_ptr<IsoDecal>> _decals;
+    std::vector<std::unique_ptr<IsoObj>> _lights;
+    std::shared_ptr<display::BitmapData> _glow;
+    double _glowZoom = 0;
+    Blit* _hovered = nullptr;
+};
+
+} // namespace mirel::legacy
