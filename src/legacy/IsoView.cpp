@@ -124,6 +124,7 @@ void IsoView::update() {
         _canvasScaled = false;
     }
     _tileBuffer.setViewTarget(view);
+    _composedPixels = 0;
     if (_fullRedraw) {
         _render(view);
         _fullRedraw = false;
@@ -162,6 +163,7 @@ void IsoView::_render(IntRect region) {
                                region.getHeight() + 2},
                               REDRAW_FRAME_COLOR);
     RasterImage composed(region.getWidth(), region.getHeight());
+    _composedPixels += std::size_t(region.getWidth()) * std::size_t(region.getHeight());
     const std::vector<IsoObj*> objects = _objectBuffer.getObjectsInRegion(region);
     _tileBuffer.fillRegion(composed, region);
     if (!objects.empty()) {

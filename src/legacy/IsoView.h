@@ -107,6 +107,8 @@ public:
     std::uint32_t mapHeight() const;
 
     bool quiescing() const { return _quiesceRunning; }
+    /// Pixels composed by the last `update`: a still scene composes none.
+    std::size_t composedPixels() const { return _composedPixels; }
     bool fullRedrawPending() const { return _fullRedraw; }
 
     /// In projection space; the buffers hold it.
@@ -157,6 +159,7 @@ private:
     std::optional<IntRect> _panStripDown;
     const engine::ViewModeEnum* _lastViewMode;
     std::vector<IsoTile*> _occluders;
+    std::size_t _composedPixels = 0;
     display::RasterPaths _occlusionSurface;
 };
 

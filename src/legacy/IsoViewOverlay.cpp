@@ -15,6 +15,7 @@
 #include "iso/world/DecalObject.h"
 #include "iso/world/SceneryObject.h"
 #include "legacy/IsoView.h"
+#include "legacy/decals/DecalEffect.h"
 #include "legacy/iso/decals/DecalManager.h"
 #include "legacy/iso/terrain/IsoMap.h"
 #include "legacy/iso/terrain/IsoTileStyle.h"
@@ -161,6 +162,7 @@ void IsoViewOverlay::show(const ViewModeEnum& mode) {
     _view->setSize(scene.stageWidth(), scene.stageHeight());
     _view->allowDraw = true;
     ObjectBuffer::allowSlicing() = true;
+    DecalEffect::setDecalManager(&_view->tileBuffer().decals());
     build();
     Clock::addEnterFrameCallBack({this, &IsoViewOverlay::onFrame});
 }
@@ -169,6 +171,7 @@ void IsoViewOverlay::hide() {
     Clock::removeEnterFrameCallBack({this, &IsoViewOverlay::onFrame});
     _heightsRequest.reset();
     _hovered = nullptr;
+    DecalEffect::setDecalManager(nullptr);
     if (_view)
         _view->destroy();
     _view = nullptr;

@@ -21,12 +21,6 @@ constexpr std::array<double, 9> RELIEF_KERNEL = {0, -1, 0, 2, -2, -1, 0, 2, 0};
 /// The eight neighbours of a tile, in the order that the tables below use.
 enum Neighbour { TL, T, TR, R, BR, B, BL, L, NEIGHBOUR_COUNT };
 
-struct Piece {
-    Mask mask;
-    long long key;
-    IsoTileStyle* style;
-};
-
 /// A corner's edge neighbours, its neighbouring corners, and its pieces.
 struct Corner {
     Neighbour corner;
@@ -183,8 +177,15 @@ bool IsoMap::isStepped(std::uint32_t x, std::uint32_t y, int dx, int dy) const {
 }
 
 bool IsoMap::createBlendMap(const IsoTile& tile, const IsoTileStyle& style, CanvasStack& canvas) {
+    const std::vector<BlendPiece> pieces = selectBlendPieces(tile, style);
+    for (const BlendPiece& piece : pieces)
+        _blender.blend(piece.mask, *piece.style, *canvas.clone());
+    return !pieces.empty();
+}
+
+std::vector<IsoMap::BlendPiece> IsoMap::selectBlendPieces(const IsoTile& tile, const IsoTileStyle& style) const {
     if (style.blend == 0 || !blendingOn)
-        return false;
+        return {};
     const long long i = tile.index;
     const long long w = width;
     const long long indexes[NEIGHBOUR_COUNT] = {i - 1 - w, i - w, i + 1 - w, i + 1, i + 1 + w, i + w, i - 1 + w, i - 1};
@@ -215,9 +216,9 @@ bool IsoMap::createBlendMap(const IsoTile& tile, const IsoTileStyle& style, Canv
         anyWanted = anyWanted || wants[n];
     }
     if (!anyWanted)
-        return false;
+        return {};
 
-    std::vector<Piece> pieces;
+    std::vector<BlendPiece> pieces;
     for (const Corner& corner : CORNERS) {
         const Neighbour k = corner.corner;
         if (!wants[k])
@@ -240,13 +241,8 @@ bool IsoMap::createBlendMap(const IsoTile& tile, const IsoTileStyle& style, Canv
         if (wants[edge])
             pieces.push_back({mask, keys[edge], styles[edge]});
     }
-    if (pieces.empty())
-        return false;
-
-    std::ranges::stable_sort(pieces, {}, &Piece::key);
-    for (const Piece& piece : pieces)
-        _blender.blend(piece.mask, *piece.style, *canvas.clone());
-    return true;
+    std::ranges::stable_sort(pieces, {}, &BlendPiece::key);
+    return pieces;
 }
 
 } // namespace mirel::legacy

@@ -56,8 +56,17 @@ public:
     bool isSteppedByIndex(long long index) const;
     bool isStepped(std::uint32_t x, std::uint32_t y, int dx, int dy) const;
 
+    /// One neighbour's art laid onto a tile through one mask.
+    struct BlendPiece {
+        IsoTileBlender::Mask mask;
+        long long key;
+        IsoTileStyle* style;
+    };
+
     /// Lays the neighbouring styles that blend onto the tile; true when any piece was laid.
     bool createBlendMap(const IsoTile& tile, const IsoTileStyle& style, CanvasStack& canvas);
+    /// The pieces, in the order they are laid. A boundary is drawn once, on the tile with the lower key.
+    std::vector<BlendPiece> selectBlendPieces(const IsoTile& tile, const IsoTileStyle& style) const;
 
     /// 0 outside the arrays.
     std::uint32_t idAt(long long index) const { return read(_idMap, index); }

@@ -1,0 +1,58 @@
+#include "drive/Session.h"
+#include "engine/console/Diagnostics.h"
+#include "engine/place/GameObject.h"
+#include "gpurenderer/world/World.h"
+#include "legacy/IsoView.h"
+#include "legacy/IsoViewOverlay.h"
+#include "support/GameTest.h"
+
+namespace mirel::legacy {
+namespace {
+
+using engine::Diagnostics;
+
+class Overlay : public GameTest {
+protected:
+    /// Where the middle of a building's walls shows on the screen.
+    static Point onScreen(std::string_view uid) {
+        auto& world = gpurenderer::World::instance();
+        for (const auto& visual : world.getAllObjects()) {
+            const auto* object = dynamic_cast<const engine::GameObject*>(visual.get());
+            if (!object || object->contentUid() != uid)
+                continue;
+            const IntRect& rect = visual->projectionRect;
+            const IntRect area = world.camera().getViewableArea();
+            const double zoom = world.camera().getZoom();
+            return Point((rect.x1 + rect.x2) / 2.0 - area.x1, rect.y1 + rect.getHeight() * 0.6 - area.y1) * zoom;
+        }
+        ADD_FAILURE() << uid << " is not in the place";
+        return {};
+    }
+
+    /// The art of the place is read back from the GPU.
+    drive::Session game{{.window = true}};
+};
+
+TEST_F(Overlay, TheSoftwareViewCoversThePlaceAndPicksABuildingByItsPixels) {
+    game.start();
+    EXPECT_EQ(Diagnostics::exec("isoview flat"), "software view: flat");
+    game.runFor(1s);
+    auto& overlay = IsoViewOverlay::instance();
+    ASSERT_TRUE(overlay.shown());
+    EXPECT_EQ(IsoView::VIEW_MODE(), engine::ViewModeEnum::FLAT_ISO);
+    EXPECT_EQ(overlay.pick(onScreen("cottage")), "cottage");
+    EXPECT_EQ(overlay.pick(onScreen("bakery")), "bakery");
+    EXPECT_EQ(overlay.pick({2, 760}), "") << "ground alone";
+
+    game.runFor(100ms);
+    EXPECT_LT(overlay.view()->composedPixels(), 1024u * 768u / 20) << "only what the villagers' steps touch";
+
+    EXPECT_EQ(Diagnostics::exec("isoview sloped"), "software view: sloped");
+    EXPECT_EQ(Diagnostics::exec("isoview wavy"), "unknown software view mode: wavy");
+    EXPECT_EQ(Diagnostics::exec("isoview off"), "software view off");
+    EXPECT_FALSE(overlay.shown());
+    EXPECT_EQ(IsoView::VIEW_MODE(), engine::ViewModeEnum::TOP) << "the place view zooms in its own steps again";
+}
+
+} // namespace
+} // namespace mirel::legacy
