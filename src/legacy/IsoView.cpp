@@ -167,12 +167,10 @@ void IsoView::_render(IntRect region) {
     const std::vector<IsoObj*> objects = _objectBuffer.getObjectsInRegion(region);
     _tileBuffer.fillRegion(composed, region);
     if (!objects.empty()) {
-        if (projection.hasZ && allowTileOcc) {
+        if (projection.hasZ && allowTileOcc)
             _renderWithOcclusion(composed, objects, region);
-        } else {
-            for (const IsoObj* object : objects)
-                _drawToBuffer(*object, composed, region);
-        }
+        else
+            _renderOverTiles(composed, objects, region);
     }
     if (_colorFilter)
         composed.applyColorMatrix(composed, composed.rect(), 0, 0, *_colorFilter);
@@ -184,11 +182,8 @@ void IsoView::_render(IntRect region) {
 void IsoView::_renderWithOcclusion(RasterImage& target, const std::vector<IsoObj*>& objects, const IntRect& region) {
     const IsoObj& first = *objects.front();
     _tileBuffer.getOcclusions(region, _occluders, first.sortIndex - first.nudgeSortIndex);
-    if (_occluders.empty()) {
-        for (const IsoObj* object : objects)
-            _drawToBuffer(*object, target, region);
-        return;
-    }
+    if (_occluders.empty())
+        return _renderOverTiles(target, objects, region);
     _drawToBuffer(first, target, region);
     IntRect covered = first.projectionRect;
     std::size_t next = 0;
@@ -201,6 +196,11 @@ void IsoView::_renderWithOcclusion(RasterImage& target, const std::vector<IsoObj
     }
     if (next < _occluders.size())
         _drawOccludingTiles(next, _occluders, covered, region, target, std::numeric_limits<double>::infinity());
+}
+
+void IsoView::_renderOverTiles(RasterImage& target, const std::vector<IsoObj*>& objects, const IntRect& region) const {
+    for (const IsoObj* object : objects)
+        _drawToBuffer(*object, target, region);
 }
 
 std::size_t IsoView::_drawOccludingTiles(std::size_t next, const std::vector<IsoTile*>& tiles, const IntRect& covered,

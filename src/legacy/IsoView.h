@@ -128,6 +128,7 @@ private:
     void _render(IntRect region);
     void _renderWithOcclusion(display::RasterImage& target, const std::vector<IsoObj*>& objects,
                               const IntRect& region);
+    void _renderOverTiles(display::RasterImage& target, const std::vector<IsoObj*>& objects, const IntRect& region) const;
     std::size_t _drawOccludingTiles(std::size_t next, const std::vector<IsoTile*>& tiles, const IntRect& covered,
                                     const IntRect& region, display::RasterImage& target, double sortLimit);
     void _drawToBuffer(const IsoObj& object, display::RasterImage& target, const IntRect& region) const;

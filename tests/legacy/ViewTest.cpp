@@ -190,6 +190,23 @@ TEST_F(Views, HalfAlphaOrABlendModeDrawsObjectsOverTheTerrain) {
     EXPECT_NE(houseAt(), 0xFFB04030u);
 }
 
+TEST_F(Views, DebugOverlaysFrameRedrawnRegionsAndMarkSlices) {
+    struct Marked : Standing {
+        using Standing::Standing;
+        bool showSlices() const override { return true; }
+    };
+    auto view = drawnView(ViewModeEnum::FLAT_ISO);
+    view->toggleDirtyRect();
+    view->toggleSlices();
+    Marked marked({100, 300}, block(40, 30, 0xFF808080), 5);
+    view->objectBuffer().setObjects({&_house, &_tree, &marked});
+    view->update();
+    const auto at = [&](int x, int y) { return view->drawBitmap().getPixel32(x - view->view.x1, y - view->view.y1); };
+    EXPECT_EQ(at(80 - 1, 270), 0xFF3333FFu) << "the frame lies just outside the region";
+    EXPECT_EQ(at(80, 270) == 0xFF3333FFu, false);
+    EXPECT_EQ(at(80 + 1, 270 + 15), 0xFF0000FFu) << "the slice's outline";
+}
+
 class Picking : public IsoTest {
 protected:
     Picking() {

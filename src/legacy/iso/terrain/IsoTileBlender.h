@@ -53,6 +53,30 @@ public:
     void blendFromTopRight(IsoTileStyle& style, display::RasterImage& target) { blend(TOP_RIGHT, style, target); }
     void blendFromBottomRight(IsoTileStyle& style, display::RasterImage& target) { blend(BOTTOM_RIGHT, style, target); }
     void blendFromBottomLeft(IsoTileStyle& style, display::RasterImage& target) { blend(BOTTOM_LEFT, style, target); }
+    void blendFromTopLeftDiamond(IsoTileStyle& style, display::RasterImage& target) {
+        blend(TOP_LEFT_DIAMOND, style, target);
+    }
+    void blendFromTopRightDiamond(IsoTileStyle& style, display::RasterImage& target) {
+        blend(TOP_RIGHT_DIAMOND, style, target);
+    }
+    void blendFromBottomRightDiamond(IsoTileStyle& style, display::RasterImage& target) {
+        blend(BOTTOM_RIGHT_DIAMOND, style, target);
+    }
+    void blendFromBottomLeftDiamond(IsoTileStyle& style, display::RasterImage& target) {
+        blend(BOTTOM_LEFT_DIAMOND, style, target);
+    }
+    void blendFromTopLeftSmallDiamond(IsoTileStyle& style, display::RasterImage& target) {
+        blend(TOP_LEFT_SMALL_DIAMOND, style, target);
+    }
+    void blendFromTopRightSmallDiamond(IsoTileStyle& style, display::RasterImage& target) {
+        blend(TOP_RIGHT_SMALL_DIAMOND, style, target);
+    }
+    void blendFromBottomRightSmallDiamond(IsoTileStyle& style, display::RasterImage& target) {
+        blend(BOTTOM_RIGHT_SMALL_DIAMOND, style, target);
+    }
+    void blendFromBottomLeftSmallDiamond(IsoTileStyle& style, display::RasterImage& target) {
+        blend(BOTTOM_LEFT_SMALL_DIAMOND, style, target);
+    }
 
     /// The procedural mask, for tests and previews; null while a sheet is in use.
     const display::RasterImage* mask(Mask which) const { return _usesSheet ? nullptr : _masks[which].get(); }
