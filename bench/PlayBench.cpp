@@ -6,6 +6,7 @@
 #include "drive/Monkey.h"
 #include "drive/Session.h"
 #include "drive/Targets.h"
+#include "engine/Command.h"
 #include "platform/Application.h"
 #include "platform/Files.h"
 #include "platform/FrameLoop.h"
@@ -190,6 +191,45 @@ void playWholeFrame(benchmark::State& state) {
     state.counters["drawCalls"] = stats.drawCalls;
 }
 
+/// Play shown at 60 frames a second, its picture kept and painted only where it changed, beside whole
+/// drawings of the same play: the share of the screen painted, and the processor time of the whole process
+/// (the software GPU's threads too) for each second shown. The village living, then paused.
+void playPainting(benchmark::State& state) {
+    Session game(playing());
+    game.start();
+    for (int i = 0; i < 60; ++i)
+        drawnFrame(game);
+
+    constexpr int FRAMES = 240;
+    const double screen = double(renderer().targetWidth()) * renderer().targetHeight();
+    const auto play = [&](bool kept) {
+        renderer().setRetained(kept);
+        double painted = 0;
+        const Seconds before = processTime();
+        for (int i = 0; i < FRAMES; ++i) {
+            drawnFrame(game);
+            painted += double(renderer().stats().paintedPixels);
+        }
+        const double seconds = FRAMES / double(platform::FrameLoop::FRAME_RATE);
+        return std::pair{ms(processTime() - before) / seconds, painted / screen / FRAMES};
+    };
+    const auto measurePlay = [&](const std::string& name) {
+        const auto [keptMs, keptShare] = play(true);
+        const auto [wholeMs, wholeShare] = play(false);
+        state.counters[name + "KeptCpuMsPerS"] = keptMs;
+        state.counters[name + "KeptPainted"] = keptShare;
+        state.counters[name + "WholeCpuMsPerS"] = wholeMs;
+        state.counters[name + "WholePainted"] = wholeShare;
+    };
+    for (auto _ : state) {
+        measurePlay("living");
+        engine::Command::instance().setPauseRender(true);
+        measurePlay("paused");
+        engine::Command::instance().setPauseRender(false);
+    }
+    renderer().setRetained(false);
+}
+
 /// Opening the market, cold and then again: the slowest frame of each, beside a frame of plain play.
 void playOpenMarket(benchmark::State& state) {
     Session game(playing());
@@ -227,7 +267,8 @@ void playOpenMarket(benchmark::State& state) {
 
 /// The sample's home place, with 1x1 things added on free tiles until it holds that many objects.
 std::string layoutWith(int objects) {
-    auto layout = *parseJson(*platform::readFile(standin::bakedContentRoot() + "/assets/defaults/loc_place1.json"));
+    auto layout =
+        *parseJson(*platform::readFile(standin::bakedContentRoot() + "/assets/defaults/loc_place1.json"));
     std::set<std::pair<int, int>> taken;
     // No sample building is larger than 3 x 3.
     for (const Value& object : layout["objects"].items())
@@ -235,7 +276,8 @@ std::string layoutWith(int objects) {
             for (int dy = -3; dy <= 3; ++dy)
                 taken.emplace(object["x"].toInt() + dx, object["y"].toInt() + dy);
 
-    constexpr const char* SMALL[] = {"pine", "birch", "rock", "flower_bed", "fence", "weeds", "stump", "bench"};
+    constexpr const char* SMALL[] = {"pine",  "birch", "rock",  "flower_bed",
+                                     "fence", "weeds", "stump", "bench"};
     int added = 0;
     const int side = layout["width"].toInt();
     for (int y = 1; y < side - 1; ++y) {
@@ -436,9 +478,16 @@ void playMinimised(benchmark::State& state) {
 // First of all, so that no benchmark before it has left the process larger.
 BENCHMARK(playHour)->Arg(1024)->Arg(1920)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(playLargeWindows)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(playPainting)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(playWholeFrame)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(playOpenMarket)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(playWarmStart)->Arg(0)->Arg(1250)->Arg(2500)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(playWarmStart)
+    ->Arg(0)
+    ->Arg(1250)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(playTravel)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(playMinimised)->Iterations(1)->Unit(benchmark::kSecond);
 

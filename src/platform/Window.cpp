@@ -69,6 +69,9 @@ void Window::open(const WindowOptions& options) {
         failToOpen("create an OpenGL ES 3 context");
     SDL_GL_SetSwapInterval(_offscreen ? 0 : 1);
     _renderer = std::make_unique<gpu::Renderer>(_offscreen);
+    // A software GPU pays for every pixel that it paints, and most frames change few.
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    _renderer->setRetained(!_offscreen, driver == "x11");
 }
 
 void Window::failToOpen(const char* what) {
@@ -112,10 +115,16 @@ void Window::beginFrame() {
     _renderer->beginFrame(_width, _height);
 }
 
-void Window::present() {
-    _renderer->flush();
-    if (!_offscreen)
-        SDL_GL_SwapWindow(_window);
+bool Window::present() {
+    // What the desktop lost is painted again.
+    if (std::exchange(_exposed, false))
+        _renderer->forgetPicture();
+    const bool painted = _renderer->endFrame();
+    if (_offscreen || !painted)
+        return false;
+    _renderer->copyToWindow();
+    SDL_GL_SwapWindow(_window);
+    return true;
 }
 
 } // namespace mirel::platform

@@ -48,8 +48,11 @@ public:
     /// Only while open.
     gpu::Renderer& renderer() { return *_renderer; }
     void beginFrame();
-    /// Shows the frame. Read it back (`renderer().readPixels()`) before this.
-    void present();
+    /// Shows the frame, unless nothing of it changed since the frame shown last, and answers whether it did.
+    /// Read it back (`renderer().readPixels()`) before this.
+    bool present();
+    /// The desktop lost what the window showed: the next `present` shows the frame, changed or not.
+    void expose() { _exposed = true; }
 
     SDL_Window* handle() const { return _window; }
 
@@ -69,6 +72,7 @@ private:
     bool _videoStarted = false;
     bool _offscreen = false;
     bool _fullScreen = false;
+    bool _exposed = false;
 };
 
 } // namespace mirel::platform

@@ -140,6 +140,78 @@ TEST_F(GpuTest, AGlowSurroundsItsImage) {
     EXPECT_EQ(frame.at(10, 24), BLACK);
 }
 
+/// A kept picture against a whole drawing of the same scene: the same pixels, with less painted.
+TEST_F(GpuTest, AKeptPictureIsPaintedOnlyWhereTheSceneChangedAndAsAWholeDrawingWould) {
+    auto& stage = Scene::instance().stage();
+    const auto layer = std::make_shared<Sprite>();
+    layer->setDepthTested(true);
+    stage.addChild(layer);
+    Pixels solidThenSoft(8, 8, RED);
+    for (int y = 0; y < 8; ++y)
+        solidThenSoft.at(7, y) = 0x80800000;
+    const auto house = add(*layer, Texture::fromPixels(solidThenSoft), {10, 10});
+    const auto tree = add(*layer, Texture::fromColor(8, 8, GREEN), {14, 12});
+    house->setAlphaTest(true);
+    tree->setAlphaTest(true);
+    house->setDepth(0.5);
+    tree->setDepth(0.4);
+    const auto walker = add(stage, Texture::fromColor(4, 6, BLUE), {40, 30});
+    const auto glowing = add(stage, Texture::fromColor(6, 6, 0xFFFFFF00), {50, 4});
+    glowing->setFilter(Filter::createGlow(GREEN, 1, 1, 1));
+    const auto paint = std::make_shared<BaseTexture>(Pixels(3, 3, RED));
+    const auto sign = add(stage, std::make_shared<Texture>(paint), {2, 40});
+
+    renderer().setRetained(true);
+    const auto kept = [&] {
+        window().beginFrame();
+        Scene::instance().render(renderer());
+        const bool painted = renderer().endFrame();
+        return std::pair{painted, renderer().readPixels()};
+    };
+    const auto whole = [&] {
+        renderer().forgetPicture();
+        return kept().second;
+    };
+    ASSERT_TRUE(kept().first);
+    EXPECT_EQ(renderer().stats().paintedPixels, 64 * 48);
+    // The glow's blur is drawn in the first frame only, and shows from a texture after that.
+    kept();
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        /// Of the screen's 3,072 pixels, at most.
+        std::int64_t painted;
+    } cases[] = {
+        {"nothing", [] {}, 0},
+        {"a walker steps", [&] { walker->setX(42); }, 10 * 10},
+        {"a house goes behind the tree", [&] { house->setDepth(0.3); }, 16 * 14},
+        {"the tree is drawn first", [&] { layer->addChildAt(tree, 0); }, 16 * 14},
+        {"a sign is painted anew", [&] { paint->replace(Pixels(3, 3, GREEN)); }, 7 * 7},
+        {"a glow moves", [&] { glowing->setY(6); }, 30 * 30},
+        {"the walker fades", [&] { walker->setAlpha(0.5); }, 10 * 10},
+        {"the tree goes", [&] { tree->removeFromParent(); }, 12 * 12},
+        {"the house hides", [&] { house->setVisible(false); }, 12 * 12},
+        {"a new background", [] { Scene::instance().setBackgroundColor(0x203040); }, 64 * 48},
+    };
+    for (const auto& [change, make, painted] : cases) {
+        make();
+        const auto [shown, picture] = kept();
+        EXPECT_EQ(shown, painted > 0) << change;
+        EXPECT_LE(renderer().stats().paintedPixels, painted) << change;
+        EXPECT_TRUE(picture.data == whole().data) << change;
+    }
+
+    // A texture may go between being drawn and the frame being painted.
+    window().beginFrame();
+    Scene::instance().render(renderer());
+    auto passing = std::make_unique<BaseTexture>(Pixels(2, 2, BLUE));
+    renderer().draw(passing.get(), makeQuad(30, 2, 2, 2));
+    passing.reset();
+    renderer().endFrame();
+    EXPECT_EQ(renderer().readPixels().at(31, 3), BLUE);
+}
+
 using GpuSceneTest = GameTest;
 
 TEST_F(GpuSceneTest, CtrlWithADragIsTwoFingers) {
@@ -189,7 +261,8 @@ TEST_F(GpuSceneTest, ADamagedTextureFileIsAFailure) {
 
     // A patch whose pixels fall short of its area, or pass it, shows red.
     for (const int rows : {1, 3}) {
-        const CompressedTexture wrong{4, 4, 2, {{{2, 1, 2, 2}, CompressedTexture::compress(Pixels(2, rows, GREEN))}}};
+        const CompressedTexture wrong{
+            4, 4, 2, {{{2, 1, 2, 2}, CompressedTexture::compress(Pixels(2, rows, GREEN))}}};
         const auto inflated = CompressedTexture::decode(wrong.encode())->inflate();
         EXPECT_EQ(inflated.at(2, 1), RED) << rows;
         EXPECT_EQ(inflated.at(3, 2), RED) << rows;

@@ -83,6 +83,8 @@ void SdlInput::handleWindowEvent(int kind) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         platform::Window::instance().refreshSize();
         return;
+    case SDL_WINDOWEVENT_EXPOSED:
+        return platform::Window::instance().expose();
     case SDL_WINDOWEVENT_MINIMIZED:
         return Application::instance().setActive(false);
     case SDL_WINDOWEVENT_RESTORED:

@@ -14,7 +14,8 @@ class SdlInput;
 /// The root of the display tree, as large as the window; one stage pixel is one window pixel.
 ///
 /// While `platform::Window` is open, each frame takes in the window's events, draws `gpu::Scene` and then the
-/// tree, and presents. Pointers that the tree does not take go to the scene. Without a window everything but
+/// tree, and presents. A window's renderer keeps its picture, so that only what changed is painted, and a
+/// frame in which nothing changed is not presented at all: no object needs to say what it changed. Pointers that the tree does not take go to the scene. Without a window everything but
 /// the drawing still works.
 class Stage : public DisplayObjectContainer, public Singleton<Stage> {
 public:

@@ -38,6 +38,10 @@ public:
     /// Takes new content, of any size.
     void replace(Pixels pixels);
 
+    /// Differs for every texture ever made and for each new content of one, so that a kept picture knows
+    /// what to paint again.
+    std::uint64_t contentKey() const { return _serial << 20 ^ _version; }
+
 private:
     friend class Renderer;
 
@@ -53,6 +57,8 @@ private:
     Renderer* _renderer = nullptr;
     unsigned _handle = 0;
     unsigned _framebuffer = 0;
+    std::uint64_t _serial;
+    std::uint64_t _version = 0;
 };
 
 } // namespace mirel::gpu

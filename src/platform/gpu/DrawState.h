@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/gpu/Pixels.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace mirel::gpu {
 
@@ -88,5 +91,20 @@ struct DrawState {
 /// Four rows (red, green, blue, alpha) of four factors and an offset in 0 to 255, applied to straight
 /// colours.
 using ColorMatrix = std::array<float, 20>;
+
+class BaseTexture;
+
+/// One call made to the renderer, as `Renderer::record` keeps it.
+struct DrawCommand {
+    enum class Kind { DRAW, CLEAR, CLEAR_DEPTH, SCISSOR, COLOR_MATRIX, PUSH_TARGET, POP_TARGET };
+
+    Kind kind = Kind::DRAW;
+    BaseTexture* texture = nullptr;
+    Quad quad{};
+    DrawState state{};
+    std::uint32_t argb = 0;
+    std::optional<PixelRect> scissor;
+    std::optional<ColorMatrix> colorMatrix;
+};
 
 } // namespace mirel::gpu

@@ -185,15 +185,14 @@ Renderer::Renderer(bool offscreen) : _offscreen(offscreen) {
     glClearDepthf(0);
     createBuffers();
     createSamplers();
-    if (_offscreen) {
-        glGenFramebuffers(1, &_targets[0].framebuffer);
-        glGenRenderbuffers(2, _offscreenStorage.data());
-        resizeOffscreen(1, 1);
-    }
+    if (_offscreen)
+        createScreenBuffer();
 }
 
 /// The other GL objects go with the context.
 Renderer::~Renderer() {
+    _deferring = false;
+    _frameTextures.clear();
     _waiting.clear();
     while (!_uploaded.empty())
         release(**_uploaded.begin());
@@ -239,6 +238,36 @@ void Renderer::createSamplers() {
     }
 }
 
+void Renderer::createScreenBuffer() {
+    glGenFramebuffers(1, &_targets[0].framebuffer);
+    glGenRenderbuffers(2, _offscreenStorage.data());
+    resizeOffscreen(std::max(1, _targets[0].width), std::max(1, _targets[0].height));
+}
+
+void Renderer::setRetained(bool retained, bool windowKeepsBackBuffer) {
+    if (_deferring)
+        endFrame();
+    _retained = retained;
+    _damage.forget();
+    if (retained && !(windowKeepsBackBuffer && isSoftwareGpu()) && !_targets[0].framebuffer)
+        createScreenBuffer();
+}
+
+void Renderer::copyToWindow() {
+    if (_offscreen || !_targets[0].framebuffer)
+        return;
+    flush();
+    const DriverClock clock(*this);
+    const auto& screen = _targets[0];
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // Row for row, so that the driver may copy rather than draw.
+    glBlitFramebuffer(0, 0, screen.width, screen.height, 0, 0, screen.width, screen.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    applyTarget();
+}
+
 void Renderer::resizeOffscreen(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, _targets[0].framebuffer);
     const auto attach = [&](GLuint storage, GLenum format, GLenum attachment) {
@@ -251,20 +280,172 @@ void Renderer::resizeOffscreen(int width, int height) {
 }
 
 void Renderer::beginFrame(int width, int height) {
+    if (_deferring)
+        endFrame();
     flush();
     _stats = {};
     _colorMatrix.reset();
     _targets.resize(1);
     auto& screen = _targets[0];
-    if (_offscreen && (screen.width != width || screen.height != height))
+    if (screen.framebuffer && (screen.width != width || screen.height != height))
         resizeOffscreen(width, height);
-    screen = {screen.framebuffer, width, height, std::nullopt};
+    screen = {screen.framebuffer, width, height, std::nullopt, !_offscreen};
     applyTarget();
+    if (_retained) {
+        _deferring = true;
+        _frameTargets = {screen};
+    }
+}
+
+bool Renderer::endFrame() {
+    if (!_deferring) {
+        flush();
+        _stats.paintedPixels = std::int64_t(_targets[0].width) * _targets[0].height;
+        return true;
+    }
+    _deferring = false;
+    auto* const recording = std::exchange(_recording, nullptr);
+    const auto& screen = _targets[0];
+    std::vector<PixelRect> areas;
+    if (_frameTargets.size() > 1) {
+        // Read back inside a target: the calls are carried out as they came, and leave it current.
+        for (const DrawCommand& command : _frame)
+            carryOut(command);
+        areas = {PixelRect{0, 0, screen.width, screen.height}};
+        _damage.forget();
+    } else {
+        areas = _damage.next(_frame, screen.width, screen.height);
+        for (std::size_t area = 0; area < areas.size(); ++area)
+            paint(areas[area], area == 0);
+        flush();
+        _targets[0].scissor.reset();
+        applyTarget();
+    }
+    for (const PixelRect& area : areas)
+        _stats.paintedPixels += std::int64_t(area.width) * area.height;
+    _recording = recording;
+    _frame.clear();
+    _frameTextures.clear();
+    _letGo.clear();
+    return !areas.empty();
+}
+
+bool Renderer::defer(DrawCommand command) {
+    if (!_deferring)
+        return false;
+    if (command.texture) {
+        upload(*command.texture);
+        _frameTextures.insert(command.texture);
+    }
+    _frame.push_back(std::move(command));
+    return true;
+}
+
+void Renderer::paint(const PixelRect& area, bool first) {
+    const int width = _targets[0].width;
+    const int height = _targets[0].height;
+    std::optional<PixelRect> clip = area;
+    setScissor(clip);
+    setColorMatrix(std::nullopt);
+    for (std::size_t index = 0; index < _frame.size(); ++index) {
+        const DrawCommand& command = _frame[index];
+        switch (command.kind) {
+        case DrawCommand::Kind::SCISSOR:
+            clip = command.scissor ? Damage::intersection(*command.scissor, area) : area;
+            setScissor(clip);
+            break;
+        case DrawCommand::Kind::PUSH_TARGET: {
+            const std::size_t pop = endOfTarget(index);
+            if (first || targetShows(index, pop, area))
+                for (std::size_t inner = index; inner <= pop && inner < _frame.size(); ++inner)
+                    carryOut(_frame[inner]);
+            index = pop;
+            break;
+        }
+        case DrawCommand::Kind::POP_TARGET:
+            break;
+        case DrawCommand::Kind::DRAW:
+            if (Damage::intersects(Damage::boundsOf(command, clip, width, height), area))
+                carryOut(command);
+            break;
+        case DrawCommand::Kind::CLEAR:
+        case DrawCommand::Kind::CLEAR_DEPTH:
+        case DrawCommand::Kind::COLOR_MATRIX:
+            carryOut(command);
+            break;
+        }
+    }
+}
+
+std::size_t Renderer::endOfTarget(std::size_t push) const {
+    int depth = 0;
+    for (std::size_t index = push; index < _frame.size(); ++index) {
+        if (_frame[index].kind == DrawCommand::Kind::PUSH_TARGET)
+            ++depth;
+        else if (_frame[index].kind == DrawCommand::Kind::POP_TARGET && --depth == 0)
+            return index;
+    }
+    return _frame.size();
+}
+
+bool Renderer::targetShows(std::size_t push, std::size_t pop, const PixelRect& area) const {
+    const BaseTexture* target = _frame[push].texture;
+    // Unknown until the frame sets it again: the whole screen, to be safe.
+    std::optional<PixelRect> scissor;
+    int depth = 0;
+    for (std::size_t index = pop + 1; index < _frame.size(); ++index) {
+        const DrawCommand& command = _frame[index];
+        if (command.kind == DrawCommand::Kind::PUSH_TARGET) {
+            // Drawn anew, it shows no more of what this frame drew into it so far.
+            if (depth == 0 && command.texture == target)
+                return false;
+            ++depth;
+        } else if (command.kind == DrawCommand::Kind::POP_TARGET) {
+            --depth;
+        } else if (command.kind == DrawCommand::Kind::SCISSOR && depth == 0) {
+            scissor = command.scissor;
+        } else if (command.kind == DrawCommand::Kind::DRAW && command.texture == target) {
+            // Drawn into another target, it may show anywhere.
+            if (depth > 0 ||
+                Damage::intersects(Damage::boundsOf(command, scissor, _targets[0].width, _targets[0].height),
+                                   area))
+                return true;
+        }
+    }
+    return false;
+}
+
+void Renderer::carryOut(const DrawCommand& command) {
+    switch (command.kind) {
+    case DrawCommand::Kind::DRAW:
+        draw(command.texture, command.quad, command.state);
+        break;
+    case DrawCommand::Kind::CLEAR:
+        clear(command.argb);
+        break;
+    case DrawCommand::Kind::CLEAR_DEPTH:
+        clearDepth();
+        break;
+    case DrawCommand::Kind::SCISSOR:
+        setScissor(command.scissor);
+        break;
+    case DrawCommand::Kind::COLOR_MATRIX:
+        setColorMatrix(command.colorMatrix);
+        break;
+    case DrawCommand::Kind::PUSH_TARGET:
+        pushTarget(*command.texture);
+        break;
+    case DrawCommand::Kind::POP_TARGET:
+        popTarget();
+        break;
+    }
 }
 
 void Renderer::clear(std::uint32_t argb) {
     if (_recording)
         _recording->push_back({.kind = DrawCommand::Kind::CLEAR, .argb = argb});
+    if (defer({.kind = DrawCommand::Kind::CLEAR, .argb = argb}))
+        return;
     flush();
     const DriverClock clock(*this);
     const auto channel = [argb](int shift) { return float(argb >> shift & 0xFF) / 255; };
@@ -275,6 +456,8 @@ void Renderer::clear(std::uint32_t argb) {
 void Renderer::clearDepth() {
     if (_recording)
         _recording->push_back({.kind = DrawCommand::Kind::CLEAR_DEPTH});
+    if (defer({.kind = DrawCommand::Kind::CLEAR_DEPTH}))
+        return;
     flush();
     const DriverClock clock(*this);
     glDepthMask(GL_TRUE);
@@ -285,6 +468,8 @@ void Renderer::draw(BaseTexture* texture, const Quad& quad, DrawState state) {
     if (_recording)
         _recording->push_back(
             {.kind = DrawCommand::Kind::DRAW, .texture = texture, .quad = quad, .state = state});
+    if (defer({.kind = DrawCommand::Kind::DRAW, .texture = texture, .quad = quad, .state = state}))
+        return;
     if (!texture)
         texture = &_white;
     if (state != _waitingState || _waiting.size() == MAX_QUADS)
@@ -312,7 +497,7 @@ std::size_t Renderer::slotFor(BaseTexture& texture) {
 }
 
 void Renderer::flush() {
-    if (_waiting.empty())
+    if (_waiting.empty() || _deferring)
         return;
     const DriverClock clock(*this);
     applyProgram();
@@ -382,6 +567,12 @@ void Renderer::applyTarget() {
 void Renderer::setScissor(std::optional<PixelRect> scissor) {
     if (_recording)
         _recording->push_back({.kind = DrawCommand::Kind::SCISSOR, .scissor = scissor});
+    if (_deferring) {
+        if (scissor != _frameTargets.back().scissor)
+            defer({.kind = DrawCommand::Kind::SCISSOR, .scissor = scissor});
+        _frameTargets.back().scissor = scissor;
+        return;
+    }
     if (scissor == _targets.back().scissor)
         return;
     flush();
@@ -392,6 +583,8 @@ void Renderer::setScissor(std::optional<PixelRect> scissor) {
 void Renderer::setColorMatrix(const std::optional<ColorMatrix>& matrix) {
     if (_recording)
         _recording->push_back({.kind = DrawCommand::Kind::COLOR_MATRIX, .colorMatrix = matrix});
+    if (defer({.kind = DrawCommand::Kind::COLOR_MATRIX, .colorMatrix = matrix}))
+        return;
     if (matrix == _colorMatrix)
         return;
     flush();
@@ -401,6 +594,12 @@ void Renderer::setColorMatrix(const std::optional<ColorMatrix>& matrix) {
 void Renderer::pushTarget(BaseTexture& target) {
     if (_recording)
         _recording->push_back({.kind = DrawCommand::Kind::PUSH_TARGET, .texture = &target});
+    // What was drawn from it before no longer shows what it holds.
+    ++target._version;
+    if (defer({.kind = DrawCommand::Kind::PUSH_TARGET, .texture = &target})) {
+        _frameTargets.push_back({0, target._width, target._height, std::nullopt});
+        return;
+    }
     flush();
     upload(target);
     const DriverClock clock(*this);
@@ -416,10 +615,14 @@ void Renderer::pushTarget(BaseTexture& target) {
 }
 
 void Renderer::popTarget() {
-    if (_targets.size() == 1)
+    if ((_deferring ? _frameTargets : _targets).size() == 1)
         throw std::logic_error("popTarget without pushTarget");
     if (_recording)
         _recording->push_back({.kind = DrawCommand::Kind::POP_TARGET});
+    if (defer({.kind = DrawCommand::Kind::POP_TARGET})) {
+        _frameTargets.pop_back();
+        return;
+    }
     flush();
     const DriverClock clock(*this);
     _targets.pop_back();
@@ -427,6 +630,8 @@ void Renderer::popTarget() {
 }
 
 Pixels Renderer::readPixels() {
+    if (_deferring)
+        endFrame();
     flush();
     const auto& target = _targets.back();
     Pixels pixels(target.width, target.height);
@@ -506,40 +711,39 @@ void Renderer::uploadPatches(int width, int height, bool mipmapped, const BaseTe
 }
 
 void Renderer::finish() {
+    if (_deferring)
+        endFrame();
     flush();
     const DriverClock clock(*this);
     glFinish();
 }
 
 void Renderer::replay(const std::vector<DrawCommand>& commands) {
-    for (const DrawCommand& command : commands) {
-        switch (command.kind) {
-        case DrawCommand::Kind::DRAW:
-            draw(command.texture, command.quad, command.state);
-            break;
-        case DrawCommand::Kind::CLEAR:
-            clear(command.argb);
-            break;
-        case DrawCommand::Kind::CLEAR_DEPTH:
-            clearDepth();
-            break;
-        case DrawCommand::Kind::SCISSOR:
-            setScissor(command.scissor);
-            break;
-        case DrawCommand::Kind::COLOR_MATRIX:
-            setColorMatrix(command.colorMatrix);
-            break;
-        case DrawCommand::Kind::PUSH_TARGET:
-            pushTarget(*command.texture);
-            break;
-        case DrawCommand::Kind::POP_TARGET:
-            popTarget();
-            break;
-        }
-    }
+    for (const DrawCommand& command : commands)
+        carryOut(command);
 }
 
 void Renderer::release(BaseTexture& texture) {
+    if (_deferring && _frameTextures.erase(&texture)) {
+        // The frame drew from it while it was what it is: a stand-in keeps its content until the frame is
+        // painted.
+        auto kept = std::make_unique<BaseTexture>(texture._width, texture._height, BaseTexture::PixelSource(),
+                                                  texture._mipmapped);
+        kept->_renderer = this;
+        kept->_handle = std::exchange(texture._handle, 0);
+        kept->_framebuffer = std::exchange(texture._framebuffer, 0);
+        kept->_serial = texture._serial;
+        kept->_version = texture._version;
+        texture._renderer = nullptr;
+        _uploaded.erase(&texture);
+        _uploaded.insert(kept.get());
+        _frameTextures.insert(kept.get());
+        for (DrawCommand& command : _frame)
+            if (command.texture == &texture)
+                command.texture = kept.get();
+        _letGo.push_back(std::move(kept));
+        return;
+    }
     if (std::ranges::count(_waitingTextures, &texture) > 0)
         flush();
     const DriverClock clock(*this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gpu/BaseTexture.h"
+#include "platform/gpu/Damage.h"
 #include "platform/gpu/DrawState.h"
 
 #include <chrono>
@@ -14,19 +15,8 @@ struct FrameStats {
     int drawCalls = 0;
     int quads = 0;
     int textureUploads = 0;
-};
-
-/// One call made to the renderer, as `Renderer::record` keeps it.
-struct DrawCommand {
-    enum class Kind { DRAW, CLEAR, CLEAR_DEPTH, SCISSOR, COLOR_MATRIX, PUSH_TARGET, POP_TARGET };
-
-    Kind kind = Kind::DRAW;
-    BaseTexture* texture = nullptr;
-    Quad quad{};
-    DrawState state{};
-    std::uint32_t argb = 0;
-    std::optional<PixelRect> scissor;
-    std::optional<ColorMatrix> colorMatrix;
+    /// Of the screen, by the last `endFrame`: all of it unless the picture is kept.
+    std::int64_t paintedPixels = 0;
 };
 
 /// Draws textured quads, in order, in as few draw calls as their textures and states allow.
@@ -43,6 +33,21 @@ public:
 
     /// Aims at the screen, unclipped, and resets the stats. Clears nothing.
     void beginFrame(int width, int height);
+    /// Ends what `beginFrame` began; answers whether any pixel of the screen was painted. A kept picture is
+    /// painted here, and only where the frame differs from the last.
+    bool endFrame();
+
+    /// Keeps the screen's picture from frame to frame and paints only what changed. The calls of a frame to
+    /// the screen then wait for `endFrame`, which compares them with the last frame's (`Damage`); the
+    /// textures that they name may still go at any time. The picture lies in a buffer of the renderer's
+    /// own, which `copyToWindow` shows, unless `windowKeepsBackBuffer`: a software GPU that draws into an X11
+    /// window copies its back buffer to the window at a swap, and keeps it as it was.
+    void setRetained(bool retained, bool windowKeepsBackBuffer = false);
+    bool isRetained() const { return _retained; }
+    /// The next frame is painted whole.
+    void forgetPicture() { _damage.forget(); }
+    /// Copies a kept picture to the window, where the screen is not a buffer of the renderer's own anyway.
+    void copyToWindow();
     /// Fills the target, within the scissor, with a premultiplied 0xAARRGGBB.
     void clear(std::uint32_t argb);
     void clearDepth();
@@ -54,7 +59,7 @@ public:
 
     /// Clips what follows to a rectangle of the current target.
     void setScissor(std::optional<PixelRect> scissor);
-    std::optional<PixelRect> scissor() const { return _targets.back().scissor; }
+    std::optional<PixelRect> scissor() const { return current().scissor; }
     /// Recolours the texels of what follows, before the corner colours are multiplied in.
     void setColorMatrix(const std::optional<ColorMatrix>& matrix);
 
@@ -62,8 +67,8 @@ public:
     /// scissor from before. The texture keeps what it held. Works outside a frame too.
     void pushTarget(BaseTexture& target);
     void popTarget();
-    int targetWidth() const { return _targets.back().width; }
-    int targetHeight() const { return _targets.back().height; }
+    int targetWidth() const { return current().width; }
+    int targetHeight() const { return current().height; }
     int maxTextureSize() const { return _maxTextureSize; }
 
     /// The content of the current target; the screen's is opaque.
@@ -98,9 +103,11 @@ private:
         int width = 1;
         int height = 1;
         std::optional<PixelRect> scissor;
+        /// A window counts its rows from the bottom; our own buffers hold the top row first, but for a
+        /// window's kept picture, which is copied to the window as it lies.
+        bool bottomUp = false;
 
-        /// A window counts its rows from the bottom; our own buffers hold the top row first.
-        bool isBottomUp() const { return framebuffer == 0; }
+        bool isBottomUp() const { return framebuffer == 0 || bottomUp; }
     };
     struct Program {
         unsigned handle = 0;
@@ -109,6 +116,18 @@ private:
         int colorOffsets = -1;
     };
 
+    /// The target that the calls so far aim at, whether or not they have been carried out.
+    const Target& current() const { return _deferring ? _frameTargets.back() : _targets.back(); }
+    /// Keeps the call for `endFrame` while a kept picture's frame is on; answers whether it did.
+    bool defer(DrawCommand command);
+    /// Carries out the frame's calls again, all clipped to `area`. The first time, every target that the
+    /// frame draws into is drawn; afterwards only those that show in the area.
+    void paint(const PixelRect& area, bool first);
+    /// The index of the call that pops the target pushed at `push`.
+    std::size_t endOfTarget(std::size_t push) const;
+    bool targetShows(std::size_t push, std::size_t pop, const PixelRect& area) const;
+    void carryOut(const DrawCommand& command);
+    void createScreenBuffer();
     void createBuffers();
     void createSamplers();
     void resizeOffscreen(int width, int height);
@@ -130,6 +149,15 @@ private:
     std::chrono::nanoseconds _driverTime{};
     std::size_t _textureBytes = 0;
     std::vector<DrawCommand>* _recording = nullptr;
+
+    bool _retained = false;
+    bool _deferring = false;
+    Damage _damage;
+    std::vector<DrawCommand> _frame;
+    std::vector<Target> _frameTargets;
+    std::unordered_set<BaseTexture*> _frameTextures;
+    /// Textures that the frame draws from and that were let go before it was painted.
+    std::vector<std::unique_ptr<BaseTexture>> _letGo;
 
     std::vector<Quad> _waiting;
     std::vector<BaseTexture*> _waitingTextures;

@@ -39,7 +39,16 @@ void FoWBatch::drift() {
         return;
     _currMovementAngle += _movementAngleStep;
     const double radians = 2 * std::numbers::pi * _currMovementAngle;
-    setPosition({std::cos(radians) * _radius.x, std::sin(radians) * _radius.y});
+    Point drifted(std::cos(radians) * _radius.x, std::sin(radians) * _radius.y);
+    // In whole pixels of the screen: the mist moves a pixel every few frames, and is painted again only then.
+    if (const auto* world = parent()) {
+        const Point origin = world->localToGlobal({});
+        const double scaleX = std::abs(world->localToGlobal({1, 0}).x - origin.x);
+        const double scaleY = std::abs(world->localToGlobal({0, 1}).y - origin.y);
+        if (scaleX > 0 && scaleY > 0)
+            drifted = {std::round(drifted.x * scaleX) / scaleX, std::round(drifted.y * scaleY) / scaleY};
+    }
+    setPosition(drifted);
     if (std::abs(_currMovementAngle) > 1)
         _currMovementAngle = 0;
 }

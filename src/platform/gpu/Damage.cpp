@@ -1,0 +1,377 @@
+#include "platform/gpu/Damage.h"
+
+#include "platform/gpu/BaseTexture.h"
+
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+namespace mirel::gpu {
+namespace {
+
+/// Mixes words into 64 bits; a collision would leave a changed pixel unpainted, so the mixing is thorough.
+class Hasher {
+public:
+    explicit Hasher(std::uint64_t seed = 0) : _state(seed ^ 0x9E3779B97F4A7C15ull) {}
+
+    Hasher& add(std::uint64_t word) {
+        _state = (_state ^ mixed(word)) * 0xBF58476D1CE4E5B9ull;
+        _state ^= _state >> 29;
+        return *this;
+    }
+
+    template <class T>
+    Hasher& addBytes(const T& value) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        std::uint64_t words[(sizeof(T) + 7) / 8] = {};
+        std::memcpy(words, &value, sizeof(T));
+        for (const std::uint64_t word : words)
+            add(word);
+        return *this;
+    }
+
+    Hasher& add(const std::optional<PixelRect>& rect) { return rect ? add(1).addBytes(*rect) : add(0); }
+
+    std::uint64_t value() const { return mixed(_state); }
+
+private:
+    static std::uint64_t mixed(std::uint64_t word) {
+        word ^= word >> 33;
+        word *= 0xFF51AFD7ED558CCDull;
+        word ^= word >> 33;
+        word *= 0xC4CEB9FE1A85EC53ull;
+        return word ^ word >> 33;
+    }
+
+    std::uint64_t _state;
+};
+
+constexpr std::uint64_t PLAIN_COLOR = 0x51A1C0102ull;
+
+PixelRect united(const PixelRect& a, const PixelRect& b) {
+    const int left = std::min(a.x, b.x);
+    const int top = std::min(a.y, b.y);
+    return {left, top, std::max(a.x + a.width, b.x + b.width) - left,
+            std::max(a.y + a.height, b.y + b.height) - top};
+}
+
+std::int64_t areaOf(const PixelRect& rect) {
+    return std::int64_t(rect.width) * rect.height;
+}
+
+bool isEmpty(const PixelRect& rect) {
+    return rect.width <= 0 || rect.height <= 0;
+}
+
+/// The positions in `sequence` of a longest strictly increasing run of its values, -1 standing for none.
+std::vector<bool> longestIncreasing(const std::vector<std::ptrdiff_t>& sequence) {
+    std::vector<std::size_t> tails;
+    std::vector<std::ptrdiff_t> before(sequence.size(), -1);
+    for (std::size_t i = 0; i < sequence.size(); ++i) {
+        if (sequence[i] < 0)
+            continue;
+        const auto place = std::ranges::partition_point(
+            tails, [&](std::size_t tail) { return sequence[tail] < sequence[i]; });
+        if (place != tails.begin())
+            before[i] = std::ptrdiff_t(*(place - 1));
+        if (place == tails.end())
+            tails.push_back(i);
+        else
+            *place = i;
+    }
+    std::vector<bool> chosen(sequence.size(), false);
+    for (auto i = tails.empty() ? std::ptrdiff_t(-1) : std::ptrdiff_t(tails.back()); i >= 0; i = before[i])
+        chosen[std::size_t(i)] = true;
+    return chosen;
+}
+
+} // namespace
+
+PixelRect Damage::intersection(const PixelRect& a, const PixelRect& b) {
+    const int left = std::max(a.x, b.x);
+    const int top = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.width, b.x + b.width);
+    const int bottom = std::min(a.y + a.height, b.y + b.height);
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+bool Damage::intersects(const PixelRect& a, const PixelRect& b) {
+    return !isEmpty(intersection(a, b));
+}
+
+PixelRect Damage::boundsOf(const DrawCommand& command, const std::optional<PixelRect>& scissor, int width,
+                           int height) {
+    PixelRect bounds{0, 0, width, height};
+    if (scissor)
+        bounds = intersection(bounds, *scissor);
+    if (command.kind != DrawCommand::Kind::DRAW)
+        return bounds;
+
+    float left = INFINITY;
+    float top = INFINITY;
+    float right = -INFINITY;
+    float bottom = -INFINITY;
+    for (const Vertex& vertex : command.quad) {
+        left = std::min(left, vertex.x);
+        top = std::min(top, vertex.y);
+        right = std::max(right, vertex.x);
+        bottom = std::max(bottom, vertex.y);
+    }
+    if (!(left <= right && top <= bottom))
+        return bounds;
+    // A pixel further than one pixel from the quad's box cannot hold a sample of it.
+    const auto clamped = [](float value) { return int(std::clamp(value, -1e8f, 1e8f)); };
+    const int x = clamped(std::floor(left)) - 1;
+    const int y = clamped(std::floor(top)) - 1;
+    return intersection(bounds,
+                        {x, y, clamped(std::ceil(right)) + 1 - x, clamped(std::ceil(bottom)) + 1 - y});
+}
+
+std::vector<PixelRect> Damage::next(const std::vector<DrawCommand>& frame, int width, int height) {
+    auto items = itemsOf(frame, width, height);
+    const bool whole = !_known || width != _width || height != _height;
+    auto changed = whole ? std::vector{PixelRect{0, 0, width, height}} : changedBetween(_previous, items);
+    _previous = std::move(items);
+    _width = width;
+    _height = height;
+    _known = true;
+    return merged(changed, width, height);
+}
+
+std::vector<Damage::Item> Damage::itemsOf(const std::vector<DrawCommand>& frame, int width, int height) {
+    struct Level {
+        const BaseTexture* target;
+        Hasher content;
+        std::optional<PixelRect> scissor;
+        bool empty;
+    };
+    std::vector<Level> levels{{nullptr, Hasher(), std::nullopt, true}};
+    // What the targets drawn in this frame show by now.
+    std::unordered_map<const BaseTexture*, std::uint64_t> drawn;
+    std::uint64_t colorKey = 0;
+    std::vector<Item> items;
+    // A clear of depth matters only where the calls that test depth after it draw.
+    std::optional<std::size_t> depthClear;
+    PixelRect depthClearScissor;
+    items.reserve(frame.size());
+
+    const auto textureKey = [&](const BaseTexture* texture) {
+        if (!texture)
+            return PLAIN_COLOR;
+        const auto found = drawn.find(texture);
+        return found != drawn.end() ? found->second : texture->contentKey();
+    };
+    for (const DrawCommand& command : frame) {
+        Level& level = levels.back();
+        switch (command.kind) {
+        case DrawCommand::Kind::SCISSOR:
+            level.scissor = command.scissor;
+            continue;
+        case DrawCommand::Kind::COLOR_MATRIX:
+            colorKey = command.colorMatrix ? Hasher(1).addBytes(*command.colorMatrix).value() : 0;
+            continue;
+        case DrawCommand::Kind::PUSH_TARGET: {
+            Hasher content(Hasher()
+                               .add(std::uint64_t(command.texture->width()) << 32 |
+                                    std::uint32_t(command.texture->height()))
+                               .value());
+            levels.push_back({command.texture, content, std::nullopt, true});
+            continue;
+        }
+        case DrawCommand::Kind::POP_TARGET:
+            if (levels.size() > 1) {
+                drawn[level.target] = level.content.value();
+                levels.pop_back();
+            }
+            continue;
+        case DrawCommand::Kind::CLEAR:
+        case DrawCommand::Kind::CLEAR_DEPTH:
+        case DrawCommand::Kind::DRAW:
+            break;
+        }
+
+        Hasher key(std::uint64_t(command.kind));
+        key.add(level.scissor).add(colorKey);
+        if (command.kind == DrawCommand::Kind::DRAW)
+            key.add(textureKey(command.texture)).addBytes(command.quad).addBytes(command.state);
+        else
+            key.add(command.argb);
+
+        if (levels.size() > 1) {
+            // What the target held before is part of its content, unless the first thing done is a clear.
+            if (level.empty && command.kind != DrawCommand::Kind::CLEAR)
+                level.content.add(textureKey(level.target));
+            level.empty = false;
+            level.content.add(key.value());
+            continue;
+        }
+        const PixelRect bounds = boundsOf(command, level.scissor, width, height);
+        if (command.kind == DrawCommand::Kind::CLEAR_DEPTH) {
+            depthClear = items.size();
+            depthClearScissor = bounds;
+            items.push_back({key.value(), PixelRect{}});
+            continue;
+        }
+        if (depthClear && command.kind == DrawCommand::Kind::DRAW && command.state.depth != DepthMode::OFF) {
+            PixelRect& cleared = items[*depthClear].bounds;
+            const PixelRect tested = intersection(bounds, depthClearScissor);
+            cleared = isEmpty(cleared) ? tested : isEmpty(tested) ? cleared : united(cleared, tested);
+        }
+        items.push_back({key.value(), bounds});
+    }
+    return items;
+}
+
+std::vector<PixelRect> Damage::changedBetween(const std::vector<Item>& before, const std::vector<Item>& now) {
+    // Each call of this frame is matched with the first unmatched one of the last frame that is the same.
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> earlier;
+    earlier.reserve(before.size());
+    for (std::size_t i = before.size(); i-- > 0;)
+        earlier[before[i].key].push_back(i);
+    std::vector<std::ptrdiff_t> matches(now.size(), -1);
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (const auto found = earlier.find(now[i].key); found != earlier.end() && !found->second.empty()) {
+            matches[i] = std::ptrdiff_t(found->second.back());
+            found->second.pop_back();
+        }
+    }
+
+    // The longest run of matches in the same order stays; everything else moved, came or went.
+    const auto kept = longestIncreasing(matches);
+    std::vector<bool> stays(before.size(), false);
+    std::vector<PixelRect> changed;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (kept[i])
+            stays[std::size_t(matches[i])] = true;
+        else
+            changed.push_back(now[i].bounds);
+    }
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (!stays[i])
+            changed.push_back(before[i].bounds);
+    return changed;
+}
+
+std::vector<PixelRect> Damage::merged(const std::vector<PixelRect>& rects, int width, int height) {
+    std::vector<PixelRect> changed;
+    std::ranges::copy_if(rects, std::back_inserter(changed),
+                         [](const PixelRect& rect) { return !isEmpty(rect); });
+    if (changed.empty())
+        return {};
+    const auto cost = [](const std::vector<PixelRect>& areas) {
+        std::int64_t total = std::int64_t(areas.size()) * AREA_COST;
+        for (const PixelRect& area : areas)
+            total += areaOf(area);
+        return total;
+    };
+    auto few = fewAreas(changed);
+    auto tiled = tiledAreas(changed, width, height);
+    auto& best = cost(tiled) < cost(few) ? tiled : few;
+    // Most of the screen is quicker painted in one go.
+    if (best.size() > 1 && cost(best) * 10 > std::int64_t(width) * height * 7)
+        return {PixelRect{0, 0, width, height}};
+    return std::move(best);
+}
+
+std::vector<PixelRect> Damage::fewAreas(const std::vector<PixelRect>& rects) {
+    std::vector<PixelRect> areas;
+    for (const PixelRect& rect : rects) {
+        // Into the area that grows least by it; a new area only while there is room and none touches it.
+        std::size_t best = areas.size();
+        std::int64_t bestGrowth = 0;
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            const std::int64_t growth = areaOf(united(areas[i], rect)) - areaOf(areas[i]) - areaOf(rect);
+            if (best == areas.size() || growth < bestGrowth) {
+                best = i;
+                bestGrowth = growth;
+            }
+        }
+        if (best < areas.size() && (bestGrowth <= 0 || areas.size() == FEW_AREAS))
+            areas[best] = united(areas[best], rect);
+        else
+            areas.push_back(rect);
+    }
+    joinOverlapping(areas);
+    return areas;
+}
+
+std::vector<PixelRect> Damage::tiledAreas(const std::vector<PixelRect>& rects, int width, int height) {
+    const int columns = (width + TILE - 1) / TILE;
+    const int rows = (height + TILE - 1) / TILE;
+    std::vector<bool> marked(std::size_t(columns) * std::size_t(rows), false);
+    for (const PixelRect& rect : rects) {
+        const int right = std::min(columns, (rect.x + rect.width + TILE - 1) / TILE);
+        const int bottom = std::min(rows, (rect.y + rect.height + TILE - 1) / TILE);
+        for (int row = std::max(0, rect.y / TILE); row < bottom; ++row)
+            for (int column = std::max(0, rect.x / TILE); column < right; ++column)
+                marked[std::size_t(row * columns + column)] = true;
+    }
+
+    // Runs of marked tiles along each row, joined with the run just above when they span the same columns.
+    std::vector<PixelRect> areas;
+    std::vector<std::size_t> open;
+    for (int row = 0; row < rows; ++row) {
+        std::vector<std::size_t> stillOpen;
+        for (int column = 0; column < columns;) {
+            if (!marked[std::size_t(row * columns + column)]) {
+                ++column;
+                continue;
+            }
+            const int start = column;
+            while (column < columns && marked[std::size_t(row * columns + column)])
+                ++column;
+            const PixelRect run{start * TILE, row * TILE, std::min(width, column * TILE) - start * TILE,
+                                std::min(height, (row + 1) * TILE) - row * TILE};
+            const auto above = std::ranges::find_if(open, [&](std::size_t area) {
+                return areas[area].x == run.x && areas[area].width == run.width;
+            });
+            if (above != open.end()) {
+                areas[*above].height = run.y + run.height - areas[*above].y;
+                stillOpen.push_back(*above);
+            } else {
+                stillOpen.push_back(areas.size());
+                areas.push_back(run);
+            }
+        }
+        open = std::move(stillOpen);
+    }
+
+    // Each area costs a pass over the frame's calls: the two that grow least by it are joined.
+    while (areas.size() > MAX_AREAS) {
+        std::size_t first = 0;
+        std::size_t second = 1;
+        std::int64_t least = -1;
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            for (std::size_t j = i + 1; j < areas.size(); ++j) {
+                const std::int64_t growth =
+                    areaOf(united(areas[i], areas[j])) - areaOf(areas[i]) - areaOf(areas[j]);
+                if (least < 0 || growth < least) {
+                    least = growth;
+                    first = i;
+                    second = j;
+                }
+            }
+        }
+        areas[first] = united(areas[first], areas[second]);
+        areas.erase(areas.begin() + std::ptrdiff_t(second));
+        joinOverlapping(areas);
+    }
+    return areas;
+}
+
+void Damage::joinOverlapping(std::vector<PixelRect>& areas) {
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t i = 0; i < areas.size() && !joined; ++i) {
+            for (std::size_t j = i + 1; j < areas.size() && !joined; ++j) {
+                if (intersects(areas[i], areas[j])) {
+                    areas[i] = united(areas[i], areas[j]);
+                    areas.erase(areas.begin() + std::ptrdiff_t(j));
+                    joined = true;
+                }
+            }
+        }
+    }
+}
+
+} // namespace mirel::gpu

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/gpu/DrawState.h"
+
+#include <vector>
+
+namespace mirel::gpu {
+
+/// Tells where a frame differs from the frame before, from the calls that draw each, so that a picture kept
+/// from frame to frame is painted again only there.
+///
+/// A pixel counts as unchanged only when every call that may touch it (clears too) is the same as before,
+/// comes in the same order among them, and draws from textures with the same content. Painting the damaged
+/// areas with every call clipped to them therefore gives exactly the picture that a full drawing would.
+///
+/// Between a push and a pop of a target the calls draw into that texture, and what they draw becomes the
+/// texture's content for the rest of the frame. A target whose calls begin with a clear owns what it shows
+/// within that clear: what it held before is not part of its content, so draw from it only there.
+class Damage {
+public:
+    /// Each area costs a pass over the frame's calls, and a draw call or more; as many pixels as this.
+    static constexpr std::int64_t AREA_COST = 64 * 64 * 2;
+    static constexpr std::size_t MAX_AREAS = 24;
+
+    /// Answers what of a `width` x `height` screen to paint again: at most `MAX_AREAS` rectangles that do
+    /// not overlap, none when nothing changed, the whole screen for the first frame or a new size.
+    std::vector<PixelRect> next(const std::vector<DrawCommand>& frame, int width, int height);
+
+    /// The next frame is painted whole.
+    void forget() { _known = false; }
+
+    /// The pixels of the screen that a call may touch: its quad's box, or what a clear fills; clipped to
+    /// `scissor` and the screen.
+    static PixelRect boundsOf(const DrawCommand& command, const std::optional<PixelRect>& scissor, int width,
+                              int height);
+    /// As few rectangles as paint quickly, covering these.
+    static std::vector<PixelRect> merged(const std::vector<PixelRect>& rects, int width, int height);
+    static PixelRect intersection(const PixelRect& a, const PixelRect& b);
+    static bool intersects(const PixelRect& a, const PixelRect& b);
+
+private:
+    /// A call that paints the screen.
+    struct Item {
+        std::uint64_t key;
+        PixelRect bounds;
+    };
+
+    static std::vector<Item> itemsOf(const std::vector<DrawCommand>& frame, int width, int height);
+    static std::vector<PixelRect> changedBetween(const std::vector<Item>& before,
+                                                 const std::vector<Item>& now);
+    /// At most `FEW_AREAS` boxes around the rectangles.
+    static std::vector<PixelRect> fewAreas(const std::vector<PixelRect>& rects);
+    /// The tiles that the rectangles touch, as rectangles of tiles.
+    static std::vector<PixelRect> tiledAreas(const std::vector<PixelRect>& rects, int width, int height);
+    static void joinOverlapping(std::vector<PixelRect>& areas);
+
+    static constexpr std::size_t FEW_AREAS = 4;
+    static constexpr int TILE = 32;
+
+    std::vector<Item> _previous;
+    int _width = 0;
+    int _height = 0;
+    bool _known = false;
+};
+
+} // namespace mirel::gpu
