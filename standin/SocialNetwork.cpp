@@ -112,8 +112,10 @@ std::string hairBack(const Look& look) {
 std::string hairFront(const Look& look) {
     switch (look.hairStyle) {
     case 3:
-        return fmt::format(R"svg(<path d="M-9 5Q-8 15 0 15.5Q8 15 9 5Q5 9 0 8Q-5 9 -9 5Z" fill="{0}"/>)svg"
-                           R"svg(<path d="M-9.6 -2Q-10 -9 -6 -10.5" fill="none" stroke="{0}" stroke-width="2" stroke-linecap="round"/>)svg",
+        // Bald on top, with hair at the sides, a beard below the mouth and a moustache above it.
+        return fmt::format(R"svg(<path d="M-10.6 -4Q-11.6 2 -9.6 6M10.6 -4Q11.6 2 9.6 6" fill="none" stroke="{0}" stroke-width="2.2" stroke-linecap="round"/>)svg"
+                           R"svg(<path d="M-9.6 3Q-9.6 16.5 0 16.5Q9.6 16.5 9.6 3Q8 9.4 4 9.8Q0 9 -4 9.8Q-8 9.4 -9.6 3Z" fill="{0}"/>)svg"
+                           R"svg(<path d="M-3.8 6.2Q0 3.8 3.8 6.2Q0 7 -3.8 6.2Z" fill="{0}"/>)svg",
                            look.hair);
     case 1:
     case 2:
@@ -156,9 +158,10 @@ std::string portraitSvg(const Look& look) {
         R"svg(<ellipse cx="-3.6" cy="0.8" rx="1.2" ry="1.7" fill="#3a2418"/>)svg"
         R"svg(<ellipse cx="3.6" cy="0.8" rx="1.2" ry="1.7" fill="#3a2418"/>)svg"
         R"svg(<circle cx="-3.9" cy="0.1" r=".45" fill="#fff"/><circle cx="3.3" cy="0.1" r=".45" fill="#fff"/>)svg"
+        R"svg({hairFront})svg"
         R"svg(<path d="M-0.6 2.6Q0 4 0.8 3.2" fill="none" stroke="#b0704c" stroke-width=".6" stroke-linecap="round"/>)svg"
-        R"svg(<path d="M-2.6 6.4Q0 8.4 2.6 6.4" fill="none" stroke="#7a3b2a" stroke-width=".8" stroke-linecap="round"/>)svg"
-        R"svg({hairFront}{hat}</g></g></svg>)svg",
+        R"svg(<path d="M-2.6 6.9Q0 8.7 2.6 6.9" fill="none" stroke="#7a3b2a" stroke-width=".8" stroke-linecap="round"/>)svg"
+        R"svg({hat}</g></g></svg>)svg",
         fmt::arg("shirt", look.shirt), fmt::arg("shirtShade", look.shirtShade), fmt::arg("skin", look.skin),
         fmt::arg("skinShade", look.skinShade), fmt::arg("hairBack", hairBack(look)),
         fmt::arg("hairFront", hairFront(look)), fmt::arg("hat", hat(look)));
@@ -184,14 +187,12 @@ double nextDay(EpochMs now) {
     return (std::floor(now / 1000 / SECONDS_A_DAY) + 1) * SECONDS_A_DAY;
 }
 
+/// Any printable text of up to 20 characters, but for the marks of markup.
 bool validHandle(const std::string& handle) {
-    if (handle.empty() || characterCount(handle) > SocialNetwork::HANDLE_LIMIT)
+    if (trim(handle).empty() || characterCount(handle) > SocialNetwork::HANDLE_LIMIT)
         return false;
     for (const char32_t code : toCodePoints(handle)) {
-        const bool plain = code == ' ' || code == '_' || code == '-' || code == '.';
-        if (!plain && code < 0x80 && !std::isalnum(static_cast<int>(code)))
-            return false;
-        if (code < 0x20 || code == 0x7F)
+        if (code < 0x20 || code == 0x7F || code == '<' || code == '>' || code == '"')
             return false;
     }
     return true;

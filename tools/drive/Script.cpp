@@ -103,6 +103,7 @@ const Script::Verb Script::VERBS[] = {
     {"fault", &Script::fault, Verb::NOTHING},
     {"story", &Script::story, Verb::NOTHING},
     {"device", &Script::device, Verb::NOTHING},
+    {"player", &Script::player, Verb::NOTHING},
     {"restart", &Script::restart, Verb::NOTHING},
     {"start", &Script::start},
     {"wait", &Script::wait},
@@ -137,6 +138,7 @@ const Script::Verb Script::VERBS[] = {
     {"expect window", &Script::expectWindow},
     {"expect text", &Script::expectText},
     {"expect reply", &Script::expectReply},
+    {"expect console", &Script::expectConsole},
     {"expect error", &Script::expectError},
     {"expect desync", &Script::expectDesync},
 };
@@ -223,6 +225,11 @@ void Script::restart(Arguments&) {
     _session.options().config = Value::map();
     _desyncExpected = false;
     finish();
+}
+
+void Script::player(Arguments& arguments) {
+    _session.quit();
+    _session.options().player = arguments.rest();
 }
 
 void Script::config(Arguments& arguments) {
@@ -375,7 +382,8 @@ void Script::call(Arguments& arguments) {
 }
 
 void Script::console(Arguments& arguments) {
-    const std::string answer = engine::Diagnostics::exec(arguments.text());
+    _lastConsoleLine = arguments.text();
+    const std::string answer = engine::Diagnostics::exec(_lastConsoleLine);
     if (answer.starts_with("error: ") || contains(answer, "was not registered as a command"))
         fail(answer);
     print(answer);
@@ -439,6 +447,17 @@ void Script::expectWindow(Arguments& arguments) {
         if (wanted == "none" ? open.empty() : contains(open, wanted))
             return {};
         return Failure{open.empty() ? "no window is open" : "open is " + join(open, ", ")};
+    });
+}
+
+void Script::expectConsole(Arguments& arguments) {
+    const std::string wanted = arguments.text();
+    if (_lastConsoleLine.empty())
+        fail("no console line was run");
+    insist([&]() -> Result<void> {
+        if (const std::string answer = engine::Diagnostics::exec(_lastConsoleLine); !contains(answer, wanted))
+            return Failure{fmt::format("it answers \"{}\"", answer)};
+        return {};
     });
 }
 

@@ -39,6 +39,7 @@ private:
     void hoverAt(Arguments& arguments);
     void story(Arguments&);
     void device(Arguments& arguments);
+    void player(Arguments& arguments);
     void tapPointer(Arguments&);
     void tapAt(Arguments& arguments);
     void tapObject(Arguments& arguments);
@@ -68,6 +69,7 @@ private:
     void expectWindow(Arguments& arguments);
     void expectText(Arguments& arguments);
     void expectReply(Arguments& arguments);
+    void expectConsole(Arguments& arguments);
     void expectError(Arguments& arguments);
     void expectDesync(Arguments&);
 
@@ -81,6 +83,7 @@ private:
     std::ostream& _output;
     Monkey _monkey;
     Value _lastReply;
+    std::string _lastConsoleLine;
     bool _desyncExpected = false;
 };
 

@@ -100,7 +100,8 @@ void Session::launch() {
     platform::Random::seed(_options.seed);
     platform::Device::instance().language = "en";
     platform::Application::instance().setFolder(APPLICATION_FOLDER);
-    orThrow(platform::DataFolder::instance().open(_options.dataDir));
+    orThrow(platform::makeFolder(playerFolder()));
+    orThrow(platform::DataFolder::instance().open(playerFolder()));
 
     auto& window = platform::Window::instance();
     if (_options.window)
@@ -114,6 +115,10 @@ void Session::launch() {
     platform::LocalConnection::setDomain(fmt::format("mirel-drive-{}", getpid()));
     orThrow(shell::Mirel_Mobile::launch(configuration()));
     _launched = true;
+}
+
+std::string Session::playerFolder() const {
+    return _options.player.empty() ? _options.dataDir : _options.dataDir + "/players/" + _options.player;
 }
 
 void Session::quit() {

@@ -20,6 +20,9 @@ namespace mirel::drive {
 struct Options {
     /// A temporary folder when empty.
     std::string dataDir;
+    /// Another player of the same stand-in, whose game keeps its data in a folder of its own inside
+    /// `dataDir`; the first player's when empty.
+    std::string player;
     std::uint64_t seed = 1;
     EpochMs epoch = 1'700'000'000'000;
     int width = 1024;
@@ -50,6 +53,8 @@ public:
 
     /// Changes take effect at the next launch.
     Options& options() { return _options; }
+    /// The data folder of the player that the next launch plays.
+    std::string playerFolder() const;
     standin::StandIn& standIn() { return *_standIn; }
 
     /// Spoils the stand-in's answers; see `StandIn::addFault`.

@@ -51,6 +51,7 @@ bool playLines(Run& run) {
         if (trim(*line) == "restart") {
             run.options.epoch = session.options().epoch;
             run.options.device = session.options().device;
+            run.options.player = session.options().player;
             return true;
         }
     }
@@ -65,6 +66,7 @@ bool playLines(Run& run) {
                       "--data-dir=" + options.dataDir,
                       fmt::format("--seed={}", options.seed),
                       "--epoch=" + toText(options.epoch),
+                      "--player=" + options.player,
                       fmt::format("--size={}x{}", options.width, options.height),
                       fmt::format("--device={}", platform::nameOf(options.device)),
                       fmt::format("--lines-done={}", run.linesDone),
@@ -119,6 +121,7 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"desktop", "ios", "android"}))
         ->capture_default_str();
     commandLine.add_option("--lines-done", run.linesDone)->group("");
+    commandLine.add_option("--player", options.player)->group("");
     commandLine.add_option("--temporary", run.dataIsTemporary)->group("");
     CLI11_PARSE(commandLine, argc, argv);
     std::tie(options.width, options.height) = size;

@@ -96,7 +96,6 @@ Value request(const Value& stored) {
     Value made = Value::map({{"type", "KPLXRequest"},
                              {"requestType", stored["type"]},
                              {"sender", user(stored["sender"])},
-                             {"recipients", array({})},
                              {"timestamp", stored["timestamp"]}});
     for (const char* field : {"message", "title", "gameData", "requestID", "requestTypeSpecificID", "requestTypeUID",
                               "trackingCode"})

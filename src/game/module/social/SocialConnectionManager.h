@@ -90,9 +90,15 @@ public:
     /// The longest handle: the constant "PID_NAME_MAX_CHAR", 12 without a usable one.
     static int maxHandleLength();
 
+protected:
+    void onCreated() override;
+
 private:
     friend class mirel::Factory;
     SocialConnectionManager() = default;
+
+    /// The developer console's "social": what the player's networks hold, and what to do on them.
+    std::string consoleLine(const std::string& line);
 
     /// Runs `next` when the device is connected; else the tester shows its notice.
     void testConnection(Callback<> next);

@@ -1,0 +1,152 @@
+#include "drive/Script.h"
+#include "drive/Session.h"
+#include "game/module/social/KPLXManager.h"
+#include "game/module/social/SocialConnectionManager.h"
+#include "kplx/controllers/DefaultController.h"
+#include "kplx/controllers/KPLXController.h"
+#include "platform/ExtensionContext.h"
+#include "platform/display/DisplayEvents.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
+#include "platform/native/KPLXHalf.h"
+#include "support/GameTest.h"
+
+#include <sstream>
+
+namespace mirel::game {
+namespace {
+
+using platform::DeviceKind;
+using platform::native::KPLXHalf;
+
+/// The whole game on a phone, with the social SDK on, against the stand-in's social network.
+class SocialGameTest : public GameTest {
+protected:
+    void play(DeviceKind kind) {
+        game.options().device = kind;
+        game.options().config.set("KPLXEnabled", "true");
+        game.start();
+        ASSERT_TRUE(game.runUntil([] { return KPLXManager::instance().isReady(); }));
+    }
+
+    void expect(const std::string& line) {
+        std::ostringstream said;
+        drive::Script(game, said).run(line);
+    }
+
+    static KPLXHalf& half() {
+        return *platform::NativeExtensions::instance().half<KPLXHalf>(kplx::KPLXController::EXTENSION_ID);
+    }
+
+    drive::Session game;
+};
+
+TEST_F(SocialGameTest, OnEachPhoneTheFirstLogInCompletesOnce) {
+    for (const DeviceKind kind : {DeviceKind::IOS, DeviceKind::ANDROID}) {
+        play(kind);
+        const auto& opened = half().calls;
+        EXPECT_EQ(std::ranges::count(opened, "openSession"), 1) << "only the community: nothing else is allowed yet";
+        EXPECT_EQ(std::ranges::count(opened, "isSNAuthorized"), kind == DeviceKind::IOS ? 3 : 2)
+            << "Facebook, and on iOS Game Center, are asked";
+        EXPECT_FALSE(SocialConnectionManager::instance().neighbors().empty());
+        EXPECT_FALSE(SocialConnectionManager::instance().requests().empty()) << "the welcome";
+        game.quit();
+    }
+}
+
+TEST_F(SocialGameTest, FacebookOnceAllowedIsOpenedAtTheNextStart) {
+    play(DeviceKind::ANDROID);
+    auto& social = SocialConnectionManager::instance();
+    std::optional<KPLXStatus> loggedIn;
+    social.facebookLogin({this, [&](const KPLXStatus& status) { loggedIn = status; }});
+    ASSERT_TRUE(game.runUntil([&] { return loggedIn.has_value(); }));
+    EXPECT_TRUE(loggedIn->isSuccess());
+    EXPECT_TRUE(social.isLoggedIntoFacebook());
+    ASSERT_TRUE(game.runUntil([&] { return !social.fbFriends().empty(); }));
+
+    game.quit();
+    play(DeviceKind::ANDROID);
+    EXPECT_EQ(std::ranges::count(half().calls, "openSession"), 2);
+    EXPECT_TRUE(SocialConnectionManager::instance().isLoggedIntoFacebook());
+    EXPECT_FALSE(SocialConnectionManager::instance().fbFriends().empty());
+}
+
+TEST_F(SocialGameTest, ALateGameCenterLogInTellsThePlayerOnceItsOwnWaitIsOver) {
+    play(DeviceKind::IOS);
+    auto& social = SocialConnectionManager::instance();
+    int finished = 0;
+
+    // A second log-in starts its own wait: the first one's no longer counts.
+    game.addFault("/social/session", standin::Fault::LATE);
+    social.gameCenterLogin({this, [&] { ++finished; }});
+    game.skip(3s);
+    social.gameCenterLogin({this, [&] { ++finished; }});
+    game.skip(2500ms);
+    game.clearFaults();
+    ASSERT_TRUE(game.runUntil([&] { return finished == 2; }));
+    expect("expect window none");
+
+    game.addFault("/social/session", standin::Fault::LATE);
+    social.gameCenterLogin({this, [&] { ++finished; }});
+    game.skip(5500ms);
+    game.clearFaults();
+    expect("expect window NoticePopup");
+    EXPECT_TRUE(game.runUntil([&] { return finished == 3; })) << "a late success still finishes";
+}
+
+TEST_F(SocialGameTest, TheHandleEditorSendsTheHandleAndShowsARefusal) {
+    play(DeviceKind::ANDROID);
+    auto& social = SocialConnectionManager::instance();
+    auto field = create<display::TextField>();
+    field->setInput(true);
+    auto limit = create<display::TextField>();
+    auto button = create<display::Sprite>();
+    int changed = 0;
+    social.registerPIDChange(field, limit.get(), button, {this, [&] { ++changed; }});
+    EXPECT_EQ(field->text(), social.playerHandle());
+    EXPECT_EQ(field->maxChars(), 16);
+    EXPECT_EQ(limit->text(), "Up to 16 letters");
+
+    // The handle is the player's text, never markup.
+    field->setText("Fish&amp;Chips");
+    button->dispatchEvent(display::MouseEvent(display::MouseEvent::CLICK));
+    ASSERT_TRUE(game.runUntil([&] { return changed == 1; }));
+    EXPECT_EQ(social.playerHandle(), "Fish&amp;Chips");
+    social.unRegisterPIDChange();
+    social.registerPIDChange(field, limit.get(), nullptr, {this, [&] { ++changed; }});
+    EXPECT_EQ(field->text(), "Fish&amp;Chips");
+
+    // Enter sends as well; a name that is taken is refused with a notice, and nothing is called back.
+    field->setText("TobinTheMiller");
+    field->dispatchEvent(display::KeyboardEvent(display::KeyboardEvent::KEY_DOWN, 13));
+    expect("expect window NoticePopup");
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(social.playerHandle(), "Fish&amp;Chips");
+
+    field->setText("");
+    field->dispatchEvent(display::KeyboardEvent(display::KeyboardEvent::KEY_DOWN, 13));
+    game.runFor(200ms);
+    EXPECT_EQ(std::ranges::count(half().calls, "changePlayerHandle"), 2) << "an empty field sends nothing";
+}
+
+TEST_F(SocialGameTest, TheDesktopKeepsItsHarmlessAnswers) {
+    game.options().device = DeviceKind::DESKTOP;
+    game.options().config.set("KPLXEnabled", "true");
+    game.start();
+    auto& social = SocialConnectionManager::instance();
+    EXPECT_TRUE(social.isOff());
+    int answered = 0;
+    social.getStrangers({this, [&](const KPLXStatus& status, const UserList& users) {
+                             answered += status.isSuccess() && users.empty();
+                         }});
+    social.facebookLogin({this, [&](const KPLXStatus& status) { answered += status.isSuccess(); }});
+    EXPECT_EQ(answered, 2) << "before returning";
+    EXPECT_EQ(&social.neighbors(), &social.neighbors());
+    EXPECT_EQ(social.getPreferredName(nullptr), "");
+    EXPECT_FALSE(social.canAcceptGifts());
+    EXPECT_FALSE(KPLXManager::instance().isReady());
+    EXPECT_TRUE(game.errors().empty());
+}
+
+} // namespace
+} // namespace mirel::game

@@ -1,0 +1,146 @@
+#include "platform/ImageCodec.h"
+#include "standin/SocialNetwork.h"
+#include "support/GameTest.h"
+
+namespace mirel::standin {
+namespace {
+
+constexpr EpochMs NOW = 1'700'000'000'000;
+constexpr EpochMs A_DAY = 86'400'000;
+
+class SocialNetworkTest : public GameTest {
+protected:
+    SocialNetworkTest() : accounts(tempDir()), network(tempDir(), accounts) {
+        first = *accounts.generate();
+        second = *accounts.generate();
+    }
+
+    /// Opens a player's community session and answers its token.
+    std::string open(const Accounts::Account& account) {
+        const Value opened = network.answer(
+            "session", Value::map({{"network", 8}, {"gameAccountID", account.userId}, {"authKey", account.authKey}}),
+            NOW);
+        EXPECT_EQ(opened["status"], Value(0));
+        return opened["token"].toText();
+    }
+
+    Value ask(const std::string& call, const std::string& token, Value body = Value::map(), EpochMs when = NOW) {
+        return network.answer(call, body.set("token", token), when);
+    }
+
+    static Strings handles(const Value& people) {
+        Strings found;
+        for (const auto& person : people.items())
+            found.push_back(person["handle"].toText());
+        return found;
+    }
+
+    Accounts accounts;
+    SocialNetwork network;
+    Accounts::Account first;
+    Accounts::Account second;
+};
+
+TEST_F(SocialNetworkTest, OnlyTheAccountsOwnKeyOpensItsSession) {
+    const struct {
+        std::string gameAccountID;
+        std::string authKey;
+    } refused[] = {{first.userId, second.authKey}, {first.userId, ""}, {"", first.authKey}, {"999", "999:x"}};
+    for (const auto& attempt : refused) {
+        const Value opened = network.answer(
+            "session", Value::map({{"network", 8}, {"gameAccountID", attempt.gameAccountID}, {"authKey", attempt.authKey}}),
+            NOW);
+        EXPECT_EQ(opened["status"], Value(7)) << attempt.gameAccountID;
+    }
+    EXPECT_EQ(ask("requests", "not a token")["status"], Value(7));
+    EXPECT_EQ(network.answer("session", Value::map({{"network", 1}, {"token", "not a token"}}), NOW)["status"],
+              Value(11));
+}
+
+TEST_F(SocialNetworkTest, PlayersAreNeighboursOfOneAnotherAndOfTheResidents) {
+    const std::string mine = open(first);
+    const std::string theirs = open(second);
+
+    const Value neighbours = ask("friends", mine, Value::map({{"network", 8}}));
+    EXPECT_THAT(handles(neighbours["users"]), testing::Contains("Settler2"));
+    EXPECT_THAT(handles(neighbours["users"]), testing::Contains("TobinTheMiller"));
+    EXPECT_THAT(handles(ask("strangers", mine)["users"]), testing::Not(testing::Contains("TobinTheMiller")));
+
+    EXPECT_EQ(ask("friends", mine, Value::map({{"network", 1}}))["status"], Value(7)) << "not signed in to Facebook";
+    EXPECT_EQ(network.answer("session", Value::map({{"network", 1}, {"token", mine}}), NOW)["status"], Value(0));
+    network.answer("session", Value::map({{"network", 1}, {"token", theirs}}), NOW);
+    const Value facebook = ask("friends", mine, Value::map({{"network", 1}}));
+    EXPECT_THAT(handles(facebook["users"]), testing::Contains("Settler2"));
+    EXPECT_THAT(handles(facebook["users"]), testing::Not(testing::Contains("Hollis")));
+
+    // A new player finds an invitation waiting.
+    const Value waiting = ask("requests", mine);
+    ASSERT_EQ(waiting["requests"].size(), 1u);
+    EXPECT_EQ(waiting["requests"][0]["type"], Value(0));
+    EXPECT_EQ(waiting["requests"][0]["sender"]["handle"], Value("IdaOfTheFens"));
+}
+
+TEST_F(SocialNetworkTest, GiftsGoOncePerPersonADayAndAreAcceptedWithinTheLimit) {
+    const std::string mine = open(first);
+    const std::string theirs = open(second);
+    const Value gift = Value::map({{"type", 1}, {"requestTypeSpecificID", "honey"}, {"recipients", Value::list({"p2"})}});
+
+    EXPECT_EQ(ask("send", mine, Value::map({{"network", 8}, {"request", gift}}))["status"], Value(0));
+    EXPECT_EQ(ask("send", mine, Value::map({{"network", 8}, {"request", gift}}))["status"], Value(1));
+    EXPECT_EQ(ask("account", mine)["account"]["sentGiftCountPerUser_" + second.userId], Value(1));
+    EXPECT_EQ(ask("send", mine, Value::map({{"network", 8}, {"request", gift}}), NOW + A_DAY)["status"], Value(0));
+
+    const Value received = ask("requests", theirs);
+    Strings ids;
+    for (const auto& request : received["requests"].items()) {
+        if (request["type"] == Value(1))
+            ids.push_back(request["requestID"].toText());
+    }
+    ASSERT_EQ(ids.size(), 2u);
+
+    // Nobody answers another player's requests.
+    const Value stolen = ask("reply", mine, Value::map({{"reply", 0}, {"ids", Value(ids)}}));
+    EXPECT_EQ(stolen["notFound"].size(), 2u);
+
+    const Value accepted = ask("reply", theirs, Value::map({{"reply", 0}, {"ids", Value(Strings{ids[0], "nope"})}}));
+    EXPECT_EQ(accepted["complete"], Value::list({ids[0]}));
+    EXPECT_EQ(accepted["notFound"], Value::list({"nope"}));
+    EXPECT_EQ(ask("account", theirs)["account"]["acceptedGiftCount"], Value(1));
+
+    // Kept between runs.
+    SocialNetwork again(tempDir(), accounts);
+    const Value token = again.answer(
+        "session", Value::map({{"network", 8}, {"gameAccountID", second.userId}, {"authKey", second.authKey}}), NOW);
+    const Value kept = again.answer("requests", Value::map({{"token", token["token"]}}), NOW);
+    EXPECT_EQ(kept["requests"].size(), 2u) << "the invitation and the second gift";
+}
+
+TEST_F(SocialNetworkTest, HandlesAreUniqueShortAndPlain) {
+    const std::string mine = open(first);
+    open(second);
+    const struct {
+        const char* handle;
+        std::int32_t status;
+    } cases[] = {
+        {"Wren of the Hill", 0}, {"settler2", 2}, {"tobinthemiller", 2},   {"", 2},
+        {"a\nb", 2},            {"<b>x</b>", 2}, {"Fish&amp;Chips", 0}, {"   ", 2}, {"Wren of the High Hill", 2}, {"Wren_2.0", 0},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(ask("handle", mine, Value::map({{"handle", test.handle}}))["status"], Value(test.status)) << test.handle;
+}
+
+TEST_F(SocialNetworkTest, EveryoneHasAPortrait) {
+    open(first);
+    for (const char* person : {"r1", "r12", "p1"}) {
+        const auto png = network.photo(person);
+        ASSERT_TRUE(png) << person;
+        const auto decoded = platform::decodeImage(*png);
+        ASSERT_TRUE(decoded) << person;
+        EXPECT_EQ(decoded->width, SocialNetwork::PORTRAIT_SIZE);
+        EXPECT_NE(decoded->at(64, 64), decoded->at(2, 2)) << person << ": a face, not a blank";
+    }
+    EXPECT_FALSE(network.photo("nobody"));
+}
+
+} // namespace
+} // namespace mirel::standin
