@@ -4,7 +4,9 @@
 #include "game/module/social/SocialConnectionManager.h"
 #include "kplx/controllers/DefaultController.h"
 #include "kplx/controllers/KPLXController.h"
+#include "platform/DataFolder.h"
 #include "platform/ExtensionContext.h"
+#include "platform/Files.h"
 #include "platform/display/DisplayEvents.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
@@ -52,6 +54,27 @@ TEST_F(SocialGameTest, OnEachPhoneTheFirstLogInCompletesOnce) {
         EXPECT_FALSE(SocialConnectionManager::instance().requests().empty()) << "the welcome";
         game.quit();
     }
+}
+
+TEST_F(SocialGameTest, ANeighboursPortraitComesDownOnceAndThenFromTheCache) {
+    play(DeviceKind::IOS);
+    auto& social = SocialConnectionManager::instance();
+    const auto hollis = std::ranges::find_if(social.neighbors(),
+                                             [&](const auto& user) { return social.getPreferredName(user.get()) == "Hollis"; });
+    ASSERT_NE(hollis, social.neighbors().end());
+    const auto network = social.getPreferredNetwork(**hollis);
+    EXPECT_EQ(network.value(), KPLXSocialNetwork::COMMUNITY) << "Hollis is not on Facebook";
+
+    auto frame = create<display::Sprite>();
+    frame->addNew<display::Sprite>().graphics().beginFill(0x6b4226).drawRect(0, 0, 64, 64);
+    bool arrived = false;
+    social.getPhoto(network, *hollis, frame, {this, [&] { arrived = true; }});
+    ASSERT_TRUE(game.runUntil([&] { return arrived; }));
+    ASSERT_EQ(frame->numChildren(), 2);
+    EXPECT_DOUBLE_EQ(frame->getChildAt(1)->width(), 64) << "the portrait fills its frame";
+    EXPECT_TRUE(platform::fileExists(
+        platform::DataFolder::instance().cachePath("kplxUserPhotoCache/8_" + (*hollis)->kplxID() + ".jpg")));
+    EXPECT_EQ(std::ranges::count(half().calls, "getUserPhotoThumbnail"), 1);
 }
 
 TEST_F(SocialGameTest, FacebookOnceAllowedIsOpenedAtTheNextStart) {

@@ -66,13 +66,14 @@ bool playLines(Run& run) {
                       "--data-dir=" + options.dataDir,
                       fmt::format("--seed={}", options.seed),
                       "--epoch=" + toText(options.epoch),
-                      "--player=" + options.player,
                       fmt::format("--size={}x{}", options.width, options.height),
                       fmt::format("--device={}", platform::nameOf(options.device)),
                       fmt::format("--lines-done={}", run.linesDone),
                       fmt::format("--temporary={}", run.dataIsTemporary)};
     for (const std::string& patch : options.patches)
         arguments.push_back("--patch=" + patch);
+    if (!options.player.empty())
+        arguments.push_back("--player=" + options.player);
     arguments.insert(arguments.end(), {"--", run.script});
 
     std::vector<char*> argv;

@@ -90,6 +90,10 @@ public:
     std::optional<std::string> getNameForNetwork(const KPLXUser* user, const KPLXSocialNetwork& network) const;
     /// A strict weak order by the first word of the preferred name, by character codes; the nameless last.
     bool sortsBefore(const KPLXUser* a, const KPLXUser* b) const;
+    /// -1, 0 or 1 by the same order, for callers that compare.
+    int sortKPLXUsersAlphabetically(const KPLXUser* a, const KPLXUser* b) const {
+        return sortsBefore(a, b) ? -1 : sortsBefore(b, a) ? 1 : 0;
+    }
 
     const UserList& fbFriends() const { return _fbFriends; }
     const UserList& gcFriends() const { return _gcFriends; }
