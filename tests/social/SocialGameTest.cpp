@@ -94,6 +94,25 @@ TEST_F(SocialGameTest, FacebookOnceAllowedIsOpenedAtTheNextStart) {
     EXPECT_FALSE(SocialConnectionManager::instance().fbFriends().empty());
 }
 
+TEST_F(SocialGameTest, AFeedPostSignsInToFacebookFirst) {
+    game.options().patches.push_back(MIREL_SOCIAL_PATCH);
+    play(DeviceKind::ANDROID);
+    auto& social = SocialConnectionManager::instance();
+    std::optional<KPLXStatus> posted;
+    social.publishViral("wishingWell_Publish", Value::map({{"item", "honey"}}),
+                        {this, [&](const KPLXStatus& status) { posted = status; }});
+    ASSERT_TRUE(game.runUntil([&] { return posted.has_value(); }));
+    EXPECT_TRUE(posted->isSuccess());
+    EXPECT_TRUE(social.isLoggedIntoFacebook());
+    const auto calls = half().calls;
+    const auto login = std::ranges::find(calls, "openSession");
+    EXPECT_NE(std::find(login + 1, calls.end(), "openSession"), calls.end()) << "Facebook's session";
+    EXPECT_EQ(std::ranges::count(calls, "publishActivity"), 1);
+
+    social.publishViral("noSuchViral");
+    EXPECT_TRUE(game.errors().empty()) << "a warning, not an error";
+}
+
 TEST_F(SocialGameTest, ALateGameCenterLogInTellsThePlayerOnceItsOwnWaitIsOver) {
     play(DeviceKind::IOS);
     auto& social = SocialConnectionManager::instance();
