@@ -226,11 +226,13 @@ private:
         return std::nullopt;
     }
 
+public:
     EpochMs now() const {
         const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
         return time.value_or(std::chrono::duration<EpochMs, std::milli>(sinceEpoch).count());
     }
 
+private:
     GameServer _game;
     std::condition_variable _released;
     int _faultsCleared = 0;
@@ -281,6 +283,11 @@ void StandIn::addFault(std::string match, Fault fault, int times) {
 
 void StandIn::clearFaults() {
     _server->clearFaults();
+}
+
+Value StandIn::askSocial(const std::string& call, const Value& body) {
+    const std::lock_guard lock(_server->mutex);
+    return _server->social.answer(call, body, _server->now());
 }
 
 std::vector<std::string> StandIn::takeRequests() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Result.h"
+#include "base/Value.h"
 
 #include <memory>
 #include <string>
@@ -63,6 +64,9 @@ public:
     /// Spoils the next `times` answers to requests whose path or batch of commands contains `match`.
     void addFault(std::string match, Fault fault, int times = ALWAYS);
     void clearFaults();
+
+    /// Answers a call of the social network as if it came over HTTP: "resident/send" speaks for a resident.
+    Value askSocial(const std::string& call, const Value& body);
 
     /// The latest requests, oldest first: paths with their queries, and after a batch's path its actions.
     std::vector<std::string> takeRequests();

@@ -8,6 +8,7 @@
 #include "platform/Device.h"
 #include "platform/Files.h"
 #include "platform/display/Display.h"
+#include "shell/AuthenticationManager.h"
 #include "shell/ICommandCall.h"
 
 #include <cmath>
@@ -124,6 +125,7 @@ const Script::Verb Script::VERBS[] = {
     {"suspend", &Script::suspend},
     {"resume", &Script::resume},
     {"network", &Script::network},
+    {"friend-sends", &Script::friendSends},
     {"monkey", &Script::monkey},
     {"call", &Script::call},
     {"console", &Script::console},
@@ -225,6 +227,23 @@ void Script::restart(Arguments&) {
     _session.options().config = Value::map();
     _desyncExpected = false;
     finish();
+}
+
+void Script::friendSends(Arguments& arguments) {
+    const std::string from = arguments.word();
+    const int type = choose<int>(arguments.word(),
+                                 {{"invite", 0}, {"gift", 1}, {"staff", 2}, {"materials", 3}, {"message", 4}});
+    const Value request = Value::map({{"type", type},
+                                      {"requestTypeSpecificID", arguments.rest()},
+                                      {"title", "From the village"},
+                                      {"message", "Something for your village."}});
+    const Value sent = _session.standIn().askSocial(
+        "resident/send", Value::map({{"from", from},
+                                     {"toAccount", shell::AuthenticationManager::instance().userId()},
+                                     {"request", request}}));
+    if (sent["status"] != Value(0))
+        fail(from + " is no resident, or the player has never opened the social network");
+    print(sent);
 }
 
 void Script::player(Arguments& arguments) {

@@ -51,6 +51,7 @@ private:
     void resize(Arguments& arguments);
     void suspend(Arguments&);
     void network(Arguments& arguments);
+    void friendSends(Arguments& arguments);
     void resume(Arguments&);
     void monkey(Arguments& arguments);
 
