@@ -1,6 +1,8 @@
 #include "game/module/gifts/GiftType.h"
 #include "game/module/social/KPLXManager.h"
 #include "game/module/social/KPLXPhotoCache.h"
+#include "game/module/social/KPLXUtils.h"
+#include "game/module/social/SocialConnectionManager.h"
 #include "kplx/FakeKPLXHalf.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
@@ -376,6 +378,83 @@ TEST_F(KPLXPhotoCacheTest, AFileThatIsNoPictureAnswersNoneAndGoes) {
         EXPECT_FALSE(fetched);
     }
     EXPECT_FALSE(platform::fileExists(file));
+}
+
+} // namespace
+} // namespace mirel::game
+
+namespace mirel::game {
+namespace {
+
+std::shared_ptr<KPLXUser> person(std::string_view kplxID, std::string_view facebookId = {},
+                                 std::string_view gameCenterId = {}) {
+    Value json = Value::map({{"type", "KPLXUser"}, {"kplxID", kplxID}});
+    if (!facebookId.empty())
+        json.set("SN_FACEBOOK", Value::map({{"user_id", facebookId}}));
+    if (!gameCenterId.empty())
+        json.set("SN_GAMECENTER", Value::map({{"user_id", gameCenterId}}));
+    auto user = std::make_shared<KPLXUser>();
+    user->fromJSON(json);
+    return user;
+}
+
+class KPLXUtilsTest : public GameTest {};
+
+TEST_F(KPLXUtilsTest, RepeatedUsersAreFoundByTheirIds) {
+    auto a = person("a", "fb1");
+    auto b = person("b");
+    auto aAgain = person("a2", "fb1");
+    UserList users{a, b, aAgain};
+    SocialConnectionManager::instance().filterOutDuplicates(users);
+    EXPECT_EQ(users, (UserList{b, aAgain})) << "the last of them stays";
+
+    auto first = person("", "", "gc7");
+    auto second = person("", "", "gc7");
+    auto plain = person("");
+    auto plainToo = person("");
+    const UserList one{first, plain};
+    const UserList two{second, plainToo};
+    EXPECT_EQ(KPLXUtils::getUniqueUserListFromLists(true, {&one, &two}), (UserList{first, plain, plainToo}));
+    EXPECT_EQ(KPLXUtils::getUniqueUserListFromLists(false, {&one, &two}).size(), 4u);
+
+    EXPECT_EQ(KPLXUtils::isSuccessOrWhichFailed({KPLXStatus(0), KPLXStatus(5), KPLXStatus(1)}).value(), 5);
+    EXPECT_TRUE(KPLXUtils::isSuccessOrWhichFailed({}).isSuccess());
+    EXPECT_TRUE(KPLXUtils::nameMatches("Élise Brook", "éLI")) << "upper case in every script";
+}
+
+TEST_F(KPLXUtilsTest, APhotoFillsItsFrameAndCentresWhatSticksOut) {
+    const auto frame = [](bool masked) {
+        auto destination = photoFrame();
+        if (masked) {
+            auto mask = create<display::Shape>();
+            mask->graphics().beginFill(0).drawRect(0, 0, 50, 50);
+            destination->addChild(mask);
+            destination->setMask(mask.get());
+            destination->removeChild(mask);
+        }
+        return destination;
+    };
+    const auto landscape = [] {
+        return create<display::Bitmap>(std::make_shared<display::BitmapData>(200, 100));
+    };
+
+    auto masked = frame(true);
+    auto photo = landscape();
+    KPLXUtils::scalePositionAddPhoto(photo, masked.get());
+    EXPECT_DOUBLE_EQ(photo->scaleX(), 0.5);
+    EXPECT_DOUBLE_EQ(photo->x(), -25);
+
+    auto open = frame(false);
+    open->setScale(0.8);
+    auto another = landscape();
+    KPLXUtils::scalePositionAddPhoto(another, open.get());
+    EXPECT_DOUBLE_EQ(open->scaleX(), 1);
+    EXPECT_DOUBLE_EQ(another->scaleX(), 0.5);
+    EXPECT_DOUBLE_EQ(another->x(), 0) << "without a mask the frame grows with the photo";
+
+    // A later photo replaces the earlier one above the frame.
+    KPLXUtils::scalePositionAddPhoto(landscape(), open.get());
+    EXPECT_EQ(open->numChildren(), 2);
 }
 
 } // namespace
