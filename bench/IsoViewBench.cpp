@@ -122,12 +122,13 @@ void isoViewFullRedraw(benchmark::State& state) {
     state.counters["pixels"] = double(home.view().composedPixels());
 }
 
-/// A pan of one tile to the right or back: the picture scrolls, and only the uncovered strip is drawn.
+/// A pan of one tile, twenty times to the right and then twenty back: the picture scrolls, the terrain's buffer
+/// moves on and draws the tiles it uncovers, and only the uncovered strip is composed.
 void isoViewTilePan(benchmark::State& state) {
     Home home(modeOf(state));
     int step = 0;
     for (auto _ : state) {
-        const double across = ++step % 2 ? 1 : -1;
+        const double across = step++ / 20 % 2 ? -1 : 1;
         Point centre;
         home.view().screenOffSetToWorldOffset((home.view().view.x1 + home.view().view.x2) / 2.0,
                                               (home.view().view.y1 + home.view().view.y2) / 2.0, centre);

@@ -40,6 +40,7 @@ using gpurenderer::IsoVisual;
 constexpr int STYLE_ART_SIDE = 64;
 constexpr int LIVE_TILE_WIDTH = 64;
 constexpr std::uint32_t FIRST_EDGED_STYLE = 16;
+constexpr double ATTACHED_SORT_STEP = 0.001;
 constexpr std::int32_t NOISE_SEED = 7;
 constexpr std::string_view LAMP = "lamp_post";
 constexpr double GLOW_RADIUS = 70;
@@ -315,8 +316,8 @@ void IsoViewOverlay::updateBlit(Blit& blit, IsoVisual& visual) {
     const auto* art = visual.artAssetInstance.get();
     const auto texture = art->getTexture();
     const double zoom = _view->projection.zoom;
-    const auto* object = dynamic_cast<const gpurenderer::IsoObject*>(&visual);
-    const bool mirrored = object && object->isFlipped();
+    const auto* shown = dynamic_cast<const gpurenderer::IsoObject*>(&visual);
+    const bool mirrored = shown && shown->isFlipped();
     if (texture.get() != blit.texture || zoom != blit.zoom) {
         const auto picture = RasterImage::fromTexture(*texture, zoom, mirrored);
         if (!picture)
@@ -338,20 +339,37 @@ void IsoViewOverlay::updateBlit(Blit& blit, IsoVisual& visual) {
     const IntRect local{int(std::floor(left * zoom)), int(std::floor(top * zoom)),
                         int(std::floor(left * zoom)) + blit.data->width(), int(std::floor(top * zoom)) + blit.data->height()};
 
+    const Place place = placeOf(visual);
+    if (place.anchor != blit.projectionPoint || local != blit.localRect)
+        blit.blitDirty = true;
+    blit.projectionPoint = place.anchor;
+    blit.localRect = local;
+    blit.worldLoc = place.world;
+    // Slices step back a row for each half tile away from the middle: the outermost still sort in front of
+    // the ground around the footprint, whose tiles would otherwise cover a verandah or an oven beside it.
+    const int halfTile = std::max(1, _view->projection.tileWidth / 2);
+    const double slicesBack = blit.canSlice ? std::ceil(local.getWidth() / 2.0 / halfTile) : 0;
+    blit.sortIndex = place.sortIndex + slicesBack + blit.sortShift();
+    blit.nudgeSortIndex = 0;
+}
+
+IsoViewOverlay::Place IsoViewOverlay::placeOf(const IsoVisual& visual) const {
+    // What is attached to another stands at an offset in world pixels from it, and sorts with it.
+    if (const IsoVisual* parent = visual.attachToObject) {
+        Place place = placeOf(*parent);
+        place.anchor = place.anchor + Point(visual.x(), visual.y()) * _view->projection.zoom;
+        place.sortIndex += ATTACHED_SORT_STEP;
+        return place;
+    }
     const double x = visual.x() + 0.5;
     const double y = visual.y() + 0.5;
-    Point anchor;
-    _view->projection.worldToScreen(x, y, _view->tileBuffer().getZatPoint(x, y), anchor);
-    if (anchor != blit.projectionPoint || local != blit.localRect)
-        blit.blitDirty = true;
-    blit.projectionPoint = anchor;
-    blit.localRect = local;
-    blit.worldLoc = Vector3(x, y, 0);
-
+    Place place{.world = Vector3(x, y, 0)};
+    _view->projection.worldToScreen(x, y, _view->tileBuffer().getZatPoint(x, y), place.anchor);
+    const auto* object = dynamic_cast<const gpurenderer::IsoObject*>(&visual);
     const int footprint = object ? std::max({object->footPrintX(), object->footPrintY(), 1}) : 1;
     // Behind the tiles up to the ring around its front corner, so that only raised ground in front covers it.
-    blit.sortIndex = std::floor(visual.x()) + std::floor(visual.y()) + footprint - 1 + 1.5 + blit.sortShift();
-    blit.nudgeSortIndex = 0;
+    place.sortIndex = std::floor(visual.x()) + std::floor(visual.y()) + footprint - 1 + 1.5;
+    return place;
 }
 
 void IsoViewOverlay::syncObjects() {
@@ -362,8 +380,7 @@ void IsoViewOverlay::syncObjects() {
     std::size_t lamp = 0;
     for (const auto& visual : gpurenderer::World::instance().getAllObjects()) {
         const auto* object = dynamic_cast<const engine::GameObject*>(visual.get());
-        if (!object || visual->disposed() || !visual->isVisible() || visual->attachToObject ||
-            visual->objType() == iso::DecalObject::OBJ_TYPE)
+        if (visual->disposed() || !visual->isVisible() || visual->objType() == iso::DecalObject::OBJ_TYPE)
             continue;
         const auto* art = visual->artAssetInstance.get();
         if (!art || !art->getTexture() || !art->localRect)
@@ -372,7 +389,7 @@ void IsoViewOverlay::syncObjects() {
         if (!blit) {
             blit = std::make_unique<Blit>();
             blit->source = visual;
-            blit->name = object->contentUid();
+            blit->name = object ? object->contentUid() : std::string();
             const bool building = visual->objType() == iso::BuildableObject::OBJ_TYPE;
             blit->pickable = building;
             blit->canSlice = building;

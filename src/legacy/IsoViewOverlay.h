@@ -79,7 +79,15 @@ private:
     void syncObjects();
     void syncDecals();
     void syncHover();
+    /// Where a place object stands in the software view, and where it sorts.
+    struct Place {
+        Vector3 world;
+        Point anchor;
+        double sortIndex = 0;
+    };
+
     void updateBlit(Blit& blit, gpurenderer::IsoVisual& visual);
+    Place placeOf(const gpurenderer::IsoVisual& visual) const;
     void placeLight(const Blit& lamp);
 
     std::shared_ptr<display::RasterView> _canvas;

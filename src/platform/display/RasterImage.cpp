@@ -101,17 +101,27 @@ std::uint32_t clampChannel(double value) {
 
 /// Runs `function` (straight source pixel, straight target pixel, source x, source y) -> straight pixel
 /// over a transfer. The source is read ahead of each row, for it may be the target.
+/// Opaque pixels, which most are, read the same straight and premultiplied.
+std::uint32_t toStraight(std::uint32_t pixel) {
+    return pixel >> 24 == 0xFF ? pixel : unpremultiply(pixel);
+}
+
+std::uint32_t toPremultiplied(std::uint32_t pixel) {
+    return pixel >> 24 == 0xFF ? pixel : premultiply(pixel);
+}
+
 template <class Function>
 void transferStraight(gpu::Pixels& target, const gpu::Pixels& source, const PixelRect& area, int x, int y,
                       Function function) {
     const Transfer transfer = clipTransfer(source, area, x, y, target);
-    std::vector<std::uint32_t> row(std::size_t(std::max(0, transfer.from.width)));
+    thread_local std::vector<std::uint32_t> row;
+    row.resize(std::size_t(std::max(0, transfer.from.width)));
     for (int dy = 0; dy < transfer.from.height; ++dy) {
         const int sy = transfer.from.y + dy;
         std::memcpy(row.data(), source.data.data() + std::size_t(sy) * source.width + transfer.from.x, row.size() * 4);
         for (int dx = 0; dx < transfer.from.width; ++dx) {
             std::uint32_t& pixel = target.at(transfer.toX + dx, transfer.toY + dy);
-            pixel = premultiply(function(unpremultiply(row[dx]), unpremultiply(pixel), transfer.from.x + dx, sy));
+            pixel = toPremultiplied(function(toStraight(row[dx]), toStraight(pixel), transfer.from.x + dx, sy));
         }
     }
 }
@@ -233,6 +243,19 @@ void RasterImage::copyChannel(const gpu::Pixels& source, const PixelRect& area, 
                          RasterChannel into) {
     const int fromShift = channelShift(from);
     const int intoShift = channelShift(into);
+    if (from == RasterChannel::ALPHA && into == RasterChannel::ALPHA) {
+        // Premultiplied, a new alpha rescales the colours; where it stays, nothing changes.
+        const Transfer transfer = clipTransfer(source, area, x, y, *this);
+        for (int dy = 0; dy < transfer.from.height; ++dy) {
+            for (int dx = 0; dx < transfer.from.width; ++dx) {
+                std::uint32_t& pixel = at(transfer.toX + dx, transfer.toY + dy);
+                const std::uint32_t alpha = source.at(transfer.from.x + dx, transfer.from.y + dy) >> 24;
+                if (alpha != pixel >> 24)
+                    pixel = premultiply(alpha << 24 | (unpremultiply(pixel) & 0xFFFFFF));
+            }
+        }
+        return;
+    }
     transferStraight(*this, source, area, x, y, [&](std::uint32_t pixel, std::uint32_t old, int, int) {
         return (old & ~(0xFFu << intoShift)) | (pixel >> fromShift & 0xFF) << intoShift;
     });
