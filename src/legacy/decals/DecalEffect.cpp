@@ -99,7 +99,8 @@ void DecalEffect::placeRect() {
     const Point origin = art ? art->originMode.offset : Point();
     const double scaleX = art ? art->scaleX : 1;
     const double scaleY = art ? art->scaleY : 1;
-    const Point at = _object ? Point(_object->worldLoc.x, _object->worldLoc.y) : Point();
+    const engine::GameObjectOld* object = _object.get();
+    const Point at = object ? Point(object->worldLoc.x, object->worldLoc.y) : Point();
     _worldRect.x = at.x + origin.x * scaleX * _settings.scaleX + _settings.offsetX;
     _worldRect.y = at.y + origin.y * scaleY * _settings.scaleY + _settings.offsetY;
 }
@@ -155,7 +156,8 @@ void DecalEffect::draw() {
 }
 
 std::string DecalEffect::oid() const {
-    return _object ? _object->objectId() : std::string();
+    const engine::GameObjectOld* object = _object.get();
+    return object ? object->objectId() : std::string();
 }
 
 void DecalEffect::destroy() {

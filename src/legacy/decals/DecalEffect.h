@@ -85,7 +85,7 @@ private:
     static void runPass();
 
     DecalSettings _settings;
-    engine::GameObjectOld* _object = nullptr;
+    Weak<engine::GameObjectOld> _object;
     std::shared_ptr<MediaArtInstance> _art;
     std::shared_ptr<IsoDecal> _decal;
     Rectangle _worldRect;

@@ -1,5 +1,6 @@
 #include "legacy/iso/viewBuffer/ObjectBuffer.h"
 
+#include "base/Instances.h"
 #include "engine/display/ViewModeEnum.h"
 #include "legacy/IsoObj.h"
 #include "legacy/IsoView.h"
@@ -13,14 +14,22 @@ namespace mirel::legacy {
 
 using engine::ViewModeEnum;
 
+namespace {
+
+/// Shared by every object buffer.
+struct PickingSettings : Singleton<PickingSettings> {
+    int alphaCutoff = 48;
+    bool allowSlicing = false;
+};
+
+} // namespace
+
 int& ObjectBuffer::alphaCutoff() {
-    static int cutoff = 48;
-    return cutoff;
+    return PickingSettings::instance().alphaCutoff;
 }
 
 bool& ObjectBuffer::allowSlicing() {
-    static bool allowed = false;
-    return allowed;
+    return PickingSettings::instance().allowSlicing;
 }
 
 void ObjectBuffer::setContext(const IntRect& view, const IsoProjection& projection) {
