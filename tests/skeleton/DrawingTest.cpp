@@ -1,0 +1,174 @@
+#include "platform/display/BitmapData.h"
+#include "platform/display/Sprite.h"
+#include "skeleton/stickPeople/lineStyles/HeadStyles.h"
+#include "skeleton/stickPeople/scene/StickView.h"
+#include "support/GameTest.h"
+
+#include <cmath>
+
+namespace mirel::skeleton {
+namespace {
+
+/// Red shaded for a node four tenths of the way from the farthest line's depth to the nearest's.
+constexpr std::uint32_t RED = 0xFF660000;
+constexpr std::uint32_t CLEAR = 0;
+
+/// A cross of two bones seen from the front, 100 pixels square: "across" lies at depth `acrossDepth`,
+/// "upright" at depth 10.
+struct Drawing : GameTest {
+    void build(double acrossDepth, std::shared_ptr<ALineStyle> across, std::shared_ptr<ALineStyle> upright) {
+        mesh->addVertex("left", -30, 0, acrossDepth, 6, true);
+        mesh->addVertex("right", 30, 0, acrossDepth, 6, true);
+        mesh->addVertex("low", 0, -30, 10, 6, true);
+        mesh->addVertex("high", 0, 30, 10, 6, true);
+        mesh->addLine("across", "left", "right", {}, {}, std::move(across));
+        mesh->addLine("upright", "low", "high", {}, {}, std::move(upright));
+        figure->setMesh(mesh);
+        scene.addFigure(figure);
+        view.setSize(100, 100);
+        view.camera().usePerpective = false;
+    }
+
+    display::BitmapData& picture() {
+        view.render();
+        bitmap.fillRect(bitmap.rect(), CLEAR);
+        bitmap.draw(*canvas);
+        return bitmap;
+    }
+
+    std::shared_ptr<Mesh> mesh = std::make_shared<Mesh>();
+    std::shared_ptr<Figure> figure = std::make_shared<Figure>();
+    StickScene scene;
+    std::shared_ptr<display::Sprite> canvas = create<display::Sprite>();
+    StickView view{*canvas, scene};
+    display::BitmapData bitmap{100, 100, true, 0};
+};
+
+TEST_F(Drawing, BonesAreDrawnFarthestFirstAndShadedByDepth) {
+    build(0, std::make_shared<ThickLine>(0xFF0000), std::make_shared<ThickLine>(0x00FF00));
+    auto& p = picture();
+    // The near bone lies over the far one where they cross; the far one is shaded to black.
+    EXPECT_EQ(p.getPixel32(50, 50), RED);
+    EXPECT_EQ(p.getPixel32(50, 30), 0xFF000000);
+    EXPECT_EQ(p.getPixel32(50, 10), CLEAR);
+    // The caps round the bone past its ends, by its radius.
+    EXPECT_EQ(p.getPixel32(82, 50), RED);
+    EXPECT_EQ(p.getPixel32(88, 50), CLEAR);
+    EXPECT_EQ(p.getPixel32(40, 42), CLEAR);
+
+    EXPECT_GT(view.minZ, view.maxZ);
+    EXPECT_EQ(view.ZRange, view.maxZ - view.minZ);
+
+    // Turned half about, the upright bone comes nearer and covers the crossing.
+    figure->root().quaternion.setRotation({0, 1, 0, 0});
+    EXPECT_EQ(picture().getPixel32(50, 50), 0xFF006600);
+}
+
+TEST_F(Drawing, InvisibleAndUnstyledBonesAreLeftOutUnlessAStyleIsForced) {
+    build(0, nullptr, std::make_shared<ThickLine>(0x00FF00));
+    figure->lines()[1]->visible = false;
+    EXPECT_EQ(picture().getPixel32(50, 50), CLEAR);
+
+    view.forceStyle = std::make_shared<Outline>(0xFFFF00);
+    const auto forced = picture().getPixel32(20, 50);
+    EXPECT_EQ(forced >> 24, 0x40u);
+    EXPECT_EQ(picture().getPixel32(50, 30), CLEAR);
+}
+
+TEST_F(Drawing, AGradientRunsFromTheFirstColourToTheSecond) {
+    build(0, std::make_shared<DualColor>(0xFF0000, 0x0000FF), nullptr);
+    auto& p = picture();
+    const auto left = p.getPixel(22, 50), right = p.getPixel(78, 50);
+    EXPECT_GT(left >> 16 & 0xFF, 4 * (left & 0xFF));
+    EXPECT_GT(right & 0xFF, 4 * (right >> 16 & 0xFF));
+}
+
+TEST_F(Drawing, ATextureStripLaysTheModelsPictureAlongTheBone) {
+    // Left half of the model's picture orange, right half blue.
+    display::BitmapData texture(64, 64, true, 0xFFFF8800);
+    texture.fillRect({32, 0, 32, 64}, 0xFF0044FF);
+    mesh->addVertex("left", -30, 0, 0, 6, true);
+    mesh->addVertex("right", 30, 0, 0, 6, true);
+    mesh->addLine("across", "left", "right");
+    LineStyleManager::styleMesh(*mesh, std::make_shared<display::BitmapData>(64, 64, true, 0));
+    mesh->setTexture(std::shared_ptr<display::BitmapData>(texture.clone()));
+    figure->setMesh(mesh);
+    scene.addFigure(figure);
+    view.setSize(100, 100);
+    view.camera().usePerpective = false;
+
+    ASSERT_TRUE(std::dynamic_pointer_cast<CylindricalBitmap>(figure->lines()[0]->style));
+    auto& p = picture();
+    EXPECT_EQ(p.getPixel(30, 50), 0xFF8800u);
+    EXPECT_EQ(p.getPixel(70, 50), 0x0044FFu);
+}
+
+TEST_F(Drawing, ATextureSlotOutsideTheAreasGetsNoStyle) {
+    mesh->addVertex("a", 0, 0, 0, 2, true);
+    mesh->addVertex("b", 0, 10, 0, 2, true, "a");
+    mesh->addLine("ok", "a", "b", "Sheet3dv4", "24");
+    mesh->addLine("far", "a", "b", "Sheet3dv4", "25");
+    mesh->addLine("odd", "a", "b", "Sheet3dv4", "-1");
+    mesh->addLine("word", "a", "b", "Sheet3dv4", "hat");
+    mesh->setTexture(std::make_shared<display::BitmapData>(256, 256, true, 0xFF336699));
+    EXPECT_TRUE(std::dynamic_pointer_cast<SlidingCylindricalBitmap>(mesh->lines[0]->style));
+    for (std::size_t i = 1; i < 4; ++i)
+        EXPECT_EQ(mesh->lines[i]->style, nullptr) << mesh->lines[i]->label;
+}
+
+TEST_F(Drawing, AHeadShowsTheFrameOfItsFacingAndKeepsItUntilAnotherIsClearlyNearer) {
+    // Four one-colour frames.
+    display::BitmapData sheet(16, 4, true, 0);
+    const std::uint32_t colours[] = {0xFFAA0000, 0xFF00AA00, 0xFF0000AA, 0xFFAAAA00};
+    for (int frame = 0; frame < 4; ++frame)
+        sheet.fillRect({double(frame * 4), 0, 4, 4}, colours[frame]);
+    auto head = std::make_shared<SheetFlatHead>();
+    head->sheet.setBitmap(sheet, 4, 4);
+    build(0, head, nullptr);
+
+    // Seen face on, the nearest of the four directions is the third frame.
+    EXPECT_EQ(picture().getPixel32(20, 50), colours[2]);
+    figure->root().quaternion.setRotation({0, 1, 0, 0});
+    EXPECT_EQ(picture().getPixel32(80, 50), colours[1]);
+
+    // Turning slowly, a frame is kept for a while after another direction has become the nearest.
+    SheetFlatHead turning;
+    const auto& directions = SheetFlatHead::directions();
+    int heldPast = 0;
+    for (double heading = 0; heading < 2 * M_PI; heading += 0.01) {
+        Quat4d q;
+        q.fromHeading(heading);
+        Point3d facing{0, 0, 30};
+        q.rotatePoint(facing);
+        facing.scale(-1);
+        const auto nearest = facing.findClosestPoint(directions);
+        if (turning.chooseFrame(q) != nearest)
+            ++heldPast;
+    }
+    EXPECT_GT(heldPast, 0);
+    EXPECT_LT(heldPast, 100);
+}
+
+TEST_F(Drawing, AFlashHeadShowsOnlyWhileItsSwitchIsOn) {
+    auto flash = std::make_shared<Sheet3dv3>();
+    flash->sheet.setBitmap(display::BitmapData(8, 8, true, 0xFFFFFFFF), 16, 4);
+    build(0, flash, nullptr);
+    EXPECT_EQ(picture().getPixel32(80, 50), CLEAR);
+    flash->show = true;
+    EXPECT_EQ(picture().getPixel32(80, 50), 0xFFFFFFFF);
+}
+
+TEST(SpriteSheets, EveryCellIsCutAndTooSmallAPictureIsNot) {
+    SpriteSheet sheet;
+    sheet.setBitmap(display::BitmapData(71, 70, true, 0), 48, 7);
+    EXPECT_TRUE(sheet.isLoaded);
+    EXPECT_EQ(sheet.sprites.size(), 49u);
+    EXPECT_EQ(std::pair(sheet.spriteWidth, sheet.spriteHeight), std::pair(10u, 10u));
+
+    SpriteSheet tiny;
+    tiny.setBitmap(display::BitmapData(3, 3, true, 0), 48, 7);
+    EXPECT_FALSE(tiny.isLoaded);
+}
+
+} // namespace
+} // namespace mirel::skeleton
