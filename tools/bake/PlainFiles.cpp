@@ -1,5 +1,6 @@
 #include "Bakery.h"
 #include "Steps.h"
+#include "Svg.h"
 #include "platform/Xml.h"
 
 namespace mirel::bake {
@@ -18,8 +19,14 @@ std::string readChecked(Bakery& bakery, const std::string& source) {
 } // namespace
 
 void bakePlainFiles(Bakery& bakery) {
+    constexpr std::string_view DRAWN = ".png.svg";
     bakery.forEach(bakery.sources("files"), [&](const std::string& source) {
-        bakery.publish(after(source, "/"), readChecked(bakery, source));
+        if (!source.ends_with(DRAWN))
+            return bakery.publish(after(source, "/"), readChecked(bakery, source));
+        // A picture that the game reads as a bitmap, such as a stick figure's texture, is drawn from its source.
+        const auto svg = bakery.read(source);
+        const auto png = bakery.cached("picture 1\n" + svg, [&] { return toPng(drawSvg(svg)); });
+        bakery.publish(after(source.substr(0, source.size() - std::string_view(".svg").size()), "/"), png);
     });
     bakery.forEach(bakery.sources("app"), [&](const std::string& source) {
         if (!source.ends_with(".movie.json"))

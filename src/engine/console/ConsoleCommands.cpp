@@ -18,6 +18,7 @@
 #include "game/module/physics/DecalObjectManager.h"
 #include "game/module/social/SocialConnectionManager.h"
 #include "game/module/social/Virals.h"
+#include "game/module/toons/ToonConsole.h"
 #include "gpurenderer/art/ArtDirectory.h"
 #include "gpurenderer/map/Map.h"
 #include "gpurenderer/world/World.h"
@@ -176,6 +177,8 @@ void ConsoleCommands::onCreated() {
     withText("reward", &ConsoleCommands::reward);
     plain("payMe", [this] { scalar(RICHES); });
     withText("goto", [](Text placeId) { worldLoader().visitPlace(placeId); });
+    withText("line", [](Text line) { iso::TagGenerator::instance().sendCommand(line); });
+    Diagnostics::registerCommand("toon", Diagnostics::Argument::Required, {this, game::toonConsole});
     withText("localize", [](Text locale) { Model::instance().setLocale(locale); });
     plain("reset", &ConsoleCommands::reset);
     plain("showGrid", [] { iso::ExploreGrid::instance().activateFullGrid(); });

@@ -13,6 +13,7 @@
 #include "game/module/physics/MutatorManager.h"
 #include "game/module/physics/PlacePhysicsManager.h"
 #include "game/module/toons/ToonManager.h"
+#include "game/module/toons/ToonStage.h"
 #include "gpurenderer/art/ArtDirectory.h"
 #include "gpurenderer/world/CoordinateConvertor.h"
 #include "gpurenderer/world/World.h"
@@ -109,6 +110,9 @@ bool O_Gone(const TagFields& fields) {
 
 /// Object id, operation, arguments.
 bool O_ClientEvent(const TagFields& fields) {
+    // A toon's display is no world object, and splits its whole argument text itself.
+    if (game::ToonStage::isToon(fields.text(0)))
+        return game::ToonStage::instance().clientEvent(fields.text(0), fields.text(1), fields.text(2));
     auto* object = place().getGOBByID(fields.text(0));
     return object && object->clientEvent(fields.text(1), TagFields(fields.list(2)));
 }
@@ -312,7 +316,7 @@ bool O_Slide(const TagFields& fields) {
     const Vector3 to(fields.number(1), fields.number(2), fields.number(3));
     const auto endTime = fields.unsignedInteger(4);
     Command::instance().sPlaceOld().mutatorManager().fromOSlide(fields.text(0), to.x, to.y, to.z, endTime);
-    if (auto* toon = game::ToonManager::instance().lib(fields.integer(0)))
+    if (auto* toon = game::ToonManager::instance().lib.get(fields.integer(0)))
         toon->addWayPoint(to.x, to.y, to.z, endTime, 1);
     return true;
 }

@@ -154,7 +154,7 @@ void ToonRewardIndicator::onSkin() {
 }
 
 void ToonRewardIndicator::place() {
-    const auto* toon = game::ToonManager::instance().lib(toInt(_objectId));
+    const auto* toon = game::ToonManager::instance().lib.get(toInt(_objectId));
     const double height = toon ? toon->getHeight() : 0;
     // A toon's first height may be that of a figure which is only partly drawn.
     if (height == 0 || !std::exchange(_secondCheckDone, true)) {

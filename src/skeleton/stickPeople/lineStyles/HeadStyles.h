@@ -3,6 +3,8 @@
 #include "foundation/Quiesce.h"
 #include "skeleton/stickPeople/lineStyles/LineStyles.h"
 
+#include <span>
+
 namespace mirel::display {
 class DisplayObjectContainer;
 class Sprite;

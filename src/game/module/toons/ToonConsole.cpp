@@ -1,0 +1,61 @@
+#include "game/module/toons/ToonConsole.h"
+
+#include "base/Text.h"
+#include "game/module/toons/ToonManager.h"
+
+#include <fmt/format.h>
+
+namespace mirel::game {
+
+namespace {
+
+constexpr std::string_view USAGE =
+    "toon add ID CHARACTER X Y | remove ID | work ID ACTION MS TARGET_UID TARGET_OID [X Y] | stop ID | "
+    "boost ID | enroute ID | move ID X Y Z MS | list";
+
+std::string listToons() {
+    Strings lines;
+    for (const auto* toon : ToonManager::instance().lib.getAll())
+        lines.push_back(fmt::format("{} {} {} at {},{}", toon->id, toon->char_uid, toon->state(),
+                                    toText(toon->realX()), toText(toon->realY())));
+    std::ranges::sort(lines);
+    return lines.empty() ? "no toons" : join(lines, "\n");
+}
+
+} // namespace
+
+std::string toonConsole(const std::string& line) {
+    Strings words = split(trim(line), " ");
+    std::erase(words, "");
+    const auto word = [&](std::size_t index) { return pieceAt(words, index); };
+    const auto number = [&](std::size_t index) { return toNumber(word(index)); };
+    const auto id = toInt(word(1));
+    auto& toons = ToonManager::instance();
+    const auto& verb = word(0);
+
+    if (verb == "add" && words.size() >= 5) {
+        toons.addToon(word(1), word(2), number(3), number(4), words.size() > 5 ? word(5) : "start", false, true);
+        return "added toon " + word(1);
+    }
+    if (verb == "list")
+        return listToons();
+    if (!toons.lib.get(id) || words.size() < 2)
+        return words.size() < 2 ? std::string(USAGE) : "no toon " + word(1);
+    if (verb == "remove")
+        toons.removeToon(id);
+    else if (verb == "work" && words.size() >= 6)
+        toons.doWork(id, word(2), toInt(word(3)), word(4), word(5), number(6), number(7));
+    else if (verb == "stop")
+        toons.stopWork(id);
+    else if (verb == "boost")
+        toons.boostWork(id);
+    else if (verb == "enroute")
+        toons.setIsEnrouteToWork(id);
+    else if (verb == "move" && words.size() >= 6)
+        toons.moveToon(id, number(2), number(3), number(4), number(5));
+    else
+        return std::string(USAGE);
+    return verb + " toon " + word(1);
+}
+
+} // namespace mirel::game

@@ -1,0 +1,117 @@
+#include "game/module/toons/ToonStage.h"
+
+#include "game/module/toons/StickAvatar.h"
+#include "game/module/toons/ToonManager.h"
+#include "gpurenderer/art/ArtAsset.h"
+#include "gpurenderer/art/ArtAssetInstance.h"
+#include "gpurenderer/world/PoolableImages.h"
+#include "gpurenderer/world/World.h"
+#include "platform/display/BitmapData.h"
+#include "platform/gpu/Texture.h"
+
+#include <cmath>
+
+namespace mirel::game {
+
+ToonObject::ToonObject(std::string toonId) : _toonId(std::move(toonId)) {
+    neverSortByTexture = true;
+    setEnableAnimation(false);
+}
+
+ToonObject::~ToonObject() {
+    if (_display)
+        _display->setUpdateCallback(nullptr);
+}
+
+void ToonObject::onCreated() {
+    IsoObject::onCreated();
+    auto art = create<gpurenderer::ArtAsset>();
+    art->ready = true;
+    artAssetInstance = std::make_shared<gpurenderer::ArtAssetInstance>(art);
+    artAssetInstance->localRect = IntRect{0, 0, 0, 0};
+    image = std::make_shared<gpurenderer::ScalableImage>(gpu::Texture::fromColor(1, 1, 0));
+    image->setVertexAlphas(0);
+    image->setSmoothing(gpu::Smoothing::TRILINEAR);
+    setScaleX(1 / DETAIL);
+    setScaleY(1 / DETAIL);
+
+    _display = create<StickAvatar>();
+    _display->setUpdateCallback({this, &ToonObject::onDrawn});
+    follow();
+}
+
+void ToonObject::dispose() {
+    _removed = true;
+    IsoObject::dispose();
+}
+
+void ToonObject::follow() {
+    if (const auto* toon = ToonManager::instance().lib.get(toInt(_toonId)))
+        setPosition(toon->realX(), toon->realY(), 0);
+}
+
+void ToonObject::onDrawn() {
+    const auto bounds = _display->getBounds(_display.get());
+    if (bounds.width <= 0 || bounds.height <= 0 || !std::isfinite(bounds.width) || !std::isfinite(bounds.height)) {
+        follow();
+        return;
+    }
+    // A margin keeps the outline's glow and the smoothed edge inside the picture.
+    constexpr double MARGIN = 4;
+    const double left = std::floor(bounds.x * DETAIL) - MARGIN, top = std::floor(bounds.y * DETAIL) - MARGIN;
+    const int width = std::clamp(toInt(std::ceil(bounds.width * DETAIL) + 2 * MARGIN + 1), 1, 2048);
+    const int height = std::clamp(toInt(std::ceil(bounds.height * DETAIL) + 2 * MARGIN + 1), 1, 2048);
+    display::BitmapData picture(width, height, true, 0);
+    picture.draw(*_display, {.matrix = {DETAIL, 0, 0, DETAIL, -left, -top}, .smoothing = true});
+
+    image->setTexture(gpu::Texture::fromPixels(picture.premultiplied()));
+    image->readjustSize();
+    image->setVertexAlphas(alpha());
+    // The view's centre, 5 by 5, is the model's origin: the ground between the feet.
+    _anchor = {5 * DETAIL - left, 5 * DETAIL - top};
+    const double scale = 1 / DETAIL;
+    artAssetInstance->localRect = IntRect{toInt(-_anchor.x * scale), toInt(-_anchor.y * scale),
+                                          toInt((width - _anchor.x) * scale), toInt((height - _anchor.y) * scale)};
+    _hasPicture = true;
+    follow();
+}
+
+bool ToonStage::clientEvent(const std::string& toonId, std::string_view verb, const std::string& arguments) {
+    if (auto* display = StickAvatar::getAvatarInstance(toonId); display && !display->destroyed())
+        return display->clientEvent(verb, arguments);
+    return place(toonId).display().clientEvent(verb, arguments);
+}
+
+bool ToonStage::isToon(const std::string& toonId) {
+    if (StickAvatar::getAvatarInstance(toonId))
+        return true;
+    const auto* manager = ToonManager::existing();
+    const auto* toon = manager ? manager->lib.get(toInt(toonId)) : nullptr;
+    return toon && toon->id == toonId;
+}
+
+ToonObject& ToonStage::place(const std::string& toonId) {
+    auto& object = _objects[toonId];
+    if (!object || object->removed()) {
+        object = create<ToonObject>(toonId);
+        gpurenderer::World::instance().addObject(object);
+    }
+    return *object;
+}
+
+ToonObject* ToonStage::objectOf(const std::string& toonId) const {
+    const auto found = _objects.find(toonId);
+    return found != _objects.end() ? found->second.get() : nullptr;
+}
+
+void ToonStage::remove(const std::string& toonId) {
+    const auto found = _objects.find(toonId);
+    if (found == _objects.end())
+        return;
+    if (!found->second->removed())
+        gpurenderer::World::instance().removeObject(*found->second);
+    found->second->display().destroy();
+    _objects.erase(found);
+}
+
+} // namespace mirel::game

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "base/Instances.h"
+#include "gpurenderer/world/IsoObject.h"
+
+namespace mirel::gpurenderer {
+class ScalableImage;
+}
+
+namespace mirel::game {
+
+class StickAvatar;
+
+/// A toon's picture in the place: its stick-avatar display, drawn after each of its drawings into a texture
+/// that stands at the toon's position and is sorted with the other objects of the world.
+class ToonObject : public gpurenderer::IsoObject {
+public:
+    static constexpr std::string_view OBJ_TYPE = "ToonObject";
+    /// The figure is drawn at twice the world's scale, and shown at half, so that it stays sharp close up.
+    static constexpr double DETAIL = 2;
+
+    explicit ToonObject(std::string toonId);
+    ~ToonObject() override;
+
+    std::string_view objType() const override { return OBJ_TYPE; }
+    bool canInteract() const override { return false; }
+    void disposeVisual() override {}
+    void dispose() override;
+
+    const std::string& toonId() const { return _toonId; }
+    StickAvatar& display() const { return *_display; }
+    /// The figure's feet, in pixels of the last picture.
+    Point anchor() const { return _anchor; }
+    bool hasPicture() const { return _hasPicture; }
+    bool removed() const { return _removed; }
+
+protected:
+    void onCreated() override;
+
+private:
+    void onDrawn();
+    void follow();
+
+    std::string _toonId;
+    std::shared_ptr<StickAvatar> _display;
+    Point _anchor;
+    bool _hasPicture = false;
+    bool _removed = false;
+};
+
+/// Carries the toon command lines to the displays of the toons, and keeps a display in the world for each.
+///
+/// Nothing else hosts stick-avatar displays: the first line for a toon id makes its display, which then
+/// registers itself by `setId`.
+class ToonStage : public Tracked, public Singleton<ToonStage> {
+public:
+    /// Runs the verb on the display of the toon with the whole argument text. Answers false for a verb that
+    /// no display knows.
+    bool clientEvent(const std::string& toonId, std::string_view verb, const std::string& arguments);
+    /// Whether a toon or its display has the id. Asks without making the toon manager.
+    static bool isToon(const std::string& toonId);
+    ToonObject* objectOf(const std::string& toonId) const;
+    /// Drops the toon's display from the world.
+    void remove(const std::string& toonId);
+
+private:
+    friend class mirel::Factory;
+    ToonStage() = default;
+
+    ToonObject& place(const std::string& toonId);
+
+    StringMap<std::shared_ptr<ToonObject>> _objects;
+};
+
+} // namespace mirel::game
