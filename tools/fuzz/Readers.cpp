@@ -11,6 +11,9 @@
 #include "platform/movie/Movie.h"
 #include "shell/CommandCallManager.h"
 #include "shell/Properties.h"
+#include "skeleton/stickPeople/bvh/BvhUtils.h"
+#include "skeleton/stickPeople/scene/StickView.h"
+#include "skeleton/stickPeople/lineStyles/LineStyles.h"
 
 #include <cstdlib>
 
@@ -76,11 +79,48 @@ void readBatchReply(const std::string& input) {
     FrameLoop::instance().runFor(100ms);
 }
 
+/// A model text, drawn in its rest pose once it has read, and the same text as a motion.
+void readMotion(const std::string& input) {
+    if (auto mesh = skeleton::BvhUtils::createMesh(input)) {
+        auto figure = std::make_shared<skeleton::Figure>();
+        figure->setMesh(*mesh);
+        skeleton::StickScene scene;
+        scene.addFigure(figure);
+        const auto canvas = create<display::Sprite>();
+        skeleton::StickView view(*canvas, scene);
+        view.forceStyle = std::make_shared<skeleton::Outline>();
+        view.render();
+    }
+    if (auto clip = skeleton::BvhUtils::createSequence(input)) {
+        skeleton::ByteBuffer bytes;
+        (*clip)->serialize(bytes);
+    }
+}
+
+void readClip(const std::string& input) {
+    skeleton::ByteBuffer bytes(input);
+    skeleton::Sequence clip;
+    (void)clip.deserialize(bytes);
+}
+
+void readMesh(const std::string& input) {
+    skeleton::ByteBuffer bytes(input);
+    skeleton::Mesh mesh;
+    if (mesh.deserialize(bytes)) {
+        skeleton::ByteBuffer again;
+        mesh.serialize(again);
+        (void)skeleton::BvhUtils::createMesh(skeleton::BvhUtils::fromMesh(mesh));
+    }
+}
+
 constexpr std::pair<std::string_view, void (*)(const std::string&)> READERS[] = {{"patch", readPatch},
                                                                                  {"movie", readMovie},
                                                                                  {"tags", readTagLines},
                                                                                  {"rewards", readRewards},
-                                                                                 {"batch", readBatchReply}};
+                                                                                 {"batch", readBatchReply},
+                                                                                 {"motion", readMotion},
+                                                                                 {"clip", readClip},
+                                                                                 {"mesh", readMesh}};
 
 } // namespace
 } // namespace mirel
@@ -96,5 +136,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    throw std::invalid_argument("set MIREL_FUZZ to patch, movie, tags, rewards or batch");
+    throw std::invalid_argument("set MIREL_FUZZ to patch, movie, tags, rewards, batch, motion, clip or mesh");
 }

@@ -228,7 +228,7 @@ def run(i, p):
 def wave(i, p):
     sway = math.sin(2 * p)
     return relaxed(
-        rShoulder=(-150, -10, 0), rElbow=(-20 + 28 * sway, 0, 0),
+        rShoulder=(-108, -12, 0), rElbow=(-58 + 26 * sway, 0, 0),
         lShoulder=(-18, 0, 0), chest=(2 * sway, 0, 8), head=(-5 + 3 * sway, -4, 10),
         hip=(0, 0, 6),
     ), (0, 43, 0)
