@@ -158,6 +158,38 @@ TEST_F(Drawing, AFlashHeadShowsOnlyWhileItsSwitchIsOn) {
     EXPECT_EQ(picture().getPixel32(80, 50), 0xFFFFFFFF);
 }
 
+TEST_F(Drawing, ACompositeHeadMergesItsLayersByNameAndSaysSoOnceABurstIsOver) {
+    CompositeHead head;
+    int changes = 0;
+    head.events.addEventListener(Event::CHANGE, this, [&] { ++changes; });
+    EXPECT_EQ(head.getBitmap()->getColorBoundsRect(0xFF000000, 0, false).width, 0);
+
+    const auto movie = create<display::Sprite>();
+    auto& eyes = movie->addNew<display::Sprite>();
+    eyes.setName("F_EYES");
+    eyes.graphics().beginFill(0x3a2418).drawRect(100, 100, 20, 20);
+    movie->addNew<display::Sprite>().setName("F_TAIL_FEATHERS");
+    head.merge(*movie);
+    runFor(300ms);
+    auto again = create<display::Sprite>();
+    again->addNew<display::Sprite>().setName("B_HAT");
+    head.merge(*again);
+    runFor(400ms);
+    EXPECT_EQ(changes, 0);
+    runFor(200ms);
+    EXPECT_EQ(changes, 1);
+
+    // The back layers lie above the front ones; the unknown layer was dropped.
+    const auto& layers = head.head();
+    EXPECT_EQ(layers.numChildren(), 21);
+    EXPECT_EQ(layers.getChildIndex(*layers.getChildByName<display::DisplayObject>("F_EYES")), 6);
+    EXPECT_EQ(layers.getChildByName<display::DisplayObject>("F_TAIL_FEATHERS"), nullptr);
+    // Drawn, then drawn again mirrored: the eyes show on both sides.
+    const auto bitmap = head.getBitmap();
+    EXPECT_EQ(bitmap->getPixel32(110, 112), 0xFF3a2418u);
+    EXPECT_EQ(bitmap->getPixel32(896 - 110, 110), 0xFF3a2418u);
+}
+
 TEST(SpriteSheets, EveryCellIsCutAndTooSmallAPictureIsNot) {
     SpriteSheet sheet;
     sheet.setBitmap(display::BitmapData(71, 70, true, 0), 48, 7);

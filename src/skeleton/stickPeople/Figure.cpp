@@ -38,6 +38,67 @@ void StickNode::inverseViewOffset(double dx, double dy, bool maintainLength) {
         quaternion.setRotation(turn);
 }
 
+void StickNode::buildFromMesh(MeshNode& mesh, std::vector<std::unique_ptr<StickNode>>& newNodes) {
+    label = mesh.label;
+    radius = mesh.radius;
+    relPos.setPosition(mesh.point);
+    meshNode = &mesh;
+    // Depth first, each node before its children, without recursion for deep models.
+    std::vector<std::pair<MeshNode*, StickNode*>> pending;
+    const auto pushChildren = [&](MeshNode& from, StickNode* under) {
+        for (auto child = from.children.rbegin(); child != from.children.rend(); ++child)
+            pending.emplace_back(child->get(), under);
+    };
+    pushChildren(mesh, this);
+    while (!pending.empty()) {
+        const auto [from, parent] = pending.back();
+        pending.pop_back();
+        auto& node = *newNodes.emplace_back(std::make_unique<StickNode>(parent));
+        node.label = from->label;
+        node.radius = from->radius;
+        node.relPos.setPosition(from->point);
+        node.meshNode = from;
+        pushChildren(*from, &node);
+    }
+}
+
+std::unique_ptr<StickNode> StickNode::copy() const {
+    auto node = std::make_unique<StickNode>();
+    node->clone(*this);
+    return node;
+}
+
+std::unique_ptr<StickNode> StickNode::deepCopy(std::vector<std::unique_ptr<StickNode>>& owned) const {
+    auto top = copy();
+    top->meshNode = meshNode;
+    top->_parent = _parent;
+    std::vector<std::pair<const StickNode*, StickNode*>> pending{{this, top.get()}};
+    while (!pending.empty()) {
+        const auto [from, to] = pending.back();
+        pending.pop_back();
+        for (auto* child : from->children()) {
+            const auto* original = static_cast<const StickNode*>(child);
+            auto& made = *owned.emplace_back(original->copy());
+            made.meshNode = original->meshNode;
+            made.setParent(to);
+            pending.emplace_back(original, &made);
+        }
+    }
+    return top;
+}
+
+void StickNode::writeToMesh() const {
+    std::vector<const StickNode*> pending{this};
+    while (!pending.empty()) {
+        const auto* node = pending.back();
+        pending.pop_back();
+        if (node->meshNode)
+            node->meshNode->point = node->relPos;
+        for (auto* child : node->children())
+            pending.push_back(static_cast<const StickNode*>(child));
+    }
+}
+
 void StickNode::clone(const StickNode& node) {
     radius = node.radius;
     label = node.label;
@@ -127,30 +188,9 @@ void Figure::_defineMesh() {
     if (!_mesh)
         return;
 
-    const auto& meshRoot = _mesh->root();
-    _root->label = meshRoot.label;
-    _root->radius = meshRoot.radius;
-    _root->relPos.setPosition(meshRoot.point);
-    _root->meshNode = &meshRoot;
-
-    // Depth first, each node before its children, without recursion for deep models.
-    std::vector<std::pair<const MeshNode*, StickNode*>> pending;
-    const auto pushChildren = [&](const MeshNode& from, StickNode* under) {
-        for (auto child = from.children.rbegin(); child != from.children.rend(); ++child)
-            pending.emplace_back(child->get(), under);
-    };
-    pushChildren(meshRoot, _root.get());
-    while (!pending.empty()) {
-        const auto [meshNode, parent] = pending.back();
-        pending.pop_back();
-        auto& node = *_ownNodes.emplace_back(std::make_unique<StickNode>(parent));
-        node.label = meshNode->label;
-        node.radius = meshNode->radius;
-        node.relPos.setPosition(meshNode->point);
-        node.meshNode = meshNode;
-        _vertices.push_back(&node);
-        pushChildren(*meshNode, &node);
-    }
+    _root->buildFromMesh(_mesh->root(), _ownNodes);
+    for (const auto& node : _ownNodes)
+        _vertices.push_back(node.get());
     _verticeHash.clear();
     for (auto* node : _vertices)
         _verticeHash[node->label] = node;

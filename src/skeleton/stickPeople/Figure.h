@@ -14,16 +14,25 @@ public:
     /// Orthographic: the screen position is `scale` times the camera-space position about `centre`, y turned
     /// down. With perspective, the factor is scale · pMul ÷ (z − pMul).
     void updateView(double scale, double pMul, const Point2d& centre, bool perspective = false);
+    /// Adds a node under this one for each child of the mesh node, depth first, appending each to `newNodes`.
+    void buildFromMesh(MeshNode& mesh, std::vector<std::unique_ptr<StickNode>>& newNodes);
     /// Turns the node so that it moves by a screen offset, keeping the bone's length or not.
     void inverseViewOffset(double dx, double dy, bool maintainLength = true);
+    /// A node without parent, keys or children, of the same name, thickness, rotations and positions.
+    std::unique_ptr<StickNode> copy() const;
     void clone(const StickNode& node);
+    /// A copy of this node and all below it. The copy names this node's parent, but is not among its
+    /// children; the copies below it are owned by `owned`.
+    std::unique_ptr<StickNode> deepCopy(std::vector<std::unique_ptr<StickNode>>& owned) const;
+    /// Stores the offsets of this node and all below it into their mesh nodes.
+    void writeToMesh() const;
 
     std::string label;
     double radius = 0;
     /// A whole number of screen units.
     double vRadius = 0;
     double scratchScale = 1;
-    const MeshNode* meshNode = nullptr;
+    MeshNode* meshNode = nullptr;
     Point2d render;
 };
 

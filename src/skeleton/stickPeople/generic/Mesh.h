@@ -92,6 +92,7 @@ public:
 
     MeshNode* vertex(std::string_view label) const;
     const MeshNode& root() const { return *_root; }
+    MeshNode& root() { return *_root; }
 
     std::string label{"Unnamed Mesh"};
     std::vector<std::shared_ptr<MeshNode>> vertices;

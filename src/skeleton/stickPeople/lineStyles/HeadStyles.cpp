@@ -5,6 +5,8 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/MovieClip.h"
+#include "platform/movie/Movie.h"
 #include "skeleton/stickPeople/scene/StickView.h"
 
 #include <cmath>
@@ -219,6 +221,13 @@ void CompositeHead::addLayer(const std::string& urn) {
         if (movie)
             merge(*movie);
     }});
+}
+
+void CompositeHead::addLayer2(std::string_view bytes) {
+    const auto movie = display::Movie::parse(bytes);
+    if (!movie)
+        return Log::warn("A head layer cannot be read: " + movie.error());
+    merge(*(*movie)->createRoot());
 }
 
 void CompositeHead::swapLayer(const std::string& name, const std::string& urn) {

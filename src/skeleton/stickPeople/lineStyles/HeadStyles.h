@@ -110,6 +110,8 @@ public:
 
     void addLayer(const std::string& urn);
     void swapLayer(const std::string& name, const std::string& urn);
+    /// Merges a movie read from bytes at hand; one that does not read is logged and changes nothing.
+    void addLayer2(std::string_view bytes);
     /// Merges the top-level children of a container by their names.
     void merge(display::DisplayObjectContainer& incoming);
     std::shared_ptr<display::BitmapData> getBitmap() const;
