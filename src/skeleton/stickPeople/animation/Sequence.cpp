@@ -7,6 +7,23 @@
 
 namespace mirel::skeleton {
 
+namespace {
+
+/// Moves a segment on to the first key whose time `p` has not passed, skipping the keys that one long frame
+/// stepped over. Answers false when no key is left.
+template <class Key>
+bool nextSegment(const std::vector<Key>& keys, std::size_t& next, Key& start, Key& end, double p) {
+    do {
+        if (next >= keys.size())
+            return false;
+        start = end;
+        end = keys[next++];
+    } while (end.percent < p);
+    return true;
+}
+
+} // namespace
+
 void LerpingPoint3d::setSequence(std::shared_ptr<const RootKeys> keys, double startTime, double duration,
                                  double scale) {
     _scale = scale;
@@ -44,17 +61,8 @@ void LerpingPoint3d::update(double ms) {
 }
 
 void LerpingPoint3d::advance(double p) {
-    // Keys whose time has passed within one long frame are skipped.
-    for (;;) {
-        if (_nextKey >= _keys->size()) {
-            endLerping();
-            return;
-        }
-        _startKey = _endKey;
-        _endKey = (*_keys)[_nextKey++];
-        if (!(_endKey.percent < p))
-            break;
-    }
+    if (!nextSegment(*_keys, _nextKey, _startKey, _endKey, p))
+        return endLerping();
     _segmentLength = _endKey.percent - _startKey.percent;
 }
 
@@ -137,16 +145,8 @@ void SlerpingQuaternion::update(double ms) {
 }
 
 void SlerpingQuaternion::advance(double p) {
-    for (;;) {
-        if (_nextKey >= _keys->size()) {
-            endSlerping();
-            return;
-        }
-        _startKey = _endKey;
-        _endKey = (*_keys)[_nextKey++];
-        if (!(_endKey.percent < p))
-            break;
-    }
+    if (!nextSegment(*_keys, _nextKey, _startKey, _endKey, p))
+        return endSlerping();
     defineSegment();
 }
 
