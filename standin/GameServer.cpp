@@ -66,7 +66,11 @@ Value GameServer::runAs(const Accounts::Account& account, const std::string& act
     if (action == "player.abtest")
         return success(Value::map({{"patches", _content.manifest()["patches"]}}));
     if (action == "player.qorvmonetization.get")
-        return success(Value::map({{"qorvRecords", Value::list()}, {"monetizationTokens", Value::list()}}));
+        return success(Value::map({{"qorvRecords", _hog.grants(account)}, {"monetizationTokens", Value::list()}}));
+    if (action == "player.minigame.hog.start" || action == "player.minigame.hog.finish") {
+        const auto result = action.ends_with("start") ? _hog.start(account, args) : _hog.finish(account, args);
+        return result ? success(*result) : refusal(BAD_INPUT, result.error());
+    }
     if (action == "player.purchaseHistory.get")
         return success(Value::map({{"purchaseHistory", Value::list()}}));
     if (action == "uatracker.record.create")

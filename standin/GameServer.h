@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Accounts.h"
+#include "HogServer.h"
 
 namespace mirel::standin {
 
@@ -10,7 +11,7 @@ class ContentNetwork;
 class GameServer {
 public:
     GameServer(std::string accountsFolder, ContentNetwork& content)
-        : _accounts(std::move(accountsFolder)), _content(content) {}
+        : _accounts(accountsFolder), _content(content), _hog(accountsFolder + "/hog", content) {}
 
     Value answer(const Value& batch, EpochMs now);
 
@@ -23,6 +24,7 @@ private:
 
     Accounts _accounts;
     ContentNetwork& _content;
+    HogServer _hog;
 };
 
 } // namespace mirel::standin

@@ -19,8 +19,10 @@ void bakeMovies(Bakery& bakery) {
         return *display::bundleMovie(bakery.sourcePath(source));
     };
     // One after the other, because display code belongs to one thread.
-    bakery.inOrder(bakery.sources("movies", SOURCE_SUFFIX),
-                   [&](const std::string& source) { bakery.publish(bakedName(source), bundle(source)); });
+    // Hidden-object scenes are movies too, served from a folder of their own.
+    for (const char* folder : {"movies", "scenes"})
+        bakery.inOrder(bakery.sources(folder, SOURCE_SUFFIX),
+                       [&](const std::string& source) { bakery.publish(bakedName(source), bundle(source)); });
     bakery.inOrder(bakery.sources("app", SOURCE_SUFFIX), [&](const std::string& source) {
         bakery.publishAppFile(after(bakedName(source), "/"), bundle(source));
     });

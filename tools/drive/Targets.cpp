@@ -123,6 +123,8 @@ void describe(const DisplayObject& object, Value& list) {
                     {"box", Value::list({toInt(box.x), toInt(box.y), toInt(box.width), toInt(box.height)})}});
     if (field)
         entry.set("text", field->displayAsPassword() ? "********" : field->text());
+    if (object.alpha() < 1)
+        entry.set("alpha", object.alpha());
     if (children.size() > 0)
         entry.set("children", std::move(children));
     list.push(std::move(entry));

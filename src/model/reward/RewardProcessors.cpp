@@ -4,6 +4,7 @@
 #include "game/module/consumable/Consumable.h"
 #include "game/module/conversation/ConversationModule.h"
 #include "game/module/cutscene/CutsceneModule.h"
+#include "game/module/minigame/hog/HogModule.h"
 #include "game/module/particles/ParticlesType.h"
 #include "game/module/quest/QuestType.h"
 #include "game/module/quest/RepeatableQuestModule.h"
@@ -119,6 +120,8 @@ void registerRewardProcessors(RewardHandler& handler) {
         {model.soundManager(), std::make_shared<RewardSound>()},
         {model.questCodec(), std::make_shared<RewardQuest>()},
         {game::CutsceneModule::instance().cutsceneManager(), std::make_shared<RewardCutscene>()},
+        // A hidden-object scene's uid is also the scalar of its state.
+        {game::hog::HogModule::instance().sceneCodec(), scalar},
         {game::ConversationModule::instance().conversationCodec(), std::make_shared<RewardConversation>()},
         {game::RepeatableQuestModule::instance().repeatableCodec(),
          std::make_shared<RewardRepeatableQuest>()},

@@ -4,11 +4,10 @@
 
 namespace mirel::game {
 
-/// Fills the friend leaderboard of a hidden-object scene.
-// TODO: all of it.
+/// Fills the friends' leaderboard of a hidden-object scene from "sceneUid_highScore,allyId/score,...".
 class HogLeaderboardCreator {
 public:
-    explicit HogLeaderboardCreator(const std::string& /*leaderboard*/) {}
+    explicit HogLeaderboardCreator(const std::string& leaderboard);
 };
 
 } // namespace mirel::game

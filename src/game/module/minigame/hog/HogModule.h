@@ -1,15 +1,53 @@
 #pragma once
 
 #include "base/Instances.h"
+#include "game/module/minigame/HogRows.h"
 #include "system/ui/IModule.h"
 
 namespace mirel::game::hog {
 
-/// Joins the hidden-object game to the rest: its tables, server calls and unlocks.
-// TODO: all of it.
-class HogModule : public ui::IModule, public Singleton<HogModule> {
+/// Joins the hidden-object game to the rest of the game: its tables, its window "HOG" and its console commands.
+class HogModule : public Tracked, public ui::IWindowed, public Singleton<HogModule> {
 public:
-    void setup() override {}
+    void setup() override;
+    /// Opens the scene named by `gotoUid` through the minigame's own start, and so answers no window itself.
+    std::shared_ptr<ui::IWindow> createWindow(const std::string& gotoUid = {}) override;
+
+    ChapterCodec& chapterCodec() { return _chapterCodec; }
+    SceneCodec& sceneCodec() { return _sceneCodec; }
+    SceneItemCodec& sceneItemCodec() { return _sceneItemCodec; }
+
+private:
+    friend class mirel::Factory;
+    HogModule() = default;
+
+    ChapterCodec _chapterCodec;
+    SceneCodec _sceneCodec;
+    SceneItemCodec _sceneItemCodec;
+};
+
+/// Sends the two server actions of a play. Both go to the remote game server, which alone has their rules.
+class HogServiceManager : public Tracked, public Singleton<HogServiceManager> {
+public:
+    static constexpr const char* START = "player.minigame.hog.start";
+    static constexpr const char* FINISH = "player.minigame.hog.finish";
+
+    /// Answers false, and offers what is missing, when the player cannot pay for the play.
+    bool startHogRequest(const std::string& sceneUid);
+    /// Times are milliseconds since the application started.
+    void finishHog(const std::string& sceneUid, std::uint32_t finalScore, double startTime, double endTime,
+                   const std::string& hintsUsed, std::int32_t numHiddenItems);
+
+    /// What the server answered to the last finish: "reward", "mastery", "totalScore" and "best".
+    const Value& lastResult() const { return _lastResult; }
+
+private:
+    friend class mirel::Factory;
+    HogServiceManager() = default;
+
+    void onFinished(const Value& result);
+
+    Value _lastResult;
 };
 
 } // namespace mirel::game::hog

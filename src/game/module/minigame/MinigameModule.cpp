@@ -1,0 +1,164 @@
+#include "game/module/minigame/MinigameModule.h"
+
+#include "engine/EngineEvents.h"
+#include "foundation/Log.h"
+#include "game/module/minigame/HogRows.h"
+#include "game/module/minigame/MinigameType.h"
+#include "hud/bars/SettingsButtonsSetup.h"
+#include "loading/CMS.h"
+#include "loading/XResourceLoader.h"
+#include "model/Model.h"
+#include "platform/display/Display.h"
+#include "shell/CommandMediator.h"
+#include "shell/FrontController.h"
+#include "system/ui/ModalWindowManager.h"
+
+namespace mirel::game {
+
+using shell::FrontController;
+using shell::MinigameMediator;
+
+namespace {
+
+using MakeContainer = std::shared_ptr<MinigameContainer> (*)(Value params);
+
+template <class T>
+std::shared_ptr<MinigameContainer> make(Value params) {
+    return create<T>(std::move(params));
+}
+
+/// The containers that minigame movies may ask for, by the movie's name. Downloaded data names one; it
+/// never supplies the code.
+struct ContainerClass {
+    std::string_view swf;
+    MakeContainer make;
+};
+constexpr ContainerClass CONTAINER_CLASSES[] = {
+    {"hog", make<Minigame_HOG>},
+};
+
+MakeContainer containerClassOf(std::string_view swf) {
+    for (const auto& row : CONTAINER_CLASSES)
+        if (row.swf == swf)
+            return row.make;
+    return make<MinigameContainer>;
+}
+
+} // namespace
+
+// The hidden-object container.
+
+Minigame_HOG::Minigame_HOG(Value params) : MinigameContainer(std::move(params)) {
+    const Strings fields = split(_params["showWindow_hogUID_gotoUID"].toText(), ",");
+    if (auto* scenes = FrontController::instance().getSceneCodec(); scenes && fields.size() > 1)
+        currentScene = &scenes->getSceneType(fields[1]);
+}
+
+void Minigame_HOG::registerUiClientEvents() {
+    FrontController::instance().registerUIClientEventHandler(
+        "startHOG", {&MinigameModule::instance(), [](const std::string& arguments) { startHOG(arguments); }});
+}
+
+void Minigame_HOG::startHOG(const std::string& arguments) {
+    Log::info("_startHOG showWindow_hogUID_gotoUID = " + arguments);
+    MinigameModule::instance().startGame(HOG_UID, Value::map({{"showWindow_hogUID_gotoUID", arguments}}));
+}
+
+void Minigame_HOG::doOpen() {
+    MinigameMediator::registerForEvent(engine::TransitionCompleteEvent::TRANSITIONCOMPLETE,
+                                       makeListener(this, &Minigame_HOG::onWindowComplete));
+    MinigameMediator::registerForEvent(SetupSettingsButtons::SETUPSETTINGSBUTTONS,
+                                       makeListener(this, &Minigame_HOG::onSetupButtons));
+}
+
+void Minigame_HOG::onWindowComplete() {
+    if (!_sprite || _params.isNull())
+        return;
+    MinigameMediator::unregisterForEvent(engine::TransitionCompleteEvent::TRANSITIONCOMPLETE,
+                                         makeListener(this, &Minigame_HOG::onWindowComplete));
+    MinigameMediator::sendEvent(StartMinigameEvent(_params));
+}
+
+void Minigame_HOG::onSetupButtons(SetupSettingsButtons& event) {
+    _settingsButtons = create<hud::SettingsButtonsSetup>(event.toggleButton, event.buttonContainer,
+                                                         event.animatingContainer, event.anchorY, event.offsetY,
+                                                         event.tweenMs);
+}
+
+void Minigame_HOG::doClose() {
+    MinigameMediator::unregisterForEvent(engine::TransitionCompleteEvent::TRANSITIONCOMPLETE,
+                                         makeListener(this, &Minigame_HOG::onWindowComplete));
+    MinigameMediator::unregisterForEvent(SetupSettingsButtons::SETUPSETTINGSBUTTONS,
+                                         makeListener(this, &Minigame_HOG::onSetupButtons));
+    chapter.clear();
+    currentScene = nullptr;
+    scenesInMapChapter.clear();
+    _settingsButtons = nullptr;
+}
+
+// The launcher.
+
+void MinigameModule::setup() {
+    Log::info("MINIGAME SETUP");
+    // No rule of the game names the minigames' sheet, so the module routes it itself.
+    model::Model::instance().setCastingRule(TABLE, model::Model::instance().minigameCodec());
+    Minigame_HOG::registerUiClientEvents();
+}
+
+void MinigameModule::startGame(const std::string& uid, Value extraParameters) {
+    closeGame();
+    auto& minigames = model::Model::instance().minigameCodec();
+    if (!minigames.contains(uid))
+        return Log::warn("uid [" + uid + "] is not in codec.");
+    if (!extraParameters.isNull())
+        _params[uid] = std::move(extraParameters);
+    _startingUid = uid;
+
+    const std::string movie = "movies/" + minigames.getMinigame(uid).swf + ".movie";
+    const std::uint64_t request = ++_request;
+    Log::info("MinigameModule: loading " + movie);
+    loading::XResourceLoader::getInstance().loadMovie(
+        loading::CMS::getFileUri(movie), {this, [this, request, uid](const loading::XResource& answer) {
+            if (!answer.success())
+                return Log::info("MinigameModule: the movie of " + uid + " did not load: " + answer.errorMessage());
+            onLoaded(request, uid, answer.displayObject());
+        }});
+}
+
+void MinigameModule::onLoaded(std::uint64_t request, const std::string& uid,
+                              const std::shared_ptr<display::DisplayObject>& root) {
+    // A later start request has replaced this one; its own answer builds the window.
+    if (request != _request || !root)
+        return;
+    const auto& row = model::Model::instance().minigameCodec().getMinigame(uid);
+    const auto kept = _params.find(uid);
+    Value params = kept == _params.end() ? Value() : kept->second;
+    if (kept != _params.end())
+        _params.erase(kept);
+
+    _container = containerClassOf(row.swf)(std::move(params));
+    _container->setSprite(root);
+    MinigameMediator::setCurrentMinigame(root.get());
+    MinigameMediator::registerForEvent(Event::CLOSE, makeListener(this, &MinigameModule::onClose));
+    FrontController::instance().openModalWindow(_container, "center");
+}
+
+void MinigameModule::finishGame() {
+    MinigameMediator::sendEvent(FinishMinigameEvent());
+}
+
+void MinigameModule::closeGame() {
+    MinigameMediator::sendEvent(Event(Event::CLOSE));
+}
+
+void MinigameModule::onClose() {
+    MinigameMediator::unregisterForEvent(Event::CLOSE, makeListener(this, &MinigameModule::onClose));
+    // Only the minigame's own window closes, never another that happens to be open.
+    auto* manager = FrontController::instance().windowManager();
+    if (manager && _container && manager->activeWindow() == _container.get())
+        FrontController::instance().closeWindow();
+    MinigameMediator::setCurrentMinigame(nullptr);
+    _container = nullptr;
+}
+
+} // namespace mirel::game

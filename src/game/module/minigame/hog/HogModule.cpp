@@ -1,0 +1,88 @@
+#include "game/module/minigame/hog/HogModule.h"
+
+#include "engine/console/Diagnostics.h"
+#include "foundation/Log.h"
+#include "game/module/minigame/MinigameModule.h"
+#include "game/module/minigame/hog/SceneManager.h"
+#include "game/module/minigame/hog/ui/HogScreens.h"
+#include "hud/HUD.h"
+#include "model/Model.h"
+#include "model/player/InventoryChecker.h"
+#include "shell/CommandCallManager.h"
+#include "shell/FrontController.h"
+#include "shell/QOrvMonetizationModule.h"
+#include "system/ui/UIRegistry.h"
+
+#include <fmt/format.h>
+
+namespace mirel::game::hog {
+
+using engine::Diagnostics;
+using shell::FrontController;
+
+void HogModule::setup() {
+    auto& model = model::Model::instance();
+    model.setCastingRule("SCENE_ITEM", _sceneItemCodec);
+    model.setCastingRule("SCENE", _sceneCodec);
+    model.setCastingRule("CHAPTER", _chapterCodec);
+    auto& front = FrontController::instance();
+    front.setSceneCodec(_sceneCodec);
+    front.setChapterCodec(_chapterCodec);
+    auto& scenes = SceneManager::instance();
+    scenes.setSceneItems(_sceneItemCodec);
+    scenes.setScenes(_sceneCodec);
+
+    Diagnostics::registerAction("startScene", Diagnostics::Argument::Required, {this, [this](const std::string& uid) {
+                                    // The screens then open on the play that the request has paid for.
+                                    if (_sceneCodec.contains(uid) && HogServiceManager::instance().startHogRequest(uid))
+                                        FrontController::instance().handleUIClientEvent("startHOG,false," + uid +
+                                                                                        ",play");
+                                }});
+    Diagnostics::registerAction("finishScene", Diagnostics::Argument::None,
+                                {this, [](const std::string&) { hud::HUD::instance().finishScene(); }});
+    ui::UIRegistry::instance().hooks().registerWindowed(Minigame_HOG::HOG_UID, *this);
+    HogScreens::declareSkins();
+}
+
+std::shared_ptr<ui::IWindow> HogModule::createWindow(const std::string& gotoUid) {
+    FrontController::instance().handleUIClientEvent("startHOG,false," + gotoUid);
+    return nullptr;
+}
+
+bool HogServiceManager::startHogRequest(const std::string& sceneUid) {
+    auto* scenes = FrontController::instance().getSceneCodec();
+    if (!scenes)
+        return false;
+    const SceneType& scene = scenes->getSceneType(sceneUid);
+    if (const auto missing = model::InventoryChecker::instance().checkHasInventoryList(scene.cost)) {
+        hud::HUD::instance().notEnough(*missing);
+        return false;
+    }
+    // The remote server alone knows the rule; what it grants is credited to the save by the sync after it.
+    shell::playerCommand({START, false, true})
+        ->param("scalar", sceneUid)
+        .onSuccess(this, [] { shell::QOrvMonetizationModule::instance().syncQOrvAndMonetization(); })
+        .call();
+    return true;
+}
+
+void HogServiceManager::finishHog(const std::string& sceneUid, std::uint32_t finalScore, double startTime,
+                                  double endTime, const std::string& hintsUsed, std::int32_t numHiddenItems) {
+    shell::playerCommand({FINISH, false, true})
+        ->param("scalar", sceneUid)
+        .param("finalScore", finalScore)
+        .param("startTime", startTime)
+        .param("endTime", endTime)
+        .param("hintsUsed", hintsUsed)
+        .param("numHiddenItems", numHiddenItems)
+        .onSuccess(this, [this](const shell::Reply& reply) { onFinished(reply.result); })
+        .call();
+}
+
+void HogServiceManager::onFinished(const Value& result) {
+    _lastResult = result;
+    shell::QOrvMonetizationModule::instance().syncQOrvAndMonetization(
+        {this, [] { MinigameModule::instance().finishGame(); }});
+}
+
+} // namespace mirel::game::hog

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "game/module/minigame/hog/SceneManager.h"
+#include "system/ui/IWindow.h"
+#include "uiBase/Skin.h"
+
+#include <deque>
+
+namespace mirel::ui {
+class ModalWindowManager;
+}
+
+namespace mirel::game::hog {
+
+class SceneType;
+
+/// The bar above a play: the scene's name, the score, the chain bonus, hints, the way out and the settings.
+class HogTopBar : public Tracked, public ITopUI {
+public:
+    /// The play starts with this many hints.
+    static constexpr int HINTS_PER_PLAY = 3;
+
+    void attach(display::DisplayObjectContainer& clip);
+    /// A new play: score 0, a full set of hints.
+    void reset();
+
+    display::DisplayObjectContainer* getSprite() override { return _clip; }
+    void setTitle(const std::string& title) override;
+    void updateScore(std::uint32_t points) override;
+    void setBonusTimerDuration(std::uint32_t milliseconds) override { _bonusDuration = milliseconds; }
+    void setBonusMultiplier(std::uint32_t multiplier) override;
+    void resetBonusBar() override;
+    void enableInteractions() override { setInteractive(true); }
+    void disableInteractions() override { setInteractive(false); }
+    void enableCloseButton() override;
+
+    std::uint32_t score() const { return _score; }
+    int hintsLeft() const { return _hintsLeft; }
+    bool useHint();
+
+private:
+    void setInteractive(bool on);
+    void drainBar();
+    void showHints();
+
+    Weak<display::DisplayObjectContainer> _clip;
+    std::uint32_t _score = 0;
+    std::uint32_t _bonusDuration = 0;
+    double _barStart = 0;
+    int _hintsLeft = HINTS_PER_PLAY;
+};
+
+/// The bar below a play, with a tile for each item on show. When the scene hides more items than there are
+/// tiles, a cleared tile takes the next item.
+class HogBottomBar : public Tracked, public IBottomUI {
+public:
+    static constexpr int MAX_TILES = 8;
+
+    void attach(display::DisplayObjectContainer& clip);
+
+    void setData(Scene& scene) override;
+    void prepNextTile() override { ++_animating; }
+    void clearTile(display::DisplayObjectContainer& tile) override;
+    void setItemIsSelectable(SceneItemType& item) override;
+    display::DisplayObjectContainer* getTile(const SceneItemType& item) override;
+    std::vector<SceneItemType*> getTileItemsRefs() const override;
+    std::uint32_t getRemainingNumToFind() const override;
+    EventDispatcher& events() override { return _events; }
+    void doHighlightCheat(bool on) override;
+    display::DisplayObjectContainer* getSprite() override { return _clip; }
+    void enableInteractions() override;
+    void disableInteractions() override;
+
+    /// A selectable item that is still hidden; null when none is.
+    SceneItemType* itemForHint() const;
+
+private:
+    struct Tile {
+        std::shared_ptr<display::MovieClip> clip;
+        SceneItemType* item = nullptr;
+    };
+
+    void fillTile(Tile& tile, SceneItemType& item);
+    void checkComplete();
+
+    Weak<display::DisplayObjectContainer> _clip;
+    Weak<Scene> _scene;
+    std::vector<Tile> _tiles;
+    std::deque<SceneItemType*> _waiting;
+    int _animating = 0;
+    bool _complete = false;
+    EventDispatcher _events;
+};
+
+/// The result of a play, over the play screen.
+class HogResultWindow : public Tracked, public ui::IWindow {
+public:
+    HogResultWindow(SceneType& scene, Callback<> onAgain, Callback<> onMap);
+
+    void doOpen() override;
+    void doClose() override {}
+    std::shared_ptr<display::DisplayObject> getSprite() override { return _skin; }
+
+private:
+    void onCreated() override;
+    void fill();
+    void showLeaderboard();
+
+    SceneType& _scene;
+    Callback<> _onAgain;
+    Callback<> _onMap;
+    std::shared_ptr<display::MovieClip> _skin;
+};
+
+/// The hidden-object screens: the root of the minigame's movie "hog". They show the chapter map, run a play
+/// through the scene manager with their own top and bottom bars, and show its result.
+///
+/// Children: `map_mc` (with `chapters_mc`), `play_mc` (with `hogContainer_mc`, which holds
+/// `sceneContainer_mc`, `topBar_mc` and `bottomBar_mc`), and `close_btn`.
+class HogScreens : public ui::Skin {
+public:
+    /// Makes the movie's root an instance of this class.
+    static void declareSkins();
+
+    ~HogScreens() override;
+
+    /// Starts a play of the scene; unless `paid`, its cost is checked and the start sent first.
+    void play(const std::string& sceneUid, bool paid = false);
+    void showMap(const std::string& selectedUid = {});
+    bool isPlaying() const { return _playing; }
+    HogTopBar& topBar() { return *_top; }
+    HogBottomBar& bottomBar() { return *_bottom; }
+
+protected:
+    void onCreated() override;
+
+private:
+    void fitStage();
+    void onStart(Event& event);
+    void onFinished();
+    void onQuit();
+    void onClose();
+    void onSceneReady(Event& event);
+    void buildMap(const std::string& selectedUid);
+    void fillCard(display::MovieClip& card, SceneType& scene, bool chapterOpen, const std::string& selectedUid);
+    void useHint();
+    void showResult();
+    void again();
+    void layOutScene();
+
+    std::shared_ptr<HogTopBar> _top;
+    std::shared_ptr<HogBottomBar> _bottom;
+    std::shared_ptr<ui::ModalWindowManager> _windows;
+    std::string _sceneUid;
+    std::shared_ptr<Scene> _scene;
+    bool _playing = false;
+};
+
+} // namespace mirel::game::hog

@@ -1,0 +1,166 @@
+#include "HogServer.h"
+
+#include "ContentNetwork.h"
+#include "platform/Files.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace mirel::standin {
+namespace {
+
+double total(const Value& ledger, std::string_view uid) {
+    return ledger["scalars"][uid].toNumber();
+}
+
+void add(Value& ledger, std::string_view uid, double amount) {
+    ledger.slot("scalars").set(uid, total(ledger, uid) + amount);
+}
+
+/// "3*GOLD" as its amount and uid; a bare uid counts one.
+std::pair<double, std::string> amountOf(const std::string& entry) {
+    if (!contains(entry, "*"))
+        return {1, entry};
+    return {toNumber(before(entry, "*")), after(entry, "*")};
+}
+
+/// How many thresholds past the first the total has reached.
+double masteryOf(const std::string& schedule, double score) {
+    const Strings thresholds = split(schedule, " ");
+    double level = 0;
+    for (std::size_t i = 1; i < thresholds.size(); ++i)
+        if (score >= toNumber(thresholds[i]))
+            level = double(i);
+    return level;
+}
+
+/// The best final score that a play of the scene can reach, as the client computes it.
+double maxFinalScore(const Value& scene) {
+    const double b = scene["base_max_score"].toNumber();
+    const double n = scene["num_to_find"].toNumber(100);
+    const double k = n == 0 ? 0 : std::floor(b / n / 2);
+    return b + std::floor(0.3 * b) * 10 + std::floor(0.5 * b) + k * n * (n + 1) / 2;
+}
+
+} // namespace
+
+Value HogServer::sheet(std::string_view name) const {
+    Value rows = Value::map();
+    for (const auto& patch : _content.manifest()["patches"].items()) {
+        const std::string path = patch.toText();
+        auto bytes = _content.read(_content.manifest()["files"][path].toText(), path);
+        const auto document = parseJson(std::move(bytes).valueOr({})).valueOr({});
+        for (const auto& row : document["content"]["objects"][name].items())
+            rows.set(row["uid"].toText(), row);
+    }
+    return rows;
+}
+
+Value HogServer::ledgerOf(const Accounts::Account& account) const {
+    auto text = platform::readFile(fmt::format("{}/{}.json", _folder, percentEncode(account.userId)));
+    return parseJson(std::move(text).valueOr({})).valueOr(Value::map());
+}
+
+Result<void> HogServer::keep(const Accounts::Account& account, const Value& ledger) const {
+    if (!platform::folderExists(_folder))
+        if (const auto made = platform::makeFolder(_folder); !made)
+            return made.failure();
+    return platform::writeFile(fmt::format("{}/{}.json", _folder, percentEncode(account.userId)), toJson(ledger));
+}
+
+Result<Value> HogServer::start(const Accounts::Account& account, const Value& args) {
+    const std::string uid = args["scalar"].toText();
+    const Value scenes = sheet("SCENE");
+    const Value& scene = scenes[uid];
+    if (!scene.isMap())
+        return Failure{"no such scene " + uid};
+
+    Value ledger = ledgerOf(account);
+    for (const auto& entry : scene["cost"].items()) {
+        const auto [amount, scalar] = amountOf(entry.toText());
+        add(ledger, scalar, -amount);
+    }
+    // 1 is a scene newly unlocked; from 3 on it counts the plays, two less.
+    const double state = total(ledger, uid);
+    add(ledger, uid, std::max(state, 2.0) + 1 - state);
+    ledger.slot("started").set(uid, true);
+    if (const auto kept = keep(account, ledger); !kept)
+        return kept.failure();
+    return Value::map({{"scalar", uid}});
+}
+
+Result<Value> HogServer::finish(const Accounts::Account& account, const Value& args) {
+    const std::string uid = args["scalar"].toText();
+    const Value scenes = sheet("SCENE");
+    const Value& scene = scenes[uid];
+    if (!scene.isMap())
+        return Failure{"no such scene " + uid};
+    Value ledger = ledgerOf(account);
+    // A play is paid for at its start, so a finish needs one.
+    if (!ledger["started"][uid].truthy())
+        return Failure{"no play of " + uid + " was started"};
+    const double score = args["finalScore"].toNumber(NOT_A_NUMBER);
+    const double items = args["numHiddenItems"].toNumber(NOT_A_NUMBER);
+    if (!(score >= 0 && score <= maxFinalScore(scene)))
+        return Failure{fmt::format("a final score of {} cannot be reached in {}", toText(score), uid)};
+    if (!(items >= 0 && items <= scene["num_to_find"].toNumber(100)))
+        return Failure{"the number of hidden items is out of range"};
+    ledger.slot("started").erase(uid);
+
+    const double before = masteryOf(scene["mastery_schedule"].toText(), total(ledger, uid + "_totalScore"));
+    add(ledger, uid + "_totalScore", score);
+    const std::string chapter = scene["chapter@CHAPTER"].toText();
+    if (!chapter.empty())
+        add(ledger, chapter + "_totalScore", score);
+    const double mastery = masteryOf(scene["mastery_schedule"].toText(), total(ledger, uid + "_totalScore"));
+    add(ledger, uid + "_mastery", mastery - total(ledger, uid + "_mastery"));
+    const double best = std::max(score, ledger["best"][uid].toNumber());
+    ledger.slot("best").set(uid, best);
+
+    Value rewards = Value::list();
+    for (const auto& entry : scene["reward"].items()) {
+        const auto [amount, scalar] = amountOf(entry.toText());
+        add(ledger, scalar, amount);
+        rewards.push(entry);
+    }
+
+    // The first star of a scene opens the next one of its chapter.
+    Value unlocked = Value::list();
+    if (before < 1 && mastery >= 1) {
+        const Value* next = nullptr;
+        for (const auto& [otherUid, other] : scenes.members())
+            if (other["chapter@CHAPTER"].toText() == chapter && !contains(other["tags"].toStrings(), "@HIDE") &&
+                other["sort_order"].toNumber() > scene["sort_order"].toNumber() &&
+                (!next || other["sort_order"].toNumber() < (*next)["sort_order"].toNumber()))
+                next = &other;
+        if (next && total(ledger, (*next)["uid"].toText()) == 0) {
+            add(ledger, (*next)["uid"].toText(), 1);
+            unlocked.push((*next)["uid"]);
+        }
+    }
+    // Quest steps that wait for this scene are done.
+    const Value conditions = sheet("Condition");
+    for (const auto& [conditionUid, condition] : conditions.members())
+        if (condition["type"].toText() == "HOG_END" && condition["key"].toText() == uid)
+            add(ledger, conditionUid, condition["count"].toNumber(1) - total(ledger, conditionUid));
+
+    if (const auto kept = keep(account, ledger); !kept)
+        return kept.failure();
+    return Value::map({{"scalar", uid},
+                       {"reward", rewards},
+                       {"mastery", mastery},
+                       {"totalScore", total(ledger, uid + "_totalScore")},
+                       {"best", best},
+                       {"unlocked", unlocked}});
+}
+
+Value HogServer::grants(const Accounts::Account& account) const {
+    Value records = Value::list();
+    const Value ledger = ledgerOf(account);
+    for (const auto& [uid, quantity] : ledger["scalars"].members())
+        records.push(Value::map({{"uid", uid}, {"quantity", quantity}}));
+    return records;
+}
+
+} // namespace mirel::standin

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Accounts.h"
+
+namespace mirel::standin {
+
+class ContentNetwork;
+
+/// The game server's rules of the hidden-object game: a play's start and finish. What they grant is kept
+/// per player as running totals, which the client credits to its save through the grants it fetches.
+class HogServer {
+public:
+    HogServer(std::string folder, ContentNetwork& content) : _folder(std::move(folder)), _content(content) {}
+
+    /// A result, or the reason for a refusal.
+    Result<Value> start(const Accounts::Account& account, const Value& args);
+    Result<Value> finish(const Accounts::Account& account, const Value& args);
+    /// {uid, quantity} for every total that the game has granted.
+    Value grants(const Accounts::Account& account) const;
+
+private:
+    Value ledgerOf(const Accounts::Account& account) const;
+    Result<void> keep(const Accounts::Account& account, const Value& ledger) const;
+    /// The rows of a content sheet, by uid.
+    Value sheet(std::string_view name) const;
+
+    std::string _folder;
+    ContentNetwork& _content;
+};
+
+} // namespace mirel::standin
