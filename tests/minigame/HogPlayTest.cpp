@@ -1,0 +1,147 @@
+#include "../village/VillageTest.h"
+
+#include "hud/HUD.h"
+#include "game/module/minigame/HogRows.h"
+#include "game/module/minigame/MinigameModule.h"
+#include "game/module/minigame/hog/HogModule.h"
+#include "game/module/minigame/hog/SceneManager.h"
+#include "game/module/minigame/hog/anim/FoundHogAnimators.h"
+#include "game/module/minigame/hog/scene/Scene.h"
+#include "model/content/ConstantCodec.h"
+#include "platform/display/Display.h"
+#include "shell/FrontController.h"
+#include "system/ui/ModalWindowManager.h"
+
+namespace mirel::game::hog {
+namespace {
+
+/// A play of the sample's pantry, on the real screens.
+class HogPlay : public VillageTest {
+protected:
+    void startPantry() {
+        play("console startScene pantry_sc \n wait 3000 \n expect window Minigame_HOG");
+        scene = SceneManager::instance().getActiveScene();
+        ASSERT_TRUE(scene && scene->isReady);
+    }
+    /// Taps the item's clip in the scene.
+    void find(const SceneItemType& item) { play("tap sceneContainer_mc." + item.getClipName()); }
+    /// On the barrel, which belongs to the picture and hides nothing.
+    void miss() { play("tap-at 950 520"); }
+    static bool lockedOut() { return SceneManager::instance().isLockedOut(); }
+    static void setConstant(const std::string& uid, const std::string& text) {
+        shell::FrontController::instance().getConstantCodec().getConstant(uid).string = text;
+    }
+    /// The items on tiles, which are the ones that can be found now.
+    static std::vector<SceneItemType*> onTiles() { return SceneManager::instance().getBottomUI()->getTileItemsRefs(); }
+
+    Scene* scene = nullptr;
+};
+
+TEST_F(HogPlay, FindsInOneChainScoreAStepMoreEachAndTheChainEndsWithItsWindow) {
+    startPantry();
+    auto& scenes = SceneManager::instance();
+    ASSERT_EQ(scene->staticHiddenItems.size(), 10u);
+    // 1000 over 10 items, a chain step of half that, and a window of 3 s.
+    const auto items = onTiles();
+    find(*items[0]);
+    session.runFor(1s);
+    find(*items[1]);
+    session.runFor(1s);
+    find(*items[2]);
+    EXPECT_EQ(scenes.currentSceneChainBonus(), 50u + 100);
+    session.runFor(4s);
+    find(*items[3]);
+    EXPECT_EQ(scenes.currentSceneChainBonus(), 150u);
+    session.runFor(3s);
+    EXPECT_EQ(scenes.getTopUI()->getSprite()->findText("score_txt")->text(), "550");
+}
+
+TEST_F(HogPlay, ARunOfMissesLocksTheSceneForItsTimeAndANewPlayLiftsTheLock) {
+    startPantry();
+    for (int i = 0; i < 4; ++i)
+        miss();
+    EXPECT_FALSE(lockedOut());
+    miss();
+    ASSERT_TRUE(lockedOut());
+    session.runFor(4500ms);
+    EXPECT_TRUE(lockedOut());
+    session.runFor(1s);
+    EXPECT_FALSE(lockedOut());
+
+    // A lockout that a new play meets ends there, and leaves no count or timer behind it.
+    for (int i = 0; i < 5; ++i)
+        miss();
+    ASSERT_TRUE(lockedOut());
+    SceneManager::instance().startScene("pantry_sc");
+    EXPECT_FALSE(lockedOut());
+    EXPECT_FALSE(display::Stage::instance().getChildByName("hogLockout_mc"));
+    session.runFor(6s);
+    EXPECT_FALSE(lockedOut());
+}
+
+TEST_F(HogPlay, WithoutARuleMissesNeverLockTheScene) {
+    setConstant("BAD_CLICKS_RULE", "");
+    startPantry();
+    for (int i = 0; i < 8; ++i)
+        miss();
+    EXPECT_FALSE(lockedOut());
+    find(*onTiles().front());
+    EXPECT_EQ(scene->getHiddenItems().size(), 9u);
+}
+
+TEST_F(HogPlay, AGuidedItemIsTheOnlyOneThatATapFinds) {
+    startPantry();
+    auto& scenes = SceneManager::instance();
+    const auto items = onTiles();
+    scenes.guidedItemUid = items[1]->uid;
+    find(*items[0]);
+    EXPECT_EQ(scene->getHiddenItems().size(), 10u);
+    find(*items[1]);
+    EXPECT_EQ(scene->getHiddenItems().size(), 9u);
+    scenes.guidedItemUid.clear();
+}
+
+TEST_F(HogPlay, QuittingRecordsTheAbandonAndLetsGoOfTheScenesAnimations) {
+    startPantry();
+    int quits = 0;
+    SceneManager::instance().events().addEventListener(SceneManager::QUIT, this, [&] { ++quits; });
+    find(*onTiles().front());
+    play("tap screen_mc.close_btn \n wait 500");
+    EXPECT_EQ(quits, 1);
+    EXPECT_FALSE(scene->isReady);
+    EXPECT_TRUE(session.runUntil([] { return FoundHogAnimations::instance().count() == 0; }, 4s));
+    EXPECT_TRUE(session.errors().empty());
+}
+
+TEST_F(HogPlay, ASecondStartDuringTheLoadOpensOneWindowWithItsOwnParameters) {
+    auto& front = shell::FrontController::instance();
+    front.handleUIClientEvent("startHOG,false,pantry_sc");
+    front.handleUIClientEvent("startHOG,false,attic_sc");
+    session.runFor(3s);
+    auto& windows = *front.windowManager();
+    auto* container = dynamic_cast<Minigame_HOG*>(windows.activeWindow());
+    ASSERT_TRUE(container);
+    EXPECT_EQ(windows.queueLength(), 0u);
+    ASSERT_TRUE(container->currentScene);
+    EXPECT_EQ(container->currentScene->uid, "attic_sc");
+}
+
+TEST_F(HogPlay, TheMinigameClosesOnlyItsOwnWindow) {
+    play("console startScene pantry_sc \n wait 3000");
+    auto& windows = *shell::FrontController::instance().windowManager();
+    ASSERT_TRUE(dynamic_cast<Minigame_HOG*>(windows.activeWindow()));
+    MinigameModule::instance().closeGame();
+    session.runFor(1s);
+    EXPECT_FALSE(windows.activeWindow());
+    // Nothing runs now, so a second close finds no window of its own and closes none.
+    hud::HUD::instance().openModalWindow("INVENTORY");
+    session.runFor(1s);
+    const auto* open = windows.activeWindow();
+    ASSERT_TRUE(open);
+    MinigameModule::instance().closeGame();
+    session.runFor(500ms);
+    EXPECT_EQ(windows.activeWindow(), open);
+}
+
+} // namespace
+} // namespace mirel::game::hog
