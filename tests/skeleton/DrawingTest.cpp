@@ -103,6 +103,19 @@ TEST_F(Drawing, ATextureStripLaysTheModelsPictureAlongTheBone) {
     EXPECT_EQ(p.getPixel(70, 50), 0x0044FFu);
 }
 
+TEST_F(Drawing, AModelOfHugeRadiiGetsStripsNoLargerThanItsPictureCanFill) {
+    mesh->addVertex("a", 0, 0, 0, 1e9, true);
+    mesh->addVertex("b", 0, 1e9, 0, 1e9, true, "a");
+    mesh->addLine("big", "a", "b");
+    mesh->addLine("zero", "a", "a");
+    mesh->setTexture(std::make_shared<display::BitmapData>(256, 256, true, 0xFF336699));
+    for (const auto& line : mesh->lines) {
+        const auto& strip = std::dynamic_pointer_cast<BitMapLine>(line->style)->getArt();
+        EXPECT_LE(std::max(strip->width(), strip->height()), 512) << line->label;
+        EXPECT_GE(std::min(strip->width(), strip->height()), 1) << line->label;
+    }
+}
+
 TEST_F(Drawing, ATextureSlotOutsideTheAreasGetsNoStyle) {
     mesh->addVertex("a", 0, 0, 0, 2, true);
     mesh->addVertex("b", 0, 10, 0, 2, true, "a");

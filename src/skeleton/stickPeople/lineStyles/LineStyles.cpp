@@ -18,10 +18,15 @@ Point screen(const StickNode& node) {
     return {node.render.x, node.render.y};
 }
 
-/// Sides of a strip: whole pixels, at least one, and no larger than a picture may be.
-int stripSide(double length) {
-    constexpr double LARGEST = platform::MAX_IMAGE_SIDE;
-    return std::clamp(toInt(std::min(std::trunc(length), LARGEST)), 1, platform::MAX_IMAGE_SIDE);
+/// Sides of a strip: whole pixels, at least one, and no longer than `limit`.
+int stripSide(double length, int limit) {
+    return std::clamp(toInt(std::min(std::trunc(length), double(limit))), 1, limit);
+}
+
+/// A strip holds a piece of its picture, so twice the picture's size is more than it can show. The limit keeps
+/// a model of huge radii from asking for huge bitmaps.
+int stripLimit(const display::BitmapData& source) {
+    return std::min(2 * std::max(source.width(), source.height()), platform::MAX_IMAGE_SIDE);
 }
 
 struct StripSize {
@@ -58,8 +63,8 @@ QMatrix alongBone(const StickLine& line, double length, double diameter, double 
 
 } // namespace
 
-std::shared_ptr<display::BitmapData> makeStrip(double length, double diameter) {
-    return std::make_shared<display::BitmapData>(stripSide(length), stripSide(diameter), true, 0);
+std::shared_ptr<display::BitmapData> makeStrip(double length, double diameter, int limit) {
+    return std::make_shared<display::BitmapData>(stripSide(length, limit), stripSide(diameter, limit), true, 0);
 }
 
 ALineStyle::ALineStyle() : _cos(BitAngle::instance().quickCos), _sin(BitAngle::instance().quickSin) {}
@@ -188,7 +193,7 @@ BitMapLine::BitMapLine(const display::BitmapData& texture, const MeshLine& line,
         _length = 1;
     if (_diameter == 0 || !std::isfinite(_diameter))
         _diameter = 1;
-    _strip = makeStrip(_length, _diameter);
+    _strip = makeStrip(_length, _diameter, stripLimit(texture));
 
     QMatrix m;
     m.translate(-ox * sx, -oy * sy);
@@ -224,7 +229,7 @@ SlidingCylindricalBitmap::SlidingCylindricalBitmap(const display::BitmapData& ar
         _length = 1;
     if (_diameter == 0 || !std::isfinite(_diameter))
         _diameter = 1;
-    _strip = makeStrip(_length, _diameter);
+    _strip = makeStrip(_length, _diameter, 4 * stripLimit(area));
 
     QMatrix m;
     m.rotate(M_PI / 2);

@@ -165,7 +165,7 @@ private:
     std::shared_ptr<ALineStyle> _default;
 };
 
-/// A strip bitmap of at least one pixel a side, and never beyond what a picture may be.
-std::shared_ptr<display::BitmapData> makeStrip(double length, double diameter);
+/// A strip bitmap of at least one pixel a side, and at most `limit`.
+std::shared_ptr<display::BitmapData> makeStrip(double length, double diameter, int limit);
 
 } // namespace mirel::skeleton
