@@ -32,6 +32,7 @@ struct Options {
     double zoom = 2;
     int poses = 8;
     std::string background = "#6f9a55";
+    std::string compressed;
 };
 
 std::string stemOf(const std::string& path) {
@@ -91,6 +92,18 @@ std::shared_ptr<Figure> equipment(const std::string& spec) {
         figure->root().quaternion.setRotation(bank);
     }
     return figure;
+}
+
+/// The first motion in the compressed form, which the game reads from a file whose name holds ".bvx".
+void writeCompressed(const Options& options) {
+    auto clip = BvhUtils::createSequence(readOrThrow(options.motions.front()));
+    if (!clip)
+        throw std::runtime_error(options.motions.front() + ": " + clip.error());
+    ByteBuffer bytes;
+    (*clip)->serialize(bytes);
+    if (const auto written = platform::writeFile(options.compressed, bytes.bytes(), platform::Durability::DISPOSABLE);
+        !written)
+        throw std::runtime_error(written.error());
 }
 
 void writeSheet(const Options& options) {
@@ -153,11 +166,15 @@ int main(int argc, char** argv) {
     app.add_option("--poses", options.poses, "Poses a motion")->check(CLI::Range(1, 32))->capture_default_str();
     app.add_option("-o,--output", options.output)->capture_default_str();
     app.add_option("--background", options.background)->capture_default_str();
+    app.add_option("--compress", options.compressed, "Writes the first motion compressed to this file instead");
     CLI11_PARSE(app, argc, argv);
 
     int status = 0;
     try {
-        writeSheet(options);
+        if (options.compressed.empty())
+            writeSheet(options);
+        else
+            writeCompressed(options);
     } catch (const std::exception& error) {
         fmt::print(stderr, "{}\n", error.what());
         status = 1;
