@@ -1,28 +1,99 @@
 #pragma once
 
 #include "base/Instances.h"
+#include "foundation/Clock.h"
+#include "game/guided/GuidedModal.h"
 #include "game/guided/IGuideStep.h"
+
+#include <optional>
+
+namespace mirel::display {
+class DisplayObjectContainer;
+class MovieClip;
+} // namespace mirel::display
 
 namespace mirel::guided {
 
-/// Has the player start a hidden-object scene.
-// TODO: the guiding.
+/// The first step of a "HOG_END" step, whose key is a scene: opens the hidden-object window on that scene.
+/// Stopped, it hands the step to `ClickHogItemStep`.
 class PlayHogStep : public IGuideStep, public Singleton<PlayHogStep> {
 public:
-    void doCurrentStep(const game::QuestStep& step, const std::string&) override { _questStep = &step; }
-    void stop() override { _questStep = nullptr; }
-    const std::string& pointToSceneUID() const { return _pointToSceneUID; }
+    void doCurrentStep(const game::QuestStep& step, const std::string& questUid) override;
+    void stop() override;
+
+    /// The scene of the running step; empty when none.
+    static const std::string& pointToSceneUID() { return instance()._pointToSceneUID; }
+    /// The screens' purchase of a scene, once a run: the tutorial steps back for it.
+    static void userPurchase();
 
 private:
+    friend class mirel::Factory;
+    PlayHogStep() = default;
+
     std::string _pointToSceneUID;
+    bool _uiRestored = false;
 };
 
-/// Has the player switch a hidden-object scene to the full screen.
-// TODO: the guiding.
+/// Inside the running scene: lights one item and lets only it be found, then asks for the rest. The hint's
+/// confirmation hands the step to `EndHogStep`.
+class ClickHogItemStep : public IGuideStep, public Singleton<ClickHogItemStep> {
+public:
+    void doCurrentStep(const game::QuestStep& step, const std::string& questUid) override;
+    void stop() override;
+    void pointToPos(Point screenPoint) override;
+    void beaconIsGone() override;
+
+private:
+    friend class mirel::Factory;
+    ClickHogItemStep() = default;
+
+    void onItemFound();
+    void onHintConfirmed();
+
+    std::optional<UiSpotlight> _uiSpotlight;
+    Weak<display::MovieClip> _sceneItem;
+    std::shared_ptr<display::DisplayObject> _beacon;
+};
+
+/// The last word after the scene: confirming it closes the minigame and tells that the guided scene has ended.
+class EndHogStep : public IGuideStep, public Singleton<EndHogStep> {
+public:
+    void doCurrentStep(const game::QuestStep& step, const std::string& questUid) override;
+    void stop() override;
+
+private:
+    friend class mirel::Factory;
+    EndHogStep() = default;
+
+    void onHintConfirmed();
+};
+
+/// Points once at the full-screen button of a running scene, and completes the full-screen tutorial quest when
+/// the player taps it or confirms the hint.
 class FullScreenStep : public IGuideStep, public Singleton<FullScreenStep> {
 public:
-    void doCurrentStep(const game::QuestStep& step, const std::string&) override { _questStep = &step; }
-    void stop() override { _questStep = nullptr; }
+    static constexpr const char* DEFAULT_FULLSCREEN_TUTORIAL_UID = "TutorialFullscreen_q";
+
+    void doCurrentStep(const game::QuestStep& step, const std::string& questUid) override;
+    void stop() override;
+    void pointToPos(Point screenPoint) override;
+    bool shouldDoFullScreenStep();
+
+private:
+    friend class mirel::Factory;
+    FullScreenStep() = default;
+
+    void showHint();
+    void confirm();
+    void finishTutorial();
+    void onResize();
+    void refresh();
+
+    Weak<display::MovieClip> _fullScreenButton;
+    std::shared_ptr<display::DisplayObject> _beacon;
+    bool _pointSetupComplete = false;
+    bool _listening = false;
+    Clock::Id _clockID = 0;
 };
 
 } // namespace mirel::guided

@@ -5,6 +5,8 @@
 #include "game/module/minigame/HogRows.h"
 #include "game/module/minigame/MinigameModule.h"
 #include "game/module/minigame/hog/HogModule.h"
+#include "game/module/minigame/hog/guided/HogSteps.h"
+#include "game/guided/GuidedExperienceManager.h"
 #include "game/module/minigame/hog/scene/Scene.h"
 #include "game/module/social/AllyLeaderboardItem.h"
 #include "hud/HUD.h"
@@ -491,6 +493,7 @@ void HogScreens::buildMap(const std::string& selectedUid) {
     for (std::size_t c = 0; c < list.size(); ++c) {
         ChapterType& chapter = *list[c];
         auto panel = skin("HogChapter_mc");
+        Utilities::setDynamicText(*panel);
         panel->setName(fmt::format("chapter_{}", chapter.uid));
         panel->setPosition(left + c * (CHAPTER_WIDTH + CHAPTER_GAP), 0);
         holder->addChild(panel);
@@ -506,14 +509,20 @@ void HogScreens::buildMap(const std::string& selectedUid) {
         for (std::size_t s = 0; s < inChapter.size() && s < 2; ++s) {
             SceneType& scene = *inChapter[s];
             auto card = skin("HogSceneCard_mc");
+            Utilities::setDynamicText(*card);
             card->setName("card_" + scene.uid);
             card->setPosition(20, 84 + s * 196.0);
             panel->addChild(card);
             const bool sceneOpen =
                 open && (!before || scalar(scene.uid) > 0 || scalar(before->uid + "_mastery") >= 1);
             fillCard(*card, scene, sceneOpen, selectedUid);
+            // A closed chapter says why over all of its cards.
+            if (!open)
+                card->setChildVisible("lock_mc", false);
             before = &scene;
         }
+        if (auto* lock = panel->find("lock_mc"))
+            panel->setChildIndex(*lock, panel->numChildren() - 1);
     }
 }
 
@@ -543,6 +552,7 @@ void HogScreens::fillCard(MovieClip& card, SceneType& scene, bool sceneOpen, con
 void HogScreens::play(const std::string& sceneUid, bool paid) {
     if (!paid && !HogServiceManager::instance().startHogRequest(sceneUid))
         return;
+    guided::PlayHogStep::userPurchase();
     _sceneUid = sceneUid;
     _playing = true;
     setChildVisible("screen_mc.map_mc", false);
@@ -572,6 +582,12 @@ void HogScreens::onSceneReady(Event& event) {
     if (auto* holder = find<DisplayObjectContainer>("screen_mc.play_mc.hogContainer_mc.sceneContainer_mc"))
         holder->addChild(*_scene->scene_mc());
     layOutScene();
+    // A guided scene is there to be pointed into once its bars have been filled, at the next frame.
+    Clock::schedule({this, [] {
+                         if (auto* guide = FrontController::instance().getGuidedExpManager(); guide && guide->isActive())
+                             guide->handleGuideStep();
+                     }},
+                    0ms);
 }
 
 void HogScreens::layOutScene() {
@@ -613,6 +629,8 @@ void HogScreens::onFinished() {
 }
 
 void HogScreens::showResult() {
+    // The play is over: leaving now abandons nothing.
+    _playing = false;
     SceneType& scene = *FrontController::instance().getSceneCodec()->getScene(_sceneUid);
     const auto close = [this] {
         if (_windows)

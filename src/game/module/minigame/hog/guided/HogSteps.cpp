@@ -1,0 +1,374 @@
+#include "game/module/minigame/hog/guided/HogSteps.h"
+
+#include "foundation/Log.h"
+#include "game/guided/GuidedExperienceControl.h"
+#include "game/guided/GuidedExperienceManager.h"
+#include "game/module/minigame/HogRows.h"
+#include "game/module/minigame/hog/SceneManager.h"
+#include "game/module/minigame/hog/scene/Scene.h"
+#include "game/module/quest/PlayerQuests.h"
+#include "game/module/quest/QuestStep.h"
+#include "hud/HUD.h"
+#include "hud/Shortcuts.h"
+#include "hud/guided/HintWindow.h"
+#include "hud/guided/Pointer.h"
+#include "iso/world/WorldModel.h"
+#include "model/Model.h"
+#include "model/content/ConstantCodec.h"
+#include "model/player/PlayerData.h"
+#include "platform/display/Display.h"
+#include "services/InGameBITracking.h"
+#include "shell/CommandMediator.h"
+#include "shell/FrontController.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace mirel::guided {
+
+using display::DisplayObject;
+using display::MouseEvent;
+using display::MovieClip;
+using game::hog::SceneManager;
+using shell::FrontController;
+
+namespace {
+
+void trackTutorial(const std::string& action) {
+    services::InGameBITracking::trackGameAction("tutorial", action, FrontController::instance().scalarStorage());
+}
+
+bool isGuidedQuestFinished() {
+    const auto quest = model::player().quests().findGuidedQuest();
+    return !quest || quest->isFinished();
+}
+
+hud::HintWindow* hintWindow(GuidedExperienceManager& overlay) {
+    return overlay.hints().hintWindow();
+}
+
+void setHintTexts(GuidedExperienceManager& overlay, const std::string& stringKey) {
+    if (auto* window = hintWindow(overlay)) {
+        window->setTitle("");
+        window->setDesc(hud::textOf(stringKey));
+    }
+}
+
+void setBarsInteractive(bool on) {
+    auto& scenes = SceneManager::instance();
+    if (auto* top = scenes.getTopUI())
+        on ? top->enableInteractions() : top->disableInteractions();
+    if (auto* bottom = scenes.getBottomUI())
+        on ? bottom->enableInteractions() : bottom->disableInteractions();
+}
+
+/// A marker that tells the tutorial every frame where it stands on the stage.
+std::shared_ptr<DisplayObject> placeBeacon(const DisplayObject& at) {
+    auto beacon = create<hud::Beacon>();
+    beacon->setPosition(at.position());
+    at.parent()->addChild(beacon);
+    return beacon;
+}
+
+void removeBeacon(std::shared_ptr<DisplayObject>& beacon) {
+    if (beacon)
+        beacon->removeFromParent();
+    beacon = nullptr;
+}
+
+} // namespace
+
+// Opening the scene.
+
+void PlayHogStep::doCurrentStep(const game::QuestStep& step, const std::string&) {
+    if (isGuidedQuestFinished())
+        return Log::info("PlayHogStep:: guidedProgress isFinished");
+    begin(step, "PlayHogStep::currentStep");
+    auto& front = FrontController::instance();
+    front.send("hogUnlockAcknowledged " + step.key);
+    _pointToSceneUID = step.key;
+    hud::HUD::instance().gotoUI(front.gameCode() == "vezadiri" ? "HOG:" + step.key : "HOG");
+}
+
+void PlayHogStep::stop() {
+    const game::QuestStep* step = std::exchange(_questStep, nullptr);
+    if (!step)
+        return;
+    Log::info("PlayHogStep::stop " + step->type);
+    GuidedExperienceControl::instance().registerStepControlByUid("HOG_END", step->uid, &ClickHogItemStep::instance());
+    Log::info("PlayHogStep::stop():modal.disable");
+    overlay().modal().disable();
+    overlay().unlockControls();
+    overlay().hints().removeHint();
+}
+
+void PlayHogStep::userPurchase() {
+    auto& self = instance();
+    const auto quest = model::player().quests().findGuidedQuest();
+    if (!quest || self._uiRestored)
+        return;
+    const auto& steps = quest->getType().steps;
+    if (std::none_of(steps.begin(), steps.end(), [](const auto* step) { return step->type == "HOG_END"; }))
+        return;
+    self._uiRestored = true;
+    self._pointToSceneUID.clear();
+    self.overlay().restoreStolenUI();
+    self.overlay().lockControls();
+    Log::info("PlayHogStep::userPurchase():modal.disable");
+    self.overlay().modal().disable();
+    self.overlay().hints().placeHintEnum(HintControl::_HINT_BOTTOM_LEFT);
+}
+
+// Finding the first item.
+
+void ClickHogItemStep::doCurrentStep(const game::QuestStep& step, const std::string&) {
+    begin(step, "ClickHogItemStep::currentStep");
+    auto& scenes = SceneManager::instance();
+    auto* bottom = scenes.getBottomUI();
+    auto* scene = scenes.getActiveScene();
+    if (!bottom || !scene)
+        return;
+    // The play may still be loading: the pointing waits for its scene.
+    if (!scene->isReady || bottom->getTileItemsRefs().empty()) {
+        game::hog::Scene::events().once(Event::COMPLETE, this, [this, &step] {
+            if (_questStep == &step)
+                doCurrentStep(step, {});
+        });
+        return;
+    }
+    MovieClip* clip = nullptr;
+    for (auto* item : bottom->getTileItemsRefs())
+        if ((clip = scene->getItemMc(item->getClipName())))
+            break;
+    if (!clip)
+        return;
+    Log::info("ClickHogItemStep::_initiateSceneItemPoint");
+    _sceneItem = clip;
+    _beacon = placeBeacon(*clip);
+    overlay().disableMouseEvents();
+    overlay().lockControls();
+    clip->addEventListener(SceneManager::ITEM_FOUND, this, &ClickHogItemStep::onItemFound);
+}
+
+void ClickHogItemStep::pointToPos(Point) {
+    auto* item = _sceneItem.get();
+    auto* scene = SceneManager::instance().getActiveScene();
+    if (!_questStep || _uiSpotlight || !item || !scene || !scene->scene_mc())
+        return;
+    const DisplayObject& view = *scene->scene_mc();
+    const Point corner = item->localToGlobal(item->getBounds(item).topLeft());
+    const double cx = std::trunc(corner.x + item->width() * view.scaleX() / 2);
+    const double cy = std::trunc(corner.y + item->height() * view.scaleY() / 2);
+
+    Log::info("ClickHogItemStep::pointToPos():modal.enable");
+    overlay().modal().enable();
+    overlay().modal().shade->graphics().clear();
+    auto& spotlight = _uiSpotlight.emplace();
+    auto layer = spotlight.drawSpotlight(*item, view);
+    layer->setMouseEnabled(false);
+    layer->setMouseChildren(false);
+    overlay().modal().shade->addChild(layer);
+
+    SceneManager::instance().guidedItemUid = item->name() + "_" + _questStep->key;
+    setBarsInteractive(false);
+    const double lightWidth = spotlight.light() ? spotlight.light()->width() : 0;
+    const Point pointer{cx + lightWidth / 2, cy + 17};
+    overlay().movePointerToShade(pointer);
+    overlay().hints().placeHint(pointer);
+    setHintTexts(overlay(), "TUTORIAL_CLICK_SCENE_ITEM");
+}
+
+void ClickHogItemStep::onItemFound() {
+    removeBeacon(_beacon);
+    if (auto* item = _sceneItem.get())
+        item->removeEventListeners(SceneManager::ITEM_FOUND, this);
+    overlay().hidePointer();
+    overlay().enableMouseEvents();
+    overlay().hints().placeHint();
+    overlay().hints().placeHintEnum(HintControl::_HINT_CENTER);
+    overlay().hints().events().once(Event::COMPLETE, this, &ClickHogItemStep::onHintConfirmed);
+    trackTutorial("hog_guided_popup1_open");
+
+    // The spotlight gives way to the ordinary shade.
+    if (_uiSpotlight && _uiSpotlight->spotlight())
+        _uiSpotlight->spotlight()->removeFromParent();
+    Log::info("ClickHogItemStep::_advanceHint():modal.enable");
+    overlay().modal().enable();
+    setHintTexts(overlay(), "TUTORIAL_PLAY_REMAINING_HOG");
+    if (auto* window = hintWindow(overlay()))
+        window->showOkBtn();
+    SceneManager::instance().guidedItemUid.clear();
+    setBarsInteractive(true);
+}
+
+void ClickHogItemStep::onHintConfirmed() {
+    Log::info("ClickHogItemStep:: _hideHint --> settings EndHogStep as registered step");
+    overlay().hints().removeHint();
+    Log::info("ClickHogItemStep::_hideHint(evt:Event):modal.disable");
+    overlay().modal().disable();
+    stop();
+    trackTutorial("hog_guided_popup1_closed");
+    if (const auto* active = GuidedExperienceControl::instance().activeQuestStep())
+        GuidedExperienceControl::instance().registerStepControlByUid("HOG_END", active->uid, &EndHogStep::instance());
+}
+
+void ClickHogItemStep::beaconIsGone() {
+    overlay().hidePointer();
+}
+
+void ClickHogItemStep::stop() {
+    const game::QuestStep* step = std::exchange(_questStep, nullptr);
+    if (!step)
+        return;
+    Log::info("ClickHogItemStep::stop " + step->type);
+    Log::info("ClickHogItemStep::stop():modal.disable");
+    overlay().modal().disable();
+    overlay().unlockControls();
+    overlay().hints().removeHint();
+}
+
+// After the scene.
+
+void EndHogStep::doCurrentStep(const game::QuestStep& step, const std::string&) {
+    if (isGuidedQuestFinished())
+        return Log::info("EndHogStep:: guidedProgress isFinished");
+    begin(step, "EndHogStep::currentStep");
+    Log::info("EndHogStep::doCurrentStep():modal.enable");
+    overlay().modal().enable();
+    overlay().hints().placeHint();
+    overlay().hints().placeHintEnum(HintControl::_HINT_BOTTOM_RIGHT);
+    setHintTexts(overlay(), "TUTORIAL_PLAY_HOG_FINISHED");
+    if (hud::constantText("SHOW_SCENE_COMPLETE_ANIM") != "true")
+        if (auto* window = hintWindow(overlay()))
+            window->showOkBtn();
+    overlay().hints().events().once(Event::COMPLETE, this, &EndHogStep::onHintConfirmed);
+    trackTutorial("hog_guided_final_popup_open");
+}
+
+void EndHogStep::onHintConfirmed() {
+    if (auto* window = hintWindow(overlay()))
+        window->hideOkBtn();
+    overlay().hints().removeHint();
+    Log::info("EndHogStep::_hideHint(evt:Event):modal.disable");
+    overlay().modal().disable();
+    shell::MinigameMediator::sendEvent(Event(Event::CLOSE));
+    trackTutorial("hog_guided_final_popup_closed");
+    FrontController::instance().handleUIClientEvent("guidedEndHog");
+}
+
+void EndHogStep::stop() {
+    const game::QuestStep* step = std::exchange(_questStep, nullptr);
+    if (!step)
+        return;
+    Log::info("EndHogStep::stop " + step->type);
+    overlay().hints().events().removeEventListeners(Event::COMPLETE, this);
+    Log::info("EndHogStep::stop():modal.disable");
+    overlay().modal().disable();
+    overlay().unlockControls();
+}
+
+// The full-screen button.
+
+void FullScreenStep::doCurrentStep(const game::QuestStep& step, const std::string&) {
+    begin(step, "FullScreenStep::currentStep");
+    if (shouldDoFullScreenStep())
+        showHint();
+}
+
+bool FullScreenStep::shouldDoFullScreenStep() {
+    const bool allowed = !hud::constantText("SHOW_FULLSCREEN_TUTORIAL").empty();
+    const double done = FrontController::instance().scalarStorage().getScalar("HasFinishedFullscreenTutorial");
+    const bool visiting = model::Model::instance().worldModel().isVisiting();
+    const auto& scenes = SceneManager::instance();
+    if (!scenes.getActiveScene() || !scenes.getActiveScene()->isReady || !scenes.isSceneOnScreen())
+        return false;
+    Log::info(fmt::format("FullScreenStep::shouldDoFullScreenStep::shouldShow: {} : hasShown: {}", allowed,
+                          toText(done)));
+    if (!allowed || done != 0 || visiting)
+        return false;
+    if (display::Stage::instance().isFullScreen()) {
+        finishTutorial();
+        return false;
+    }
+    return true;
+}
+
+void FullScreenStep::showHint() {
+    Log::info("FullScreenStep:: _showHint");
+    auto* top = SceneManager::instance().getTopUI();
+    auto* bar = top ? top->getSprite() : nullptr;
+    auto* button = bar ? bar->findClip("settingsButtons_mc.fullscreen_btn") : nullptr;
+    if (!button)
+        return;
+    _fullScreenButton = button;
+    button->stop();
+    _beacon = placeBeacon(*button);
+    overlay().modal().enable();
+    overlay().hints().placeHint(button->localToGlobal({0, 0}));
+    if (auto* window = hintWindow(overlay())) {
+        window->showOkBtn();
+        if (auto* ok = window->sprite()->find("ok_btn"))
+            ok->addEventListener(MouseEvent::CLICK, this, &FullScreenStep::confirm);
+    }
+    button->addEventListener(MouseEvent::MOUSE_UP, this, &FullScreenStep::confirm);
+    if (auto* bottom = SceneManager::instance().getBottomUI())
+        bottom->disableInteractions();
+}
+
+void FullScreenStep::pointToPos(Point) {
+    auto* button = _fullScreenButton.get();
+    if (_pointSetupComplete || !button || !_questStep)
+        return;
+    _pointSetupComplete = true;
+    overlay().stealUI(*button, button->width() / 2, button->height(), 180);
+    display::Stage::instance().addEventListener(display::DisplayEvent::RESIZE, this, &FullScreenStep::onResize);
+    _listening = true;
+}
+
+void FullScreenStep::onResize() {
+    _clockID = Clock::schedule({this, &FullScreenStep::refresh}, 25ms);
+}
+
+void FullScreenStep::refresh() {
+    overlay().justUpdateStolenSprite();
+    Clock::cancel(_clockID);
+}
+
+void FullScreenStep::confirm() {
+    Log::info("FullScreenStep:: _handleOk");
+    if (auto* window = hintWindow(overlay()))
+        if (auto* ok = window->sprite()->find("ok_btn"))
+            ok->removeEventListeners(MouseEvent::CLICK, this);
+    if (auto* button = _fullScreenButton.get())
+        button->removeEventListeners(MouseEvent::MOUSE_UP, this);
+    overlay().hints().removeHint();
+    overlay().restoreStolenUI();
+    overlay().hidePointer();
+    overlay().modal().disable();
+    if (auto* top = SceneManager::instance().getTopUI())
+        top->enableCloseButton();
+    if (auto* bottom = SceneManager::instance().getBottomUI())
+        bottom->enableInteractions();
+    finishTutorial();
+}
+
+void FullScreenStep::finishTutorial() {
+    Log::info("FullScreenStep:: _finishTutorial");
+    const auto* row = FrontController::instance().getConstantCodec().find("TUTORIAL_FULLSCREEN_UID");
+    const std::string quest = row ? row->string : DEFAULT_FULLSCREEN_TUTORIAL_UID;
+    auto& hud = hud::HUD::instance();
+    hud.setPlayerScalar(quest + ",5");
+    hud.updateQuest(quest + ",1,1");
+    FrontController::instance().send("finishFullScreenTutorial " + (_questStep ? _questStep->uid : std::string()));
+    removeBeacon(_beacon);
+    if (_listening)
+        display::Stage::instance().removeEventListeners(display::DisplayEvent::RESIZE, this);
+    _listening = false;
+}
+
+void FullScreenStep::stop() {
+    Log::info("FullScreenStep:: stop" + (_questStep ? _questStep->uid : std::string()));
+}
+
+} // namespace mirel::guided
