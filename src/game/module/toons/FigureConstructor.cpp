@@ -19,9 +19,9 @@ namespace {
 /// The motions of each animation key that a figure knows before it is told any; a file named twice is
 /// twice as likely.
 const OrderedMap<Strings>& defaultPack() {
-    static const Strings HELPER{"DanceAroundRosie.bvh", "DanceAroundRosieA.bvh", "DanceAroundRosieB.bvh",
+    static const Strings ROSIE_DANCES{"DanceAroundRosie.bvh", "DanceAroundRosieA.bvh", "DanceAroundRosieB.bvh",
                                 "DanceAroundRosieB2.bvh"};
-    static const Strings TAVERN{"dtinkbeer.bvh", "drink1.bvh", "bellylaugh.bvh", "drunk1A.bvh"};
+    static const Strings TAVERN_DRINKS{"dtinkbeer.bvh", "drink1.bvh", "bellylaugh.bvh", "drunk1A.bvh"};
     static const OrderedMap<Strings> PACK{
         {"collect_airport",
          {"directingtraffic.bvh", "directingtraffic1.bvh", "directingtraffic2.bvh", "directingtraffic3.bvh",
@@ -32,12 +32,12 @@ const OrderedMap<Strings>& defaultPack() {
          {"breakdance1.bvh", "breakdance10.bvh", "breakdance11.bvh", "breakdance12.bvh", "breakdance13.bvh",
           "breakdance14.bvh", "breakdance2.bvh", "breakdance3.bvh", "breakdance4.bvh", "breakdance5.bvh",
           "breakdance5A.bvh", "breakdance6.bvh", "breakdance7.bvh", "breakdance8.bvh", "breakdance9.bvh"}},
-        {"collect_helper", HELPER},
-        {"collect_helper2", HELPER},
-        {"collect_home", HELPER},
-        {"collect_tavern", TAVERN},
+        {"collect_helper", ROSIE_DANCES},
+        {"collect_helper2", ROSIE_DANCES},
+        {"collect_home", ROSIE_DANCES},
+        {"collect_tavern", TAVERN_DRINKS},
         {"collect_tea", {"Mime1.BVH", "Mime2.BVH"}},
-        {"collect_bar", TAVERN},
+        {"collect_bar", TAVERN_DRINKS},
         {"collect_shed", {"toolwork.bvh", "joke6.bvh", "paint.bvh"}},
         {"collect_tower", {"saluteA.bvh", "salutemarchdance1.bvh", "highnkneemarch1.bvh", "21B5.bvh"}},
         {"collect_townhall", {"enthusiasm.bvh", "politicianHello.bvh"}},
