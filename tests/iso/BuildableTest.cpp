@@ -31,7 +31,8 @@ constexpr const char* WORKS = R"({
     {"uid": "cask", "inWorldArt": "rock", "footprint": "1x1", "sequence@Sequence": "cask_seq"},
     {"uid": "guild", "inWorldArt": "rock", "footprint": "1x1", "sequence@Sequence": "guild_seq"},
     {"uid": "bed", "icon": "wheat_field.png", "inWorldArt": "wheat_field", "footprint": "2x2",
-     "sequence@Sequence": "bed_seq"}],
+     "sequence@Sequence": "bed_seq"},
+    {"uid": "post", "inWorldArt": "rock", "footprint": "1x1", "sequence@Sequence": "post_seq"}],
   "Sequence": [
     {"uid": "kiln_seq", "steps@SequenceStep": ["fire", "glaze"], "completeAction": "GOTO=0"},
     {"uid": "wheel_seq", "steps@SequenceStep": ["throw"], "completeAction": "GOTO=0"},
@@ -39,7 +40,8 @@ constexpr const char* WORKS = R"({
     {"uid": "statue_seq", "steps@SequenceStep": ["glaze", "carve"], "completeAction": "STOP"},
     {"uid": "cask_seq", "steps@SequenceStep": ["age"], "completeAction": "GOTO=0"},
     {"uid": "guild_seq", "steps@SequenceStep": ["hire"], "completeAction": "GOTO=0"},
-    {"uid": "bed_seq", "steps@SequenceStep": ["sow", "grow"], "completeAction": "GOTO=0"}],
+    {"uid": "bed_seq", "steps@SequenceStep": ["sow", "grow"], "completeAction": "GOTO=0"},
+    {"uid": "post_seq", "steps@SequenceStep": ["stand"], "completeAction": "STOP"}],
   "SequenceStep": [
     {"uid": "fire", "action@Action": "WORK", "waitTimeMs": 60, "actionTimeMs": 200, "repeatCount": 2,
      "minorReward": ["1*pot"], "artHint": ["f1"]},
@@ -52,7 +54,8 @@ constexpr const char* WORKS = R"({
     {"uid": "hire", "action@Action": "STAFF", "cost": ["0*clay"], "artHint": ["f1"]},
     {"uid": "sow", "action@Action": "WORK", "actionTimeMs": 1, "artHint": ["r1", "a2"]},
     {"uid": "grow", "action@Action": "WORK", "waitTimeMs": 20, "actionTimeMs": 1, "minorReward": ["1*pot"],
-     "artHint": ["w2", "w3", "r4"]}]
+     "artHint": ["w2", "w3", "r4"]},
+    {"uid": "stand", "actionTimeMs": 30, "artHint": ["f1"]}]
 })";
 
 class BuildableTest : public VillageTest {
@@ -179,6 +182,15 @@ TEST_F(BuildableTest, BoostsEndOnlyTheRunningPhaseAlsoAfterARestart) {
     boost("statue");
     EXPECT_EQ(find("statue")->state, DONE);
     EXPECT_EQ(find("statue")->progressBarId, 0);
+}
+
+TEST_F(BuildableTest, ADecorationHasNoDialWhateverItsStateSays) {
+    build("post");
+    tap("post");
+    find("post")->endActionStateTime = platform::Time::epochMs() / 1000 + 30;
+    find("post")->getBuildableStateMachine().progressState(ACTION);
+    EXPECT_EQ(find("post")->progressBarId, 0) << "its step has no action to count down";
+    EXPECT_THAT(game.errors(), testing::IsEmpty());
 }
 
 TEST_F(BuildableTest, AnActionOfAMonthLastsAMonth) {

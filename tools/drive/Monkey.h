@@ -21,6 +21,9 @@ public:
 
     void act();
 
+    /// Plays on as a monkey of another seed would.
+    void reseed(std::uint64_t seed) { _random.seed(seed); }
+
     /// Throws unless the game still answers a player: each window and mode can be left, the market opens
     /// and closes, and the world follows a drag. While the guide leads, its pointer must lead on.
     void proveAnswering();

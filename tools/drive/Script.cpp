@@ -146,7 +146,8 @@ const Script::Verb Script::VERBS[] = {
 };
 
 Script::Script(Session& session, std::ostream& output)
-    : _session(session), _output(output), _monkey(session, session.options().seed) {}
+    : _session(session), _output(output), _monkey(session, session.options().seed),
+      _firstEpoch(session.options().epoch) {}
 
 void Script::run(std::string_view line) {
     const std::string text = trim(line) + " ";
@@ -221,8 +222,16 @@ void Script::device(Arguments& arguments) {
                                                               {"android", platform::DeviceKind::ANDROID}});
 }
 
-void Script::restart(Arguments&) {
+void Script::restart(Arguments& arguments) {
     _session.quit();
+    // A sitting of its own, as a new run of the driver on this data folder: a chance of its own, and the
+    // clock where the script's began, though the save may hold times past it.
+    if (!arguments.empty()) {
+        const auto seed = static_cast<std::uint64_t>(arguments.number());
+        _session.options().seed = seed;
+        _session.options().epoch = _firstEpoch;
+        _monkey.reseed(seed);
+    }
     _session.clearFaults();
     _session.options().config = Value::map();
     _desyncExpected = false;

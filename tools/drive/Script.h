@@ -26,7 +26,7 @@ private:
     static const Verb VERBS[];
 
     void start(Arguments& arguments);
-    void restart(Arguments&);
+    void restart(Arguments& arguments);
     void config(Arguments& arguments);
     void fault(Arguments& arguments);
     void faultClear(Arguments&);
@@ -83,6 +83,7 @@ private:
     Session& _session;
     std::ostream& _output;
     Monkey _monkey;
+    EpochMs _firstEpoch;
     Value _lastReply;
     std::string _lastConsoleLine;
     bool _desyncExpected = false;

@@ -58,9 +58,10 @@ void BuildableActionState::doState(BuildableStateMachine& machine, StateParams) 
         buildable.endActionStateTime = now + step->actionTimeMs;
 
     buildable.removeIndicator();
+    // A decoration's step has no action, so nothing runs that a dial could count down.
     if (const auto craftingTime = craftingTimeOf(buildable))
         buildable.showProgressBar(*craftingTime);
-    else if (step && now < buildable.endActionStateTime)
+    else if (step && step->action && now < buildable.endActionStateTime)
         buildable.showProgressBar();
 
     machine.setUpActionQuiesce();
