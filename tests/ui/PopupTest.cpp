@@ -1,9 +1,12 @@
 #include "Boxes.h"
 #include "drive/Script.h"
+#include "engine/CommandHandler.h"
+#include "shell/ICommandCall.h"
 #include "game/module/rewardSelection/RewardSelectionModule.h"
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
 #include "model/Model.h"
+#include "model/player/PlayerData.h"
 #include "model/content/CoreCodecs.h"
 #include "platform/movie/MovieLibrary.h"
 #include "shell/FrontController.h"
@@ -157,6 +160,21 @@ TEST_F(PopupTest, TheExitPopupAsksAndOnlyOkLeaves) {
     create<ExitConsentPopup>(nullptr, true);
     play("expect text no_btn.STRING_btn_nothanks No thanks \n tap ok_btn");
     EXPECT_TRUE(platform::Application::instance().exitRequested());
+}
+
+TEST_F(PopupTest, AnExpiredQuestIsAnsweredOnceWhateverTheWindowsThatOfferIt) {
+    start();
+    session.call("cheat.player.reward", json(R"({"value": "30*GEMSTONE"})"));
+    session.call("cheat.player.reward", json(R"({"value": "1*q_picnic"})"));
+    session.skip(301s);
+    session.runFor(1s);
+    for (int window = 0; window < 2; ++window)
+        engine::CommandHandler::instance().sendCommand("ShowTimedQuestExpired q_picnic");
+
+    play("expect window TimedQuestExpiredWindow \n wait 600 \n tap close_btn \n expect scalar q_picnic 5");
+    play("expect window TimedQuestExpiredWindow \n wait 600 \n tap speedUp2_mc \n expect window none \n wait 1000");
+    EXPECT_EQ(model::player().getScalar("GEMSTONE"), 40) << "nothing is paid for a quest given up";
+    EXPECT_EQ(model::player().getScalar("q_picnic"), 5);
 }
 
 /// A library of skins that the sample does not draw, with a tile of 2 by 2 pixels.

@@ -23,6 +23,17 @@ using namespace display;
 
 namespace {
 
+/// The scalar that holds the deadline that rules the quest: its line's, when the line is timed.
+std::string endTimeScalar(const QuestType& quest) {
+    const bool lineIsTimed = quest.questLine && quest.questLine->duration > 0;
+    return (lineIsTimed ? quest.questLine->uid : quest.uid) + QuestType::QUEST_TIME_END_APPEND;
+}
+
+/// Whether the player has already bought the quest out or given it up.
+bool isSettled(const QuestType& quest) {
+    return model::player().getScalar(endTimeScalar(quest)) == TimedQuestsModule::ENDTIME_SKIPPED_OR_DECLINED;
+}
+
 /// Offers to finish an expired quest for its price, in the boost window's skin. Closing it gives the quest
 /// up.
 class TimedQuestExpiredWindow : public Tracked, public ui::IWindow {
@@ -56,7 +67,11 @@ private:
         hud::onClick(*_sprite, "close_btn", this, &TimedQuestExpiredWindow::onDecline);
     }
 
+    /// One answer a quest: a second window of the same quest, or a second tap, would offer what the rules
+    /// have settled already.
     void onSkip() {
+        if (isSettled(*_quest))
+            return hud::HUD::instance().closeWindow();
         if (const auto missing = model::InventoryChecker::instance().checkHasInventoryList(_quest->skipCost))
             return hud::HUD::instance().notEnough(*missing);
         TimedQuestService::instance().skipTimedQuest(_quest->uid);
@@ -65,7 +80,8 @@ private:
 
     void onDecline() {
         hud::HUD::instance().closeWindow();
-        TimedQuestService::instance().declineSkipTimedQuest(_quest->uid);
+        if (!isSettled(*_quest))
+            TimedQuestService::instance().declineSkipTimedQuest(_quest->uid);
     }
 
     const QuestType* _quest = nullptr;
@@ -85,11 +101,8 @@ public:
 void settle(const std::string& questUid, int state) {
     auto& model = model::Model::instance();
     const QuestType& quest = model.questCodec().getQuest(questUid);
-    const bool lineIsTimed = quest.questLine && quest.questLine->duration > 0;
     model::player().setScalar(questUid, state);
-    model::player().setScalar((lineIsTimed ? quest.questLine->uid : questUid) +
-                                  QuestType::QUEST_TIME_END_APPEND,
-                              TimedQuestsModule::ENDTIME_SKIPPED_OR_DECLINED);
+    model::player().setScalar(endTimeScalar(quest), TimedQuestsModule::ENDTIME_SKIPPED_OR_DECLINED);
     model.conditionManager().removeBatch(quest);
 }
 
