@@ -6,9 +6,12 @@
 #include "game/module/crafting/view/CraftingView.h"
 #include "game/module/crafting/view/WishingWellPopup.h"
 #include "game/module/market/BasicMarket.h"
+#include "game/guided/GuidedExperienceManager.h"
+#include "game/module/market/Shop.h"
 #include "hud/Shortcuts.h"
 #include "model/content/CoreCodecs.h"
 #include "platform/display/Display.h"
+#include "shell/CommandMediator.h"
 #include "shell/FrontController.h"
 #include "shell/ICommandCall.h"
 #include "shell/PurchaseCommands.h"
@@ -72,6 +75,19 @@ TEST_F(MarketTest, ARowIsOnOfferStrictlyBetweenItsDatesAndInItsPlaces) {
     EXPECT_FALSE(BasicMarket::isEligible(row, reveal + 1, "place1"));
     EXPECT_FALSE(BasicMarket::isEligible(row, reveal, "place2"));
     EXPECT_FALSE(BasicMarket::isEligible(row, Utilities::convertTimeArrayToMs(row.expirationDate), "place2"));
+}
+
+TEST(MarketInTheTutorial, GoodsAreBoughtAtAnyStepWithoutAFault) {
+    drive::Session session;
+    session.options().story = true;
+    session.start();
+    std::ostringstream output;
+    drive::Script(session, output).runAll("wait 1500 \n tap close_btn");
+    ASSERT_TRUE(session.runUntil([] { return shop::tutorial() && shop::tutorial()->isActive(); }, 30s));
+    shell::CommandMediator::instance().runCommand("purchase", {"STONE"});
+    session.runFor(1s);
+    EXPECT_EQ(player().getTrueScalar("STONE"), 1);
+    EXPECT_EQ(session.errors(), Strings());
 }
 
 TEST_F(MarketTest, APurchaseAtTheInventoryLimitCostsNothingAndPlayGoesOn) {

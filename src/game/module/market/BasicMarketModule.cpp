@@ -25,7 +25,9 @@ std::shared_ptr<ui::IWindow> BasicMarketModule::createWindow(const std::string& 
 
 void BasicMarketModule::purchase(const Value& arguments) {
     const std::string uid = arguments[0].toText();
-    if (auto* tutorial = shop::tutorial())
+    // Only a building can be the one that the tutorial asks for: goods are bought at any step.
+    auto* tutorial = shop::tutorial();
+    if (tutorial && model::Model::instance().buildableCodec().contains(uid))
         tutorial->userPurchase(uid);
 
     if (!model::Model::instance().playerScalarCodec().contains(uid))
