@@ -140,5 +140,17 @@ TEST_F(CameraTest, APinchZoomsWithinItsLimits) {
     EXPECT_THAT(events, ElementsAre("scroll", "complete", "zoomChanged", "gestureRotate"));
 }
 
+TEST_F(CameraTest, TheWheelZoomsWithinItsLimits) {
+    const double start = camera().getZoom();
+    panner.wheelZoom(1);
+    EXPECT_DOUBLE_EQ(camera().getZoom(), start * 1.1);
+    panner.wheelZoom(-2);
+    EXPECT_NEAR(camera().getZoom(), start / 1.1, 1e-9);
+    for (int step = 0; step < 40; ++step)
+        panner.wheelZoom(1);
+    EXPECT_DOUBLE_EQ(camera().getZoom(), panner.zoomMin());
+    EXPECT_THAT(events, testing::Contains("zoomChanged"));
+}
+
 } // namespace
 } // namespace mirel::gpurenderer

@@ -16,6 +16,8 @@
 #include "gpurenderer/world/World.h"
 #include "hud/IndicatorScaleHelper.h"
 #include "model/Model.h"
+#include "platform/display/InputRouter.h"
+#include "platform/display/Stage.h"
 #include "platform/gpu/Scene.h"
 #include "shell/FrontController.h"
 #include "shell/Properties.h"
@@ -180,6 +182,9 @@ void Layout::zoomGestureUIHitTest(Point first, Point second) {
 void Layout::onWheel() {
     Command::instance().addZoom(UserInput::lastMousewheelChange() < 0 ? -Command::ZOOM_STEP
                                                                       : Command::ZOOM_STEP);
+    // Over the interface the wheel scrolls what it is over.
+    if (!isOnInterface(display::Stage::instance().inputRouter().pointer()))
+        _zoomPanner->wheelZoom(UserInput::lastMousewheelChange());
 }
 
 bool Layout::stopPanForGhost() {

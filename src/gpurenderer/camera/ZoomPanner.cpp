@@ -5,6 +5,9 @@
 #include "platform/display/Stage.h"
 #include "platform/gpu/Touch.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace mirel::gpurenderer {
 
 namespace {
@@ -13,6 +16,8 @@ using gpu::TouchPhase;
 
 /// Radians within one move.
 constexpr double ROTATE_THRESHOLD = 0.1;
+/// The zoom grows by this factor for each step of the wheel away from the player.
+constexpr double WHEEL_ZOOM_FACTOR = 1.1;
 
 Camera& camera() {
     return World::instance().camera();
@@ -100,6 +105,17 @@ void ZoomPanner::pinchStep(Point span, Point previousSpan) {
         announceZoom();
         camera().zoom(factor);
     }
+}
+
+void ZoomPanner::wheelZoom(int steps) {
+    if (!zoomEnabled || camera().isLerping())
+        return;
+    const double factor = std::clamp(camera().getZoom() * std::pow(WHEEL_ZOOM_FACTOR, steps),
+                                     _zoomOutLimit * _screenScale, _zoomInLimit * _screenScale);
+    if (factor == camera().getZoom())
+        return;
+    announceZoom();
+    camera().zoom(factor);
 }
 
 void ZoomPanner::handlePan(const gpu::Touch& touch) {

@@ -29,7 +29,8 @@ public:
     virtual void removeEventCompleteCallback(const Listener& callback) = 0;
 };
 
-/// Turns touches on the world into camera motion: one finger pans, two pinch. Its zooms are for a screen of
+/// Turns touches on the world into camera motion: one finger pans, two pinch; so does the mouse wheel, which the
+/// engine's layout hands on when it turns over the world. Its zooms are for a screen of
 /// the layout's size, and grow with the stage's `uiScale`, also when the window is resized.
 ///
 /// Dispatches "scroll" when a pan starts, "change" before each of its moves, "complete" when it has ended,
@@ -56,6 +57,8 @@ public:
     void setPanInertiaHelper(Weak<IPanInertiaHelper> helper) { _inertia = std::move(helper); }
     void update();
 
+    /// Zooms in by a tenth for each step of the mouse wheel away from the player, out for each towards.
+    void wheelZoom(int steps);
     /// 0 is the farthest zoom and 1 the nearest.
     void zoomToPercentage(double fraction, double durationMs);
     /// Pixels of finger spread per unit of zoom.
@@ -78,6 +81,7 @@ private:
     void onTouch(gpu::TouchEvent& event);
     void handlePinch(const gpu::Touch& a, const gpu::Touch& b);
     void pinchStep(Point span, Point previousSpan);
+
     void handlePan(const gpu::Touch& touch);
     void panStep(Point position);
     void finishPan();
