@@ -11,11 +11,16 @@
 #include "loading/WebConnectionTester.h"
 #include "loading/XResourceLoader.h"
 #include "model/Model.h"
+#include "model/content/CoreCodecs.h"
 #include "platform/Application.h"
+#include "platform/display/DisplayEvents.h"
+#include "platform/display/Stage.h"
 #include "platform/movie/MovieLibrary.h"
 #include "shell/AuthenticationManager.h"
 #include "shell/Properties.h"
 #include "system/sound/SoundManager.h"
+#include "system/ui/ErrorPopup.h"
+#include "system/ui/ModalWindowManager.h"
 #include "system/ui/UIRegistry.h"
 
 namespace mirel::shell {
@@ -36,6 +41,24 @@ void NativeShell::init() {
 
     Application::instance().addEventListener(Application::DEACTIVATE, this, &NativeShell::onDeactivate);
     Application::instance().addEventListener(Application::ACTIVATE, this, &NativeShell::onActivate);
+    // After every window and mode, each of which takes the key for itself.
+    constexpr int AFTER_ALL_OTHERS = -1;
+    display::Stage::instance().addEventListener(display::KeyboardEvent::KEY_DOWN, this, &NativeShell::onBackKey,
+                                                AFTER_ALL_OTHERS);
+}
+
+void NativeShell::onBackKey(display::KeyboardEvent& key) {
+    if (key.keyCode != display::Keyboard::BACK)
+        return;
+    const auto managers = ui::ModalWindowManager::all();
+    if (std::ranges::any_of(managers, [](const auto* manager) { return manager->activeWindow() != nullptr; }))
+        return;
+    key.preventDefault();
+    key.stopImmediatePropagation();
+    const auto* notice = Model::instance().noticeCodec().find("EXIT_CONSENT");
+    if (!notice)
+        return Log::warn("AndroidShell:: No NoticeType for EXIT_CONSENT");
+    create<ui::ExitConsentPopup>(notice, true);
 }
 
 void NativeShell::chooseTitleScreen() {

@@ -2,6 +2,10 @@
 
 #include "foundation/Quiesce.h"
 
+namespace mirel::display {
+class KeyboardEvent;
+}
+
 namespace mirel::shell {
 
 /// The part of starting, suspending and resuming that every platform shares.
@@ -22,6 +26,8 @@ private:
     void startSocialSdk();
     void installLoading();
     void armRestart();
+    /// The back key, Escape on a desktop, that no window or mode has taken: it asks whether to leave.
+    void onBackKey(display::KeyboardEvent& key);
 
     Quiesce _restartTimer{this, [this] { _restartDue = true; }, 0s};
     bool _restartDue = false;
