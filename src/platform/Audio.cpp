@@ -3,6 +3,7 @@
 #include "platform/FrameLoop.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -19,6 +20,20 @@ constexpr int DEVICE_BUFFER_FRAMES = 1024;
 
 /// A change of volume is spread over about 6 ms, because a step would click.
 constexpr float GAIN_STEP = 1.0f / 256;
+
+/// The sound library of Linux writes a line to the console for each thing it tries and misses, eight on a
+/// machine with no sound card. Why no sound plays is told once, by the failure of the device. The library
+/// is the one that SDL loads; where it is not there, there is nothing to quieten.
+extern "C" void ignoreSoundLibraryError(const char*, int, const char*, int, const char*, ...) {}
+
+void quietenSoundLibrary() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* library = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!library)
+        return;
+    if (auto* setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(library, "snd_lib_error_set_handler")))
+        setHandler(&ignoreSoundLibraryError);
+}
 
 /// Interleaved stereo at the mixer's rate.
 using Pcm = std::vector<std::int16_t>;
@@ -214,6 +229,7 @@ void Audio::onCreated() {
 Result<void> Audio::openDevice() {
     if (_device)
         return {};
+    quietenSoundLibrary();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return Failure{SDL_GetError()};
 

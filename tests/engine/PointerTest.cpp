@@ -152,10 +152,10 @@ TEST_F(Pointer, TheTutorialKeepsTheCameraStill) {
     EXPECT_EQ(cameraTile(), before);
 }
 
-TEST_F(Pointer, TheWheelStepsTheViewZoomAndNotTheCamera) {
+TEST_F(Pointer, TheWheelStepsTheViewZoomAndZoomsTheVillageThatThePlayerSees) {
     play({Input::wheel(GROUND, 1)});
     EXPECT_EQ(Command::instance().placeView().zoom(), 1.046875);
-    EXPECT_EQ(camera().getZoom(), 0.75);
+    EXPECT_DOUBLE_EQ(camera().getZoom(), 0.75 * 1.1);
 }
 
 class Ghost : public Pointer {

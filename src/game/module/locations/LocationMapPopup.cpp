@@ -62,7 +62,7 @@ private:
             _sprite->gotoAndStop(playerMeets(_location->requirement) ? "_unlocked" : "_locked");
         hud::onClick(*_sprite, "gotoBtn", this, &LocationItemView::travel);
         hud::UIHelper::setFittedText(_sprite->findText("titleTxt.title_txt"), _location->title->toString());
-        hud::UIHelper::setFittedText(_sprite->findText("descTxt.desc_txt"), _location->desc->toString());
+        hud::UIHelper::setFittedText(_sprite->findText("descTxt.desc_txt"), _location->desc->toString() + lockNote());
         Utilities::setDynamicText(*_sprite, true);
 
         const auto showIcon = [this,
@@ -71,6 +71,17 @@ private:
                 hud::UIHelper::fillHolder(_sprite->findClip("image_mc"), icon);
         };
         hud::loadPicture(_location->getIconURN(), {this, showIcon});
+    }
+
+    /// What a locked place waits for; nothing once it is open.
+    std::string lockNote() const {
+        if (playerMeets(_location->requirement))
+            return {};
+        for (const std::string& entry : _location->requirement) {
+            if (after(entry, "*") == "LEVEL")
+                return "<br>" + hud::stringOf("place_opens_at_level").format({{"level", before(entry, "*")}});
+        }
+        return {};
     }
 
     void travel() {
