@@ -6,6 +6,7 @@
 #include "game/module/settings/ProfilePage.h"
 #include "game/module/settings/SettingsModule.h"
 #include "hud/Shortcuts.h"
+#include "hud/UIHelper.h"
 #include "model/Model.h"
 #include "model/content/CoreCodecs.h"
 #include "platform/Application.h"
@@ -76,11 +77,19 @@ void SettingsPopup::selectTab(const TabItem& tab) {
 
     _skin->gotoAndStop(tab.uid);
     showTabList(false);
+    _activeTab = &tab;
     const auto page = std::ranges::find(_pages, tab.uid, &IActiveSettingsPage::tabUID);
     if (page != _pages.end()) {
         _activePage = page->get();
         _activePage->init();
     }
+    // The page writes the texts of its frame, the window's title among them.
+    showTitle();
+}
+
+void SettingsPopup::showTitle() {
+    if (_activeTab)
+        hud::UIHelper::setFittedText(_skin->findText("STRING_settings_title"), _activeTab->label->toString());
 }
 
 void SettingsPopup::showTabList(bool shown) {
@@ -95,6 +104,7 @@ void SettingsPopup::leavePage() {
 
 void SettingsPopup::back() {
     leavePage();
+    _activeTab = nullptr;
     _skin->gotoAndStop(1);
     showTabList(true);
     Utilities::setDynamicText(*_skin);
@@ -103,6 +113,7 @@ void SettingsPopup::back() {
 void SettingsPopup::onLanguageChanged() {
     Utilities::setDynamicText(*_skin);
     fillTabs();
+    showTitle();
     if (_activePage) {
         _activePage->exit();
         _activePage->init();

@@ -25,6 +25,7 @@ private:
     void showTabList(bool shown);
     void leavePage();
     void back();
+    void showTitle();
     void onLanguageChanged();
 
     std::string _gotoUid;
@@ -33,6 +34,8 @@ private:
     Tabs _tabs{_tabFactory, {this, &SettingsPopup::selectTab}, "settings"};
     std::vector<std::unique_ptr<IActiveSettingsPage>> _pages;
     IActiveSettingsPage* _activePage = nullptr;
+    /// The tab whose page shows, whose label is then the window's title.
+    const TabItem* _activeTab = nullptr;
 };
 
 } // namespace mirel::game
