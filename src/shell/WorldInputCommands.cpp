@@ -79,9 +79,10 @@ void explore(int x, int y) {
     auto* guide = iso::tutorial();
     if ((guide && !guide->userExplored()) || !ExplorationManager::instance().isValidExplorationPoint(x, y))
         return;
+    // The avatar is out exploring already: a second patch waits for the player's next tap.
     auto* avatar = freeUserAvatar();
     if (!avatar)
-        return;
+        return showHint("avatarBusy", Point(x, y));
 
     auto& helper = game::ExplorationAvatarHelper::instance();
     auto path = helper.checkGridTilePoint(x, y, toInt(avatar->x()), toInt(avatar->y()));
