@@ -113,6 +113,22 @@ TEST_F(HogPlay, QuittingRecordsTheAbandonAndLetsGoOfTheScenesAnimations) {
     EXPECT_TRUE(session.errors().empty());
 }
 
+TEST_F(HogPlay, ABlitzSceneHidesEveryItemAndScoresOnlyItsFinds) {
+    ASSERT_TRUE(Minigame_HOG::playScene("lakeblitz_sc"));
+    session.runFor(3s);
+    scene = SceneManager::instance().getActiveScene();
+    ASSERT_TRUE(scene && scene->isReady);
+    EXPECT_EQ(scene->getSceneMode(), SceneType::BLITZ_MODE);
+    EXPECT_EQ(scene->staticHiddenItems.size(), 22u);
+    EXPECT_FALSE(scene->sceneInstance()->shouldAllowInactivityHint());
+    find(*onTiles().front());
+    session.runFor(4s);
+    auto& scenes = SceneManager::instance();
+    EXPECT_EQ(scenes.currentSceneTimeBonus(), 0u);
+    // 2200 over 22 items: the first find of a chain scores the base points alone.
+    EXPECT_EQ(scenes.currentSceneFinalScore(), 100u);
+}
+
 TEST_F(HogPlay, ASecondStartDuringTheLoadOpensOneWindowWithItsOwnParameters) {
     auto& front = shell::FrontController::instance();
     front.handleUIClientEvent("startHOG,false,pantry_sc");

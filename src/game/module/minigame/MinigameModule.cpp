@@ -4,6 +4,7 @@
 #include "foundation/Log.h"
 #include "game/module/minigame/HogRows.h"
 #include "game/module/minigame/MinigameType.h"
+#include "game/module/minigame/hog/HogModule.h"
 #include "hud/bars/SettingsButtonsSetup.h"
 #include "loading/CMS.h"
 #include "loading/XResourceLoader.h"
@@ -62,6 +63,13 @@ void Minigame_HOG::registerUiClientEvents() {
 void Minigame_HOG::startHOG(const std::string& arguments) {
     Log::info("_startHOG showWindow_hogUID_gotoUID = " + arguments);
     MinigameModule::instance().startGame(HOG_UID, Value::map({{"showWindow_hogUID_gotoUID", arguments}}));
+}
+
+bool Minigame_HOG::playScene(const std::string& sceneUid) {
+    if (!hog::HogServiceManager::instance().startHogRequest(sceneUid))
+        return false;
+    FrontController::instance().handleUIClientEvent("startHOG,false," + sceneUid + ",play");
+    return true;
 }
 
 void Minigame_HOG::doOpen() {

@@ -84,8 +84,11 @@ public:
 
     /// Registers "startHOG" with the front controller.
     static void registerUiClientEvents();
-    /// Takes "showWindow,sceneUid[,gotoUid]".
+    /// Takes "showWindow,sceneUid[,gotoUid]". A `gotoUid` of "play" goes straight into a play that is paid for.
     static void startHOG(const std::string& arguments);
+    /// Pays for a play of the scene and opens the screens on it: how the console, and the blitz challenge with
+    /// a scene of mode "BLITZ", start one. Answers false, offering what is missing, when the player cannot pay.
+    static bool playScene(const std::string& sceneUid);
 
     hog::SceneType* currentScene = nullptr;
     std::string chapter;

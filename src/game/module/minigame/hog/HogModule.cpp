@@ -33,10 +33,8 @@ void HogModule::setup() {
     scenes.setScenes(_sceneCodec);
 
     Diagnostics::registerAction("startScene", Diagnostics::Argument::Required, {this, [this](const std::string& uid) {
-                                    // The screens then open on the play that the request has paid for.
-                                    if (_sceneCodec.contains(uid) && HogServiceManager::instance().startHogRequest(uid))
-                                        FrontController::instance().handleUIClientEvent("startHOG,false," + uid +
-                                                                                        ",play");
+                                    if (_sceneCodec.contains(uid))
+                                        Minigame_HOG::playScene(uid);
                                 }});
     Diagnostics::registerAction("finishScene", Diagnostics::Argument::None,
                                 {this, [](const std::string&) { hud::HUD::instance().finishScene(); }});

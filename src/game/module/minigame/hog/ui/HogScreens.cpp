@@ -583,6 +583,10 @@ void HogScreens::onSceneReady(Event& event) {
         holder->addChild(*_scene->scene_mc());
     layOutScene();
     // A guided scene is there to be pointed into once its bars have been filled, at the next frame.
+    guideAtNextFrame();
+}
+
+void HogScreens::guideAtNextFrame() {
     Clock::schedule({this, [] {
                          if (auto* guide = FrontController::instance().getGuidedExpManager(); guide && guide->isActive())
                              guide->handleGuideStep();
@@ -644,6 +648,8 @@ void HogScreens::showResult() {
                                                                   close();
                                                                   showMap(_sceneUid);
                                                               }}));
+    // The tutorial has its last word over the result.
+    guideAtNextFrame();
 }
 
 void HogScreens::again() {

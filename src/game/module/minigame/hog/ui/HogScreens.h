@@ -147,6 +147,7 @@ private:
     void showResult();
     void again();
     void layOutScene();
+    void guideAtNextFrame();
 
     std::shared_ptr<HogTopBar> _top;
     std::shared_ptr<HogBottomBar> _bottom;
