@@ -2,6 +2,7 @@
 
 #include "ContentNetwork.h"
 #include "GameServer.h"
+#include "HostPage.h"
 #include "SocialNetwork.h"
 #include "platform/Application.h"
 
@@ -74,8 +75,10 @@ public:
     };
 
     explicit Server(const Options& options)
-        : port(options.port), content(options.contentRoot), _accounts(options.accountsFolder),
-          social(options.accountsFolder, _accounts), _game(options.accountsFolder, content) {}
+        : port(options.port), content(options.contentRoot),
+          page([this](const std::string& authKey) { return playerOf(authKey); }),
+          _accounts(options.accountsFolder), social(options.accountsFolder, _accounts),
+          _game(options.accountsFolder, content) {}
 
     ~Server() {
         clearFaults();
@@ -111,6 +114,7 @@ public:
     std::optional<EpochMs> time;
     std::vector<PlannedFault> faults;
     std::deque<std::string> requests;
+    HostPage page;
 
 private:
     Accounts _accounts;
@@ -119,6 +123,12 @@ public:
     SocialNetwork social;
 
 private:
+    /// Runs under `mutex`, since the page is asked from `serve`.
+    std::optional<std::string> playerOf(const std::string& authKey) const {
+        const auto account = _accounts.byAuthKey(authKey);
+        return account ? std::optional(account->userId) : std::nullopt;
+    }
+
     void configure() {
         std::signal(SIGPIPE, SIG_IGN); // the game may hang up on a late answer
         _http.new_task_queue = [] { return new httplib::ThreadPool(WORKERS); };
@@ -161,7 +171,8 @@ private:
         _http.Post("/social/(.+)", [this](const Request& request, Response& response) {
             serve({request.path}, response, [&] {
                 auto body = parseJson(request.body);
-                response.set_content(toJson(social.answer(request.matches[1], std::move(body).valueOr({}), now())), JSON);
+                response.set_content(
+                    toJson(social.answer(request.matches[1], std::move(body).valueOr({}), now())), JSON);
             });
         });
         _http.Get("/social/photo/([A-Za-z0-9]+)", [this](const Request& request, Response& response) {
@@ -171,6 +182,7 @@ private:
                 response.set_content(std::move(png).value_or(""), "image/png");
             });
         });
+        routePage();
         _http.Get("/flash_log", [this](const Request& request, Response& response) {
             serve({request.target}, response, [&] { response.set_content("ok", BINARY); });
         });
@@ -186,6 +198,34 @@ private:
                 response.status = bytes ? 200 : 404;
                 response.set_content(std::move(bytes).valueOr({}), BINARY);
             });
+        });
+    }
+
+    /// The host page: the games' exchanges, and a way in for the page's scripts that run elsewhere.
+    void routePage() {
+        using httplib::Request;
+        using httplib::Response;
+
+        _http.Post("/page/exchange", [this](const Request& request, Response& response) {
+            // Not in the record of requests, which the frequent exchanges would flood.
+            const std::lock_guard lock(mutex);
+            const Value answer = page.exchange(parseJson(request.body).valueOr({}));
+            response.status = answer.isNull() ? 403 : 200;
+            response.set_content(toJson(answer), JSON);
+        });
+        _http.Post("/page/event", [this](const Request& request, Response& response) {
+            const Value event = parseJson(request.body).valueOr({});
+            if (!event["event"].isText())
+                response.status = 400;
+            else
+                page.sendEvent(event["viewer"].toText(), event["event"].text());
+        });
+        _http.Get("/page/received", [this](const Request&, Response& response) {
+            Value calls = Value::list();
+            for (const auto& call : page.received())
+                calls.push(Value::map(
+                    {{"viewer", call.viewer}, {"function", call.function}, {"arguments", call.arguments}}));
+            response.set_content(toJson(calls), JSON);
         });
     }
 
@@ -288,6 +328,10 @@ void StandIn::clearFaults() {
 Value StandIn::askSocial(const std::string& call, const Value& body) {
     const std::lock_guard lock(_server->mutex);
     return _server->social.answer(call, body, _server->now());
+}
+
+HostPage& StandIn::page() {
+    return _server->page;
 }
 
 std::vector<std::string> StandIn::takeRequests() {

@@ -9,6 +9,8 @@
 
 namespace mirel::standin {
 
+class HostPage;
+
 /// Where the build has put the baked content.
 std::string bakedContentRoot();
 
@@ -33,8 +35,8 @@ enum class Fault {
 };
 
 /// Stands in, on the loopback, for all that lies outside the game: the remote game server, the content
-/// network and the analytics endpoint. It holds no game rules. It serves from threads of its own, and every
-/// method may be called while it does.
+/// network, the analytics endpoint and the host page. It holds no game rules. It serves from threads of its
+/// own, and every method may be called while it does.
 class StandIn {
 public:
     static constexpr int ALWAYS = -1;
@@ -67,6 +69,9 @@ public:
 
     /// Answers a call of the social network as if it came over HTTP: "resident/send" speaks for a resident.
     Value askSocial(const std::string& call, const Value& body);
+
+    /// The web page that desktop games are attached to, at "/page" (see `HostPage`).
+    HostPage& page();
 
     /// The latest requests, oldest first: paths with their queries, and after a batch's path its actions.
     std::vector<std::string> takeRequests();

@@ -14,6 +14,8 @@
 #include "system/ui/ErrorPopup.h"
 #include "system/ui/ModalWindowManager.h"
 
+#include "platform/HostPage.h"
+
 #include <fmt/format.h>
 
 namespace mirel::shell {
@@ -28,6 +30,9 @@ void FrontController::setCallback(Callback<void(const std::string&)> channel) {
 }
 
 void FrontController::send(const std::string& text) {
+    // Nothing in the game answers these; a page that the game runs in may.
+    if (!text.starts_with('$') && platform::HostPage::instance().available())
+        platform::HostPage::instance().call(SEND_FUNCTION, {text});
     if (!_channel)
         return Log::error("Call back is not set up: " + text);
     _channel(text.starts_with('$') ? text : fmt::format("\"{}\"", text));

@@ -98,8 +98,10 @@ public:
     // The text channel into the engine.
 
     void setCallback(Callback<void(const std::string&)> channel);
-    /// A text that begins with "$" goes as it is, any other in double quotes.
+    /// A text that begins with "$" goes as it is, any other in double quotes, and also to the host page's
+    /// function `SEND_FUNCTION` when there is a page.
     void send(const std::string& text);
+    static constexpr const char* SEND_FUNCTION = "Mirel.send";
     void toggleFullscreen() { send("$cmd_FullScreen"); }
     void endFullscreen();
 

@@ -17,6 +17,7 @@
 #include "platform/display/Stage.h"
 #include "platform/movie/MovieLibrary.h"
 #include "shell/AuthenticationManager.h"
+#include "shell/DesktopHostPage.h"
 #include "shell/Properties.h"
 #include "system/sound/SoundManager.h"
 #include "system/ui/ErrorPopup.h"
@@ -126,6 +127,12 @@ void NativeShell::onDeactivate() {
 
 void NativeShell::onActivate() {
     Model::instance().soundManager().setAppBackgrounded(false);
+}
+
+void DesktopShell::init() {
+    NativeShell::init();
+    if (const auto page = Properties::instance().setting("hostPageUrl"); !page.empty())
+        DesktopHostPage::instance().attach(page);
 }
 
 void DesktopShell::onActivate() {

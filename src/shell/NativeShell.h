@@ -35,6 +35,10 @@ private:
 
 /// The shell of a window on a desktop.
 class DesktopShell : public NativeShell {
+public:
+    /// Also attaches the host page, when the setting "hostPageUrl" names one.
+    void init() override;
+
 protected:
     void onActivate() override;
 };

@@ -107,7 +107,9 @@ Result<int> play(const Options& options) {
                                          .accountsFolder = platform::DataFolder::instance().path("standin")});
         if (const auto started = standIn->start(); !started)
             return started.failure();
-        configs->set("serverUrl", standIn->url()).set("cdn_root", standIn->host());
+        configs->set("serverUrl", standIn->url())
+            .set("cdn_root", standIn->host())
+            .set("hostPageUrl", standIn->url() + "/page");
         if (!(*configs)["KPLXServerURL"].truthy())
             configs->set("KPLXServerURL", standIn->socialUrl());
     }
@@ -153,7 +155,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(320, 8192));
     commandLine.add_flag("--developer", options.developer,
                          "Open the console and the cheats, and print the log");
-    commandLine.add_option("--device", options.device, "Play as a phone, with stand-ins for its store and services")
+    commandLine
+        .add_option("--device", options.device, "Play as a phone, with stand-ins for its store and services")
         ->check(CLI::IsMember({"desktop", "ios", "android"}))
         ->capture_default_str();
     CLI11_PARSE(commandLine, argc, argv);

@@ -10,6 +10,7 @@
 #include "platform/display/Display.h"
 #include "shell/AuthenticationManager.h"
 #include "shell/ICommandCall.h"
+#include "standin/HostPage.h"
 
 #include <cmath>
 #include <fmt/format.h>
@@ -49,6 +50,25 @@ bool includes(const Value& actual, const Value& wanted) {
         return actual == wanted;
     return std::ranges::all_of(
         wanted.members(), [&](const auto& member) { return includes(actual[member.first], member.second); });
+}
+
+/// Whether a page call's arguments begin with those wanted, each of which may have more members.
+bool beginsWith(const Value& arguments, const Value& wanted) {
+    if (arguments.size() < wanted.size())
+        return false;
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        if (!includes(arguments[i], wanted[i]))
+            return false;
+    }
+    return true;
+}
+
+/// What the host page has received, oldest first.
+Value pageCalls(standin::StandIn& standIn) {
+    Value calls = Value::list();
+    for (const auto& call : standIn.page().received())
+        calls.push(Value::map({{"function", call.function}, {"arguments", call.arguments}}));
+    return calls;
 }
 
 } // namespace
@@ -135,6 +155,9 @@ const Script::Verb Script::VERBS[] = {
     {"print objects", &Script::printObjects},
     {"print tree", &Script::printTree},
     {"print log", &Script::printLog},
+    {"print page", &Script::printPage},
+    {"page send", &Script::pageSend},
+    {"page callback", &Script::pageCallback},
     {"expect scalar", &Script::expectScalar},
     {"expect objects", &Script::expectObjects},
     {"expect window", &Script::expectWindow},
@@ -143,6 +166,7 @@ const Script::Verb Script::VERBS[] = {
     {"expect console", &Script::expectConsole},
     {"expect error", &Script::expectError},
     {"expect desync", &Script::expectDesync},
+    {"expect page", &Script::expectPage},
 };
 
 Script::Script(Session& session, std::ostream& output)
@@ -442,11 +466,38 @@ void Script::printTree(Arguments&) {
     print(describeTree());
 }
 
+void Script::printPage(Arguments&) {
+    print(pageCalls(_session.standIn()));
+}
+
+void Script::pageSend(Arguments& arguments) {
+    _session.standIn().page().sendEvent({}, arguments.text());
+}
+
+void Script::pageCallback(Arguments& arguments) {
+    const std::string name = arguments.word();
+    _session.standIn().page().sendCallback({}, name, *parseJson(arguments.text()));
+}
+
 void Script::printLog(Arguments&) {
     _output << Log::getLogAsString() << std::endl;
 }
 
 // Expectations.
+
+void Script::expectPage(Arguments& arguments) {
+    const std::string function = arguments.word();
+    const Value wanted = arguments.empty() ? Value::list() : *parseJson(arguments.text());
+    insist([&]() -> Result<void> {
+        const auto calls = pageCalls(_session.standIn());
+        const bool received = std::ranges::any_of(calls.items(), [&](const Value& call) {
+            return call["function"] == Value(function) && beginsWith(call["arguments"], wanted);
+        });
+        if (!received)
+            return Failure{"the page has received " + toJson(calls)};
+        return {};
+    });
+}
 
 void Script::expectScalar(Arguments& arguments) {
     const std::string uid = arguments.word();

@@ -64,6 +64,9 @@ private:
     void printObjects(Arguments&);
     void printTree(Arguments&);
     void printLog(Arguments&);
+    void printPage(Arguments&);
+    void pageSend(Arguments& arguments);
+    void pageCallback(Arguments& arguments);
 
     void expectScalar(Arguments& arguments);
     void expectObjects(Arguments& arguments);
@@ -73,6 +76,7 @@ private:
     void expectConsole(Arguments& arguments);
     void expectError(Arguments& arguments);
     void expectDesync(Arguments&);
+    void expectPage(Arguments& arguments);
 
     /// Runs frames until `attempt` succeeds, and throws its last failure when patience runs out.
     void insist(const std::function<Result<void>()>& attempt);

@@ -74,7 +74,10 @@ void Session::clearFaults() {
 Value Session::configuration() const {
     Value configs = *shell::Properties::readConfig(
         fmt::format("{}/{}", APPLICATION_FOLDER, shell::Properties::CONFIG_FILE));
-    configs.set("serverUrl", _standIn->url()).set("cdn_root", _standIn->host()).set("KPLXServerURL", _standIn->socialUrl());
+    configs.set("serverUrl", _standIn->url())
+        .set("cdn_root", _standIn->host())
+        .set("KPLXServerURL", _standIn->socialUrl())
+        .set("hostPageUrl", _standIn->url() + "/page");
     for (const auto& [key, value] : _options.config.members())
         configs.set(key, value);
     return configs;

@@ -1,0 +1,120 @@
+#include "HostPage.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace mirel::standin {
+namespace {
+
+constexpr std::size_t REMEMBERED_CALLS = 2000;
+constexpr std::size_t REMEMBERED_MESSAGES = 1000;
+constexpr const char* ANSWER_FUNCTION = "flashDataHandler";
+constexpr const char* DATA_CALL = "RWT.flashDataInterface.call";
+constexpr const char* PICTURE = "icons/portrait_friend.png";
+
+/// What the page's functions give back at once. Everything else answers later, or not at all.
+const Value& returns() {
+    static const Value table = Value::map({{"RWT.getCountry", "us"}});
+    return table;
+}
+
+} // namespace
+
+Value HostPage::exchange(const Value& request) {
+    const auto viewer = _identify(request["authKey"].text());
+    if (!viewer)
+        return nullptr;
+
+    const std::lock_guard lock(_mutex);
+    Value& person = _people.slot(*viewer);
+    const auto after = static_cast<std::uint64_t>(std::max(0.0, request["after"].toNumber()));
+    const auto cursor = std::max<std::uint64_t>(after, person["cursor"].toNumber());
+    person = Value::map({{"profile", request["profile"]}, {"cursor", static_cast<double>(cursor)}});
+
+    for (const auto& call : request["calls"].items()) {
+        _received.push_back({*viewer, call["function"].toText(), call["arguments"]});
+        run(*viewer, _received.back());
+    }
+    if (_received.size() > REMEMBERED_CALLS)
+        _received.erase(_received.begin(), _received.end() - REMEMBERED_CALLS);
+
+    Value messages = Value::list();
+    for (const auto& message : _messages) {
+        if (message.seq > cursor && (message.viewer.empty() || message.viewer == *viewer))
+            messages.push(Value(message.body).set("seq", static_cast<double>(message.seq)));
+    }
+    return Value::map({{"viewer", *viewer}, {"messages", messages}, {"returns", returns()}});
+}
+
+void HostPage::sendEvent(const std::string& viewer, const std::string& text) {
+    const std::lock_guard lock(_mutex);
+    queue(viewer, Value::map({{"event", text}}));
+}
+
+void HostPage::sendCallback(const std::string& viewer, const std::string& name, Value arguments) {
+    const std::lock_guard lock(_mutex);
+    queue(viewer, Value::map({{"callback", name}, {"arguments", std::move(arguments)}}));
+}
+
+std::vector<HostPage::Call> HostPage::received() const {
+    const std::lock_guard lock(_mutex);
+    return _received;
+}
+
+Value HostPage::people() const {
+    const std::lock_guard lock(_mutex);
+    Value records = Value::list();
+    for (const auto& [id, person] : _people.members())
+        records.push(userRecord(id));
+    return records;
+}
+
+void HostPage::queue(const std::string& viewer, Value body) {
+    _messages.push_back({_nextSeq++, viewer, std::move(body)});
+    while (_messages.size() > REMEMBERED_MESSAGES)
+        _messages.pop_front();
+}
+
+/// The page's own scripts: what it does about a call, beyond keeping it.
+void HostPage::run(const std::string& viewer, const Call& call) {
+    if (call.function == DATA_CALL)
+        answerData(viewer, call.arguments);
+}
+
+/// "RWT.flashDataInterface.call": the data function, for "getUsers" the ids, the callback options and the
+/// fields. The answer comes through the game's answer function, as a kind and the data.
+void HostPage::answerData(const std::string& viewer, const Value& arguments) {
+    const std::string function = arguments[0].toText();
+    Value friends = Value::list();
+    if (function == "RWT.data.getViewer")
+        return queue(viewer, Value::map({{"callback", ANSWER_FUNCTION},
+                                         {"arguments", Value::list({"viewer", userRecord(viewer)})}}));
+    if (function == "RWT.data.getUsers") {
+        for (const auto& id : arguments[1].items()) {
+            if (_people.contains(id.toText()))
+                friends.push(userRecord(id.toText()));
+        }
+    } else if (function == "RWT.data.getFriends" || function == "RWT.data.getAppFriends") {
+        for (const auto& [id, person] : _people.members()) {
+            if (id != viewer)
+                friends.push(userRecord(id));
+        }
+    } else if (function != "RWT.data.getNonAppFriends") {
+        return; // the service knows no such data; a real page would leave the game waiting too
+    }
+    queue(viewer,
+          Value::map({{"callback", ANSWER_FUNCTION}, {"arguments", Value::list({"friends", friends})}}));
+}
+
+/// A player as the service tells of them: its user id is the game's player id.
+Value HostPage::userRecord(const std::string& id) const {
+    const Value& profile = _people[id]["profile"];
+    return Value::map({{"jastrel_user_id", id},
+                       {"user_id", "p" + id},
+                       {"first_name", profile["first_name"].toText("Neighbour")},
+                       {"pic_square", PICTURE},
+                       {"is_app_user", "true"}});
+}
+
+} // namespace mirel::standin

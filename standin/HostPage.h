@@ -1,0 +1,71 @@
+#pragma once
+
+#include "base/Value.h"
+
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace mirel::standin {
+
+class Accounts;
+
+/// The web page of the social network service that a desktop game is attached to. Its people are the
+/// players of every game that speaks to this stand-in, so those games are friends of one another.
+///
+/// A game exchanges with it now and then: it hands over the page calls that it made since the last
+/// exchange, and takes the messages that the page has for it, a UI client event or an answer to one of the
+/// game's page functions (such as "flashDataHandler"). Safe from several threads at once.
+class HostPage {
+public:
+    /// Who the page takes a caller for: the account of the auth key.
+    using Identify = std::function<std::optional<std::string>(const std::string& authKey)>;
+
+    /// One page call that a game made.
+    struct Call {
+        std::string viewer;
+        std::string function;
+        Value arguments;
+    };
+
+    explicit HostPage(Identify identify) : _identify(std::move(identify)) {}
+
+    /// Answers one exchange: `{"authKey", "profile", "calls": [{"function", "arguments"}], "after"}` gives
+    /// `{"viewer", "messages": [{"seq", "event"} or {"seq", "callback", "arguments"}], "returns"}`.
+    /// Null for a caller that the page does not know.
+    Value exchange(const Value& request);
+
+    /// Queues a UI client event ("type,arguments") for one viewer, or for every viewer when it is empty.
+    void sendEvent(const std::string& viewer, const std::string& text);
+    /// Queues a call of a function that the game offers the page.
+    void sendCallback(const std::string& viewer, const std::string& name, Value arguments);
+
+    /// Every call received, oldest first.
+    std::vector<Call> received() const;
+    /// The players that the page has seen, as user records.
+    Value people() const;
+
+private:
+    struct Message {
+        std::uint64_t seq;
+        std::string viewer;
+        Value body;
+    };
+
+    void queue(const std::string& viewer, Value body);
+    void run(const std::string& viewer, const Call& call);
+    void answerData(const std::string& viewer, const Value& arguments);
+    Value userRecord(const std::string& id) const;
+
+    Identify _identify;
+    mutable std::mutex _mutex;
+    /// The profiles of the players, in the order that they came.
+    Value _people = Value::map();
+    std::deque<Message> _messages;
+    std::vector<Call> _received;
+    std::uint64_t _nextSeq = 1;
+};
+
+} // namespace mirel::standin
