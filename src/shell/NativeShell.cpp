@@ -6,6 +6,7 @@
 #include "foundation/Log.h"
 #include "game/module/social/KPLXManager.h"
 #include "game/module/social/KPLXPhotoCache.h"
+#include "game/module/social/RWTManager.h"
 #include "game/module/social/SocialConnectionManager.h"
 #include "loading/AssetCache.h"
 #include "loading/WebConnectionTester.h"
@@ -131,8 +132,10 @@ void NativeShell::onActivate() {
 
 void DesktopShell::init() {
     NativeShell::init();
-    if (const auto page = Properties::instance().setting("hostPageUrl"); !page.empty())
+    if (const auto page = Properties::instance().setting("hostPageUrl"); !page.empty()) {
         DesktopHostPage::instance().attach(page);
+        game::RWTManager::instance().init();
+    }
 }
 
 void DesktopShell::onActivate() {

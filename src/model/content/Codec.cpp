@@ -36,6 +36,13 @@ BaseItem* BaseCodec::findItem(std::string_view uid) const {
     return row ? row->get() : nullptr;
 }
 
+void BaseCodec::removeItem(std::string_view key) {
+    if (auto* row = _items.find(key)) {
+        _retired.push_back(*row);
+        _items.erase(key);
+    }
+}
+
 void BaseCodec::addItem(std::string_view key, std::shared_ptr<BaseItem> row) {
     _items[key] = std::move(row);
 }

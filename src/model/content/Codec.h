@@ -34,6 +34,8 @@ public:
 
 protected:
     void addItem(std::string_view key, std::shared_ptr<BaseItem> row);
+    /// Those who still hold the row may go on using it.
+    void removeItem(std::string_view key);
     const OrderedMap<std::shared_ptr<BaseItem>>& items() const { return _items; }
 
 private:

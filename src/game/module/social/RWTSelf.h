@@ -1,16 +1,16 @@
 #pragma once
 
 #include "base/Events.h"
+#include "game/module/social/FriendItem.h"
 
 namespace mirel::game {
 
-/// The player's own profile at the web social service.
+/// The player's own record at the web social service.
 class RWTSelf {
 public:
-    // TODO: the profile itself, `self`.
-
     void update() { events.dispatchEvent(Event::CHANGE); }
 
+    FriendItem self;
     EventDispatcher events;
 };
 

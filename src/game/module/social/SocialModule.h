@@ -6,10 +6,11 @@
 namespace mirel::game {
 
 /// The social window: friends and neighbours, messages, gifts and invitations.
-// TODO: all of it.
+// TODO: the window.
 class SocialModule : public ui::IModule, public Singleton<SocialModule> {
 public:
-    void setup() override {}
+    /// Also asks the host page, where there is one, for the players who are the player's allies.
+    void setup() override;
 };
 
 } // namespace mirel::game
