@@ -32,16 +32,18 @@ Value HostPage::exchange(const Value& request) {
     const auto cursor = std::max<std::uint64_t>(after, person["cursor"].toNumber());
     person = Value::map({{"profile", request["profile"]}, {"cursor", static_cast<double>(cursor)}});
 
+    const std::string& session = request["session"].text();
     for (const auto& call : request["calls"].items()) {
         _received.push_back({*viewer, call["function"].toText(), call["arguments"]});
-        run(*viewer, _received.back());
+        run(session, _received.back());
     }
     if (_received.size() > REMEMBERED_CALLS)
         _received.erase(_received.begin(), _received.end() - REMEMBERED_CALLS);
 
     Value messages = Value::list();
     for (const auto& message : _messages) {
-        if (message.seq > cursor && (message.viewer.empty() || message.viewer == *viewer))
+        const bool forViewer = message.viewer.empty() || message.viewer == *viewer;
+        if (message.seq > cursor && forViewer && (message.session.empty() || message.session == session))
             messages.push(Value(message.body).set("seq", static_cast<double>(message.seq)));
     }
     return Value::map({{"viewer", *viewer}, {"messages", messages}, {"returns", returns()}});
@@ -70,26 +72,28 @@ Value HostPage::people() const {
     return records;
 }
 
-void HostPage::queue(const std::string& viewer, Value body) {
-    _messages.push_back({_nextSeq++, viewer, std::move(body)});
+void HostPage::queue(const std::string& viewer, Value body, const std::string& session) {
+    _messages.push_back({_nextSeq++, viewer, session, std::move(body)});
     while (_messages.size() > REMEMBERED_MESSAGES)
         _messages.pop_front();
 }
 
 /// The page's own scripts: what it does about a call, beyond keeping it.
-void HostPage::run(const std::string& viewer, const Call& call) {
+void HostPage::run(const std::string& session, const Call& call) {
     if (call.function == DATA_CALL)
-        answerData(viewer, call.arguments);
+        answerData(call.viewer, session, call.arguments);
 }
 
 /// "RWT.flashDataInterface.call": the data function, for "getUsers" the ids, the callback options and the
 /// fields. The answer comes through the game's answer function, as a kind and the data.
-void HostPage::answerData(const std::string& viewer, const Value& arguments) {
+void HostPage::answerData(const std::string& viewer, const std::string& session, const Value& arguments) {
     const std::string function = arguments[0].toText();
     Value friends = Value::list();
     if (function == "RWT.data.getViewer")
-        return queue(viewer, Value::map({{"callback", ANSWER_FUNCTION},
-                                         {"arguments", Value::list({"viewer", userRecord(viewer)})}}));
+        return queue(viewer,
+                     Value::map({{"callback", ANSWER_FUNCTION},
+                                 {"arguments", Value::list({"viewer", userRecord(viewer)})}}),
+                     session);
     if (function == "RWT.data.getUsers") {
         for (const auto& id : arguments[1].items()) {
             if (_people.contains(id.toText()))
@@ -104,7 +108,8 @@ void HostPage::answerData(const std::string& viewer, const Value& arguments) {
         return; // the service knows no such data; a real page would leave the game waiting too
     }
     queue(viewer,
-          Value::map({{"callback", ANSWER_FUNCTION}, {"arguments", Value::list({"friends", friends})}}));
+          Value::map({{"callback", ANSWER_FUNCTION}, {"arguments", Value::list({"friends", friends})}}),
+          session);
 }
 
 /// A player as the service tells of them: its user id is the game's player id.

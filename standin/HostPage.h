@@ -32,7 +32,8 @@ public:
 
     explicit HostPage(Identify identify) : _identify(std::move(identify)) {}
 
-    /// Answers one exchange: `{"authKey", "profile", "calls": [{"function", "arguments"}], "after"}` gives
+    /// Answers one exchange: `{"authKey", "session", "profile", "calls": [{"function", "arguments"}],
+    /// "after"}` gives
     /// `{"viewer", "messages": [{"seq", "event"} or {"seq", "callback", "arguments"}], "returns"}`.
     /// Null for a caller that the page does not know.
     Value exchange(const Value& request);
@@ -48,15 +49,17 @@ public:
     Value people() const;
 
 private:
+    /// For one viewer or all; an answer goes only to the run of the game that asked (its session).
     struct Message {
         std::uint64_t seq;
         std::string viewer;
+        std::string session;
         Value body;
     };
 
-    void queue(const std::string& viewer, Value body);
-    void run(const std::string& viewer, const Call& call);
-    void answerData(const std::string& viewer, const Value& arguments);
+    void queue(const std::string& viewer, Value body, const std::string& session = {});
+    void run(const std::string& session, const Call& call);
+    void answerData(const std::string& viewer, const std::string& session, const Value& arguments);
     Value userRecord(const std::string& id) const;
 
     Identify _identify;

@@ -5,12 +5,18 @@
 #include "model/Model.h"
 #include "platform/HostPage.h"
 #include "platform/Http.h"
+#include "platform/Time.h"
 #include "shell/FrontController.h"
+
+#include <fmt/format.h>
 
 namespace mirel::shell {
 
 void DesktopHostPage::attach(std::string url) {
     _url = std::move(url);
+    // Not from the game's random source, whose sequence a run must not change.
+    static int attached = 0;
+    _session = fmt::format("{}-{}", toText(platform::Time::epochMs()), ++attached);
     platform::HostPage::instance().attach({this, &DesktopHostPage::call});
     _next.resetWithTime(POLL_TIME);
 }
@@ -28,8 +34,11 @@ void DesktopHostPage::exchange() {
         return _next.resetWithTime(POLL_TIME);
 
     _sent = std::exchange(_outgoing, Value::list());
-    const Value request = Value::map(
-        {{"authKey", authKey.value()}, {"profile", profile()}, {"calls", _sent}, {"after", _seen}});
+    const Value request = Value::map({{"authKey", authKey.value()},
+                                      {"session", _session},
+                                      {"profile", profile()},
+                                      {"calls", _sent},
+                                      {"after", _seen}});
     platform::HttpRequest post(_url + "/exchange");
     post.method = "POST";
     post.contentType = "application/json";

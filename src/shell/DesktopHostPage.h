@@ -33,6 +33,8 @@ private:
     Value profile() const;
 
     std::string _url;
+    /// This run of the game: the page's answers to its calls go to it alone.
+    std::string _session;
     /// Calls that the page has not had yet, oldest first.
     Value _outgoing = Value::list();
     Value _sent;

@@ -15,8 +15,10 @@ protected:
         return std::nullopt;
     }
 
-    Value exchange(const std::string& authKey, Value calls = Value::list(), double after = 0) {
+    Value exchange(const std::string& authKey, Value calls = Value::list(), double after = 0,
+                   const std::string& session = "run1") {
         return page.exchange(Value::map({{"authKey", authKey},
+                                         {"session", session},
                                          {"profile", Value::map({{"first_name", authKey + "!"}})},
                                          {"calls", std::move(calls)},
                                          {"after", after}}));
@@ -79,8 +81,13 @@ TEST_F(HostPageTest, KeepsTheCallsAndAnswersLookupsWithTheOtherPlayers) {
     }
     EXPECT_EQ(answer["returns"]["RWT.getCountry"], Value("us"));
 
+    // Answers to a run of the game that has ended do not reach the next one.
+    exchange("ANN", Value::list({call("RWT.flashDataInterface.call", json(R"(["RWT.data.getViewer"])"))}), 0,
+             "run2");
+    EXPECT_THAT(events(exchange("ANN", Value::list(), 0, "run3")), IsEmpty());
+
     const auto received = page.received();
-    ASSERT_EQ(received.size(), 3U);
+    ASSERT_EQ(received.size(), 4U);
     EXPECT_EQ(received[0].viewer, "ann");
     EXPECT_EQ(received[0].function, "RWQ.startAllyInvite");
 }
