@@ -76,7 +76,8 @@ void NativeShell::chooseTitleScreen() {
 
 void NativeShell::startSocialFeatures() {
     const auto& properties = Properties::instance();
-    const bool wanted = properties.flag("KPLXEnabled");
+    // The text "true" alone: the connection manager reads the setting the same way.
+    const bool wanted = game::SocialConnectionManager::instance().isKPLXEnabled();
     const bool possible = !properties.oniOS() || properties.getIOSMajorVersion() >= FIRST_SOCIAL_IOS_VERSION;
 
     game::SocialConnectionManager::instance().socialFeaturesEnabled = wanted && possible;

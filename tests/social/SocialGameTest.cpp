@@ -171,6 +171,15 @@ TEST_F(SocialGameTest, TheHandleEditorSendsTheHandleAndShowsARefusal) {
     EXPECT_EQ(std::ranges::count(half().calls, "changePlayerHandle"), 2) << "an empty field sends nothing";
 }
 
+TEST_F(SocialGameTest, OnlyTheTextTrueTurnsTheSdkOn) {
+    game.options().device = DeviceKind::ANDROID;
+    game.options().config.set("KPLXEnabled", true);
+    game.start();
+    EXPECT_TRUE(SocialConnectionManager::instance().isOff());
+    EXPECT_FALSE(SocialConnectionManager::instance().socialFeaturesEnabled);
+    EXPECT_TRUE(half().calls.empty());
+}
+
 TEST_F(SocialGameTest, TheDesktopKeepsItsHarmlessAnswers) {
     game.options().device = DeviceKind::DESKTOP;
     game.options().config.set("KPLXEnabled", "true");
