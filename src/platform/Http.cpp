@@ -233,6 +233,13 @@ void Http::waitUntilAnswered(std::chrono::milliseconds patience) {
     }
 }
 
+void Http::awaitSlowTransfers() {
+    for (const auto& transfer : _transfers) {
+        if (const auto state = transfer.lock())
+            state->slow = false;
+    }
+}
+
 bool Http::idle() const {
     return std::ranges::all_of(_transfers, [](const auto& transfer) {
         const auto state = transfer.lock();

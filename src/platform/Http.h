@@ -83,6 +83,8 @@ public:
     /// For runs on a stepped clock: blocks until every transfer has its answer, so that the next frame
     /// delivers them all. A transfer that outlasts `patience` (real time) is not waited for again.
     void waitUntilAnswered(std::chrono::milliseconds patience = std::chrono::seconds(10));
+    /// Waits again for the transfers that outlasted their patience, once what held them back is gone.
+    void awaitSlowTransfers();
 
     /// True when no transfer is waiting to be answered or delivered.
     bool idle() const;

@@ -69,6 +69,8 @@ void Session::addFault(const std::string& match, standin::Fault fault, int times
 void Session::clearFaults() {
     _answersHeldBack = false;
     _standIn->clearFaults();
+    // What was held back now comes, and the game's time must stand still for it as for any answer.
+    platform::Http::instance().awaitSlowTransfers();
 }
 
 Value Session::configuration() const {
