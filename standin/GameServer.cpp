@@ -7,7 +7,14 @@ namespace {
 
 constexpr int LIVENESS_SECONDS = 600;
 
-enum Status { SUCCESS = 0, UNAUTHORIZED = 401, UNKNOWN_ACTION = 404, SERVER_ERROR = 700, BAD_INPUT = 701 };
+enum Status {
+    SUCCESS = 0,
+    UNAUTHORIZED = 401,
+    UNKNOWN_ACTION = 404,
+    RECEIPT_REFUSED = 600,
+    SERVER_ERROR = 700,
+    BAD_INPUT = 701
+};
 
 Value entry(Status status, Value result, Value messages) {
     return Value::map({{"status", static_cast<int>(status)}, {"result", result}, {"messages", messages}});
@@ -71,8 +78,13 @@ Value GameServer::runAs(const Accounts::Account& account, const std::string& act
         const auto result = action.ends_with("start") ? _hog.start(account, args) : _hog.finish(account, args);
         return result ? success(*result) : refusal(BAD_INPUT, result.error());
     }
+    if (action == "player.moneyReceipt.verify") {
+        const auto refused = _receipts.verify(account.userId, args);
+        return refused ? refusal(RECEIPT_REFUSED, *refused)
+                       : success(Value::map({{"transactionId", args["transactionId"]}}));
+    }
     if (action == "player.purchaseHistory.get")
-        return success(Value::map({{"purchaseHistory", Value::list()}}));
+        return success(_receipts.history(account.userId));
     if (action == "uatracker.record.create")
         return success();
     return refusal(UNKNOWN_ACTION, "no such action");

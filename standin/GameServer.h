@@ -2,6 +2,7 @@
 
 #include "Accounts.h"
 #include "HogServer.h"
+#include "Receipts.h"
 
 namespace mirel::standin {
 
@@ -10,8 +11,11 @@ class ContentNetwork;
 /// Answers the batches of commands that always go to the remote game server.
 class GameServer {
 public:
-    GameServer(std::string accountsFolder, ContentNetwork& content)
-        : _accounts(accountsFolder), _content(content), _hog(accountsFolder + "/hog", content) {}
+    GameServer(std::string accountsFolder, ContentNetwork& content, Receipts receipts)
+        : _accounts(accountsFolder),
+          _content(content),
+          _hog(accountsFolder + "/hog", content),
+          _receipts(std::move(receipts)) {}
 
     Value answer(const Value& batch, EpochMs now);
 
@@ -25,6 +29,7 @@ private:
     Accounts _accounts;
     ContentNetwork& _content;
     HogServer _hog;
+    Receipts _receipts;
 };
 
 } // namespace mirel::standin

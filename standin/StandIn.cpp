@@ -75,10 +75,15 @@ public:
     };
 
     explicit Server(const Options& options)
-        : port(options.port), content(options.contentRoot),
+        : port(options.port),
+          content(options.contentRoot),
           page([this](const std::string& authKey) { return playerOf(authKey); }),
-          _accounts(options.accountsFolder), social(options.accountsFolder, _accounts),
-          _game(options.accountsFolder, content) {}
+          _accounts(options.accountsFolder),
+          social(options.accountsFolder, _accounts),
+          _game(options.accountsFolder, content,
+                Receipts(options.accountsFolder, options.storePublicKey,
+                         options.storeCatalogue.empty() ? options.contentRoot + "/../app/store-catalogue.json"
+                                                        : options.storeCatalogue)) {}
 
     ~Server() {
         clearFaults();

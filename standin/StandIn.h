@@ -23,6 +23,13 @@ struct Options {
 
     /// 0 takes any free port.
     int port = 0;
+
+    /// The public key (base64 of DER) under which the device's store signs purchases; without one every
+    /// receipt is refused.
+    std::string storePublicKey;
+    /// The store's catalogue, which names each product's reward; by default the application's beside the
+    /// content root.
+    std::string storeCatalogue;
 };
 
 /// How a test can spoil an answer.

@@ -44,7 +44,7 @@ const Value& nativeValue(const NativeArguments& arguments, std::size_t index) {
 }
 
 std::optional<NativeMethods> NativeExtension::methodsFor(const std::optional<std::string>& contextType) {
-    if (contextType)
+    if (contextType && !contextType->empty())
         return std::nullopt;
     return methods();
 }

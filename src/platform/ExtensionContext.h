@@ -66,14 +66,14 @@ using NativeMethods = std::map<std::string, NativeMethod, std::less<>>;
 class NativeExtension : public Tracked {
 public:
     /// The methods of a context of that type, or nothing when the extension has no such context. Most
-    /// extensions have one context, of no type.
+    /// extensions have one context, which games ask for with no type or the empty one.
     virtual std::optional<NativeMethods> methodsFor(const std::optional<std::string>& contextType);
 
     /// The contexts that the game holds open, oldest first.
     std::vector<ExtensionContext*> openContexts() const;
 
 protected:
-    /// The methods of the one context of no type.
+    /// The methods of the one context of no type or the empty one.
     virtual NativeMethods methods() { return {}; }
 
     /// Binds a method of the half, which must outlive nothing: a call after the half is gone throws.

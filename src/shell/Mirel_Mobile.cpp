@@ -61,8 +61,13 @@ bool Mirel_Mobile::hasUnsavedWork() {
 }
 
 void Mirel_Mobile::init() {
-    // TODO: the shells of iOS and Android.
-    _shell = create<DesktopShell>();
+    const auto& properties = Properties::instance();
+    if (properties.oniOS())
+        _shell = create<IOSShell>();
+    else if (properties.onAndroid())
+        _shell = create<AndroidShell>();
+    else
+        _shell = create<DesktopShell>();
     _shell->init();
     Clock::schedule({this, [this] { uiLayer::init(); }}, SHELL_SETTLING_TIME);
 }

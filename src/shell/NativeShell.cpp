@@ -2,7 +2,11 @@
 
 #include "core/localserver/CommandQueue.h"
 #include "core/vexlin/ServerCommunicationManager.h"
+#include "iso/world/WorldLoader.h"
 #include "engine/Network.h"
+#include "engine/console/Diagnostics.h"
+#include "platform/native/StandInStore.h"
+#include "extensions/ComScore.h"
 #include "foundation/Log.h"
 #include "game/module/social/KPLXManager.h"
 #include "game/module/social/KPLXPhotoCache.h"
@@ -20,6 +24,9 @@
 #include "shell/AuthenticationManager.h"
 #include "shell/DesktopHostPage.h"
 #include "shell/Properties.h"
+#include "system/nativebridge/NativeBridge.h"
+#include "system/nativebridge/android/MonetizationManagerAndroid.h"
+#include "system/nativebridge/ios/MonetizationManagerIOS.h"
 #include "system/sound/SoundManager.h"
 #include "system/ui/ErrorPopup.h"
 #include "system/ui/ModalWindowManager.h"
@@ -144,6 +151,57 @@ void DesktopShell::onActivate() {
     // A minimised window keeps its session, so only a login that failed is tried again.
     if (auto& login = AuthenticationManager::instance(); !login.userLoggedIn())
         login.onAppActivate();
+}
+
+void MobileShell::init() {
+    NativeShell::init();
+    startMeasurement();
+    installManagers();
+    registerDeviceCommands();
+}
+
+void MobileShell::registerDeviceCommands() {
+    engine::Diagnostics::registerCommand("store", engine::Diagnostics::Argument::Optional,
+                                         {this, &MobileShell::storeCommand},
+                                         "The device store's unfinished payments; with confirm, cancel or fail, answers its sheet");
+}
+
+std::string MobileShell::storeCommand(const std::string& argument) {
+    using platform::native::SheetAnswer;
+    auto& store = platform::native::StandInStore::instance();
+    if (!argument.empty()) {
+        const std::pair<const char*, SheetAnswer> answers[] = {
+            {"confirm", SheetAnswer::CONFIRM}, {"cancel", SheetAnswer::CANCEL}, {"fail", SheetAnswer::FAIL}};
+        const auto* found = std::ranges::find(answers, argument, &std::pair<const char*, SheetAnswer>::first);
+        if (found == std::end(answers))
+            return "store takes confirm, cancel or fail";
+        return store.answerSheet(found->second) ? "answered" : "the store shows no sheet";
+    }
+    Strings lines{store.sheetIsOpen() ? "a payment sheet is open" : "no payment sheet"};
+    for (const auto& transaction : store.transactions())
+        lines.push_back(transaction.id + " " + transaction.productId + " not finished");
+    return join(lines, "\n");
+}
+
+void MobileShell::startMeasurement() {
+    extensions::ComScoreManager::instance().init();
+}
+
+void IOSShell::installManagers() {
+    auto& world = vexlin::ServerCommunicationManager::instance().worldLoader();
+    if (world.playerLoaded())
+        installStore();
+    else
+        world.once(iso::WorldLoader::PLAYER_LOADED, this, &IOSShell::installStore);
+}
+
+void IOSShell::installStore() {
+    nativebridge::NativeBridge::instance().setMonetizationManager(create<nativebridge::MonetizationManagerIOS>());
+}
+
+void AndroidShell::installManagers() {
+    nativebridge::NativeBridge::instance().setMonetizationManager(
+        create<nativebridge::MonetizationManagerAndroid>());
 }
 
 } // namespace mirel::shell

@@ -33,7 +33,7 @@ private:
     bool _restartDue = false;
 };
 
-/// The shell of a window on a desktop.
+/// The shell of a window on a desktop, which keeps the do-nothing platform managers.
 class DesktopShell : public NativeShell {
 public:
     /// Also attaches the host page, when the setting "hostPageUrl" names one.
@@ -41,6 +41,38 @@ public:
 
 protected:
     void onActivate() override;
+};
+
+/// What the phones' shells share: measurement as they start, and the platform managers in `NativeBridge`.
+class MobileShell : public NativeShell {
+public:
+    void init() override;
+
+protected:
+    /// The managers that go in at once.
+    virtual void installManagers() = 0;
+
+private:
+    void startMeasurement();
+    void registerDeviceCommands();
+    /// What the device's store holds, or the answer to its sheet: "confirm", "cancel" or "fail".
+    std::string storeCommand(const std::string& argument);
+};
+
+/// Starts the game on an iOS device.
+class IOSShell : public MobileShell {
+protected:
+    void installManagers() override;
+
+private:
+    /// The store's manager needs the player.
+    void installStore();
+};
+
+/// Starts the game on an Android device.
+class AndroidShell : public MobileShell {
+protected:
+    void installManagers() override;
 };
 
 } // namespace mirel::shell

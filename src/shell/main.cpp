@@ -6,6 +6,7 @@
 #include "platform/FrameLoop.h"
 #include "platform/FrameRate.h"
 #include "platform/Window.h"
+#include "platform/native/StandInStore.h"
 #include "shell/Mirel_Mobile.h"
 #include "shell/Properties.h"
 #include "standin/StandIn.h"
@@ -101,10 +102,18 @@ Result<int> play(const Options& options) {
     if (const auto opened = platform::DataFolder::instance().open(options.dataDir); !opened)
         return opened.failure();
 
+    // The device's store signs purchases with a key of this installation; the game is told its public half.
+    const auto storeKey = platform::native::StandInStore::publicKey(platform::DataFolder::instance().path());
+    if (!storeKey)
+        return storeKey.failure();
+    if (!(*configs)["googleLicenseKey"].truthy())
+        configs->set("googleLicenseKey", *storeKey);
+
     std::optional<standin::StandIn> standIn;
     if (!(*configs)["serverUrl"].truthy()) {
         standIn.emplace(standin::Options{.contentRoot = MIREL_BAKED_DIR "/content",
-                                         .accountsFolder = platform::DataFolder::instance().path("standin")});
+                                         .accountsFolder = platform::DataFolder::instance().path("standin"),
+                                         .storePublicKey = *storeKey});
         if (const auto started = standIn->start(); !started)
             return started.failure();
         configs->set("serverUrl", standIn->url())

@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "platform/Device.h"
 #include "platform/Files.h"
+#include "platform/native/StandInStore.h"
 #include "platform/display/Display.h"
 #include "shell/AuthenticationManager.h"
 #include "shell/ICommandCall.h"
@@ -146,6 +147,7 @@ const Script::Verb Script::VERBS[] = {
     {"resume", &Script::resume},
     {"network", &Script::network},
     {"friend-sends", &Script::friendSends},
+    {"store", &Script::store},
     {"monkey", &Script::monkey},
     {"call", &Script::call},
     {"console", &Script::console},
@@ -415,6 +417,22 @@ void Script::resume(Arguments&) {
 void Script::network(Arguments& arguments) {
     const bool up = choose<bool>(arguments.word(), {{"on", true}, {"off", false}});
     platform::Device::instance().setNetworkInterfaces({{"eth0", up}});
+}
+
+void Script::store(Arguments& arguments) {
+    using platform::native::SheetAnswer;
+    const auto answer = choose<SheetAnswer>(
+        arguments.word(), {{"confirm", SheetAnswer::CONFIRM},
+                           {"cancel", SheetAnswer::CANCEL},
+                           {"fail", SheetAnswer::FAIL},
+                           {"counterfeit", SheetAnswer::COUNTERFEIT}});
+    auto& store = platform::native::StandInStore::instance();
+    insist([&]() -> Result<void> {
+        if (!store.sheetIsOpen())
+            return Failure{"the store shows no payment sheet"};
+        return {};
+    });
+    store.answerSheet(answer);
 }
 
 void Script::monkey(Arguments& arguments) {

@@ -52,6 +52,7 @@ private:
     void suspend(Arguments&);
     void network(Arguments& arguments);
     void friendSends(Arguments& arguments);
+    void store(Arguments& arguments);
     void resume(Arguments&);
     void monkey(Arguments& arguments);
 

@@ -15,6 +15,7 @@
 #include "platform/LocalConnection.h"
 #include "platform/Random.h"
 #include "platform/Window.h"
+#include "platform/native/StandInStore.h"
 #include "shell/AuthenticationManager.h"
 #include "shell/CommandCallManager.h"
 #include "shell/Mirel_Mobile.h"
@@ -51,8 +52,12 @@ Session::Session(Options options) : _options(std::move(options)) {
         _options.dataDir = _temporaryData->path();
     }
     orThrow(platform::makeFolder(_options.dataDir));
-    _standIn = std::make_unique<standin::StandIn>(standin::Options{
-        .contentRoot = MIREL_BAKED_DIR "/content", .accountsFolder = _options.dataDir + "/standin"});
+    const auto storeKey = platform::native::StandInStore::publicKey(_options.dataDir);
+    orThrow(storeKey ? Result<void>() : storeKey.failure());
+    _storeKey = *storeKey;
+    _standIn = std::make_unique<standin::StandIn>(standin::Options{.contentRoot = MIREL_BAKED_DIR "/content",
+                                                                   .accountsFolder = _options.dataDir + "/standin",
+                                                                   .storePublicKey = _storeKey});
     orThrow(_standIn->start());
 }
 
@@ -79,7 +84,8 @@ Value Session::configuration() const {
     configs.set("serverUrl", _standIn->url())
         .set("cdn_root", _standIn->host())
         .set("KPLXServerURL", _standIn->socialUrl())
-        .set("hostPageUrl", _standIn->url() + "/page");
+        .set("hostPageUrl", _standIn->url() + "/page")
+        .set("googleLicenseKey", _storeKey);
     for (const auto& [key, value] : _options.config.members())
         configs.set(key, value);
     return configs;

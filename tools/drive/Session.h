@@ -94,6 +94,8 @@ private:
     std::unique_ptr<platform::TemporaryFolder> _temporaryData;
     std::unique_ptr<standin::StandIn> _standIn;
     Strings _errors;
+    /// The public half of the device store's key, which the configuration and the stand-in server share.
+    std::string _storeKey;
     bool _patched = false;
     bool _launched = false;
     bool _playing = false;

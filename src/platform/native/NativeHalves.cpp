@@ -2,8 +2,10 @@
 
 #include "platform/Device.h"
 #include "platform/ExtensionContext.h"
+#include "platform/native/AppStoreHalf.h"
 #include "platform/native/ComScoreHalf.h"
 #include "platform/native/KPLXHalf.h"
+#include "platform/native/StoreBillingHalf.h"
 
 namespace mirel::platform::native {
 
@@ -23,8 +25,10 @@ std::shared_ptr<NativeExtension> make() {
 }
 
 constexpr Half HALVES[] = {
+    {AppStoreHalf::EXTENSION_ID, true, false, &make<AppStoreHalf>},
     {ComScoreHalf::EXTENSION_ID, true, true, &make<ComScoreHalf>},
     {KPLXHalf::EXTENSION_ID, true, true, &make<KPLXHalf>},
+    {StoreBillingHalf::EXTENSION_ID, false, true, &make<StoreBillingHalf>},
 };
 
 } // namespace

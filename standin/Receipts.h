@@ -1,0 +1,35 @@
+#pragma once
+
+#include "base/Value.h"
+
+#include <string>
+
+namespace mirel::standin {
+
+/// The game server's verification of store purchases, and the history of those it verified.
+///
+/// A receipt holds the store's signed data and its signature, which must check out under the store's public
+/// key and name the transaction and product that the request names. iOS sends
+/// base64({"signedData", "signature"}) with "transaction-id" and "product-id" in the data; Android sends
+/// {"signature", "signedData"} with "orderId" and "productId". Verifying a purchase again is no fault: the
+/// device's records keep it from being paid twice.
+class Receipts {
+public:
+    /// `catalogue` is the store's catalogue, whose products name their rewards.
+    Receipts(std::string folder, std::string storePublicKey, std::string catalogue)
+        : _folder(std::move(folder)), _storePublicKey(std::move(storePublicKey)), _catalogue(std::move(catalogue)) {}
+
+    /// The reason for a refusal, or nothing.
+    std::optional<std::string> verify(const std::string& userId, const Value& args);
+    /// {"purchaseHistory": [{"transactionId", "reward"}]}: iOS ids begin "apple", Android ones "google::".
+    Value history(const std::string& userId) const;
+
+private:
+    Value rewardOf(const std::string& productId) const;
+
+    std::string _folder;
+    std::string _storePublicKey;
+    std::string _catalogue;
+};
+
+} // namespace mirel::standin
