@@ -3,6 +3,7 @@
 #include "ContentNetwork.h"
 #include "GameServer.h"
 #include "HostPage.h"
+#include "PushService.h"
 #include "SocialNetwork.h"
 #include "platform/Application.h"
 
@@ -80,6 +81,7 @@ public:
           page([this](const std::string& authKey) { return playerOf(authKey); }),
           _accounts(options.accountsFolder),
           social(options.accountsFolder, _accounts),
+          push(options.pushApplications),
           _game(options.accountsFolder, content,
                 Receipts(options.accountsFolder, options.storePublicKey,
                          options.storeCatalogue.empty() ? options.contentRoot + "/../app/store-catalogue.json"
@@ -126,6 +128,7 @@ private:
 
 public:
     SocialNetwork social;
+    PushService push;
 
 private:
     /// Runs under `mutex`, since the page is asked from `serve`.
@@ -188,6 +191,18 @@ private:
             });
         });
         routePage();
+        const auto device = [this](const Request& request, Response& response) {
+            serve({request.path}, response, [&] {
+                const auto answer = push.answer(request.method, request.matches[1], percentDecode(request.matches[2].str()),
+                                                request.get_header_value("Authorization"), request.body);
+                response.status = answer.status;
+                response.set_content(answer.body, "text/plain");
+            });
+        };
+        for (const char* path : {R"(/api/(device_tokens|apids)/([^/]+)/)"}) {
+            _http.Put(path, device);
+            _http.Delete(path, device);
+        }
         _http.Get("/flash_log", [this](const Request& request, Response& response) {
             serve({request.target}, response, [&] { response.set_content("ok", BINARY); });
         });
@@ -337,6 +352,11 @@ Value StandIn::askSocial(const std::string& call, const Value& body) {
 
 HostPage& StandIn::page() {
     return _server->page;
+}
+
+std::map<std::string, Value> StandIn::pushRegistrations() {
+    const std::lock_guard lock(_server->mutex);
+    return _server->push.registrations();
 }
 
 std::vector<std::string> StandIn::takeRequests() {

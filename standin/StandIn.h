@@ -3,6 +3,7 @@
 #include "base/Result.h"
 #include "base/Value.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ struct Options {
     /// The store's catalogue, which names each product's reward; by default the application's beside the
     /// content root.
     std::string storeCatalogue;
+
+    /// The push service's applications: key → secret.
+    std::map<std::string, std::string> pushApplications;
 };
 
 /// How a test can spoil an answer.
@@ -79,6 +83,8 @@ public:
 
     /// The web page that desktop games are attached to, at "/page" (see `HostPage`).
     HostPage& page();
+    /// The devices registered with the push service: "device_tokens/ID" or "apids/ID" → their settings.
+    std::map<std::string, Value> pushRegistrations();
 
     /// The latest requests, oldest first: paths with their queries, and after a batch's path its actions.
     std::vector<std::string> takeRequests();

@@ -301,9 +301,10 @@ void BuildableManager::scheduleNotifications() const {
         if (buildable->isStored() ||
             !game::CraftingModule::instance().doesBuildableHaveCraftingActive(*buildable))
             continue;
-        const auto name = buildable->getBuildableType().label->toString();
+        // The device shows plain text, not the entities of the game's own text fields.
+        const auto name = buildable->getBuildableType().label->toNonHTMLString();
         notifications->pushLocalNotification(roundHalfUp(buildable->endActionStateTime - modelSeconds()),
-                                             replaceFirst(text.toString(), "[noun]", name), {}, true);
+                                             replaceFirst(text.toNonHTMLString(), "[noun]", name), {}, true);
     }
 }
 

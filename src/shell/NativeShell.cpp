@@ -5,8 +5,11 @@
 #include "iso/world/WorldLoader.h"
 #include "engine/Network.h"
 #include "engine/console/Diagnostics.h"
+#include "platform/native/NotificationsHalf.h"
 #include "platform/native/StandInStore.h"
+#include "platform/Time.h"
 #include "extensions/ComScore.h"
+#include "foundation/Clock.h"
 #include "foundation/Log.h"
 #include "game/module/social/KPLXManager.h"
 #include "game/module/social/KPLXPhotoCache.h"
@@ -25,6 +28,7 @@
 #include "shell/DesktopHostPage.h"
 #include "shell/Properties.h"
 #include "system/nativebridge/NativeBridge.h"
+#include "system/nativebridge/common/BaseNotificationManager.h"
 #include "system/nativebridge/android/MonetizationManagerAndroid.h"
 #include "system/nativebridge/ios/MonetizationManagerIOS.h"
 #include "system/sound/SoundManager.h"
@@ -158,12 +162,65 @@ void MobileShell::init() {
     startMeasurement();
     installManagers();
     registerDeviceCommands();
+    Clock::schedule({this, &MobileShell::installNotifications}, NOTIFICATIONS_DELAY);
+}
+
+void MobileShell::installNotifications() {
+    if (!hasOwnNotificationsManager())
+        replaceNotifications();
+}
+
+void MobileShell::replaceNotifications() {
+    auto& bridge = nativebridge::NativeBridge::instance();
+    if (auto* current = bridge.getNotificationsManager())
+        current->destroy();
+    bridge.setNotificationsManager(nullptr);
+    bridge.setNotificationsManager(newNotificationsManager());
+    if (Model::instance().ready())
+        restoreNotifications();
+    else
+        Model::instance().once(Event::COMPLETE, this, &MobileShell::restoreNotifications);
+}
+
+void MobileShell::restoreNotifications() {
+    if (auto* notifications = nativebridge::NativeBridge::instance().getNotificationsManager())
+        notifications->restore();
+}
+
+void MobileShell::onActivate() {
+    NativeShell::onActivate();
+    replaceNotifications();
+}
+
+void MobileShell::onDeactivate() {
+    auto* notifications = nativebridge::NativeBridge::instance().getNotificationsManager();
+    const auto& constants = Model::instance().constantCodec();
+    const auto* wanted = constants.find(localNotificationsConstant());
+    if (notifications && notifications->enabled() && !notifications->localNotificationsSent() &&
+        Model::instance().ready() && (!wanted || toLower(wanted->string) == "true"))
+        notifications->startLocalNotifications();
+    NativeShell::onDeactivate();
 }
 
 void MobileShell::registerDeviceCommands() {
     engine::Diagnostics::registerCommand("store", engine::Diagnostics::Argument::Optional,
                                          {this, &MobileShell::storeCommand},
                                          "The device store's unfinished payments; with confirm, cancel or fail, answers its sheet");
+    engine::Diagnostics::registerCommand("notifications", engine::Diagnostics::Argument::None,
+                                         {this, &MobileShell::notificationsCommand},
+                                         "What the device has scheduled, and whether the game sends notifications");
+}
+
+std::string MobileShell::notificationsCommand(const std::string&) {
+    const auto* manager = nativebridge::NativeBridge::instance().getNotificationsManager();
+    Strings lines{fmt::format("notifications are {}", manager && manager->enabled() ? "on" : "off")};
+    const auto* half = platform::NativeExtensions::instance().half<platform::native::NotificationsHalf>(
+        platform::native::NotificationsHalf::EXTENSION_ID);
+    for (const auto& notification : half ? half->scheduled() : std::vector<platform::native::ScheduledNotification>{}) {
+        lines.push_back(fmt::format("in {} s: {}", toText(std::round((notification.due - platform::Time::epochMs()) / 1000)),
+                                    notification.body));
+    }
+    return join(lines, "\n");
 }
 
 std::string MobileShell::storeCommand(const std::string& argument) {
@@ -197,6 +254,24 @@ void IOSShell::installManagers() {
 
 void IOSShell::installStore() {
     nativebridge::NativeBridge::instance().setMonetizationManager(create<nativebridge::MonetizationManagerIOS>());
+}
+
+std::shared_ptr<nativebridge::INotificationsManager> IOSShell::newNotificationsManager() const {
+    return create<nativebridge::NotificationsManagerIOS>();
+}
+
+bool IOSShell::hasOwnNotificationsManager() const {
+    const auto* current = nativebridge::NativeBridge::instance().getNotificationsManager();
+    return dynamic_cast<const nativebridge::NotificationsManagerIOS*>(current) != nullptr;
+}
+
+std::shared_ptr<nativebridge::INotificationsManager> AndroidShell::newNotificationsManager() const {
+    return create<nativebridge::NotificationsManagerDROID>();
+}
+
+bool AndroidShell::hasOwnNotificationsManager() const {
+    const auto* current = nativebridge::NativeBridge::instance().getNotificationsManager();
+    return dynamic_cast<const nativebridge::NotificationsManagerDROID*>(current) != nullptr;
 }
 
 void AndroidShell::installManagers() {

@@ -2,8 +2,14 @@
 
 #include "foundation/Quiesce.h"
 
+#include <memory>
+
 namespace mirel::display {
 class KeyboardEvent;
+}
+
+namespace mirel::nativebridge {
+class INotificationsManager;
 }
 
 namespace mirel::shell {
@@ -46,23 +52,42 @@ protected:
 /// What the phones' shells share: measurement as they start, and the platform managers in `NativeBridge`.
 class MobileShell : public NativeShell {
 public:
+    static constexpr Millis NOTIFICATIONS_DELAY = 1000ms;
+
     void init() override;
 
 protected:
     /// The managers that go in at once.
     virtual void installManagers() = 0;
+    /// A new notifications manager of the platform's kind.
+    virtual std::shared_ptr<nativebridge::INotificationsManager> newNotificationsManager() const = 0;
+    /// Whether the slot holds a manager of the platform's kind.
+    virtual bool hasOwnNotificationsManager() const = 0;
+    /// "NOTIFICATION_LOCAL_ENABLED_IOS" or "NOTIFICATION_LOCAL_ENABLED_ANDROID".
+    virtual std::string_view localNotificationsConstant() const = 0;
+
+    void onActivate() override;
+    void onDeactivate() override;
 
 private:
+    void installNotifications();
+    void replaceNotifications();
+    void restoreNotifications();
+
     void startMeasurement();
     void registerDeviceCommands();
     /// What the device's store holds, or the answer to its sheet: "confirm", "cancel" or "fail".
     std::string storeCommand(const std::string& argument);
+    std::string notificationsCommand(const std::string&);
 };
 
 /// Starts the game on an iOS device.
 class IOSShell : public MobileShell {
 protected:
     void installManagers() override;
+    std::shared_ptr<nativebridge::INotificationsManager> newNotificationsManager() const override;
+    bool hasOwnNotificationsManager() const override;
+    std::string_view localNotificationsConstant() const override { return "NOTIFICATION_LOCAL_ENABLED_IOS"; }
 
 private:
     /// The store's manager needs the player.
@@ -73,6 +98,9 @@ private:
 class AndroidShell : public MobileShell {
 protected:
     void installManagers() override;
+    std::shared_ptr<nativebridge::INotificationsManager> newNotificationsManager() const override;
+    bool hasOwnNotificationsManager() const override;
+    std::string_view localNotificationsConstant() const override { return "NOTIFICATION_LOCAL_ENABLED_ANDROID"; }
 };
 
 } // namespace mirel::shell

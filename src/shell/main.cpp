@@ -6,9 +6,9 @@
 #include "platform/FrameLoop.h"
 #include "platform/FrameRate.h"
 #include "platform/Window.h"
-#include "platform/native/StandInStore.h"
 #include "shell/Mirel_Mobile.h"
 #include "shell/Properties.h"
+#include "standin/PushService.h"
 #include "standin/StandIn.h"
 
 #include <CLI/CLI.hpp>
@@ -102,23 +102,23 @@ Result<int> play(const Options& options) {
     if (const auto opened = platform::DataFolder::instance().open(options.dataDir); !opened)
         return opened.failure();
 
-    // The device's store signs purchases with a key of this installation; the game is told its public half.
-    const auto storeKey = platform::native::StandInStore::publicKey(platform::DataFolder::instance().path());
-    if (!storeKey)
-        return storeKey.failure();
-    if (!(*configs)["googleLicenseKey"].truthy())
-        configs->set("googleLicenseKey", *storeKey);
-
     std::optional<standin::StandIn> standIn;
     if (!(*configs)["serverUrl"].truthy()) {
+        // The stand-ins' keys belong to this installation; the game and the stand-in share them.
+        const auto settings = standin::installationSettings(platform::DataFolder::instance().path());
+        if (!settings)
+            return settings.failure();
+        standin::mergeSettings(*configs, *settings);
         standIn.emplace(standin::Options{.contentRoot = MIREL_BAKED_DIR "/content",
                                          .accountsFolder = platform::DataFolder::instance().path("standin"),
-                                         .storePublicKey = *storeKey});
+                                         .storePublicKey = (*settings)["googleLicenseKey"].toText(),
+                                         .pushApplications = standin::pushApplications(*configs)});
         if (const auto started = standIn->start(); !started)
             return started.failure();
         configs->set("serverUrl", standIn->url())
             .set("cdn_root", standIn->host())
             .set("hostPageUrl", standIn->url() + "/page");
+        standin::mergeSettings(*configs, standin::pushServiceAt(standIn->host()));
         if (!(*configs)["KPLXServerURL"].truthy())
             configs->set("KPLXServerURL", standIn->socialUrl());
     }

@@ -7,7 +7,10 @@
 #include "platform/Application.h"
 #include "platform/Device.h"
 #include "platform/Files.h"
+#include "platform/native/NotificationsHalf.h"
 #include "platform/native/StandInStore.h"
+#include "platform/ExtensionContext.h"
+#include "platform/Time.h"
 #include "platform/display/Display.h"
 #include "shell/AuthenticationManager.h"
 #include "shell/ICommandCall.h"
@@ -160,6 +163,9 @@ const Script::Verb Script::VERBS[] = {
     {"print page", &Script::printPage},
     {"page send", &Script::pageSend},
     {"page callback", &Script::pageCallback},
+    {"print notifications", &Script::printNotifications},
+    {"expect notifications", &Script::expectNotifications},
+    {"notification open", &Script::openNotification},
     {"expect scalar", &Script::expectScalar},
     {"expect objects", &Script::expectObjects},
     {"expect window", &Script::expectWindow},
@@ -499,6 +505,45 @@ void Script::pageCallback(Arguments& arguments) {
 
 void Script::printLog(Arguments&) {
     _output << Log::getLogAsString() << std::endl;
+}
+
+void Script::printNotifications(Arguments&) {
+    Value printed = Value::map({{"scheduled", Value::list()}, {"push", Value::list()}});
+    if (auto* half = platform::NativeExtensions::instance().half<platform::native::NotificationsHalf>(
+            platform::native::NotificationsHalf::EXTENSION_ID)) {
+        for (const auto& notification : half->scheduled()) {
+            printed.slot("scheduled").push(Value::map({{"inSeconds", (notification.due - platform::Time::epochMs()) / 1000},
+                                                       {"body", notification.body},
+                                                       {"badge", notification.badgeNumber}}));
+        }
+    }
+    for (const auto& [device, settings] : _session.standIn().pushRegistrations())
+        printed.slot("push").push(Value::map({{"device", before(device, "/")}, {"settings", settings}}));
+    print(printed);
+}
+
+void Script::expectNotifications(Arguments& arguments) {
+    const std::string kind = choose<std::string>(arguments.word(), {{"scheduled", "scheduled"}, {"push", "push"}});
+    const auto wanted = static_cast<std::size_t>(arguments.number());
+    insist([&]() -> Result<void> {
+        std::size_t count = 0;
+        if (kind == "push") {
+            count = _session.standIn().pushRegistrations().size();
+        } else if (auto* half = platform::NativeExtensions::instance().half<platform::native::NotificationsHalf>(
+                       platform::native::NotificationsHalf::EXTENSION_ID)) {
+            count = half->scheduled().size();
+        }
+        if (count != wanted)
+            return Failure{fmt::format("{} {} notifications, not {}", count, kind, wanted)};
+        return {};
+    });
+}
+
+void Script::openNotification(Arguments&) {
+    auto* half = platform::NativeExtensions::instance().half<platform::native::NotificationsHalf>(
+        platform::native::NotificationsHalf::EXTENSION_ID);
+    if (!half || !half->openNotification())
+        fail("the device holds no notification");
 }
 
 // Expectations.

@@ -68,6 +68,9 @@ private:
     void printPage(Arguments&);
     void pageSend(Arguments& arguments);
     void pageCallback(Arguments& arguments);
+    void printNotifications(Arguments&);
+    void openNotification(Arguments&);
+    void expectNotifications(Arguments& arguments);
 
     void expectScalar(Arguments& arguments);
     void expectObjects(Arguments& arguments);

@@ -15,7 +15,7 @@
 #include "platform/LocalConnection.h"
 #include "platform/Random.h"
 #include "platform/Window.h"
-#include "platform/native/StandInStore.h"
+#include "standin/PushService.h"
 #include "shell/AuthenticationManager.h"
 #include "shell/CommandCallManager.h"
 #include "shell/Mirel_Mobile.h"
@@ -52,12 +52,16 @@ Session::Session(Options options) : _options(std::move(options)) {
         _options.dataDir = _temporaryData->path();
     }
     orThrow(platform::makeFolder(_options.dataDir));
-    const auto storeKey = platform::native::StandInStore::publicKey(_options.dataDir);
-    orThrow(storeKey ? Result<void>() : storeKey.failure());
-    _storeKey = *storeKey;
-    _standIn = std::make_unique<standin::StandIn>(standin::Options{.contentRoot = MIREL_BAKED_DIR "/content",
-                                                                   .accountsFolder = _options.dataDir + "/standin",
-                                                                   .storePublicKey = _storeKey});
+    auto settings = standin::installationSettings(_options.dataDir);
+    orThrow(settings ? Result<void>() : settings.failure());
+    _installation = std::move(*settings);
+    Value configs = shippedConfiguration();
+    standin::mergeSettings(configs, _installation);
+    _standIn = std::make_unique<standin::StandIn>(
+        standin::Options{.contentRoot = MIREL_BAKED_DIR "/content",
+                         .accountsFolder = _options.dataDir + "/standin",
+                         .storePublicKey = _installation["googleLicenseKey"].toText(),
+                         .pushApplications = standin::pushApplications(configs)});
     orThrow(_standIn->start());
 }
 
@@ -78,14 +82,18 @@ void Session::clearFaults() {
     platform::Http::instance().awaitSlowTransfers();
 }
 
+Value Session::shippedConfiguration() {
+    return *shell::Properties::readConfig(fmt::format("{}/{}", APPLICATION_FOLDER, shell::Properties::CONFIG_FILE));
+}
+
 Value Session::configuration() const {
-    Value configs = *shell::Properties::readConfig(
-        fmt::format("{}/{}", APPLICATION_FOLDER, shell::Properties::CONFIG_FILE));
+    Value configs = shippedConfiguration();
+    standin::mergeSettings(configs, _installation);
+    standin::mergeSettings(configs, standin::pushServiceAt(_standIn->host()));
     configs.set("serverUrl", _standIn->url())
         .set("cdn_root", _standIn->host())
         .set("KPLXServerURL", _standIn->socialUrl())
-        .set("hostPageUrl", _standIn->url() + "/page")
-        .set("googleLicenseKey", _storeKey);
+        .set("hostPageUrl", _standIn->url() + "/page");
     for (const auto& [key, value] : _options.config.members())
         configs.set(key, value);
     return configs;

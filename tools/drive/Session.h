@@ -84,6 +84,7 @@ public:
     bool isDesynced() const;
 
 private:
+    static Value shippedConfiguration();
     Value configuration() const;
     void servePatches();
     bool hasReached(Milestone milestone) const;
@@ -94,8 +95,8 @@ private:
     std::unique_ptr<platform::TemporaryFolder> _temporaryData;
     std::unique_ptr<standin::StandIn> _standIn;
     Strings _errors;
-    /// The public half of the device store's key, which the configuration and the stand-in server share.
-    std::string _storeKey;
+    /// The keys of the stand-ins, which the configuration and the stand-in share.
+    Value _installation;
     bool _patched = false;
     bool _launched = false;
     bool _playing = false;

@@ -5,6 +5,7 @@
 #include "platform/native/AppStoreHalf.h"
 #include "platform/native/ComScoreHalf.h"
 #include "platform/native/KPLXHalf.h"
+#include "platform/native/NotificationsHalf.h"
 #include "platform/native/StoreBillingHalf.h"
 
 namespace mirel::platform::native {
@@ -28,6 +29,7 @@ constexpr Half HALVES[] = {
     {AppStoreHalf::EXTENSION_ID, true, false, &make<AppStoreHalf>},
     {ComScoreHalf::EXTENSION_ID, true, true, &make<ComScoreHalf>},
     {KPLXHalf::EXTENSION_ID, true, true, &make<KPLXHalf>},
+    {NotificationsHalf::EXTENSION_ID, true, true, &make<NotificationsHalf>},
     {StoreBillingHalf::EXTENSION_ID, false, true, &make<StoreBillingHalf>},
 };
 

@@ -1,0 +1,103 @@
+#include "PushService.h"
+
+#include "platform/Codecs.h"
+#include "platform/Files.h"
+#include "platform/native/StandInStore.h"
+
+#include <fmt/format.h>
+
+namespace mirel::standin {
+
+namespace {
+
+constexpr const char* SETTINGS_FILE = "standin/installation.json";
+constexpr const char* PUSH_BLOCKS[] = {"urbanAirship-ios", "urbanAirship-android"};
+
+std::string secret(std::size_t bytes) {
+    return platform::toHex(platform::secureRandomBytes(bytes));
+}
+
+Value madeSettings() {
+    Value settings = Value::map();
+    for (const char* block : PUSH_BLOCKS)
+        settings.set(block, Value::map({{"urbanAirshipAppKey", secret(11)}, {"urbanAirshipAppSecret", secret(11)}}));
+    settings.set("comScore_secret", secret(16));
+    for (const char* key : {"tapJoySecret-ios", "tapJoySecret-android", "iosQveAnalyticsSecret", "androidQveAnalyticsSecret"})
+        settings.set(key, secret(10));
+    return settings;
+}
+
+} // namespace
+
+bool PushService::authorized(const std::string& authorization) const {
+    if (!authorization.starts_with("Basic "))
+        return false;
+    const auto decoded = platform::base64Decode(authorization.substr(6));
+    if (!decoded || !contains(*decoded, ":"))
+        return false;
+    const auto found = _applications.find(before(*decoded, ":"));
+    return found != _applications.end() && platform::secretsEqual(found->second, after(*decoded, ":"));
+}
+
+PushService::Answer PushService::answer(const std::string& method, const std::string& apiName,
+                                        const std::string& deviceId, const std::string& authorization,
+                                        const std::string& body) {
+    if (!authorized(authorization))
+        return {401, "Unauthorized"};
+    const std::string key = apiName + "/" + deviceId;
+    if (method == "DELETE")
+        return {_registrations.erase(key) > 0 ? 204 : 404, ""};
+    auto settings = body.empty() ? Result<Value>(Value::map()) : parseJson(body);
+    if (!settings || !settings->isMap())
+        return {400, "the settings are no JSON object"};
+    const bool known = _registrations.contains(key);
+    _registrations[key] = std::move(*settings);
+    return {known ? 200 : 201, "OK"};
+}
+
+Result<Value> installationSettings(const std::string& dataFolder) {
+    const std::string path = dataFolder + "/" + SETTINGS_FILE;
+    Value settings = parseJson(platform::readFile(path).valueOr("")).valueOr(Value());
+    if (!settings.isMap()) {
+        settings = madeSettings();
+        if (auto written = platform::writeFile(path, toJson(settings)); !written)
+            return written.failure();
+    }
+    const auto storeKey = platform::native::StandInStore::publicKey(dataFolder);
+    if (!storeKey)
+        return storeKey.failure();
+    settings.set("googleLicenseKey", *storeKey);
+    return settings;
+}
+
+void mergeSettings(Value& configs, const Value& settings) {
+    for (const auto& [key, value] : settings.members()) {
+        if (!value.isMap() || !configs[key].isMap()) {
+            configs.set(key, value);
+            continue;
+        }
+        Value block = configs[key];
+        for (const auto& [member, setting] : value.members())
+            block.set(member, setting);
+        configs.set(key, block);
+    }
+}
+
+Value pushServiceAt(const std::string& host) {
+    Value blocks = Value::map();
+    for (const char* block : PUSH_BLOCKS)
+        blocks.set(block, Value::map({{"apiHost", host}}));
+    return blocks;
+}
+
+std::map<std::string, std::string> pushApplications(const Value& configs) {
+    std::map<std::string, std::string> applications;
+    for (const char* block : PUSH_BLOCKS) {
+        const Value& push = configs[block];
+        if (push["urbanAirshipAppKey"].truthy())
+            applications[push["urbanAirshipAppKey"].toText()] = push["urbanAirshipAppSecret"].toText();
+    }
+    return applications;
+}
+
+} // namespace mirel::standin

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "base/Value.h"
+
+#include <map>
+#include <string>
+
+namespace mirel::standin {
+
+/// The push service's REST interface for device tokens: PUT /api/device_tokens/ID/ (iOS) or /api/apids/ID/
+/// (Android) registers a device, with an optional JSON body of its settings; DELETE removes it. Each request
+/// must carry basic authentication by an application key and secret that the service was given.
+class PushService {
+public:
+    struct Answer {
+        int status;
+        std::string body;
+    };
+
+    /// `applications` maps each application key to its secret.
+    explicit PushService(std::map<std::string, std::string> applications) : _applications(std::move(applications)) {}
+
+    Answer answer(const std::string& method, const std::string& apiName, const std::string& deviceId,
+                  const std::string& authorization, const std::string& body);
+
+    /// "apiName/ID" → the settings registered.
+    const std::map<std::string, Value>& registrations() const { return _registrations; }
+
+private:
+    bool authorized(const std::string& authorization) const;
+
+    std::map<std::string, std::string> _applications;
+    std::map<std::string, Value> _registrations;
+};
+
+/// The settings of this installation that must never ship: the keys and secrets of the outside services,
+/// made on the first start and kept in the data folder; the store's public key among them. Objects in it
+/// fill the configuration's blocks of the same name.
+Result<Value> installationSettings(const std::string& dataFolder);
+
+/// Puts the settings into the configuration: a block member by member, anything else whole.
+void mergeSettings(Value& configs, const Value& settings);
+
+/// The push blocks' "apiHost", for a stand-in at that host.
+Value pushServiceAt(const std::string& host);
+
+/// The application keys and secrets of the push blocks of a configuration.
+std::map<std::string, std::string> pushApplications(const Value& configs);
+
+} // namespace mirel::standin
