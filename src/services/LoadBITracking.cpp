@@ -17,13 +17,13 @@ const char* const ASSET_LOADING = "assetLoading";
 /// What the device services know of the device, over what the runtime does.
 extensions::DeviceInfo describeDevice() {
     const auto& device = platform::Device::instance();
-    extensions::DeviceInfo description{.platform = device.manufacturer,
+    extensions::DeviceInfo description{.systemVersion = device.os,
                                        .model = device.manufacturer,
-                                       .systemVersion = device.os,
+                                       .platform = device.manufacturer,
+                                       .openUdid = "NULL",
                                        .IMEI = "NULL",
                                        .androidID = "NULL",
-                                       .odin = "NULL",
-                                       .openUdid = "NULL"};
+                                       .odin = "NULL"};
     if (!device.isIOS() && !device.isAndroid())
         return description;
     const auto info = extensions::WrenloExtensionContext::instance().identity().getDeviceInfo();

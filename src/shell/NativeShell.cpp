@@ -27,7 +27,9 @@
 #include "shell/AuthenticationManager.h"
 #include "shell/DesktopHostPage.h"
 #include "shell/Properties.h"
+#include "extensions/WrenloExtensionContext.h"
 #include "system/nativebridge/NativeBridge.h"
+#include "system/nativebridge/uatracking/UATrackingManagers.h"
 #include "system/nativebridge/common/BaseNotificationManager.h"
 #include "system/nativebridge/android/MonetizationManagerAndroid.h"
 #include "system/nativebridge/ios/MonetizationManagerIOS.h"
@@ -241,10 +243,18 @@ std::string MobileShell::storeCommand(const std::string& argument) {
 }
 
 void MobileShell::startMeasurement() {
+    const auto& properties = Properties::instance();
+    extensions::WrenloExtensionContext::instance().crittercism().init(
+        properties.setting(properties.oniOS() ? "crittercismAppID-ios" : "crittercismAppID-android"));
     extensions::ComScoreManager::instance().init();
 }
 
 void IOSShell::installManagers() {
+    auto& bridge = nativebridge::NativeBridge::instance();
+    if (Properties::instance().getIOSMajorVersion() >= FIRST_TRACKED_IOS_VERSION)
+        bridge.setUATrackingManager(std::make_shared<nativebridge::UATrackingManagerIOS>());
+    Clock::schedule({this, [] { extensions::WrenloExtensionContext::instance().initMuteSwitch(); }}, NOTIFICATIONS_DELAY);
+
     auto& world = vexlin::ServerCommunicationManager::instance().worldLoader();
     if (world.playerLoaded())
         installStore();
@@ -274,9 +284,32 @@ bool AndroidShell::hasOwnNotificationsManager() const {
     return dynamic_cast<const nativebridge::NotificationsManagerDROID*>(current) != nullptr;
 }
 
+void IOSShell::onActivate() {
+    MobileShell::onActivate();
+    extensions::WrenloExtensionContext::instance().initMuteSwitch();
+}
+
 void AndroidShell::installManagers() {
-    nativebridge::NativeBridge::instance().setMonetizationManager(
-        create<nativebridge::MonetizationManagerAndroid>());
+    auto& bridge = nativebridge::NativeBridge::instance();
+    auto& device = extensions::WrenloExtensionContext::instance();
+    bridge.setMonetizationManager(create<nativebridge::MonetizationManagerAndroid>());
+    bridge.setUATrackingManager(std::make_shared<nativebridge::UATrackingManagerDROID>());
+    bridge.isBrowserAvailable = device.isBrowserAvailable();
+    device.initHeadsetPlug();
+    vexlin::ServerCommunicationManager::instance().worldLoader().once(iso::WorldLoader::PLAYER_LOADED, this,
+                                                                      &AndroidShell::checkVideo);
+}
+
+void AndroidShell::onActivate() {
+    MobileShell::onActivate();
+    nativebridge::NativeBridge::instance().isBrowserAvailable =
+        extensions::WrenloExtensionContext::instance().isBrowserAvailable();
+}
+
+void AndroidShell::checkVideo() {
+    const auto graphics = extensions::WrenloExtensionContext::instance().getOpenGLInfo();
+    // A software renderer ("sample") cannot keep up with video.
+    nativebridge::NativeBridge::instance().supportsVideo = graphics && !contains(*graphics, "sample");
 }
 
 } // namespace mirel::shell

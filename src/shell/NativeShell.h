@@ -74,6 +74,7 @@ private:
     void replaceNotifications();
     void restoreNotifications();
 
+    /// Crash reporting and audience measurement.
     void startMeasurement();
     void registerDeviceCommands();
     /// What the device's store holds, or the answer to its sheet: "confirm", "cancel" or "fail".
@@ -83,8 +84,12 @@ private:
 
 /// Starts the game on an iOS device.
 class IOSShell : public MobileShell {
+public:
+    static constexpr int FIRST_TRACKED_IOS_VERSION = 6;
+
 protected:
     void installManagers() override;
+    void onActivate() override;
     std::shared_ptr<nativebridge::INotificationsManager> newNotificationsManager() const override;
     bool hasOwnNotificationsManager() const override;
     std::string_view localNotificationsConstant() const override { return "NOTIFICATION_LOCAL_ENABLED_IOS"; }
@@ -98,9 +103,14 @@ private:
 class AndroidShell : public MobileShell {
 protected:
     void installManagers() override;
+    void onActivate() override;
     std::shared_ptr<nativebridge::INotificationsManager> newNotificationsManager() const override;
     bool hasOwnNotificationsManager() const override;
     std::string_view localNotificationsConstant() const override { return "NOTIFICATION_LOCAL_ENABLED_ANDROID"; }
+
+private:
+    /// The graphics description tells whether the device plays video.
+    void checkVideo();
 };
 
 } // namespace mirel::shell

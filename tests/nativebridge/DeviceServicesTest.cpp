@@ -1,6 +1,8 @@
+#include "extensions/WrenloExtensionContext.h"
 #include "extensions/central/net/AutoRetryURLLoader.h"
 #include "extensions/notifications/UrbanAirshipTokenProcessor.h"
 #include "platform/Device.h"
+#include "platform/ExtensionContext.h"
 #include "platform/Random.h"
 #include "support/GameTest.h"
 #include "system/nativebridge/android/MonetizationManagerAndroid.h"
@@ -86,6 +88,38 @@ TEST_F(DeviceServicesTest, ComeBackRemindersBeginOnDayOne) {
     const std::pair<int, int> cases[] = {{7, 1}, {8, 1}, {4, 4}, {0, 8}, {-1, 8}, {9, 8}};
     for (const auto& [daysLeft, firstDay] : cases)
         EXPECT_EQ(BaseNotificationManager::firstComeBackDay(daysLeft), firstDay) << daysLeft;
+}
+
+TEST_F(DeviceServicesTest, TheDesktopHasNoDeviceToAskAndAnswersNothing) {
+    auto& device = extensions::WrenloExtensionContext::instance();
+    EXPECT_EQ(extensions::WrenloExtensionContext::currentContext(), nullptr);
+    EXPECT_FALSE(device.isBrowserAvailable());
+    EXPECT_FALSE(device.cloudExist("save"));
+    EXPECT_FALSE(device.audioGainFocus());
+    EXPECT_EQ(device.getOpenGLInfo(), std::nullopt);
+    EXPECT_EQ(device.getExternalFilesDir(), std::nullopt);
+    device.exitGame();
+    device.initMuteSwitch();
+
+    const auto first = device.identity().getUserId();
+    EXPECT_EQ(first.size(), 36u);
+    EXPECT_EQ(first[8], '-');
+    EXPECT_EQ(first.find_first_not_of("0123456789ABCDEF-"), std::string::npos);
+    EXPECT_EQ(device.identity().getDeviceInfo()->openUdid, "this is unique");
+}
+
+TEST_F(DeviceServicesTest, APhoneDescribesItselfInTheRecordOfTwentyOneFacts) {
+    for (const char* manufacturer : {"Mirel iOS", "Mirel Android"}) {
+        Instances::clear();
+        platform::Device::instance().manufacturer = manufacturer;
+        const auto info = extensions::WrenloExtensionContext::instance().identity().getDeviceInfo();
+        ASSERT_TRUE(info) << manufacturer;
+        const bool isIOS = contains(manufacturer, "iOS");
+        EXPECT_EQ(info->IOSAdTrackEnabled.empty(), !isIOS) << manufacturer;
+        EXPECT_EQ(info->androidID.empty(), isIOS) << manufacturer;
+        EXPECT_FALSE(info->openUdid.empty());
+    }
+    EXPECT_EQ(extensions::DeviceInfo::fromRecord(platform::nativeRecord("Something", {})), std::nullopt);
 }
 
 } // namespace

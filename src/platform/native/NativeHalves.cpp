@@ -4,6 +4,7 @@
 #include "platform/ExtensionContext.h"
 #include "platform/native/AppStoreHalf.h"
 #include "platform/native/ComScoreHalf.h"
+#include "platform/native/DeviceServicesHalf.h"
 #include "platform/native/KPLXHalf.h"
 #include "platform/native/NotificationsHalf.h"
 #include "platform/native/StoreBillingHalf.h"
@@ -28,6 +29,7 @@ std::shared_ptr<NativeExtension> make() {
 constexpr Half HALVES[] = {
     {AppStoreHalf::EXTENSION_ID, true, false, &make<AppStoreHalf>},
     {ComScoreHalf::EXTENSION_ID, true, true, &make<ComScoreHalf>},
+    {DeviceServicesHalf::EXTENSION_ID, true, true, &make<DeviceServicesHalf>},
     {KPLXHalf::EXTENSION_ID, true, true, &make<KPLXHalf>},
     {NotificationsHalf::EXTENSION_ID, true, true, &make<NotificationsHalf>},
     {StoreBillingHalf::EXTENSION_ID, false, true, &make<StoreBillingHalf>},

@@ -9,6 +9,7 @@
 #include "platform/Signing.h"
 #include "platform/Time.h"
 #include "platform/display/Display.h"
+#include "platform/native/DeviceLook.h"
 
 #include <fmt/format.h>
 
@@ -22,44 +23,11 @@ constexpr const char* CATALOGUE_FILE = "store-catalogue.json";
 constexpr const char* TRANSACTIONS_FILE = "device/store-transactions.json";
 constexpr const char* KEY_FILE = "device/store-key.pem";
 
-/// The device's own look, which is not the game's.
-constexpr const char* SYSTEM_FONT = "DejaVu Sans";
-constexpr std::uint32_t SHEET_WHITE = 0xF7F7F7;
-constexpr std::uint32_t SYSTEM_GREY = 0x6D6D72;
-constexpr std::uint32_t SYSTEM_INK = 0x1C1C1E;
-constexpr std::uint32_t SYSTEM_BLUE = 0x0A66D8;
 constexpr double SHEET_WIDTH = 560;
 constexpr double SHEET_HEIGHT = 250;
-constexpr double SHEET_BUTTON_WIDTH = 220;
-constexpr double SHEET_BUTTON_HEIGHT = 52;
 
 std::string dataPath(const std::string& dataFolder, const char* name) {
     return dataFolder + "/" + name;
-}
-
-TextField& addSystemText(Sprite& parent, std::string_view text, double size, std::uint32_t color, bool bold = false) {
-    auto& label = parent.addNew<TextField>();
-    label.setDefaultTextFormat({.font = SYSTEM_FONT, .size = size, .color = color, .bold = bold});
-    label.setText(text);
-    label.setSize(label.textWidth() + 2 * TextField::GUTTER + 4, label.textHeight() + 2 * TextField::GUTTER);
-    label.setMouseEnabled(false);
-    return label;
-}
-
-Sprite& addSheetButton(Sprite& sheet, std::string name, std::string_view text, bool filled, double x) {
-    auto& button = sheet.addNew<Sprite>();
-    button.setName(std::move(name));
-    button.setButtonMode(true);
-    button.setPosition(x, SHEET_HEIGHT - SHEET_BUTTON_HEIGHT - 24);
-    auto& graphics = button.graphics();
-    if (filled)
-        graphics.beginFill(SYSTEM_BLUE);
-    else
-        graphics.lineStyle(2, SYSTEM_BLUE).beginFill(SHEET_WHITE);
-    graphics.drawRoundRect(0, 0, SHEET_BUTTON_WIDTH, SHEET_BUTTON_HEIGHT, 26);
-    auto& label = addSystemText(button, text, 20, filled ? 0xFFFFFF : SYSTEM_BLUE, true);
-    label.setPosition((SHEET_BUTTON_WIDTH - label.width()) / 2, (SHEET_BUTTON_HEIGHT - label.height()) / 2);
-    return button;
 }
 
 } // namespace
@@ -191,28 +159,21 @@ bool StandInStore::answerSheet(SheetAnswer answer) {
 
 void StandInStore::showSheet(const StoreProduct& product) {
     auto& stage = Stage::instance();
-    _sheet = create<Sprite>();
-    _sheet->setName(SHEET_NAME);
-    // The shade keeps the game from taps while the device asks.
-    _sheet->graphics().beginFill(0x000000, 0.45).drawRect(0, 0, stage.stageWidth(), stage.stageHeight());
-
-    auto& panel = _sheet->addNew<Sprite>();
-    panel.setName("panel");
-    panel.setPosition((stage.stageWidth() - SHEET_WIDTH) / 2, stage.stageHeight() - SHEET_HEIGHT + 16);
-    panel.graphics().lineStyle(1, 0xC7C7CC).beginFill(SHEET_WHITE).drawRoundRect(0, 0, SHEET_WIDTH, SHEET_HEIGHT, 32);
-
-    addSystemText(panel, "This device's store", 14, SYSTEM_GREY).setPosition(24, 16);
-    auto& title = addSystemText(panel, product.title, 24, SYSTEM_INK, true);
+    _sheet = look::shade(SHEET_NAME);
+    auto& panel = look::panel(*_sheet, (stage.stageWidth() - SHEET_WIDTH) / 2, stage.stageHeight() - SHEET_HEIGHT + 16,
+                              SHEET_WIDTH, SHEET_HEIGHT);
+    auto& title = look::text(panel, product.title, 24, look::INK, true);
     title.setName("title_txt");
     title.setPosition(24, 44);
-    addSystemText(panel, product.description, 16, SYSTEM_GREY).setPosition(24, 82);
-    auto& price = addSystemText(panel, formatPrice(product.price), 24, SYSTEM_INK, true);
+    look::text(panel, product.description, 16, look::GREY).setPosition(24, 82);
+    auto& price = look::text(panel, formatPrice(product.price), 24, look::INK, true);
     price.setName("price_txt");
     price.setPosition(SHEET_WIDTH - price.width() - 24, 44);
 
-    addSheetButton(panel, "cancel_btn", "Cancel", false, 40)
+    const double buttonsAt = SHEET_HEIGHT - look::BUTTON_HEIGHT - 24;
+    look::button(panel, "cancel_btn", "Cancel", false, 40, buttonsAt)
         .addEventListener(MouseEvent::CLICK, this, [this] { answerSheet(SheetAnswer::CANCEL); });
-    addSheetButton(panel, "buy_btn", "Buy", true, SHEET_WIDTH - SHEET_BUTTON_WIDTH - 40)
+    look::button(panel, "buy_btn", "Buy", true, SHEET_WIDTH - look::BUTTON_WIDTH - 40, buttonsAt)
         .addEventListener(MouseEvent::CLICK, this, [this] { answerSheet(SheetAnswer::CONFIRM); });
     stage.addChild(_sheet);
 }

@@ -1,0 +1,51 @@
+#include "platform/native/DeviceLook.h"
+
+#include "platform/display/Display.h"
+
+namespace mirel::platform::native::look {
+
+using namespace display;
+
+std::shared_ptr<Sprite> shade(const std::string& name) {
+    auto& stage = Stage::instance();
+    auto sprite = create<Sprite>();
+    sprite->setName(name);
+    sprite->graphics().beginFill(0x000000, 0.45).drawRect(0, 0, stage.stageWidth(), stage.stageHeight());
+    return sprite;
+}
+
+Sprite& panel(Sprite& shade, double x, double y, double width, double height) {
+    auto& panel = shade.addNew<Sprite>();
+    panel.setName("panel");
+    panel.setPosition(x, y);
+    panel.graphics().lineStyle(1, 0xC7C7CC).beginFill(PANEL).drawRoundRect(0, 0, width, height, 32);
+    text(panel, "This device", 14, GREY).setPosition(24, 16);
+    return panel;
+}
+
+TextField& text(Sprite& parent, std::string_view words, double size, std::uint32_t color, bool bold) {
+    auto& label = parent.addNew<TextField>();
+    label.setDefaultTextFormat({.font = SYSTEM_FONT, .size = size, .color = color, .bold = bold});
+    label.setText(words);
+    label.setSize(label.textWidth() + 2 * TextField::GUTTER + 4, label.textHeight() + 2 * TextField::GUTTER);
+    label.setMouseEnabled(false);
+    return label;
+}
+
+Sprite& button(Sprite& parent, std::string name, std::string_view label, bool filled, double x, double y) {
+    auto& button = parent.addNew<Sprite>();
+    button.setName(std::move(name));
+    button.setButtonMode(true);
+    button.setPosition(x, y);
+    auto& graphics = button.graphics();
+    if (filled)
+        graphics.beginFill(BLUE);
+    else
+        graphics.lineStyle(2, BLUE).beginFill(PANEL);
+    graphics.drawRoundRect(0, 0, BUTTON_WIDTH, BUTTON_HEIGHT, 26);
+    auto& words = text(button, label, 20, filled ? 0xFFFFFF : BLUE, true);
+    words.setPosition((BUTTON_WIDTH - words.width()) / 2, (BUTTON_HEIGHT - words.height()) / 2);
+    return button;
+}
+
+} // namespace mirel::platform::native::look

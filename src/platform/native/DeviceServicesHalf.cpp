@@ -1,0 +1,131 @@
+#include "platform/native/DeviceServicesHalf.h"
+
+#include "platform/Application.h"
+#include "platform/Device.h"
+#include "platform/display/Display.h"
+#include "platform/native/DeviceLook.h"
+#include "platform/native/NotificationsHalf.h"
+
+#include <fmt/format.h>
+
+namespace mirel::platform::native {
+
+using namespace display;
+
+namespace {
+
+constexpr double ALERT_WIDTH = 460;
+constexpr double ALERT_HEIGHT = 230;
+
+NativeMethod answer(Value value) {
+    return [value = std::move(value)](ExtensionContext&, const NativeArguments&) { return value; };
+}
+
+} // namespace
+
+std::optional<NativeMethods> DeviceServicesHalf::methodsFor(const std::optional<std::string>& contextType) {
+    if (contextType == "UA")
+        return NativeMethods{{"uaInitialize", answer({})}};
+    return NativeExtension::methodsFor(contextType);
+}
+
+NativeMethods DeviceServicesHalf::methods() {
+    const auto flag = [this](bool DeviceServicesHalf::*member, bool value) {
+        return [half = Weak<DeviceServicesHalf>(this), member, value](ExtensionContext&, const NativeArguments&) {
+            if (half)
+                half.get()->*member = value;
+            return Value(true);
+        };
+    };
+    return {
+        {"getDeviceInfo", bind(&DeviceServicesHalf::getDeviceInfo)},
+        {"getUserId", [](auto&, const auto&) { return Value(NotificationsHalf::deviceToken().substr(0, 32)); }},
+        {"showNativePopup", bind(&DeviceServicesHalf::showNativePopup)},
+        {"rateMe", answer({})},
+        {"setClipboardString",
+         [half = Weak<DeviceServicesHalf>(this)](auto&, const NativeArguments& arguments) {
+             if (half)
+                 half->clipboard = nativeValue(arguments, 0).toText();
+             return Value();
+         }},
+        {"initCrittercism",
+         [half = Weak<DeviceServicesHalf>(this)](auto&, const NativeArguments& arguments) {
+             if (half)
+                 half->crashReportingId = nativeValue(arguments, 0).toText();
+             return Value();
+         }},
+        {"isAppInstalled", answer(false)},
+        {"getExternalFilesDir", answer(Application::instance().folder() + "/../Library/Caches")},
+        {"checkMediaAvailability", answer(true)},
+        {"mockMediaAvailability", answer({})},
+        {"initMuteSwitch", flag(&DeviceServicesHalf::muteSwitchWatched, true)},
+        {"initHeadsetPlug", flag(&DeviceServicesHalf::headsetWatched, true)},
+        {"exitGame",
+         [](auto&, const auto&) {
+             Application::instance().exit();
+             return Value();
+         }},
+        {"cloudRead", answer({})},
+        {"cloudWrite", answer({})},
+        {"cloudExist", answer(false)},
+        {"isBrowserAvailable", answer(true)},
+        {"getOpenGLInfo", [](auto&, const auto&) {
+             return Value("OpenGL ES 3.0 Mirel|" + Device::instance().manufacturer);
+         }},
+        {"audioGainFocus", flag(&DeviceServicesHalf::hasAudioFocus, true)},
+        {"audioAbandonFocus", flag(&DeviceServicesHalf::hasAudioFocus, false)},
+        {"setIsDisconnected", answer({})},
+    };
+}
+
+Value DeviceServicesHalf::getDeviceInfo(ExtensionContext&, const NativeArguments&) {
+    const auto& device = Device::instance();
+    const std::string token = NotificationsHalf::deviceToken();
+    const bool isIOS = device.isIOS();
+    const std::string model = isIOS ? "Mirel Tablet (iOS)" : "Mirel Tablet (Android)";
+    const std::string uuid = fmt::format("{}-{}-{}-{}-{}", token.substr(0, 8), token.substr(8, 4), token.substr(12, 4),
+                                         token.substr(16, 4), token.substr(20, 12));
+    return nativeRecord("com.jastrel.wrenloextensions.DeviceInfo",
+                        {"Mirel tablet", isIOS ? "iOS" : "Android", after(device.os, isIOS ? "iOS " : "Android "),
+                         model, model, isIOS ? "MirelTablet1,1" : "mirel_tablet", token.substr(0, 40),
+                         "02:00:00:00:00:00", "Stand-in Mobile", "020000000000", isIOS ? "" : "35" + token.substr(40, 13),
+                         device.language.size() >= 5 ? device.language.substr(3, 2) : "US", device.language.substr(0, 2),
+                         isIOS ? uuid : "", isIOS ? "enc:" + token.substr(32, 32) : "", isIOS ? "true" : "",
+                         isIOS ? uuid : "", isIOS ? "enc:" + token.substr(0, 32) : "", isIOS ? "" : token.substr(0, 16),
+                         isIOS ? "" : token.substr(16, 40), isIOS ? "" : token.substr(48, 16)});
+}
+
+Value DeviceServicesHalf::showNativePopup(ExtensionContext&, const NativeArguments& arguments) {
+    closeAlert();
+    auto& stage = Stage::instance();
+    _alert = look::shade(ALERT_NAME);
+    auto& panel = look::panel(*_alert, (stage.stageWidth() - ALERT_WIDTH) / 2, (stage.stageHeight() - ALERT_HEIGHT) / 2,
+                              ALERT_WIDTH, ALERT_HEIGHT);
+    alertTitle = nativeValue(arguments, 0).toText();
+    auto& title = look::text(panel, alertTitle, 22, look::INK, true);
+    title.setName("title_txt");
+    title.setPosition(24, 44);
+    auto& message = panel.addNew<TextField>();
+    message.setDefaultTextFormat({.font = look::SYSTEM_FONT, .size = 16, .color = look::GREY});
+    message.setWordWrap(true);
+    message.setSize(ALERT_WIDTH - 48, 80);
+    message.setText(nativeValue(arguments, 1).toText());
+    message.setMouseEnabled(false);
+    message.setPosition(24, 80);
+    look::button(panel, "ok_btn", nativeValue(arguments, 2).toText(), true, (ALERT_WIDTH - look::BUTTON_WIDTH) / 2,
+                 ALERT_HEIGHT - look::BUTTON_HEIGHT - 20)
+        .addEventListener(MouseEvent::CLICK, this, [this] { closeAlert(); });
+    stage.addChild(_alert);
+    return {};
+}
+
+bool DeviceServicesHalf::closeAlert() {
+    if (!_alert)
+        return false;
+    _alert->removeFromParent();
+    releaseAtFrameEnd(std::move(_alert));
+    alertTitle.clear();
+    return true;
+}
+
+} // namespace mirel::platform::native
