@@ -73,7 +73,8 @@ Value GameServer::runAs(const Accounts::Account& account, const std::string& act
     if (action == "player.abtest")
         return success(Value::map({{"patches", _content.manifest()["patches"]}}));
     if (action == "player.qorvmonetization.get")
-        return success(Value::map({{"qorvRecords", _hog.grants(account)}, {"monetizationTokens", Value::list()}}));
+        return success(Value::map(
+            {{"qorvRecords", _hog.grants(account)}, {"monetizationTokens", _offers.tokens(account.userId)}}));
     if (action == "player.minigame.hog.start" || action == "player.minigame.hog.finish") {
         const auto result = action.ends_with("start") ? _hog.start(account, args) : _hog.finish(account, args);
         return result ? success(*result) : refusal(BAD_INPUT, result.error());

@@ -2,6 +2,7 @@
 
 #include "Accounts.h"
 #include "HogServer.h"
+#include "OfferNetwork.h"
 #include "Receipts.h"
 
 namespace mirel::standin {
@@ -15,7 +16,8 @@ public:
         : _accounts(accountsFolder),
           _content(content),
           _hog(accountsFolder + "/hog", content),
-          _receipts(std::move(receipts)) {}
+          _receipts(std::move(receipts)),
+          _offers(accountsFolder, {}) {}
 
     Value answer(const Value& batch, EpochMs now);
 
@@ -30,6 +32,8 @@ private:
     ContentNetwork& _content;
     HogServer _hog;
     Receipts _receipts;
+    /// Only read: the credits that the offer network keeps.
+    OfferNetwork _offers;
 };
 
 } // namespace mirel::standin

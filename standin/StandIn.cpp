@@ -82,6 +82,7 @@ public:
           _accounts(options.accountsFolder),
           social(options.accountsFolder, _accounts),
           push(options.pushApplications),
+          offers(options.accountsFolder, options.offerWallApplications),
           _game(options.accountsFolder, content,
                 Receipts(options.accountsFolder, options.storePublicKey,
                          options.storeCatalogue.empty() ? options.contentRoot + "/../app/store-catalogue.json"
@@ -129,6 +130,7 @@ private:
 public:
     SocialNetwork social;
     PushService push;
+    OfferNetwork offers;
 
 private:
     /// Runs under `mutex`, since the page is asked from `serve`.
@@ -203,6 +205,11 @@ private:
             _http.Put(path, device);
             _http.Delete(path, device);
         }
+        _http.Post("/offers/complete", [this](const Request& request, Response& response) {
+            serve({request.path}, response, [&] {
+                response.status = offers.complete(request.get_header_value("Authorization"), request.body, now());
+            });
+        });
         _http.Get("/flash_log", [this](const Request& request, Response& response) {
             serve({request.target}, response, [&] { response.set_content("ok", BINARY); });
         });

@@ -34,6 +34,8 @@ struct Options {
 
     /// The push service's applications: key → secret.
     std::map<std::string, std::string> pushApplications;
+    /// The offer wall's applications: id → secret.
+    std::map<std::string, std::string> offerWallApplications;
 };
 
 /// How a test can spoil an answer.

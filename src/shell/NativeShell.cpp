@@ -29,6 +29,8 @@
 #include "shell/Properties.h"
 #include "extensions/WrenloExtensionContext.h"
 #include "system/nativebridge/NativeBridge.h"
+#include "system/nativebridge/burstly/BurstlyManagerMobile.h"
+#include "system/nativebridge/tapjoy/TapJoyManager.h"
 #include "system/nativebridge/uatracking/UATrackingManagers.h"
 #include "system/nativebridge/common/BaseNotificationManager.h"
 #include "system/nativebridge/android/MonetizationManagerAndroid.h"
@@ -251,8 +253,14 @@ void MobileShell::startMeasurement() {
 
 void IOSShell::installManagers() {
     auto& bridge = nativebridge::NativeBridge::instance();
-    if (Properties::instance().getIOSMajorVersion() >= FIRST_TRACKED_IOS_VERSION)
+    const auto& properties = Properties::instance();
+    auto offers = create<nativebridge::TapJoyManagerIOS>();
+    bridge.setTapjoyManager(offers);
+    offers->init(properties.setting("tapJoyAppID-ios"), properties.setting("tapJoySecret-ios"));
+    if (properties.getIOSMajorVersion() >= FIRST_TRACKED_IOS_VERSION) {
+        bridge.setBurstlyManager(create<nativebridge::BurstlyManagerMobile>());
         bridge.setUATrackingManager(std::make_shared<nativebridge::UATrackingManagerIOS>());
+    }
     Clock::schedule({this, [] { extensions::WrenloExtensionContext::instance().initMuteSwitch(); }}, NOTIFICATIONS_DELAY);
 
     auto& world = vexlin::ServerCommunicationManager::instance().worldLoader();
@@ -292,7 +300,12 @@ void IOSShell::onActivate() {
 void AndroidShell::installManagers() {
     auto& bridge = nativebridge::NativeBridge::instance();
     auto& device = extensions::WrenloExtensionContext::instance();
+    const auto& properties = Properties::instance();
     bridge.setMonetizationManager(create<nativebridge::MonetizationManagerAndroid>());
+    bridge.setBurstlyManager(create<nativebridge::BurstlyManagerMobile>());
+    auto offers = create<nativebridge::TapJoyManagerAndroid>();
+    bridge.setTapjoyManager(offers);
+    offers->init(properties.setting("tapJoyAppID-android"), properties.setting("tapJoySecret-android"));
     bridge.setUATrackingManager(std::make_shared<nativebridge::UATrackingManagerDROID>());
     bridge.isBrowserAvailable = device.isBrowserAvailable();
     device.initHeadsetPlug();

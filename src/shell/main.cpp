@@ -8,6 +8,7 @@
 #include "platform/Window.h"
 #include "shell/Mirel_Mobile.h"
 #include "shell/Properties.h"
+#include "standin/OfferNetwork.h"
 #include "standin/PushService.h"
 #include "standin/StandIn.h"
 
@@ -112,13 +113,15 @@ Result<int> play(const Options& options) {
         standIn.emplace(standin::Options{.contentRoot = MIREL_BAKED_DIR "/content",
                                          .accountsFolder = platform::DataFolder::instance().path("standin"),
                                          .storePublicKey = (*settings)["googleLicenseKey"].toText(),
-                                         .pushApplications = standin::pushApplications(*configs)});
+                                         .pushApplications = standin::pushApplications(*configs),
+                                         .offerWallApplications = standin::OfferNetwork::applicationsOf(*configs)});
         if (const auto started = standIn->start(); !started)
             return started.failure();
         configs->set("serverUrl", standIn->url())
             .set("cdn_root", standIn->host())
             .set("hostPageUrl", standIn->url() + "/page");
         standin::mergeSettings(*configs, standin::pushServiceAt(standIn->host()));
+        configs->set("offerWallUrl", standIn->url() + "/offers");
         if (!(*configs)["KPLXServerURL"].truthy())
             configs->set("KPLXServerURL", standIn->socialUrl());
     }

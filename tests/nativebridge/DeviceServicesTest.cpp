@@ -6,7 +6,10 @@
 #include "platform/Random.h"
 #include "support/GameTest.h"
 #include "system/nativebridge/android/MonetizationManagerAndroid.h"
+#include "system/nativebridge/burstly/BurstlyManagerMobile.h"
 #include "system/nativebridge/common/BaseNotificationManager.h"
+#include "platform/native/AdsHalves.h"
+#include "shell/Properties.h"
 
 namespace mirel::nativebridge {
 namespace {
@@ -120,6 +123,28 @@ TEST_F(DeviceServicesTest, APhoneDescribesItselfInTheRecordOfTwentyOneFacts) {
         EXPECT_FALSE(info->openUdid.empty());
     }
     EXPECT_EQ(extensions::DeviceInfo::fromRecord(platform::nativeRecord("Something", {})), std::nullopt);
+}
+
+TEST_F(DeviceServicesTest, AHiddenBannerStaysHiddenHoweverOftenItWasAskedFor) {
+    platform::Device::instance().manufacturer = "Mirel Android";
+    shell::Properties::instance().setAppConfig(json(R"({"burstly-android": {"appID": "ads",
+        "banners": {"testBanner": "b"}, "interstitials": {"testInterstitial": "i"}, "buttons": {"testButton": "t"}}})"));
+    const auto ads = create<BurstlyManagerMobile>();
+    ads->init("testBanner", "testInterstitial", "testButton");
+    const auto* half = platform::NativeExtensions::instance().half<platform::native::BannerAdsHalf>(
+        platform::native::BannerAdsHalf::EXTENSION_ID);
+
+    ads->showBanner();
+    ads->showBanner();
+    ads->hideBanner();
+    runFor(65s);
+    EXPECT_EQ(half->bannersShown, 2) << "no refresh is left behind";
+    EXPECT_FALSE(half->bannerIsShown());
+
+    ads->showBanner();
+    runFor(31s);
+    EXPECT_EQ(half->bannersShown, 4) << "a showing banner is reloaded";
+    EXPECT_TRUE(ads->isShowingBanner());
 }
 
 } // namespace

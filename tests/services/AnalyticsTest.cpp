@@ -64,6 +64,7 @@ TEST_F(AnalyticsTest, MoneyAndTimingsLeaveAtOnce) {
 
 TEST_F(AnalyticsTest, APhoneWithoutDeviceServicesStillDescribesItself) {
     platform::Device::instance().manufacturer = "Android";
+    platform::NativeExtensions::instance().uninstall("com.jastrel.wrenloextensions");
     logIn();
     LoadBITracking::trackSystem();
     BITrack::instance().flush();

@@ -12,6 +12,7 @@
 #include "platform/display/TextField.h"
 #include "platform/native/KPLXHalf.h"
 #include "support/GameTest.h"
+#include "system/nativebridge/NativeBridge.h"
 
 #include <sstream>
 
@@ -29,6 +30,11 @@ protected:
         game.options().config.set("KPLXEnabled", "true");
         game.start();
         ASSERT_TRUE(game.runUntil([] { return KPLXManager::instance().isReady(); }));
+        // A new player is asked once, a second after the start, whether the game may send notifications.
+        game.runFor(1500ms);
+        const auto* notifications = nativebridge::NativeBridge::instance().getNotificationsManager();
+        if (notifications && notifications->obtainingConsent())
+            expect("tap no_btn");
     }
 
     void expect(const std::string& line) {

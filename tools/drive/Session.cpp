@@ -15,6 +15,7 @@
 #include "platform/LocalConnection.h"
 #include "platform/Random.h"
 #include "platform/Window.h"
+#include "standin/OfferNetwork.h"
 #include "standin/PushService.h"
 #include "shell/AuthenticationManager.h"
 #include "shell/CommandCallManager.h"
@@ -61,7 +62,8 @@ Session::Session(Options options) : _options(std::move(options)) {
         standin::Options{.contentRoot = MIREL_BAKED_DIR "/content",
                          .accountsFolder = _options.dataDir + "/standin",
                          .storePublicKey = _installation["googleLicenseKey"].toText(),
-                         .pushApplications = standin::pushApplications(configs)});
+                         .pushApplications = standin::pushApplications(configs),
+                         .offerWallApplications = standin::OfferNetwork::applicationsOf(configs)});
     orThrow(_standIn->start());
 }
 
@@ -90,6 +92,7 @@ Value Session::configuration() const {
     Value configs = shippedConfiguration();
     standin::mergeSettings(configs, _installation);
     standin::mergeSettings(configs, standin::pushServiceAt(_standIn->host()));
+    configs.set("offerWallUrl", _standIn->url() + "/offers");
     configs.set("serverUrl", _standIn->url())
         .set("cdn_root", _standIn->host())
         .set("KPLXServerURL", _standIn->socialUrl())

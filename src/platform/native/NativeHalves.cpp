@@ -2,6 +2,7 @@
 
 #include "platform/Device.h"
 #include "platform/ExtensionContext.h"
+#include "platform/native/AdsHalves.h"
 #include "platform/native/AppStoreHalf.h"
 #include "platform/native/ComScoreHalf.h"
 #include "platform/native/DeviceServicesHalf.h"
@@ -28,6 +29,8 @@ std::shared_ptr<NativeExtension> make() {
 
 constexpr Half HALVES[] = {
     {AppStoreHalf::EXTENSION_ID, true, false, &make<AppStoreHalf>},
+    {BannerAdsHalf::EXTENSION_ID, true, true, &make<BannerAdsHalf>},
+    {OfferWallHalf::EXTENSION_ID, true, true, &make<OfferWallHalf>},
     {ComScoreHalf::EXTENSION_ID, true, true, &make<ComScoreHalf>},
     {DeviceServicesHalf::EXTENSION_ID, true, true, &make<DeviceServicesHalf>},
     {KPLXHalf::EXTENSION_ID, true, true, &make<KPLXHalf>},

@@ -1,0 +1,180 @@
+#include "platform/native/AdsHalves.h"
+
+#include "platform/display/Display.h"
+#include "platform/native/DeviceLook.h"
+
+#include <fmt/format.h>
+
+namespace mirel::platform::native {
+
+using namespace display;
+
+namespace {
+
+constexpr double WALL_WIDTH = 620;
+constexpr double WALL_HEIGHT = 360;
+constexpr double BANNER_WIDTH = 468;
+constexpr double BANNER_HEIGHT = 60;
+
+NativeMethod nothing() {
+    return [](ExtensionContext&, const NativeArguments&) { return Value(); };
+}
+
+void release(std::shared_ptr<Sprite>& sprite) {
+    sprite->removeFromParent();
+    releaseAtFrameEnd(std::move(sprite));
+}
+
+} // namespace
+
+NativeMethods OfferWallHalf::methods() {
+    const auto keep = [this](std::string OfferWallHalf::*member) {
+        return [half = Weak<OfferWallHalf>(this), member](ExtensionContext&, const NativeArguments& arguments) {
+            if (half)
+                half.get()->*member = nativeValue(arguments, 0).toText();
+            return Value();
+        };
+    };
+    const auto report = [](const char* code) {
+        return [code](ExtensionContext& context, const NativeArguments&) {
+            context.dispatchStatusEventAsync(code, "");
+            return Value();
+        };
+    };
+    return {{"connect", bind(&OfferWallHalf::connect)},
+            {"setUserId", keep(&OfferWallHalf::_userId)},
+            {"setOfferNetwork", keep(&OfferWallHalf::_network)},
+            {"setLoggingEnabled", nothing()},
+            {"setTransitionEffect", nothing()},
+            {"showOffers", bind(&OfferWallHalf::showOffers)},
+            {"getFullScreenAd", report("TJ_GET_FULLSCREEN_AD")},
+            {"showFullScreenAd", report("TJ_VIEW_CLOSED")},
+            {"getDailyRewardAd", report("TJ_GET_DAILY_REWARD_AD_FAILED")},
+            {"showDailyRewardAd", report("TJ_VIEW_CLOSED")},
+            {"getDisplayAd", nothing()}};
+}
+
+Value OfferWallHalf::connect(ExtensionContext&, const NativeArguments& arguments) {
+    _appId = nativeValue(arguments, 0).toText();
+    _secret = nativeValue(arguments, 1).toText();
+    return true;
+}
+
+Value OfferWallHalf::showOffers(ExtensionContext& context, const NativeArguments&) {
+    if (_wall || _network.empty()) {
+        context.dispatchStatusEventAsync("TJ_SHOW_OFFERWALL_FAILED", "");
+        return {};
+    }
+    auto& stage = Stage::instance();
+    _wall = look::shade(WALL_NAME);
+    auto& panel = look::panel(*_wall, (stage.stageWidth() - WALL_WIDTH) / 2, (stage.stageHeight() - WALL_HEIGHT) / 2,
+                              WALL_WIDTH, WALL_HEIGHT);
+    look::text(panel, "Earn gems with offers", 24, look::INK, true).setPosition(24, 40);
+    double y = 100;
+    for (const Offer& offer : OFFERS) {
+        look::text(panel, offer.title, 18, look::INK).setPosition(24, y + 14);
+        look::button(panel, fmt::format("{}_btn", offer.id), fmt::format("Earn {} gems", offer.gems), true,
+                     WALL_WIDTH - look::BUTTON_WIDTH - 24, y)
+            .addEventListener(MouseEvent::CLICK, this, [this, id = std::string(offer.id)] { completeOffer(id); });
+        y += 76;
+    }
+    look::button(panel, "close_btn", "Close", false, (WALL_WIDTH - look::BUTTON_WIDTH) / 2,
+                 WALL_HEIGHT - look::BUTTON_HEIGHT - 20)
+        .addEventListener(MouseEvent::CLICK, this, [this] { closeWall(); });
+    stage.addChild(_wall);
+    return {};
+}
+
+bool OfferWallHalf::completeOffer(std::string_view offerId) {
+    const auto* offer = std::ranges::find(OFFERS, offerId, &Offer::id);
+    if (!_wall || offer == std::end(OFFERS))
+        return false;
+    // The offer network hears of it with the application's credentials, and credits the player at the server.
+    HttpRequest request(_network + "/complete");
+    request.method = "POST";
+    request.user = _appId;
+    request.password = _secret;
+    request.contentType = "application/json";
+    request.body = toJson(Value::map({{"userId", _userId}, {"offer", offer->id}, {"hardCash", offer->gems}}));
+    _reports.push_back(Http::instance().start(request, {this, [](HttpResponse&) {}}));
+    return true;
+}
+
+bool OfferWallHalf::closeWall() {
+    if (!_wall)
+        return false;
+    release(_wall);
+    reportToAll("TJ_VIEW_CLOSED", "");
+    return true;
+}
+
+NativeMethods BannerAdsHalf::methods() {
+    return {{"init", nothing()},
+            {"initZone",
+             [half = Weak<BannerAdsHalf>(this)](ExtensionContext&, const NativeArguments& arguments) {
+                 if (half)
+                     half->_zoneKinds[nativeValue(arguments, 0).toText()] = nativeValue(arguments, 1).toText();
+                 return Value();
+             }},
+            {"showZone", bind(&BannerAdsHalf::showZone)},
+            {"hideZone", bind(&BannerAdsHalf::hideZone)},
+            {"isCached",
+             [half = Weak<BannerAdsHalf>(this)](ExtensionContext&, const NativeArguments& arguments) {
+                 return Value(half && half->_cached.contains(nativeValue(arguments, 0).toText()));
+             }},
+            {"cacheZone",
+             [half = Weak<BannerAdsHalf>(this)](ExtensionContext&, const NativeArguments& arguments) {
+                 if (half)
+                     half->_cached.insert(nativeValue(arguments, 0).toText());
+                 return Value();
+             }},
+            {"setUserInfo", nothing()}};
+}
+
+Value BannerAdsHalf::showZone(ExtensionContext&, const NativeArguments& arguments) {
+    const std::string zone = nativeValue(arguments, 0).toText();
+    const auto kind = _zoneKinds.find(zone);
+    if (kind == _zoneKinds.end())
+        return {};
+    auto& stage = Stage::instance();
+    if (kind->second == "interstitial") {
+        if (_interstitial)
+            return {};
+        _interstitial = look::shade(INTERSTITIAL_NAME);
+        auto& panel = look::panel(*_interstitial, (stage.stageWidth() - 520) / 2, (stage.stageHeight() - 300) / 2, 520, 300);
+        look::text(panel, "Advertisement", 24, look::INK, true).setPosition(24, 40);
+        look::text(panel, "A word from a sponsor of this device.", 17, look::GREY).setPosition(24, 90);
+        look::button(panel, "close_btn", "Close ad", true, (520 - look::BUTTON_WIDTH) / 2, 300 - look::BUTTON_HEIGHT - 24)
+            .addEventListener(MouseEvent::CLICK, this, [this] { closeInterstitial(); });
+        stage.addChild(_interstitial);
+        return {};
+    }
+    if (_banner)
+        release(_banner);
+    ++bannersShown;
+    _banner = create<Sprite>();
+    _banner->setName(BANNER_NAME);
+    _banner->setPosition((stage.stageWidth() - BANNER_WIDTH) / 2, stage.stageHeight() - BANNER_HEIGHT - 4);
+    _banner->graphics().lineStyle(1, 0xC7C7CC).beginFill(look::PANEL).drawRoundRect(0, 0, BANNER_WIDTH, BANNER_HEIGHT, 12);
+    look::text(*_banner, "Ad", 12, look::GREY).setPosition(8, 4);
+    look::text(*_banner, fmt::format("Banner {}: gardening tools for every season", bannersShown), 16, look::INK)
+        .setPosition(40, 18);
+    stage.addChild(_banner);
+    return {};
+}
+
+Value BannerAdsHalf::hideZone(ExtensionContext&, const NativeArguments& arguments) {
+    if (_zoneKinds[nativeValue(arguments, 0).toText()] != "interstitial" && _banner)
+        release(_banner);
+    return {};
+}
+
+bool BannerAdsHalf::closeInterstitial() {
+    if (!_interstitial)
+        return false;
+    release(_interstitial);
+    reportToAll("INTERSTITIAL_WILL_DISMISS", "");
+    return true;
+}
+
+} // namespace mirel::platform::native

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "base/Value.h"
+
+#include <map>
+#include <string>
+
+namespace mirel::standin {
+
+/// The offer wall's network: it hears, with the application's id and secret, that a player completed an
+/// offer, and keeps a credit for that player, which the game server hands out as a monetization token. Each
+/// player's credits are a file of their own.
+class OfferNetwork {
+public:
+    OfferNetwork(std::string folder, std::map<std::string, std::string> applications)
+        : _folder(std::move(folder)), _applications(std::move(applications)) {}
+
+    /// The HTTP status of the answer.
+    int complete(const std::string& authorization, const std::string& body, double now);
+    /// [{"token", "date", "softCash", "hardCash"}]
+    Value tokens(const std::string& userId) const;
+
+    /// The offer wall's application ids and secrets in a configuration.
+    static std::map<std::string, std::string> applicationsOf(const Value& configs);
+
+private:
+    std::string _folder;
+    std::map<std::string, std::string> _applications;
+};
+
+} // namespace mirel::standin
