@@ -37,8 +37,11 @@ constexpr const char* APPLICATION_FOLDER = MIREL_BAKED_DIR "/app";
 constexpr Millis START_LIMIT = 120s;
 constexpr Millis REPLY_LIMIT = 60s;
 
-/// Analytics logs these in ordinary play: after a command that failed, and at every place but the first.
-constexpr std::string_view HARMLESS_ERRORS[] = {"Timing as already started for ", "Key does not exists"};
+/// Analytics logs these in ordinary play: after a command that failed, and at every place but the first. A
+/// phone logs a lost install-attribution record and goes on, as it must; on a loaded machine the stand-in
+/// drops a connection now and then.
+constexpr std::string_view HARMLESS_ERRORS[] = {"Timing as already started for ", "Key does not exists",
+                                                "An error occured while running uatracker.record.create"};
 
 void orThrow(const Result<void>& outcome) {
     if (!outcome)
