@@ -186,6 +186,7 @@ void IsoViewOverlay::hide() {
 }
 
 void IsoViewOverlay::build() {
+    _placeId = engine::Command::instance().placeId();
     const auto& live = *gpurenderer::World::instance().getMap();
     const auto width = std::uint32_t(std::max(live.mapWidth(), 1));
     const auto height = std::uint32_t(std::max(live.mapHeight(), 1));
@@ -259,6 +260,14 @@ void IsoViewOverlay::onHeights(const std::string& text) {
 void IsoViewOverlay::onFrame() {
     if (!_view)
         return;
+    if (engine::Command::instance().placeId() != _placeId) {
+        auto* live = gpurenderer::World::instance().getMap();
+        if (!live || !live->getTileIdMap())
+            return;
+        const ViewModeEnum& mode = IsoView::VIEW_MODE();
+        hide();
+        return show(mode);
+    }
     followCamera();
     syncDecals();
     syncObjects();

@@ -93,6 +93,8 @@ private:
     std::shared_ptr<display::RasterView> _canvas;
     std::unique_ptr<IsoView> _view;
     std::optional<Tracked> _heightsRequest;
+    /// The place that the view shows; another one is drawn anew once its ground is in.
+    std::string _placeId;
     std::map<const gpurenderer::IsoVisual*, std::unique_ptr<Blit>> _blits;
     std::map<const gpurenderer::IsoVisual*, std::shared_ptr<IsoDecal>> _decals;
     std::vector<std::unique_ptr<IsoObj>> _lights;
