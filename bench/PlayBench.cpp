@@ -113,12 +113,13 @@ Options playing() {
     return {.width = 1024, .height = 768, .window = true};
 }
 
-/// The same on a screen of 1024 x 768 or 1920 x 1080, where the interface is drawn larger.
+/// The same on a screen of 960 x 640, 1024 x 768 or 1920 x 1080, where the interface is drawn larger.
 Options ofWidth(int width) {
     Options options = playing();
     if (width != options.width) {
+        // A phone's 3:2 below the desktop's size, 16:9 above it.
+        options.height = width < options.width ? width * 2 / 3 : width * 9 / 16;
         options.width = width;
-        options.height = width * 9 / 16;
     }
     return options;
 }
@@ -476,7 +477,7 @@ void playMinimised(benchmark::State& state) {
 }
 
 // First of all, so that no benchmark before it has left the process larger.
-BENCHMARK(playHour)->Arg(1024)->Arg(1920)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(playHour)->Arg(960)->Arg(1024)->Arg(1920)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(playLargeWindows)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(playPainting)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(playWholeFrame)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);

@@ -17,6 +17,12 @@ function(mirel_sources)
     mirel_add_files(mirel-game ${ARGN})
 endfunction()
 
+# Runs the test program of an area as that many tests, each a share of its cases, so that they run side by side.
+# Call it before the area's first `mirel_tests`.
+function(mirel_test_shards area count)
+    set_property(GLOBAL PROPERTY MIREL_SHARDS_${area} ${count})
+endfunction()
+
 # Adds files to the test program `<area>-tests`, which the first call for an area creates.
 function(mirel_tests area)
     if(NOT TARGET ${area}-tests)
@@ -24,7 +30,18 @@ function(mirel_tests area)
         target_link_libraries(${area}-tests PRIVATE mirel-test-support)
         target_precompile_headers(${area}-tests REUSE_FROM mirel-test-support)
         set_target_properties(${area}-tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-        add_test(NAME ${area} COMMAND ${area}-tests --gtest_brief=1)
+        get_property(shards GLOBAL PROPERTY MIREL_SHARDS_${area})
+        if(shards)
+            math(EXPR last "${shards} - 1")
+            foreach(shard RANGE ${last})
+                math(EXPR number "${shard} + 1")
+                add_test(NAME ${area}-${number} COMMAND ${area}-tests --gtest_brief=1)
+                set_tests_properties(${area}-${number} PROPERTIES
+                    ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
+            endforeach()
+        else()
+            add_test(NAME ${area} COMMAND ${area}-tests --gtest_brief=1)
+        endif()
     endif()
     mirel_add_files(${area}-tests ${ARGN})
 endfunction()

@@ -22,6 +22,7 @@
 #include "model/Model.h"
 #include "model/player/PlayerBuckets.h"
 #include "model/player/PlayerLoader.h"
+#include "platform/FrameLoop.h"
 #include "platform/movie/MovieLibrary.h"
 #include "services/LoadBITracking.h"
 #include "services/PerformanceBITracking.h"
@@ -137,6 +138,10 @@ void WorldLoader::enterFirstPlace() {
 }
 
 void WorldLoader::onFirstWorldLoaded() {
+    // This frame is the first of play; the next begins once it has been drawn.
+    platform::FrameLoop::instance().nextFrame({this, [] {
+        Log::info(fmt::format("Playing, {} ms after the start", platform::Time::uptimeMs()));
+    }});
     auto& movies = shell::FrontController::instance().getCutsceneQueue();
     if (movies.empty())
         return showInterstitialToReturningPlayer();
