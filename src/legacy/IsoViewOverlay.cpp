@@ -165,11 +165,13 @@ void IsoViewOverlay::show(const ViewModeEnum& mode) {
     ObjectBuffer::allowSlicing() = true;
     DecalEffect::setDecalManager(&_view->tileBuffer().decals());
     build();
+    engine::Command::instance().uiLayer().setAnchorSource({this, &IsoViewOverlay::markerAnchor});
     Clock::addEnterFrameCallBack({this, &IsoViewOverlay::onFrame});
 }
 
 void IsoViewOverlay::hide() {
     Clock::removeEnterFrameCallBack({this, &IsoViewOverlay::onFrame});
+    engine::Command::instance().uiLayer().setAnchorSource(nullptr);
     _heightsRequest.reset();
     _hovered = nullptr;
     DecalEffect::setDecalManager(nullptr);
@@ -459,6 +461,14 @@ std::string IsoViewOverlay::pick(Point point) {
         return {};
     auto* picked = dynamic_cast<Blit*>(_view->objectBuffer().getObjectUnderPoint(point, true));
     return picked ? picked->name : std::string();
+}
+
+std::optional<Point> IsoViewOverlay::markerAnchor(const engine::GameObject& object) const {
+    const auto found = _blits.find(&object);
+    if (!_view || found == _blits.end() || !found->second->data)
+        return std::nullopt;
+    const Point onCanvas = found->second->projectionPoint - Point(_view->view.x1, _view->view.y1);
+    return engine::LayerManager::ISO_OVERLAYS().globalToLocal(_canvas->localToGlobal(onCanvas));
 }
 
 void IsoViewOverlay::syncHover() {

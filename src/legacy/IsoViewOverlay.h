@@ -13,6 +13,7 @@ class RasterView;
 }
 
 namespace mirel::engine {
+class GameObject;
 class ViewModeEnum;
 }
 
@@ -79,6 +80,8 @@ private:
     void syncObjects();
     void syncDecals();
     void syncHover();
+    /// Where the markers over a place object go, so that they stay over it as this view draws it.
+    std::optional<Point> markerAnchor(const engine::GameObject& object) const;
     /// Where a place object stands in the software view, and where it sorts.
     struct Place {
         Vector3 world;

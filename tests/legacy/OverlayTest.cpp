@@ -1,5 +1,8 @@
 #include "drive/Session.h"
+#include "engine/Command.h"
 #include "engine/console/Diagnostics.h"
+#include "engine/display/LayerManager.h"
+#include "engine/ui/UILayer.h"
 #include "engine/place/GameObject.h"
 #include "gpurenderer/world/World.h"
 #include "legacy/IsoView.h"
@@ -29,6 +32,15 @@ protected:
         return {};
     }
 
+    static const engine::GameObject* find(std::string_view uid) {
+        for (const auto& visual : gpurenderer::World::instance().getAllObjects()) {
+            const auto* object = dynamic_cast<const engine::GameObject*>(visual.get());
+            if (object && object->contentUid() == uid)
+                return object;
+        }
+        return nullptr;
+    }
+
     /// The art of the place is read back from the GPU.
     drive::Session game{{.window = true}};
 };
@@ -52,6 +64,25 @@ TEST_F(Overlay, TheSoftwareViewCoversThePlaceAndPicksABuildingByItsPixels) {
     EXPECT_EQ(Diagnostics::exec("isoview off"), "software view off");
     EXPECT_FALSE(overlay.shown());
     EXPECT_EQ(IsoView::VIEW_MODE(), engine::ViewModeEnum::TOP) << "the place view zooms in its own steps again";
+}
+
+TEST_F(Overlay, MarkersStandOverTheirBuildingsAsTheSoftwareViewDrawsThem) {
+    game.start();
+    const auto* cottage = find("cottage");
+    ASSERT_TRUE(cottage);
+    auto& layer = engine::Command::instance().uiLayer();
+    EXPECT_EQ(layer.anchorOf(*cottage), cottage->projectionPoint);
+
+    for (const std::string_view mode : {"top", "side", "sloped"}) {
+        SCOPED_TRACE(mode);
+        Diagnostics::exec(fmt::format("isoview {}", mode));
+        game.runFor(500ms);
+        const Point anchor = engine::LayerManager::ISO_OVERLAYS().localToGlobal(layer.anchorOf(*cottage));
+        // Just above the building's foot, where its walls are.
+        EXPECT_EQ(IsoViewOverlay::instance().pick(anchor - Point(0, 20)), "cottage");
+    }
+    Diagnostics::exec("isoview off");
+    EXPECT_EQ(layer.anchorOf(*cottage), cottage->projectionPoint) << "back with the world's view";
 }
 
 } // namespace

@@ -51,7 +51,7 @@ void UIElement::alignWithGOB() {
 
     const auto& art = _object->artAssetInstance;
     const int top = art && art->localRect ? art->localRect->y1 : 0;
-    if (const Point anchor = _object->projectionPoint + Point(_dx, 1.0 * _dy + top); anchor != position())
+    if (const Point anchor = layer().anchorOf(*_object) + Point(_dx, 1.0 * _dy + top); anchor != position())
         setPosition(anchor);
 }
 

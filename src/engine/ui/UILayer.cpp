@@ -2,6 +2,7 @@
 
 #include "engine/console/Diagnostics.h"
 #include "engine/display/LayerManager.h"
+#include "engine/place/GameObject.h"
 #include "engine/ui/UIMovieRef.h"
 #include "foundation/Log.h"
 #include "legacy/CustomCursor.h"
@@ -157,6 +158,14 @@ void UILayer::resetHover(UIElement& window, std::uint32_t hoverParentId) {
 
 void UILayer::removeHoverParent(UIElement& element) {
     std::erase_if(_hoverParents, [&](UIElement* parent) { return !parent || parent == &element; });
+}
+
+Point UILayer::anchorOf(const GameObject& object) const {
+    if (_anchorSource) {
+        if (const auto anchor = _anchorSource(object))
+            return *anchor;
+    }
+    return object.projectionPoint;
 }
 
 void UILayer::update(double nowMs) {

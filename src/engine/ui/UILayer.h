@@ -1,8 +1,10 @@
 #pragma once
 
+#include "base/Callback.h"
 #include "engine/ui/UIElement.h"
 
 #include <map>
+#include <optional>
 
 namespace mirel::engine {
 
@@ -44,6 +46,12 @@ public:
     void addHoverParent(UIElement& element) { _hoverParents.emplace_back(&element); }
     void removeHoverParent(UIElement& element);
 
+    /// Where a world element's object stands in `ISO_OVERLAYS` while another view than the world's draws the
+    /// place; the object's own projection point when it answers nothing.
+    using AnchorSource = Callback<std::optional<Point>(const GameObject&)>;
+    void setAnchorSource(AnchorSource source) { _anchorSource = std::move(source); }
+    Point anchorOf(const GameObject& object) const;
+
     /// Moves the world's elements along with their objects, then shows the hover windows that are due.
     void update(double nowMs);
     void destroy() { clearWorldSpaceUI(); }
@@ -63,6 +71,7 @@ private:
     Elements _elements;
     std::vector<std::shared_ptr<UIElement>> _worldSpace;
     std::vector<Weak<UIElement>> _hoverParents;
+    AnchorSource _anchorSource;
 };
 
 } // namespace mirel::engine
