@@ -55,6 +55,7 @@ void HUD::onCreated() {
 
     _windowManager = create<ui::ModalWindowManager>();
     controller.registerWindowManager(*_windowManager);
+    registerClientEvents();
     once(DisplayEvent::ADDED_TO_STAGE, this, &HUD::onAddedToStage);
 
     // Listening before any window manager does puts its layer back before it opens a window that it held.
@@ -67,6 +68,15 @@ void HUD::onCreated() {
     else
         model.once(model::Model::COMPLETE, this, &HUD::onContentComplete);
     engine::ConsoleCommands::instance();
+}
+
+void HUD::registerClientEvents() {
+    // What the outside announces to the interface.
+    static constexpr std::pair<const char*, void (HUD::*)(const std::string&)> EVENTS[] = {
+        {"setSale", &HUD::setSale},
+    };
+    for (const auto& [type, handler] : EVENTS)
+        shell::FrontController::instance().registerUIClientEventHandler(type, {this, handler});
 }
 
 void HUD::onAddedToStage() {
@@ -157,10 +167,7 @@ bool HUD::isGuiding() {
 }
 
 double HUD::topBarBottom() const {
-    const auto* bar = _topBar ? _topBar->sprite().get() : nullptr;
-    if (!bar || !bar->visible() || !bar->stage())
-        return 0;
-    return bar->getBounds(bar->stage()).bottom();
+    return _topBar ? _topBar->stripOnStage().bottom() : 0;
 }
 
 DisplayObject* HUD::questList() const {

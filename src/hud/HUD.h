@@ -141,6 +141,7 @@ private:
 
     HUD();
     void onCreated() override;
+    void registerClientEvents();
     void onAddedToStage();
     void onContentComplete();
     void onSkinsLoaded();

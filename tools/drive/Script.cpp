@@ -13,6 +13,7 @@
 #include "platform/Time.h"
 #include "platform/display/Display.h"
 #include "shell/AuthenticationManager.h"
+#include "shell/FrontController.h"
 #include "shell/ICommandCall.h"
 #include "standin/HostPage.h"
 
@@ -154,6 +155,7 @@ const Script::Verb Script::VERBS[] = {
     {"monkey", &Script::monkey},
     {"call", &Script::call},
     {"console", &Script::console},
+    {"event", &Script::event},
     {"screenshot", &Script::screenshot},
     {"print scalar", &Script::printScalar},
     {"print window", &Script::printWindow},
@@ -463,6 +465,12 @@ void Script::console(Arguments& arguments) {
     if (answer.starts_with("error: ") || contains(answer, "was not registered as a command"))
         fail(answer);
     print(answer);
+    _session.step();
+}
+
+void Script::event(Arguments& arguments) {
+    const std::string type = arguments.word();
+    shell::FrontController::instance().handleUIClientEvent(type + "," + arguments.rest());
     _session.step();
 }
 

@@ -58,6 +58,7 @@ private:
 
     void call(Arguments& arguments);
     void console(Arguments& arguments);
+    void event(Arguments& arguments);
     void screenshot(Arguments& arguments);
 
     void printScalar(Arguments& arguments);

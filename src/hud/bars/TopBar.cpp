@@ -5,6 +5,7 @@
 #include "foundation/Utilities.h"
 #include "game/module/localization/LocalizationModel.h"
 #include "game/module/locations/Location.h"
+#include "game/module/sales/SaleButton.h"
 #include "game/module/social/AlliesList.h"
 #include "gpurenderer/world/World.h"
 #include "hud/HUD.h"
@@ -34,6 +35,9 @@ struct LayoutClip {
 /// In the order of `TopBar::Layout`.
 constexpr LayoutClip LAYOUT_CLIPS[] = {
     {"home_mc", "Home"}, {"visiting_mc", "Visiting"}, {"location_mc", "Location"}};
+
+/// Children that hang below the strip and take no part in its size.
+constexpr std::string_view HANGING[] = {"sale_btn"};
 
 /// A showcase town, which is a place of the player's own world but looks like a visit.
 constexpr std::string_view SHOWCASE_PLACE = "Aspirational1_l";
@@ -143,6 +147,8 @@ void TopBar::onSkin(const std::shared_ptr<DisplayObject>& skin) {
     for (const auto& layout : LAYOUT_CLIPS)
         onClick(*_sprite, std::string(layout.name) + ".settings_btn", this,
                 [] { engine::CommandHandler::instance().sendCommand("showSettingsPopup"); });
+    if (auto* sale = _sprite->findClip("sale_btn"))
+        _saleButton = create<game::SaleButton>(*sale);
     update();
 }
 
@@ -219,16 +225,35 @@ double TopBar::getScaleX() const {
     return _sprite ? _sprite->scaleX() : 1;
 }
 
+Rectangle TopBar::stripBounds() const {
+    // Bounds count hidden children too, and a sign that hangs below the strip comes and goes: measured with
+    // it, the camera and the windows would move whenever a sale is set up.
+    Rectangle bounds;
+    for (const auto& child : _sprite->children()) {
+        if (std::ranges::find(HANGING, child->name()) == std::end(HANGING))
+            bounds = bounds.united(child->localToParent().apply(child->localBounds()));
+    }
+    return bounds;
+}
+
+Rectangle TopBar::stripOnStage() const {
+    if (!_sprite || !_sprite->visible() || !_sprite->stage())
+        return {};
+    return _sprite->concatenatedMatrix().apply(stripBounds());
+}
+
 void TopBar::reposition(int width, int height) {
     if (!_sprite || width <= 0 || height <= 0)
         return;
     // As wide as the screen at most, and no larger than the windows below it.
-    const double naturalWidth = _sprite->width() / _sprite->scaleX();
-    _sprite->setScale(std::min(width / naturalWidth, Stage::instance().uiScale()));
-    _sprite->setPosition((width - _sprite->width()) / 2, _sprite->height() / 10);
-    HUD::TOP_BAR_HEIGHT = toInt(_sprite->height());
+    const Rectangle natural = stripBounds();
+    _sprite->setScale(std::min(width / natural.width, Stage::instance().uiScale()));
+    const double shownWidth = natural.width * _sprite->scaleX();
+    const double shownHeight = natural.height * _sprite->scaleY();
+    _sprite->setPosition((width - shownWidth) / 2, shownHeight / 10);
+    HUD::TOP_BAR_HEIGHT = toInt(shownHeight);
     if (auto* world = gpurenderer::World::existing())
-        world->camera().setTopInset(_sprite->y() + _sprite->height());
+        world->camera().setTopInset(_sprite->y() + shownHeight);
     _events.dispatchEvent(RESIZE);
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "base/Events.h"
+#include "base/Geometry.h"
 #include "system/ui/IModule.h"
 
 namespace mirel::display {
 class MovieClip;
+}
+namespace mirel::game {
+class SaleButton;
 }
 namespace mirel::ui {
 class AutoPopulateEnergy;
@@ -27,6 +31,9 @@ public:
     /// Whichever of `home_mc`, `visiting_mc` and `location_mc` is showing; null before the first is.
     display::MovieClip* shownLayout() const { return _shownLayout; }
 
+    /// The strip on the stage, without what hangs below it; empty while it is hidden or off the stage.
+    Rectangle stripOnStage() const;
+
     void reposition(int width, int height) override;
 
 private:
@@ -39,11 +46,14 @@ private:
     void showLayout(Layout wanted);
     void updateLocationEnergy();
     void showLocationEnergy(bool show);
+    /// In the skin's own space.
+    Rectangle stripBounds() const;
 
     std::shared_ptr<display::MovieClip> _sprite;
     Weak<display::MovieClip> _shownLayout;
     std::shared_ptr<ui::AutoPopulateXP> _xp;
     std::shared_ptr<ui::AutoPopulateEnergy> _placeEnergy;
+    std::shared_ptr<game::SaleButton> _saleButton;
     EventDispatcher _events;
 };
 
