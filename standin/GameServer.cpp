@@ -1,6 +1,7 @@
 #include "GameServer.h"
 
 #include "ContentNetwork.h"
+#include "HostPage.h"
 
 namespace mirel::standin {
 namespace {
@@ -88,7 +89,26 @@ Value GameServer::runAs(const Accounts::Account& account, const std::string& act
         return success(_receipts.history(account.userId));
     if (action == "uatracker.record.create")
         return success();
+    if (_page && (action == "player.staffing.show" || action == "player.place.buildable.staffing.finish"))
+        return staffing(account, action, args);
     return refusal(UNKNOWN_ACTION, "no such action");
+}
+
+/// The building's staff goes into `pending` while places are free and into `full` once none is; finishing
+/// forgets it. The player's save holds the building, so the reply changes nothing but the page.
+Value GameServer::staffing(const Accounts::Account& account, const std::string& action, const Value& args) {
+    if (action == "player.place.buildable.staffing.finish") {
+        _page->forgetStaff(account.userId, args["buildableId"].toText());
+        return success();
+    }
+    const std::string building = args["objectId"].toText();
+    const Strings staff = _page->staffOf(account.userId, building);
+    Value result = Value::map({{"pending", Value::list()}, {"full", Value::list()}});
+    if (!staff.empty()) {
+        const bool full = std::ssize(staff) >= _page->staffSizeOf(account.userId, building);
+        result.slot(full ? "full" : "pending").push(Value::map({{"_id", building}, {"staff", Value(staff)}}));
+    }
+    return success(Value::map({{"result", result}}));
 }
 
 Value GameServer::generateUser() {

@@ -8,6 +8,7 @@
 namespace mirel::standin {
 
 class ContentNetwork;
+class HostPage;
 
 /// Answers the batches of commands that always go to the remote game server.
 class GameServer {
@@ -21,12 +22,16 @@ public:
 
     Value answer(const Value& batch, EpochMs now);
 
+    /// Staffing is the page's: it finds the friends who staff a building.
+    void setPage(HostPage& page) { _page = &page; }
+
 private:
     using Caller = std::optional<Accounts::Account>;
 
     Value run(const Value& command, const std::string& authKey, Caller& caller);
     Value runAs(const Accounts::Account& account, const std::string& action, const Value& args);
     Value generateUser();
+    Value staffing(const Accounts::Account& account, const std::string& action, const Value& args);
 
     Accounts _accounts;
     ContentNetwork& _content;
@@ -34,6 +39,7 @@ private:
     Receipts _receipts;
     /// Only read: the credits that the offer network keeps.
     OfferNetwork _offers;
+    HostPage* _page = nullptr;
 };
 
 } // namespace mirel::standin

@@ -11,7 +11,7 @@ constexpr std::size_t REMEMBERED_CALLS = 2000;
 constexpr std::size_t REMEMBERED_MESSAGES = 1000;
 constexpr const char* ANSWER_FUNCTION = "flashDataHandler";
 constexpr const char* DATA_CALL = "RWT.flashDataInterface.call";
-constexpr const char* PICTURE = "icons/portrait_friend.png";
+constexpr const char* PICTURE = "friend_portrait.png";
 
 /// What the page's functions give back at once. Everything else answers later, or not at all.
 const Value& returns() {
@@ -82,6 +82,50 @@ void HostPage::queue(const std::string& viewer, Value body, const std::string& s
 void HostPage::run(const std::string& session, const Call& call) {
     if (call.function == DATA_CALL)
         answerData(call.viewer, session, call.arguments);
+    else if (call.function == "RWQ.startStaffing")
+        startStaffing(call.viewer, call.arguments[0]);
+}
+
+/// `{"templateId": "staffN", "staffingUId": building}`: every other player is a willing friend, and takes a
+/// free place of the building at once.
+void HostPage::startStaffing(const std::string& viewer, const Value& request) {
+    const std::string& building = request["staffingUId"].text();
+    const int size = toInt(after(request["templateId"].text(), "staff"));
+    if (building.empty() || size <= 0)
+        return;
+    Staffing& staffing = _staffing[viewer][building];
+    staffing.size = size;
+    for (const auto& [id, person] : _people.members()) {
+        if (std::ssize(staffing.staff) < size && id != viewer && !contains(staffing.staff, id))
+            staffing.staff.push_back(id);
+    }
+}
+
+const HostPage::Staffing* HostPage::findStaffing(const std::string& viewer,
+                                                 const std::string& building) const {
+    const auto buildings = _staffing.find(viewer);
+    if (buildings == _staffing.end())
+        return nullptr;
+    const auto staffing = buildings->second.find(building);
+    return staffing == buildings->second.end() ? nullptr : &staffing->second;
+}
+
+Strings HostPage::staffOf(const std::string& viewer, const std::string& building) const {
+    const std::lock_guard lock(_mutex);
+    const auto* staffing = findStaffing(viewer, building);
+    return staffing ? staffing->staff : Strings();
+}
+
+int HostPage::staffSizeOf(const std::string& viewer, const std::string& building) const {
+    const std::lock_guard lock(_mutex);
+    const auto* staffing = findStaffing(viewer, building);
+    return staffing ? staffing->size : 0;
+}
+
+void HostPage::forgetStaff(const std::string& viewer, const std::string& building) {
+    const std::lock_guard lock(_mutex);
+    if (const auto buildings = _staffing.find(viewer); buildings != _staffing.end())
+        buildings->second.erase(building);
 }
 
 /// "RWT.flashDataInterface.call": the data function, for "getUsers" the ids, the callback options and the

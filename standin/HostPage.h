@@ -43,6 +43,12 @@ public:
     /// Queues a call of a function that the game offers the page.
     void sendCallback(const std::string& viewer, const std::string& name, Value arguments);
 
+    /// The players who staff a building of `viewer`'s, as the page's staffing dialog has found them.
+    Strings staffOf(const std::string& viewer, const std::string& building) const;
+    /// How many places the dialog was asked to fill; 0 when it never was.
+    int staffSizeOf(const std::string& viewer, const std::string& building) const;
+    void forgetStaff(const std::string& viewer, const std::string& building);
+
     /// Every call received, oldest first.
     std::vector<Call> received() const;
     /// The players that the page has seen, as user records.
@@ -60,6 +66,7 @@ private:
     void queue(const std::string& viewer, Value body, const std::string& session = {});
     void run(const std::string& session, const Call& call);
     void answerData(const std::string& viewer, const std::string& session, const Value& arguments);
+    void startStaffing(const std::string& viewer, const Value& request);
     Value userRecord(const std::string& id) const;
 
     Identify _identify;
@@ -68,6 +75,13 @@ private:
     Value _people = Value::map();
     std::deque<Message> _messages;
     std::vector<Call> _received;
+    struct Staffing {
+        int size = 0;
+        Strings staff;
+    };
+    const Staffing* findStaffing(const std::string& viewer, const std::string& building) const;
+    /// By viewer, then by building.
+    StringMap<StringMap<Staffing>> _staffing;
     std::uint64_t _nextSeq = 1;
 };
 

@@ -86,7 +86,9 @@ public:
           _game(options.accountsFolder, content,
                 Receipts(options.accountsFolder, options.storePublicKey,
                          options.storeCatalogue.empty() ? options.contentRoot + "/../app/store-catalogue.json"
-                                                        : options.storeCatalogue)) {}
+                                                        : options.storeCatalogue)) {
+        _game.setPage(page);
+    }
 
     ~Server() {
         clearFaults();

@@ -122,6 +122,7 @@ void Model::registerOwnTables() {
     setCastingRule("Particles", particlesCodec());
     setCastingRule("ParticlesList", particlesListCodec());
     setCastingRule("Languages", localizationCodec());
+    setCastingRule("StaffingType", staffingCodec());
 }
 
 void Model::includeOwnablesInScalars() {

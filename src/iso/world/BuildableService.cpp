@@ -1,5 +1,6 @@
 #include "iso/world/BuildableService.h"
 
+#include "core/vexlin/ServerApiCall.h"
 #include "core/vexlin/ServerCommunicationManager.h"
 #include "engine/Command.h"
 #include "engine/place/SPlace.h"
@@ -210,16 +211,20 @@ void BuildableService::finishStaffingBuildable(const std::string& objectId) {
     if (!buildable)
         return;
 
-    try {
-        buildableCommand(FINISH_STAFFING, currentPlaceId(), objectId)
-            ->setObjectId(objectId)
-            .setObjectPosition(buildable->x(), buildable->y())
-            .onSuccess(this, &BuildableService::_finishStaffingSuccess)
-            .call();
-    } catch (const std::exception& unknownAction) {
-        // Only the remote server knows staffing.
-        Log::error(fmt::format("Cannot finish staffing {}: {}", objectId, unknownAction.what()));
-    }
+    // Only the remote server knows staffing. One that refuses leaves the building as it is, and nothing
+    // desyncs.
+    const auto refused = [objectId](const ICommandCall&, const shell::Reply& reply) {
+        Log::error(fmt::format("Cannot finish staffing {}: status {}", objectId, reply.status));
+        return true;
+    };
+    auto call = shell::playerCommand(vexlin::ServerApiCall::remote(FINISH_STAFFING));
+    call->param("placeId", currentPlaceId())
+        .param("buildableId", objectId)
+        .setObjectId(objectId)
+        .setObjectPosition(buildable->x(), buildable->y())
+        .onSuccess(this, &BuildableService::_finishStaffingSuccess)
+        .onFailure(this, refused)
+        .call();
 }
 
 void BuildableService::_finishStaffingSuccess(ICommandCall& call) {

@@ -1,8 +1,14 @@
 #include "game/module/staffing/StaffingService.h"
 
+#include "core/vexlin/ServerApiCall.h"
 #include "foundation/Log.h"
+#include "hud/HUD.h"
 #include "iso/world/BuildableObject.h"
+#include "model/Model.h"
+#include "model/content/CoreCodecs.h"
 #include "shell/CommandCallManager.h"
+
+#include <fmt/format.h>
 
 namespace mirel::game {
 
@@ -11,17 +17,39 @@ void StaffingService::doShowStaffingRequest(const std::string& objectId, const s
     if (!building)
         return;
 
-    try {
-        // TODO: open the staffing window from the reply.
-        shell::playerCommand("player.staffing.show")
-            ->param("scalar", staffingUid)
-            .param("objectId", objectId)
-            .setObjectId(objectId)
-            .setObjectPosition(building->x(), building->y())
-            .call();
-    } catch (const std::exception& unknownAction) {
-        Log::error("Cannot staff " + objectId + ": " + unknownAction.what());
+    // A server without staffing refuses: the building then waits as it is, and nothing desyncs.
+    const auto refused = [objectId](const shell::Reply& reply) {
+        Log::error(fmt::format("Cannot staff {}: status {}", objectId, reply.status));
+        return true;
+    };
+    shell::playerCommand(vexlin::ServerApiCall::remote(SHOW_STAFFING))
+        ->param("scalar", staffingUid)
+        .param("objectId", objectId)
+        .setObjectId(objectId)
+        .setObjectPosition(building->x(), building->y())
+        .onSuccess(this, &StaffingService::onShown)
+        .onFailure(this, refused)
+        .call();
+}
+
+void StaffingService::onShown(shell::ICommandCall& call, const shell::Reply& reply) {
+    const Value& inner = reply.result["result"];
+    if (!inner.isMap())
+        return;
+    const std::string staffingUid = call.asObject()["args"]["scalar"].toText();
+    model::Model::instance().staffingCodec().getStaffingType(staffingUid);
+    hud::HUD::instance().showStaff(windowText(call.objectId(), staffingUid, inner));
+}
+
+std::string StaffingService::windowText(const std::string& objectId, const std::string& staffingUid,
+                                        const Value& result) {
+    for (const char* collection : {"pending", "full"}) {
+        for (const auto& entry : result[collection].items()) {
+            if (entry["_id"].toText() == objectId)
+                return fmt::format("{},{},{}", objectId, staffingUid, join(entry["staff"].toStrings(), " "));
+        }
     }
+    return fmt::format("{},{},", objectId, staffingUid);
 }
 
 } // namespace mirel::game
