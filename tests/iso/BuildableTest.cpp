@@ -1,6 +1,7 @@
 #include "VillageTest.h"
 #include "game/module/buildable/BuildSequence.h"
 #include "game/module/consumable/Consumable.h"
+#include "game/module/staffing/StaffingView.h"
 #include "gpurenderer/art/ArtAssetInstance.h"
 #include "gpurenderer/world/World.h"
 #include "iso/BuildableManager.h"
@@ -8,6 +9,7 @@
 #include "iso/buildableStates/BuildableStateMachine.h"
 #include "iso/world/BuildableObjectArtHandler.h"
 #include "model/content/CoreCodecs.h"
+#include "system/ui/ModalWindowManager.h"
 
 namespace mirel::iso {
 namespace {
@@ -217,13 +219,22 @@ TEST_F(BuildableTest, AnActionThatEndsOnTheWayOutIsCollectedOnReturn) {
     EXPECT_EQ(amountOf("pot"), 1);
 }
 
-TEST_F(BuildableTest, StaffingWithoutTheRemoteServerChangesNothing) {
+TEST_F(BuildableTest, StaffingGoesThroughTheRemoteServerAndFinishingMovesTheBuildingOn) {
+    const auto staffingWindow = [] {
+        for (const auto* manager : ui::ModalWindowManager::all()) {
+            if (dynamic_cast<game::StaffingView*>(manager->activeWindow()))
+                return true;
+        }
+        return false;
+    };
     const auto id = build("guild").objectId();
     tap("guild");
-    EXPECT_TRUE(game.takeErrors("Cannot staff"));
+    ASSERT_TRUE(game.runUntil(staffingWindow)) << "the server's answer opens the window";
+    EXPECT_EQ(find("guild")->state, READY) << "the building waits for its staff";
+
     server().buildableService().finishStaffingBuildable(id);
-    EXPECT_TRUE(game.takeErrors("Cannot finish staffing"));
-    EXPECT_EQ(find("guild")->state, READY);
+    ASSERT_TRUE(game.runUntil([] { return find("guild")->state != READY; }));
+    EXPECT_THAT(game.errors(), testing::IsEmpty());
 }
 
 TEST_F(BuildableTest, PlacementsKeepTheGhostsRotation) {

@@ -11,6 +11,7 @@ public:
 
     void setIcon(std::string_view fileName);
     std::string getIconURN() const { return model::iconUri(_icon); }
+    bool hasIcon() const { return !_icon.empty(); }
 
     Strings cost;
     /// The job title of each slot.

@@ -258,9 +258,11 @@ void StaffingView::decideHireButton() {
 
 void StaffingView::showPicture() {
     auto* holder = _skin->findClip("image_mc");
-    if (!holder)
+    const auto& type = staffingType(_staffingUid);
+    // A type without an icon keeps the place empty, as a failed load would, without asking for "icons/".
+    if (!holder || !type.hasIcon())
         return;
-    hud::loadIntoHolder(staffingType(_staffingUid).getIconURN(), holder);
+    hud::loadIntoHolder(type.getIconURN(), holder);
 }
 
 void StaffingView::lockPurchaseBtns() {
