@@ -29,6 +29,10 @@ constexpr const char* BINARY = "application/octet-stream";
 constexpr std::size_t WORKERS = 24;
 constexpr std::size_t MAX_BATCH_BYTES = 32 << 20;
 constexpr std::size_t REMEMBERED_REQUESTS = 2000;
+/// How long a new connection may stay silent before its request. The game connects in one frame and sends in
+/// a later one, and a frame of a loaded machine can take over a second: a shorter wait hangs up on it, and the
+/// game reads "Server returned nothing". It also holds up `stop` for a connection that never speaks.
+constexpr time_t FIRST_REQUEST_SECONDS = 15;
 
 std::string formField(std::string_view form, std::string_view name) {
     for (const auto& field : split(form, "&")) {
@@ -147,9 +151,10 @@ private:
         _http.set_tcp_nodelay(true);
         _http.set_payload_max_length(MAX_BATCH_BYTES);
 
-        // A kept connection ties up a worker and holds up `stop`; on the loopback a new one costs nothing.
+        // A kept connection ties up a worker and holds up `stop`; on the loopback a new one costs nothing. The
+        // library waits for a connection's first request as it waits for the next one on a kept connection.
         _http.set_keep_alive_max_count(1);
-        _http.set_keep_alive_timeout(1);
+        _http.set_keep_alive_timeout(FIRST_REQUEST_SECONDS);
         _http.set_socket_options([this](socket_t socket) {
             const int on = 1;
             ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);

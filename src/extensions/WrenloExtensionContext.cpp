@@ -231,6 +231,68 @@ void writeBigEndian(std::uint8_t* into, T value) {
 
 } // namespace
 
+std::string AppiaAcquisitionEvent::fact(const std::string& key) const {
+    const Value& value = acquisitionData[key];
+    return value.isNull() ? "INVALID" : value.toText();
+}
+
+bool AndroidStorage::checkMediaAvailability() {
+    return native("checkMediaAvailability").truthy();
+}
+
+std::string AndroidStorage::getExternalFilesDir() {
+    return native("getExternalFilesDir").toText();
+}
+
+void AndroidStorage::mockMediaAvailability() {
+    native("mockMediaAvailability");
+}
+
+void AndroidStorage::onCreated() {
+    if (auto* context = WrenloExtensionContext::currentContext())
+        context->addEventListener(platform::StatusEvent::STATUS, this, &AndroidStorage::onStatus);
+}
+
+void AndroidStorage::onStatus(platform::StatusEvent& status) {
+    central::Log::debug("AndroidStorage::_onStatus > got status event code:" + status.code + "; level:" +
+                        status.level);
+    if (status.code == MediaStatusEvent::STATUS_RECEIVED)
+        dispatchEvent(MediaStatusEvent(MediaStatusEvent::STATUS_RECEIVED, checkMediaAvailability()));
+    else if (status.code == MediaStatusEvent::MOCK_STATUS_RECEIVED)
+        dispatchEvent(MediaStatusEvent(MediaStatusEvent::MOCK_STATUS_RECEIVED, false));
+}
+
+std::string IOSStorage::getExternalFilesDir() {
+    return platform::Application::instance().folder() + "/../Library/Caches";
+}
+
+UserAcquisition::UserAcquisition()
+    : _context(platform::ExtensionContext::createExtensionContext(WrenloExtensionContext::EXTENSION_ID,
+                                                                  std::string(CONTEXT_KEY))) {}
+
+UserAcquisition::~UserAcquisition() = default;
+
+void UserAcquisition::onCreated() {
+    if (_context)
+        _context->addEventListener(platform::StatusEvent::STATUS, this, &UserAcquisition::onStatus);
+}
+
+void UserAcquisition::uaInitialize() {
+    if (_context)
+        _context->call("uaInitialize");
+}
+
+void UserAcquisition::onStatus(platform::StatusEvent& status) {
+    if (status.code != APPIA_RECEIVED)
+        return;
+    AppiaAcquisitionEvent acquisition;
+    acquisition.acquisitionData.set("referrerId", status.level);
+    if (const auto info = WrenloExtensionContext::instance().identity().getDeviceInfo())
+        acquisition.acquisitionData.set("deviceId", info->openUdid);
+    acquisition.acquisitionData.set("packageName", PACKAGE_NAME);
+    dispatchEvent(acquisition);
+}
+
 std::optional<DeviceInfo> DeviceInfo::fromRecord(const Value& record) {
     const auto* fields = platform::nativeRecordFields(record, RECORD);
     if (!fields || fields->size() != 21)

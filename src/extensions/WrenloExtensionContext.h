@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Events.h"
 #include "base/Instances.h"
 #include "base/Value.h"
 
@@ -9,6 +10,7 @@
 
 namespace mirel::platform {
 class ExtensionContext;
+struct StatusEvent;
 }
 
 namespace mirel::extensions {
@@ -88,6 +90,107 @@ public:
     virtual std::optional<std::string> getXPromoReward(const std::string& appScheme) = 0;
     virtual void endXPromo(const std::string& appScheme) = 0;
     virtual Strings getXPromosPendingRewards() = 0;
+};
+
+/// Whether the external media (the phone's memory card) can be used.
+class MediaStatusEvent : public Event {
+public:
+    static constexpr std::string_view STATUS_RECEIVED = "MediaStatusEvent.StatusReceived";
+    static constexpr std::string_view MOCK_STATUS_RECEIVED = "MediaStatusEvent.MockStatusReceived";
+
+    MediaStatusEvent(std::string_view type, bool available) : Event(type), isAvailable(available) {}
+
+    bool isAvailable;
+};
+
+/// Where the installation came from, as the store's referral tells it.
+class UserAcquisitionEvent : public Event {
+public:
+    static constexpr std::string_view ACQUISITION_RECEIVED = "UAController.AcquisitionReceived";
+
+    explicit UserAcquisitionEvent(std::string_view type = ACQUISITION_RECEIVED) : Event(type) {}
+
+    Value acquisitionData = Value::map();
+};
+
+/// A referral of the install network, whose three facts read "INVALID" when the data lacks them.
+class AppiaAcquisitionEvent : public UserAcquisitionEvent {
+public:
+    using UserAcquisitionEvent::UserAcquisitionEvent;
+
+    std::string referrerId() const { return fact("referrerId"); }
+    std::string deviceId() const { return fact("deviceId"); }
+    std::string packageName() const { return fact("packageName"); }
+
+private:
+    std::string fact(const std::string& key) const;
+};
+
+/// The external media of the device, and its changes as `MediaStatusEvent`s. The context offers no accessor
+/// for it: whoever needs it makes the class of the platform.
+class IMediaStorage : public EventDispatcher {
+public:
+    virtual bool checkMediaAvailability() = 0;
+    virtual std::string getExternalFilesDir() = 0;
+    virtual void mockMediaAvailability() = 0;
+};
+
+/// Android's memory card, asked of the native half, which reports its changes.
+class AndroidStorage : public IMediaStorage {
+public:
+    bool checkMediaAvailability() override;
+    std::string getExternalFilesDir() override;
+    /// Has the native half report the card as gone.
+    void mockMediaAvailability() override;
+
+protected:
+    void onCreated() override;
+
+private:
+    void onStatus(platform::StatusEvent& status);
+};
+
+/// iOS and the desktop: always there, in the caches beside the installation, and never changing.
+class IOSStorage : public IMediaStorage {
+public:
+    bool checkMediaAvailability() override { return true; }
+    std::string getExternalFilesDir() override;
+    void mockMediaAvailability() override {}
+};
+
+class StubStorage : public IOSStorage {};
+
+/// Install referrals, reported as `AppiaAcquisitionEvent`s once `uaInitialize` has started them.
+class IUserAcquisition : public EventDispatcher {
+public:
+    virtual void uaInitialize() = 0;
+};
+
+/// Listens on a context of its own, of the type "UA".
+class UserAcquisition : public IUserAcquisition {
+public:
+    static constexpr const char* CONTEXT_KEY = "UA";
+    static constexpr const char* APPIA_RECEIVED = "UAController.AppiaReceived";
+    /// The game's package in the store, which the referral names.
+    static constexpr const char* PACKAGE_NAME = "com.jastrel.mirel";
+
+    UserAcquisition();
+    ~UserAcquisition() override;
+
+    void uaInitialize() override;
+
+protected:
+    void onCreated() override;
+
+private:
+    void onStatus(platform::StatusEvent& status);
+
+    std::shared_ptr<platform::ExtensionContext> _context;
+};
+
+class StubUserAcquisition : public IUserAcquisition {
+public:
+    void uaInitialize() override {}
 };
 
 /// A 16-byte id of the desktop's identity, made from the time, the memory in use and chance.

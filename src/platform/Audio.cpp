@@ -297,7 +297,12 @@ void Audio::mix(float* output, std::size_t frames) {
     for (const auto& channel : _channels)
         channel->mixInto(output, frames);
     for (std::size_t i = 0; output && i < frames * 2; ++i)
-        output[i] = std::clamp(output[i], -1.0f, 1.0f);
+        output[i] = std::clamp(output[i] * _globalVolume, -1.0f, 1.0f);
+}
+
+void Audio::setGlobalVolume(double volume) {
+    const auto lock = lockMixer();
+    _globalVolume = static_cast<float>(std::clamp(volume, 0.0, 1.0));
 }
 
 } // namespace mirel::platform

@@ -94,6 +94,10 @@ public:
     void stopAll();
     std::size_t playingCount() const;
 
+    /// Scales the whole mix, from 0 (silent, as a phone set to silent) to 1.
+    double globalVolume() const { return _globalVolume; }
+    void setGlobalVolume(double volume);
+
     /// Without a device: from now on keeps what would have been heard, for `takeRecording`.
     void startRecording() { _recording = true; }
 
@@ -113,6 +117,7 @@ private:
     std::size_t _mixedFrames = 0;
     bool _recording = false;
     std::vector<float> _recorded;
+    float _globalVolume = 1;
 };
 
 } // namespace mirel::platform

@@ -11,6 +11,7 @@
 #include "extensions/ComScore.h"
 #include "foundation/Clock.h"
 #include "foundation/Log.h"
+#include "game/module/settings/SettingsPopup.h"
 #include "game/module/social/KPLXManager.h"
 #include "game/module/social/KPLXPhotoCache.h"
 #include "game/module/social/RWTManager.h"
@@ -20,12 +21,16 @@
 #include "loading/XResourceLoader.h"
 #include "model/Model.h"
 #include "model/content/CoreCodecs.h"
+#include "hud/HUD.h"
 #include "platform/Application.h"
+#include "platform/Audio.h"
+#include "platform/ExtensionContext.h"
 #include "platform/display/DisplayEvents.h"
 #include "platform/display/Stage.h"
 #include "platform/movie/MovieLibrary.h"
 #include "shell/AuthenticationManager.h"
 #include "shell/DesktopHostPage.h"
+#include "shell/FrontController.h"
 #include "shell/Properties.h"
 #include "extensions/WrenloExtensionContext.h"
 #include "system/nativebridge/NativeBridge.h"
@@ -308,6 +313,8 @@ void AndroidShell::installManagers() {
     offers->init(properties.setting("tapJoyAppID-android"), properties.setting("tapJoySecret-android"));
     bridge.setUATrackingManager(std::make_shared<nativebridge::UATrackingManagerDROID>());
     bridge.isBrowserAvailable = device.isBrowserAvailable();
+    if (auto* context = extensions::WrenloExtensionContext::currentContext())
+        context->addEventListener(platform::StatusEvent::STATUS, this, &AndroidShell::onDeviceStatus);
     device.initHeadsetPlug();
     vexlin::ServerCommunicationManager::instance().worldLoader().once(iso::WorldLoader::PLAYER_LOADED, this,
                                                                       &AndroidShell::checkVideo);
@@ -317,6 +324,29 @@ void AndroidShell::onActivate() {
     MobileShell::onActivate();
     nativebridge::NativeBridge::instance().isBrowserAvailable =
         extensions::WrenloExtensionContext::instance().isBrowserAvailable();
+}
+
+void AndroidShell::onDeviceStatus(platform::StatusEvent& status) {
+    if (status.code == "AudioManager.RingerModeReceived")
+        platform::Audio::instance().setGlobalVolume(status.level == "true" ? 1 : 0);
+    else if (status.code == "Action.HeadsetUnplugReceived" && status.level == "true")
+        onHeadsetUnplugged();
+}
+
+void AndroidShell::onHeadsetUnplugged() {
+    auto& model = Model::instance();
+    auto& sound = model.soundManager();
+    if (!model.ready() || !(sound.isMusicEnabled() || sound.isSoundEnabled()))
+        return;
+    auto& hud = hud::HUD::instance();
+    const auto* windows = FrontController::instance().windowManager();
+    if (windows && dynamic_cast<const game::SettingsPopup*>(windows->activeWindow()))
+        hud.closeWindow();
+    auto& clientData = model.playerData().clientData();
+    clientData.setStringData(sound::SoundManager::MUSIC_ENABLED_PROP, "false");
+    clientData.setStringData(sound::SoundManager::SFX_ENABLED_PROP, "false");
+    sound.setAppBackgrounded(true);
+    hud.openModalWindow("SETTINGS", "SETTINGS_TAB");
 }
 
 void AndroidShell::checkVideo() {

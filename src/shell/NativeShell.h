@@ -12,6 +12,10 @@ namespace mirel::nativebridge {
 class INotificationsManager;
 }
 
+namespace mirel::platform {
+struct StatusEvent;
+}
+
 namespace mirel::shell {
 
 /// The part of starting, suspending and resuming that every platform shares.
@@ -111,6 +115,10 @@ protected:
 private:
     /// The graphics description tells whether the device plays video.
     void checkVideo();
+    /// The ringer and the headset, as the device services report them.
+    void onDeviceStatus(platform::StatusEvent& status);
+    /// Music must not burst out of the loudspeaker: both switches go off, and the settings open on them.
+    void onHeadsetUnplugged();
 };
 
 } // namespace mirel::shell

@@ -2,6 +2,9 @@
 
 #include "game/module/iap/InAppPurchaseModule.h"
 #include "game/module/iap/ReceiptCommands.h"
+#include "platform/display/Display.h"
+#include "shell/FrontController.h"
+#include "system/ui/ModalWindowManager.h"
 #include "shell/CommandCallManager.h"
 #include "support/RecordedCommands.h"
 #include "system/nativebridge/NativeBridge.h"
@@ -44,6 +47,36 @@ protected:
     InAppPurchaseModule& module = InAppPurchaseModule::instance();
     std::shared_ptr<FakeStore> store = std::make_shared<FakeStore>();
 };
+
+/// The labels of the market's tabs that show.
+Strings marketTabs() {
+    Strings labels;
+    auto* market = shell::FrontController::instance().windowManager()->activeWindow();
+    const std::function<void(const display::DisplayObject&)> walk = [&](const display::DisplayObject& object) {
+        if (!object.visible())
+            return;
+        if (const auto* text = dynamic_cast<const display::TextField*>(&object))
+            labels.push_back(text->text());
+        if (const auto* container = dynamic_cast<const display::DisplayObjectContainer*>(&object)) {
+            for (const auto& child : container->children())
+                walk(*child);
+        }
+    };
+    walk(static_cast<display::MovieClip&>(*market->getSprite()).require("tabFactory_mc"));
+    return labels;
+}
+
+TEST_F(StorePurchaseTest, APhoneOffersGemsInTheMarket) {
+    play("tap defaultStrip.menuItem_1 \n expect window BasicMarket \n wait 500");
+    EXPECT_THAT(marketTabs(), testing::Contains("Gems"));
+}
+
+class DesktopMarketTest : public VillageTest {};
+
+TEST_F(DesktopMarketTest, TheDesktopOffersNoGemsForItsStoreSellsNone) {
+    play("tap defaultStrip.menuItem_1 \n expect window BasicMarket \n wait 500");
+    EXPECT_THAT(marketTabs(), testing::AllOf(testing::Contains("Buildings"), testing::Not(testing::Contains("Gems"))));
+}
 
 TEST_F(StorePurchaseTest, ProductsOfEitherStoreFindTheirRowsAndPrices) {
     auto& rows = module.inAppPurchaseCodec();

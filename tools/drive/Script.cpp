@@ -8,6 +8,8 @@
 #include "platform/Device.h"
 #include "platform/Files.h"
 #include "platform/native/NotificationsHalf.h"
+#include "platform/native/AppStoreHalf.h"
+#include "platform/native/DeviceServicesHalf.h"
 #include "platform/native/StandInStore.h"
 #include "platform/ExtensionContext.h"
 #include "platform/Time.h"
@@ -151,7 +153,10 @@ const Script::Verb Script::VERBS[] = {
     {"resume", &Script::resume},
     {"network", &Script::network},
     {"friend-sends", &Script::friendSends},
+    {"store restricted", &Script::storeRestricted},
     {"store", &Script::store},
+    {"headset unplug", &Script::unplugHeadset},
+    {"ringer", &Script::ringer},
     {"monkey", &Script::monkey},
     {"call", &Script::call},
     {"console", &Script::console},
@@ -441,6 +446,31 @@ void Script::store(Arguments& arguments) {
         return {};
     });
     store.answerSheet(answer);
+}
+
+void Script::storeRestricted(Arguments& arguments) {
+    const bool restricted = choose<bool>(arguments.word(), {{"on", true}, {"off", false}});
+    auto* half = platform::NativeExtensions::instance().half<platform::native::AppStoreHalf>(
+        platform::native::AppStoreHalf::EXTENSION_ID);
+    if (!half)
+        fail("only iOS has purchase restrictions");
+    half->restricted = restricted;
+}
+
+platform::native::DeviceServicesHalf& Script::deviceServices() {
+    auto* half = platform::NativeExtensions::instance().half<platform::native::DeviceServicesHalf>(
+        platform::native::DeviceServicesHalf::EXTENSION_ID);
+    if (!half)
+        fail("the desktop has no such device");
+    return *half;
+}
+
+void Script::unplugHeadset(Arguments&) {
+    deviceServices().unplugHeadset();
+}
+
+void Script::ringer(Arguments& arguments) {
+    deviceServices().setRinger(choose<bool>(arguments.word(), {{"normal", true}, {"silent", false}}));
 }
 
 void Script::monkey(Arguments& arguments) {

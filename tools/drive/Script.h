@@ -5,6 +5,10 @@
 
 #include <iosfwd>
 
+namespace mirel::platform::native {
+class DeviceServicesHalf;
+}
+
 namespace mirel::drive {
 
 /// Plays a session by lines of text; docs/driver.md lists them. A line that fails throws.
@@ -53,6 +57,10 @@ private:
     void network(Arguments& arguments);
     void friendSends(Arguments& arguments);
     void store(Arguments& arguments);
+    void storeRestricted(Arguments& arguments);
+    void unplugHeadset(Arguments&);
+    void ringer(Arguments& arguments);
+    platform::native::DeviceServicesHalf& deviceServices();
     void resume(Arguments&);
     void monkey(Arguments& arguments);
 

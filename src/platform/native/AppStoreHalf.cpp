@@ -115,8 +115,9 @@ Value AppStoreHalf::finishTransaction(ExtensionContext& context, const NativeArg
 }
 
 Value AppStoreHalf::restoreCompletedTransactions(ExtensionContext& context, const NativeArguments&) {
-    // Consumable products are never restored.
-    reportTransactions(context, "restoreComplete", Value::list());
+    // A finished consumable is never restored, but one that was paid and never finished is still in the
+    // queue, and the restore ends with the queue as it stands.
+    reportTransactions(context, "restoreComplete", unfinished());
     return {};
 }
 

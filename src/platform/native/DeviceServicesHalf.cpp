@@ -25,7 +25,7 @@ NativeMethod answer(Value value) {
 
 std::optional<NativeMethods> DeviceServicesHalf::methodsFor(const std::optional<std::string>& contextType) {
     if (contextType == "UA")
-        return NativeMethods{{"uaInitialize", answer({})}};
+        return NativeMethods{{"uaInitialize", bind(&DeviceServicesHalf::uaInitialize)}};
     return NativeExtension::methodsFor(contextType);
 }
 
@@ -56,8 +56,14 @@ NativeMethods DeviceServicesHalf::methods() {
          }},
         {"isAppInstalled", answer(false)},
         {"getExternalFilesDir", answer(Application::instance().folder() + "/../Library/Caches")},
-        {"checkMediaAvailability", answer(true)},
-        {"mockMediaAvailability", answer({})},
+        {"checkMediaAvailability", [half = Weak<DeviceServicesHalf>(this)](auto&, const auto&) {
+             return Value(half && half->_mediaAvailable);
+         }},
+        {"mockMediaAvailability",
+         [](ExtensionContext& context, const auto&) {
+             context.dispatchStatusEventAsync("MediaStatusEvent.MockStatusReceived", "");
+             return Value();
+         }},
         {"initMuteSwitch", flag(&DeviceServicesHalf::muteSwitchWatched, true)},
         {"initHeadsetPlug", flag(&DeviceServicesHalf::headsetWatched, true)},
         {"exitGame",
@@ -76,6 +82,33 @@ NativeMethods DeviceServicesHalf::methods() {
         {"audioAbandonFocus", flag(&DeviceServicesHalf::hasAudioFocus, false)},
         {"setIsDisconnected", answer({})},
     };
+}
+
+void DeviceServicesHalf::reportToDevice(const std::string& code, const std::string& level) {
+    for (ExtensionContext* context : openContexts()) {
+        if (context->contextType() != "UA")
+            context->dispatchStatusEventAsync(code, level);
+    }
+}
+
+void DeviceServicesHalf::setMediaAvailable(bool available) {
+    if (std::exchange(_mediaAvailable, available) != available)
+        reportToDevice("MediaStatusEvent.StatusReceived");
+}
+
+void DeviceServicesHalf::unplugHeadset() {
+    if (headsetWatched)
+        reportToDevice("Action.HeadsetUnplugReceived", "true");
+}
+
+void DeviceServicesHalf::setRinger(bool soundOn) {
+    reportToDevice("AudioManager.RingerModeReceived", soundOn ? "true" : "false");
+}
+
+Value DeviceServicesHalf::uaInitialize(ExtensionContext& context, const NativeArguments&) {
+    if (!referrerId.empty())
+        context.dispatchStatusEventAsync("UAController.AppiaReceived", referrerId);
+    return {};
 }
 
 Value DeviceServicesHalf::getDeviceInfo(ExtensionContext&, const NativeArguments&) {

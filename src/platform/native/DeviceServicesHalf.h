@@ -29,14 +29,29 @@ public:
 
     bool closeAlert();
 
+    /// Whether the memory card is in; a change is reported to the game.
+    bool mediaAvailable() const { return _mediaAvailable; }
+    void setMediaAvailable(bool available);
+    /// What the player does to the phone: it tells the game, when the game watches.
+    void unplugHeadset();
+    void setRinger(bool soundOn);
+
+    /// What the install network reports once the game starts listening for referrals; none when empty, as
+    /// for an install that nobody referred.
+    std::string referrerId;
+
 protected:
     NativeMethods methods() override;
 
 private:
     Value getDeviceInfo(ExtensionContext&, const NativeArguments&);
     Value showNativePopup(ExtensionContext&, const NativeArguments& arguments);
+    Value uaInitialize(ExtensionContext& context, const NativeArguments&);
+    /// To the contexts of no type, not to the referrals' own.
+    void reportToDevice(const std::string& code, const std::string& level = {});
 
     std::shared_ptr<display::Sprite> _alert;
+    bool _mediaAvailable = true;
 };
 
 } // namespace mirel::platform::native

@@ -3,6 +3,7 @@
 #include "platform/Device.h"
 #include "platform/ExtensionContext.h"
 #include "platform/native/AdsHalves.h"
+#include "platform/native/AnalyticsHalf.h"
 #include "platform/native/AppStoreHalf.h"
 #include "platform/native/ComScoreHalf.h"
 #include "platform/native/DeviceServicesHalf.h"
@@ -28,6 +29,7 @@ std::shared_ptr<NativeExtension> make() {
 }
 
 constexpr Half HALVES[] = {
+    {AnalyticsHalf::EXTENSION_ID, true, true, &make<AnalyticsHalf>},
     {AppStoreHalf::EXTENSION_ID, true, false, &make<AppStoreHalf>},
     {BannerAdsHalf::EXTENSION_ID, true, true, &make<BannerAdsHalf>},
     {OfferWallHalf::EXTENSION_ID, true, true, &make<OfferWallHalf>},

@@ -108,6 +108,10 @@ ITapJoyManager* NativeBridge::getTapjoyManager() const {
     return reportIfEmpty(_tapjoyManager, "TapjoyManager");
 }
 
+bool NativeBridge::hasStore() const {
+    return _monetizationManager && !dynamic_cast<const MonetizationManagerDummy*>(_monetizationManager.get());
+}
+
 void NativeBridge::setMonetizationManager(std::shared_ptr<IMonetizationManager> manager) {
     _monetizationManager = std::move(manager);
 }

@@ -17,6 +17,8 @@ public:
     INotificationsManager* getNotificationsManager() const;
     ITapJoyManager* getTapjoyManager() const;
     void setMonetizationManager(std::shared_ptr<IMonetizationManager> manager);
+    /// Whether a shell installed a store: the do-nothing manager sells nothing, as on the desktop.
+    bool hasStore() const;
     void setNotificationsManager(std::shared_ptr<INotificationsManager> manager);
     void setTapjoyManager(std::shared_ptr<ITapJoyManager> manager);
 

@@ -3,6 +3,7 @@
 #include "foundation/Utilities.h"
 #include "game/guided/GuidedExperienceManager.h"
 #include "game/module/iap/InAppPurchaseModule.h"
+#include "game/module/iap/InAppPurchaseType.h"
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
 #include "hud/bars/Currencies.h"
@@ -63,9 +64,13 @@ void BasicMarket::onCreated() {
 
 void BasicMarket::findMarketSet() {
     Model& model = Model::instance();
+    // Without a store (the desktop) neither its packs nor the offer wall's earnings can be had, and a tab of
+    // them would stay empty.
+    const bool sells = nativebridge::NativeBridge::instance().hasStore();
     for (const auto* row : model.playerScalarCodec().getListByTag("@MARKET")) {
         const auto* item = dynamic_cast<const MarketItemType*>(row);
-        if (item && isEligible(*item, model.time(), model.placeModel().currentPlace()))
+        if (item && (sells || !dynamic_cast<const InAppPurchaseType*>(item)) &&
+            isEligible(*item, model.time(), model.placeModel().currentPlace()))
             _marketSet.push_back(item);
     }
 }

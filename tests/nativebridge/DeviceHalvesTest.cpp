@@ -1,0 +1,132 @@
+#include "extensions/QVEAnalytics.h"
+#include "extensions/WrenloExtensionContext.h"
+#include "platform/Device.h"
+#include "platform/ExtensionContext.h"
+#include "platform/native/AnalyticsHalf.h"
+#include "platform/native/AppStoreHalf.h"
+#include "platform/native/DeviceServicesHalf.h"
+#include "platform/native/StandInStore.h"
+#include "platform/Codecs.h"
+#include "platform/DataFolder.h"
+#include "platform/Files.h"
+#include "support/GameTest.h"
+
+namespace mirel::nativebridge {
+namespace {
+
+using namespace extensions;
+using platform::NativeExtensions;
+using platform::native::DeviceServicesHalf;
+
+class DeviceHalvesTest : public GameTest {
+protected:
+    static DeviceServicesHalf& deviceHalf() {
+        return *NativeExtensions::instance().half<DeviceServicesHalf>(DeviceServicesHalf::EXTENSION_ID);
+    }
+
+    template <class Heard>
+    std::shared_ptr<std::vector<Heard>> hear(EventDispatcher& source, std::string_view type) {
+        auto heard = std::make_shared<std::vector<Heard>>();
+        source.addEventListener(type, this, [heard](Heard& event) { heard->push_back(event); });
+        return heard;
+    }
+};
+
+TEST_F(DeviceHalvesTest, TheMemoryCardReportsItsChangesAndAMockAlwaysReadsGone) {
+    platform::Device::instance().manufacturer = "Mirel Android";
+    WrenloExtensionContext::instance();
+    const auto storage = create<AndroidStorage>();
+    const auto received = hear<MediaStatusEvent>(*storage, MediaStatusEvent::STATUS_RECEIVED);
+    const auto mocked = hear<MediaStatusEvent>(*storage, MediaStatusEvent::MOCK_STATUS_RECEIVED);
+    EXPECT_TRUE(storage->checkMediaAvailability());
+
+    deviceHalf().setMediaAvailable(false);
+    storage->mockMediaAvailability();
+    EXPECT_TRUE(received->empty()) << "reports come on a later frame";
+    runFrames();
+    ASSERT_EQ(received->size(), 1u);
+    EXPECT_FALSE(received->front().isAvailable) << "the card is asked afresh";
+    ASSERT_EQ(mocked->size(), 1u);
+    EXPECT_FALSE(mocked->front().isAvailable);
+
+    deviceHalf().setMediaAvailable(true);
+    runFrames();
+    ASSERT_EQ(received->size(), 2u);
+    EXPECT_TRUE(received->back().isAvailable);
+
+    // The other platforms' storage is always there, beside the installation.
+    EXPECT_TRUE(IOSStorage().checkMediaAvailability());
+    EXPECT_TRUE(StubStorage().getExternalFilesDir().ends_with("/../Library/Caches"));
+}
+
+TEST_F(DeviceHalvesTest, AReferralNamesTheDeviceAndThePackageAndReadsInvalidWhereItHasNoData) {
+    platform::Device::instance().manufacturer = "Mirel Android";
+    deviceHalf().referrerId = "campaign-7";
+    const auto referrals = create<UserAcquisition>();
+    std::vector<std::string> heard;
+    referrals->addEventListener(UserAcquisitionEvent::ACQUISITION_RECEIVED, this, [&](AppiaAcquisitionEvent& event) {
+        heard = {event.referrerId(), event.deviceId(), event.packageName()};
+    });
+    referrals->uaInitialize();
+    runFrames();
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[0], "campaign-7");
+    EXPECT_EQ(heard[1], WrenloExtensionContext::instance().identity().getDeviceInfo()->openUdid);
+    EXPECT_EQ(heard[2], UserAcquisition::PACKAGE_NAME);
+
+    AppiaAcquisitionEvent empty;
+    EXPECT_EQ(empty.referrerId(), "INVALID");
+    empty.acquisitionData.set("referrerId", "r");
+    EXPECT_EQ(empty.referrerId(), "r");
+    EXPECT_EQ(empty.packageName(), "INVALID");
+}
+
+TEST_F(DeviceHalvesTest, TheDesktopHasNeitherCardNorReferrals) {
+    const auto storage = create<AndroidStorage>();
+    EXPECT_FALSE(storage->checkMediaAvailability());
+    EXPECT_EQ(storage->getExternalFilesDir(), "");
+    storage->mockMediaAvailability();
+    create<UserAcquisition>()->uaInitialize();
+    runFrames();
+}
+
+TEST_F(DeviceHalvesTest, AnalyticsWaitForTheFlushAndKeepNoSecret) {
+    platform::Device::instance().manufacturer = "Mirel iOS";
+    QVEAnalytics analytics("KEY-1", "SECRET-1");
+    analytics.logAnalyticsEvent("opened");
+    analytics.logAnalyticsEventWithContext("game_action", json(R"({"level": 3, "action": "market"})"));
+    const auto* half = NativeExtensions::instance().half<platform::native::AnalyticsHalf>(
+        platform::native::AnalyticsHalf::EXTENSION_ID);
+    ASSERT_TRUE(half);
+    EXPECT_EQ(half->apiKey, "KEY-1");
+    ASSERT_EQ(half->queued().size(), 2u);
+    EXPECT_EQ(half->queued()[1].details, json(R"({"level": "3", "action": "market"})"));
+    EXPECT_TRUE(half->sent().empty());
+
+    analytics.flushAnalyticsQueue();
+    EXPECT_TRUE(half->queued().empty());
+    EXPECT_EQ(half->sent().size(), 2u);
+}
+
+TEST_F(DeviceHalvesTest, ARestoreEndsWithThePaymentsThatWereNeverFinished) {
+    platform::Device::instance().manufacturer = "Mirel iOS";
+    const Value kept = json(R"({"orders": 1, "transactions": [{"id": "1000000001", "productId": "gems_pouch",
+        "time": 1700000000000, "signedData": "{}", "signature": "c2ln"}]})");
+    ASSERT_TRUE(platform::writeFile(platform::DataFolder::instance().path("device/store-transactions.json"),
+                                    toJson(kept)));
+    const auto store = platform::ExtensionContext::createExtensionContext(platform::native::AppStoreHalf::EXTENSION_ID);
+    std::vector<Value> reports;
+    store->addEventListener(platform::StatusEvent::STATUS, this, [&](platform::StatusEvent& status) {
+        if (status.code == "restoreComplete")
+            reports.push_back(*parseJson(status.level));
+    });
+    store->call("restoreCompletedTransactions");
+    runFrames();
+    ASSERT_EQ(reports.size(), 1u);
+    ASSERT_EQ(reports[0]["transactions"].size(), 1u);
+    EXPECT_EQ(reports[0]["transactions"][0]["transactionIdentifier"].toText(), "1000000001");
+    EXPECT_EQ(reports[0]["transactions"][0]["state"].toInt(), platform::native::AppStoreHalf::PURCHASED);
+}
+
+} // namespace
+} // namespace mirel::nativebridge
