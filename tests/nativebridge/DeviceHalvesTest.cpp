@@ -9,7 +9,9 @@
 #include "platform/Codecs.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
+#include "platform/display/Display.h"
 #include "support/GameTest.h"
+#include "system/nativebridge/tapjoy/TapJoyManager.h"
 
 namespace mirel::nativebridge {
 namespace {
@@ -126,6 +128,26 @@ TEST_F(DeviceHalvesTest, ARestoreEndsWithThePaymentsThatWereNeverFinished) {
     ASSERT_EQ(reports[0]["transactions"].size(), 1u);
     EXPECT_EQ(reports[0]["transactions"][0]["transactionIdentifier"].toText(), "1000000001");
     EXPECT_EQ(reports[0]["transactions"][0]["state"].toInt(), platform::native::AppStoreHalf::PURCHASED);
+}
+
+TEST_F(DeviceHalvesTest, ADisplayAdTakesThePlaceOfTheOneBeforeAndGivesWayOnAndroid) {
+    platform::Device::instance().manufacturer = "Mirel Android";
+    const auto offers = create<TapJoyManagerAndroid>();
+    offers->init("app", "secret");
+    offers->showDisplayAd();
+    runFrames();
+    auto container = create<display::Sprite>();
+    offers->setDisplayAdContainer(container.get());
+    offers->showDisplayAd();
+    offers->showDisplayAd();
+    runFrames();
+    ASSERT_EQ(container->numChildren(), 1);
+    EXPECT_EQ(container->getChildAt(0)->name(), "displayAd");
+
+    offers->showFullScreenAd();
+    EXPECT_EQ(container->numChildren(), 1) << "the full-screen ad has not come yet";
+    runFrames();
+    EXPECT_EQ(container->numChildren(), 0);
 }
 
 } // namespace

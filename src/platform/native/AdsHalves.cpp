@@ -15,6 +15,9 @@ constexpr double WALL_WIDTH = 620;
 constexpr double WALL_HEIGHT = 360;
 constexpr double BANNER_WIDTH = 468;
 constexpr double BANNER_HEIGHT = 60;
+constexpr const char* DISPLAY_AD_TEXT = "Seeds for every bed, from the valley's nursery";
+constexpr double DISPLAY_AD_WIDTH = 420;
+constexpr double DISPLAY_AD_HEIGHT = 50;
 
 NativeMethod nothing() {
     return [](ExtensionContext&, const NativeArguments&) { return Value(); };
@@ -51,7 +54,13 @@ NativeMethods OfferWallHalf::methods() {
             {"showFullScreenAd", report("TJ_VIEW_CLOSED")},
             {"getDailyRewardAd", report("TJ_GET_DAILY_REWARD_AD_FAILED")},
             {"showDailyRewardAd", report("TJ_VIEW_CLOSED")},
-            {"getDisplayAd", nothing()}};
+            {"getDisplayAd", [](ExtensionContext& context, const NativeArguments&) {
+                 context.dispatchStatusEventAsync(
+                     "TJ_GET_DISPLAY_AD", toJson(Value::map({{"text", DISPLAY_AD_TEXT},
+                                                             {"width", DISPLAY_AD_WIDTH},
+                                                             {"height", DISPLAY_AD_HEIGHT}})));
+                 return Value();
+             }}};
 }
 
 Value OfferWallHalf::connect(ExtensionContext&, const NativeArguments& arguments) {
@@ -152,13 +161,9 @@ Value BannerAdsHalf::showZone(ExtensionContext&, const NativeArguments& argument
     if (_banner)
         release(_banner);
     ++bannersShown;
-    _banner = create<Sprite>();
-    _banner->setName(BANNER_NAME);
+    _banner = look::advert(BANNER_NAME, fmt::format("Banner {}: gardening tools for every season", bannersShown),
+                           BANNER_WIDTH, BANNER_HEIGHT);
     _banner->setPosition((stage.stageWidth() - BANNER_WIDTH) / 2, stage.stageHeight() - BANNER_HEIGHT - 4);
-    _banner->graphics().lineStyle(1, 0xC7C7CC).beginFill(look::PANEL).drawRoundRect(0, 0, BANNER_WIDTH, BANNER_HEIGHT, 12);
-    look::text(*_banner, "Ad", 12, look::GREY).setPosition(8, 4);
-    look::text(*_banner, fmt::format("Banner {}: gardening tools for every season", bannersShown), 16, look::INK)
-        .setPosition(40, 18);
     stage.addChild(_banner);
     return {};
 }

@@ -12,7 +12,8 @@ namespace mirel::platform::native {
 /// The offer wall: advertisers' offers that earn the player currency. The wall is drawn over the game, marked
 /// as the device's; an offer completed there is reported to the offer network, which credits the player at
 /// the game server. Reports: "TJ_VIEW_CLOSED", "TJ_GET_FULLSCREEN_AD", "TJ_GET_DAILY_REWARD_AD_FAILED",
-/// "TJ_SHOW_OFFERWALL_FAILED".
+/// "TJ_SHOW_OFFERWALL_FAILED", and "TJ_GET_DISPLAY_AD" with the ad's {text, width, height} as JSON, which
+/// the game places where it wants it (`look::advert`).
 class OfferWallHalf : public NativeExtension {
 public:
     static constexpr const char* EXTENSION_ID = "com.mirel.extensions.offerWall";

@@ -32,6 +32,16 @@ TextField& text(Sprite& parent, std::string_view words, double size, std::uint32
     return label;
 }
 
+std::shared_ptr<Sprite> advert(const std::string& name, std::string_view words, double width, double height) {
+    auto ad = create<Sprite>();
+    ad->setName(name);
+    ad->graphics().lineStyle(1, 0xC7C7CC).beginFill(PANEL).drawRoundRect(0, 0, width, height, 12);
+    text(*ad, "Ad", 12, GREY).setPosition(8, 4);
+    auto& line = text(*ad, words, 16, INK);
+    line.setPosition(40, (height - line.height()) / 2);
+    return ad;
+}
+
 Sprite& button(Sprite& parent, std::string name, std::string_view label, bool filled, double x, double y) {
     auto& button = parent.addNew<Sprite>();
     button.setName(std::move(name));

@@ -5,6 +5,7 @@
 #include "model/Model.h"
 #include "platform/ExtensionContext.h"
 #include "platform/display/Display.h"
+#include "platform/native/DeviceLook.h"
 #include "shell/AuthenticationManager.h"
 #include "shell/Properties.h"
 #include "shell/QOrvMonetizationModule.h"
@@ -83,6 +84,16 @@ void TapJoyManager::removeDisplayAd() {
         _displayAdContainer->removeChild(*_currDisplayAd);
 }
 
+void TapJoyManager::placeDisplayAd(const std::string& description) {
+    if (!_displayAdContainer)
+        return;
+    removeDisplayAd();
+    const Value ad = parseJson(description).valueOr(Value::map());
+    _currDisplayAd = platform::native::look::advert("displayAd", ad["text"].toText(), ad["width"].toNumber(),
+                                                    ad["height"].toNumber());
+    _displayAdContainer->addChild(_currDisplayAd);
+}
+
 void TapJoyManager::onStatus(platform::StatusEvent& event) {
     if (event.code == "TJ_VIEW_CLOSED") {
         shell::QOrvMonetizationModule::instance().syncQOrvAndMonetization({}, true);
@@ -97,6 +108,8 @@ void TapJoyManager::onStatus(platform::StatusEvent& event) {
         _extension->call("showDailyRewardAd");
     } else if (event.code == "TJ_GET_DAILY_REWARD_AD_FAILED") {
         Log::warn("TapJoyManager - getDailyRewardAd failed");
+    } else if (event.code == "TJ_GET_DISPLAY_AD") {
+        placeDisplayAd(event.level);
     } else if (event.code == "TJ_SHOW_OFFERWALL_FAILED") {
         Log::warn("TapJoyManager - show offer wall failed");
         // No wall came up, so nothing will bring the sound back but this.

@@ -36,6 +36,8 @@ private:
     void onStatus(platform::StatusEvent& event);
     void onAuthFinish();
     void onNetworkTested(bool connected);
+    /// The ad network's display ad, in place of the one before.
+    void placeDisplayAd(const std::string& description);
 
     std::shared_ptr<platform::ExtensionContext> _extension;
     display::DisplayObjectContainer* _displayAdContainer = nullptr;
