@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace mirel::platform {
 namespace {
@@ -20,6 +21,9 @@ constexpr double LARGEST_EXACT_INTEGER = 9007199254740992.0;
 
 constexpr const char* JOURNAL_SUFFIX = "-wal";
 constexpr const char* LEDGER_SUFFIX = "-commits";
+/// The journal of rollback mode, which a database uses only until it first turns to WAL.
+constexpr const char* ROLLBACK_SUFFIX = "-journal";
+constexpr const char* CHECKING_SUFFIX = ".checking";
 /// The journal is carried into the file once it holds this many pages, as SQLite does by itself.
 constexpr int CHECKPOINT_FRAMES = 1000;
 constexpr std::size_t JOURNAL_HEADER_BYTES = 32;
@@ -190,7 +194,7 @@ std::string SqlConnection::generateKey(std::string_view password, std::string_vi
 }
 
 Result<void> SqlConnection::removeDatabase(const std::string& path) {
-    for (const char* suffix : {"-wal", "-shm", "-journal", LEDGER_SUFFIX, ""}) {
+    for (const char* suffix : {JOURNAL_SUFFIX, "-shm", ROLLBACK_SUFFIX, LEDGER_SUFFIX, ""}) {
         if (auto removed = removePath(path + suffix); !removed)
             return removed;
     }
@@ -224,10 +228,31 @@ Result<void> SqlConnection::openToCheck(const std::string& path, std::string_vie
     if (const auto journal = checkJournal(path); !journal)
         return journal;
 
+    // A kill while a new save was first written leaves a hot rollback journal, which only a writer may take
+    // back. The real open will take it back; check a copy that has done so, and leave the save as it is.
+    if (const auto hot = fileInfo(path + ROLLBACK_SUFFIX); hot && hot->size > 0) {
+        const std::string scratch = path + CHECKING_SUFFIX;
+        (void)removeDatabase(scratch);
+        for (const char* suffix : {"", ROLLBACK_SUFFIX}) {
+            const auto bytes = readFile(path + suffix);
+            if (!bytes)
+                return bytes.failure();
+            if (auto written = writeFile(scratch + suffix, *bytes, Durability::DISPOSABLE); !written)
+                return written;
+        }
+        _scratchPath = scratch;
+        if (auto checked = openAndCheck(scratch, key, SQLITE_OPEN_READWRITE); !checked)
+            return Failure{fmt::format("{} is damaged: {}", path, checked.error())};
+        return {};
+    }
     // A connection that only reads never carries the journal into the file, not even when it closes.
+    return openAndCheck(path, key, SQLITE_OPEN_READONLY);
+}
+
+Result<void> SqlConnection::openAndCheck(const std::string& path, std::string_view key, int flags) {
     const auto unlock = key.empty() ? "" : fmt::format("PRAGMA key = \"x'{}'\";", toHex(sha256(key)));
     const auto setUp = unlock + "SELECT count(*) FROM sqlite_master;";
-    if (sqlite3_open_v2(path.c_str(), &_database, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+    if (sqlite3_open_v2(path.c_str(), &_database, flags, nullptr) != SQLITE_OK ||
         sqlite3_exec(_database, setUp.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         Failure failure{fmt::format("cannot open {}: {}", path, lastError())};
         close();
@@ -283,6 +308,8 @@ void SqlConnection::close() {
     forgetStatements();
     sqlite3_close(_database);
     _database = nullptr;
+    if (!_scratchPath.empty())
+        (void)removeDatabase(std::exchange(_scratchPath, {}));
 }
 
 int SqlConnection::onJournalCommit(void* self, sqlite3* database, const char* name, int frames) {

@@ -57,6 +57,7 @@ public:
     Result<SqlRows> execute(const std::string& sql, const Value& parameters = {});
 
 private:
+    Result<void> openAndCheck(const std::string& path, std::string_view key, int flags);
     Result<sqlite3_stmt*> prepare(const std::string& sql);
     void forgetStatements();
     Result<void> run(const std::string& sql);
@@ -71,6 +72,8 @@ private:
     int _countedFrames = 0;
     std::string _journalGeneration;
     std::map<std::string, sqlite3_stmt*> _statements;
+    /// A copy that a check works on, deleted when the connection closes.
+    std::string _scratchPath;
 };
 
 } // namespace mirel::platform

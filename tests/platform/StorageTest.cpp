@@ -98,5 +98,33 @@ TEST_F(StorageTest, ACrashKeepsCommitsOnlyEvenIfAWrongKeyIsTriedFirst) {
     EXPECT_EQ(sql.execute("SELECT n FROM t")->at(0)["n"], 1);
 }
 
+/// A kill in the first moments of a new save, before its journal turns to WAL, leaves a hot rollback journal.
+TEST_F(StorageTest, ACheckTakesBackAHotJournalOnACopyAndLeavesTheSaveAsItIs) {
+    const auto key = SqlConnection::generateKey("salt", "secret");
+    SqlConnection sql;
+    ASSERT_TRUE(sql.open(tempDir() + "/a.db", key));
+    *sql.execute("PRAGMA journal_mode = DELETE");
+    *sql.execute("CREATE TABLE t AS SELECT 1 AS n");
+    ASSERT_TRUE(sql.begin());
+    *sql.execute("UPDATE t SET n = 2");
+    *sql.execute("CREATE TABLE u AS SELECT zeroblob(100000) AS b");
+    const std::string crash = tempDir() + "/crash/a.db";
+    for (const char* suffix : {"", "-journal"})
+        ASSERT_TRUE(writeFile(crash + suffix, *readFile(tempDir() + "/a.db" + suffix)));
+    const auto before = *readFile(crash + "-journal");
+    ASSERT_FALSE(before.empty());
+
+    SqlConnection check;
+    ASSERT_TRUE(check.openToCheck(crash, key));
+    EXPECT_EQ(check.execute("SELECT n FROM t")->at(0)["n"], 1);
+    check.close();
+    EXPECT_EQ(*readFile(crash + "-journal"), before) << "the check takes nothing back in the save itself";
+    EXPECT_EQ(listFiles(tempDir() + "/crash").size(), 2u) << "and leaves no copy behind";
+
+    EXPECT_FALSE(check.openToCheck(crash, SqlConnection::generateKey("salt", "other")));
+    ASSERT_TRUE(sql.open(crash, key));
+    EXPECT_EQ(sql.execute("SELECT n FROM t")->at(0)["n"], 1);
+}
+
 } // namespace
 } // namespace mirel::platform
