@@ -5,6 +5,7 @@
 #include "iso/world/WorldLoader.h"
 #include "engine/Network.h"
 #include "engine/console/Diagnostics.h"
+#include "platform/native/AnalyticsHalf.h"
 #include "platform/native/NotificationsHalf.h"
 #include "platform/native/StandInStore.h"
 #include "platform/Time.h"
@@ -218,6 +219,22 @@ void MobileShell::registerDeviceCommands() {
     engine::Diagnostics::registerCommand("notifications", engine::Diagnostics::Argument::None,
                                          {this, &MobileShell::notificationsCommand},
                                          "What the device has scheduled, and whether the game sends notifications");
+    engine::Diagnostics::registerCommand("analytics", engine::Diagnostics::Argument::None,
+                                         {this, &MobileShell::analyticsCommand},
+                                         "The last mobile analytics events that the device holds");
+}
+
+std::string MobileShell::analyticsCommand(const std::string&) {
+    constexpr std::size_t SHOWN = 8;
+    const auto* half = platform::NativeExtensions::instance().half<platform::native::AnalyticsHalf>(
+        platform::native::AnalyticsHalf::EXTENSION_ID);
+    if (!half || !half->started())
+        return "the device's analytics have not started";
+    const auto& queued = half->queued();
+    Strings lines{fmt::format("{} events waiting, {} sent", queued.size(), half->sent().size())};
+    for (auto event = queued.size() > SHOWN ? queued.end() - SHOWN : queued.begin(); event != queued.end(); ++event)
+        lines.push_back(event->scope + " " + toJson(event->details));
+    return join(lines, "\n");
 }
 
 std::string MobileShell::notificationsCommand(const std::string&) {

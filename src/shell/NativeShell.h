@@ -84,6 +84,8 @@ private:
     /// What the device's store holds, or the answer to its sheet: "confirm", "cancel" or "fail".
     std::string storeCommand(const std::string& argument);
     std::string notificationsCommand(const std::string&);
+    /// The mobile analytics events that the device holds, newest last.
+    std::string analyticsCommand(const std::string&);
 };
 
 /// Starts the game on an iOS device.

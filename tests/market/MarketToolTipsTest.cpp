@@ -112,6 +112,15 @@ TEST_F(MarketToolTipsTest, AnUnknownItemKeepsTheTextsAndGoesOnRollOut) {
     EXPECT_FALSE(_toolTip.mouseEnabled());
 }
 
+TEST_F(MarketToolTipsTest, AStorePackShowsNoBubbleOfTheCardBefore) {
+    hover("wheat_field");
+    EXPECT_EQ(_toolTip.alpha(), 1);
+    for (const char* uid : {"gems_pouch", "no_such_item"}) {
+        hover(uid);
+        EXPECT_EQ(_toolTip.alpha(), 0) << uid;
+    }
+}
+
 TEST_F(MarketToolTipsTest, HangsAboveTheCardAndNeverBehindTheTopBar) {
     hover("wheat_field");
     const auto& card = *_card->sprite();

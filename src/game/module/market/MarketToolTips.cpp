@@ -76,9 +76,9 @@ void MarketToolTips::registerCard(MovieClip& card, const std::string& uid, Movie
 }
 
 void MarketToolTips::show(DisplayObject& card) {
-    if (!_toolTip)
-        return;
-    fill(_uids[card]);
+    // A row with nothing to tell would show an empty bubble, or the words of the card before.
+    if (!_toolTip || !fill(_uids[card]))
+        return clear();
     const double height = layOut();
 
     _toolTip->setAlpha(1);
@@ -95,7 +95,7 @@ void MarketToolTips::clear() {
         _toolTip->setAlpha(0);
 }
 
-void MarketToolTips::fill(const std::string& uid) {
+bool MarketToolTips::fill(const std::string& uid) {
     auto& content = Model::instance();
     const Buildable* buildable = content.buildableCodec().find(uid);
     const MarketItemType* item = buildable;
@@ -109,16 +109,16 @@ void MarketToolTips::fill(const std::string& uid) {
     if (harvest)
         harvest->setVisible(buildable != nullptr);
 
-    if (item) {
-        if (auto* label = _toolTip->findText("label_txt"))
-            label->setHtmlText("<b>" + item->label->toString() + "</b>");
-        if (auto* description = _toolTip->findText("desc_txt")) {
-            description->setHtmlText("<b>" + item->desc->toString() + "</b>");
-            description->setHeight(description->textHeight() + 5);
-        }
+    if (!item)
+        return false;
+    if (auto* label = _toolTip->findText("label_txt"))
+        label->setHtmlText("<b>" + item->label->toString() + "</b>");
+    if (auto* description = _toolTip->findText("desc_txt")) {
+        description->setHtmlText("<b>" + item->desc->toString() + "</b>");
+        description->setHeight(description->textHeight() + 5);
     }
     if (!buildable)
-        return;
+        return true;
 
     if (harvest) {
         // What takes no time to produce, such as a decoration, has no wait to tell of.
@@ -138,6 +138,7 @@ void MarketToolTips::fill(const std::string& uid) {
                 slot->setVisible(true);
         ui::UseArtPopulateList(present, slots);
     }
+    return true;
 }
 
 double MarketToolTips::layOut() {

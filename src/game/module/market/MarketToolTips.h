@@ -26,7 +26,8 @@ private:
     void show(display::DisplayObject& card);
     void clear();
     /// For a uid that no codec holds, the texts stay as they were.
-    void fill(const std::string& uid);
+    /// False for a row that is neither a buildable nor a consumable, such as a store's pack.
+    bool fill(const std::string& uid);
     /// The height from 10 above the label down to the origin.
     double layOut();
     void place(display::DisplayObject& card, double height);
