@@ -46,6 +46,8 @@ public:
     void openModalWindow(std::shared_ptr<IWindow> window, std::string_view position = POS_CENTER,
                          bool highPriority = false, bool showShade = true);
     void closeWindow();
+    /// Takes a window that waits its turn out of the queue; false when it is not waiting.
+    bool withdraw(const IWindow& window);
 
     void reposition(int width, int height) override;
     void blackOutModal();

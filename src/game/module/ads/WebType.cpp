@@ -15,11 +15,17 @@ const model::ColumnTable& WebType::columns() const {
 }
 
 std::string WebType::getMeta(std::string_view key) const {
-    std::string value;
-    for (const std::string& setting : split(meta, " "))
-        if (before(setting, ":") == key)
-            value = after(setting, ":");
-    return value;
+    if (!_metaTable) {
+        _metaTable.emplace();
+        for (const std::string& token : meta.empty() ? Strings() : split(meta, " ")) {
+            const Strings parts = split(token, ":");
+            const std::string given = parts.size() > 1 ? parts[1] : std::string();
+            if (auto [entry, fresh] = _metaTable->try_emplace(parts[0], given); !fresh)
+                entry->second += " " + given;
+        }
+    }
+    const auto found = _metaTable->find(key);
+    return found == _metaTable->end() ? std::string() : found->second;
 }
 
 } // namespace mirel::game

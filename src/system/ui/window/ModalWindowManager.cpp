@@ -134,6 +134,10 @@ void ModalWindowManager::openModalWindow(std::shared_ptr<IWindow> window, std::s
         closeWindow();
 }
 
+bool ModalWindowManager::withdraw(const IWindow& window) {
+    return std::erase_if(_queue, [&](const Request& request) { return request.window.get() == &window; }) > 0;
+}
+
 void ModalWindowManager::onPlayModeChanged() {
     if (playModeHoldsWindows())
         return;
