@@ -2,7 +2,6 @@
 #include "drive/Session.h"
 #include "model/Model.h"
 #include "platform/Audio.h"
-#include "platform/Device.h"
 #include "support/GameTest.h"
 #include "system/sound/SoundManager.h"
 
@@ -15,15 +14,11 @@ using model::Model;
 
 class NativeShellTest : public GameTest {
 protected:
-    // A launch makes its device the one of the whole program, which the later tests must not inherit.
-    ~NativeShellTest() override { platform::Device::setStartingKind(_programsDevice); }
-
     void play(const std::string& lines) {
         std::ostringstream said;
         drive::Script(game, said).runAll(lines);
     }
 
-    const platform::DeviceKind _programsDevice = platform::Device::startingKind();
     drive::Session game;
 };
 

@@ -73,6 +73,8 @@ Session::Session(Options options) : _options(std::move(options)) {
 Session::~Session() {
     Instances::clear();
     _standIn->clearFaults();
+    // A launch made its device the program's; the sessions after this one begin with the program's own.
+    platform::Device::setStartingKind(_programsDevice);
 }
 
 void Session::addFault(const std::string& match, standin::Fault fault, int times) {

@@ -101,6 +101,7 @@ private:
     bool _launched = false;
     bool _playing = false;
     bool _answersHeldBack = false;
+    const platform::DeviceKind _programsDevice = platform::Device::startingKind();
 };
 
 } // namespace mirel::drive
