@@ -98,7 +98,7 @@ void BuildableManager::cancelPendingGhost() {
 void BuildableManager::_cursorArtLoaded() {
     const auto art = std::exchange(_cursorArt, nullptr);
     const int side = _currentType->footPrintX();
-    const Point centre = tileAtViewCentre();
+    const Point centre = game::MobileBuildModeManager::placementSpot(side);
     const auto ghost = create<engine::GameObject>(
         engine::GameObject::Setup{.objectId = engine::CursorObjectControl::GHOST_ID,
                                   .x = centre.x,
@@ -122,6 +122,12 @@ void BuildableManager::_cursorArtLoaded() {
     }
     Command::layout().interactionGuide().pendingCursorGob = ghost;
     tags.sendTag("TEMP_INTERACTIONSTATE", {side % 2 == 0 ? "MODE_MOVING_EVEN" : "MODE_MOVING_ODD"});
+    // What is picked up may lie where the placement strip comes in.
+    _sightTimer.reset();
+}
+
+void BuildableManager::revealGhost() {
+    game::MobileBuildModeManager::keepGhostInSight();
 }
 
 bool BuildableManager::startMoving(BuildableObject& buildable) {

@@ -66,6 +66,7 @@ private:
     };
 
     void _cursorArtLoaded();
+    void revealGhost();
     BuildableObject* findStored() const;
     void logPlacement(const std::string& source) const;
     void panTo(const BuildableObject& buildable, Millis duration, Callback<> onFinished);
@@ -79,6 +80,8 @@ private:
     Callback<> _onPanFinished;
     std::optional<PanRequest> _pendingPan;
     Quiesce _changeTimer{this, [this] { dispatchEvent(Event::CHANGE); }, 100ms};
+    /// Once the ghost is in the world and drawn.
+    Quiesce _sightTimer{this, &BuildableManager::revealGhost, 100ms};
 };
 
 } // namespace mirel::iso

@@ -49,9 +49,12 @@ TEST_F(CameraTest, CentresTheViewOnAPointOfTheMap) {
     EXPECT_EQ(CoordinateConvertor::convertFromTileToScreen({11, 4}), Point(528, 392));
     EXPECT_EQ(CoordinateConvertor::convertFromScreenToTile({528, 392}), Point(11, 4));
 
+    // The whole screen stays on the place: at zoom 0.5 its corners lie 40 tiles from the centre on each axis.
     world().getMap()->setSize(200, 150);
     camera().move(-5, 300);
-    EXPECT_EQ(Point(camera().x(), camera().y()), Point(0, 150));
+    EXPECT_EQ(Point(camera().x(), camera().y()), Point(40, 110));
+    camera().move(100, 60);
+    EXPECT_EQ(Point(camera().x(), camera().y()), Point(100, 60));
 
     display::Stage::instance().resize(600, 800);
     runFor(50ms);
@@ -89,6 +92,52 @@ TEST_F(CameraTest, WhatTheCameraLooksAtSitsInTheMiddleOfTheScreenBelowTheTopBar)
 
     camera().setTopInset(0);
     EXPECT_LT(CoordinateConvertor::convertFromTileToScreen({10, 4}).distanceTo({512, 384}), 1);
+}
+
+TEST_F(CameraTest, NoDragOrZoomShowsWhatLiesBeyondThePlace) {
+    world().getMap()->setSize(200, 150);
+    camera().setTopInset(60);
+    const auto onPlace = [](Point screen) {
+        const Point tile = CoordinateConvertor::convertFromScreenToTile(screen);
+        std::cerr << screen.x << "," << screen.y << " -> " << tile.x << "," << tile.y << " " << World::instance().camera().getViewableArea().localRect().width << "\n";
+        // The conversion reads the viewable area in whole world pixels.
+        constexpr double PIXEL = 0.05;
+        return tile.x >= -PIXEL && tile.y >= -PIXEL && tile.x <= 200 + PIXEL && tile.y <= 150 + PIXEL;
+    };
+    const struct {
+        int width, height;
+    } screens[] = {{1024, 768}, {1280, 720}, {960, 640}, {2560, 1440}};
+    for (const auto& [width, height] : screens) {
+        display::Stage::instance().resize(width, height);
+        runFor(50ms);
+        for (const double zoom : {0.6, 1.0, 2.0}) {
+            camera().zoom(zoom);
+            for (const Point drag : {Point(5000, 0), Point(-5000, 0), Point(0, 5000), Point(0, -5000),
+                                     Point(4000, 4000), Point(-4000, 3000)}) {
+                camera().move(100, 75);
+                camera().pan(drag.x, drag.y);
+                const auto where = testing::Message() << width << "x" << height << " at " << zoom << " after "
+                                                      << drag.x << "," << drag.y;
+                for (const Point corner : {Point(0, 0), Point(width, 0), Point(0, height), Point(width, height)})
+                    EXPECT_TRUE(onPlace(corner)) << where;
+                EXPECT_TRUE(onPlace({width / 2.0, height - 1.0})) << where;
+            }
+        }
+    }
+    // A screen larger than the place keeps all of it in sight.
+    display::Stage::instance().resize(1024, 768);
+    runFor(50ms);
+    world().getMap()->setSize(10, 10);
+    camera().setTopInset(0);
+    camera().zoom(1);
+    for (const Point drag : {Point(5000, 0), Point(0, -5000)}) {
+        camera().move(5, 5);
+        camera().pan(drag.x, drag.y);
+        for (const Point corner : {Point(0, 0), Point(10, 0), Point(0, 10), Point(10, 10)}) {
+            const Point screen = CoordinateConvertor::convertFromTileToScreen(corner);
+            EXPECT_TRUE(Rectangle(-1, -1, 1026, 770).contains(screen)) << screen.x << "," << screen.y;
+        }
+    }
 }
 
 TEST_F(CameraTest, TimedMovesRunLinearlyAndStopOnlyForTheirOwner) {

@@ -1,9 +1,11 @@
 #include "VillageTest.h"
 #include "gpurenderer/map/Map.h"
+#include "gpurenderer/world/CoordinateConvertor.h"
 #include "gpurenderer/world/World.h"
 #include "iso/world/DebugGrid.h"
 #include "iso/world/DooberContainer.h"
 #include "iso/world/ExploreGrid.h"
+#include "platform/display/Stage.h"
 
 namespace mirel::iso {
 namespace {
@@ -49,10 +51,14 @@ TEST_F(OverlayTest, ExploreModeMarksEachCellOnceAndGlidesOnlyToAFarOne) {
     grid.deactivateExploreGrid();
     EXPECT_EQ(stampsShownIn(*grid.sprite()), 0u);
 
+    // It glides towards it as far as the edge of the place lets it, which brings it into sight.
     setFrontier({{101, 21}});
     grid.activateExploreGrid();
     game.runFor(2s);
-    EXPECT_EQ(cameraTile(), Point(102, 22));
+    EXPECT_EQ(cameraTile().x, 102);
+    const Point far = gpurenderer::CoordinateConvertor::convertFromTileToScreen({101, 21});
+    EXPECT_TRUE(Rectangle(0, 0, display::Stage::instance().stageWidth(), display::Stage::instance().stageHeight())
+                    .contains(far));
     EXPECT_EQ(stampsShownIn(*grid.sprite()), 1u);
 }
 

@@ -161,6 +161,8 @@ void Layout::onLift() {
         _panningAmount = 0;
     else
         resolveTap();
+    // A ghost that was dragged or tapped under the placement strip comes out from under it.
+    game::MobileBuildModeManager::keepGhostInSight();
 }
 
 void Layout::allowGestures() {

@@ -77,10 +77,49 @@ void Camera::stopMoveLerp(const Callback<>& onFinish, bool jumpToEnd) {
     _lerps.stopMoveLerp(onFinish, jumpToEnd);
 }
 
+/// The place is a diamond on screen. Each corner of the viewable area lies a fixed number of tiles away from the
+/// centre along both tile axes; keeping every corner within 0 and the map's size keeps the whole screen on the
+/// place, so that no drag or zoom shows the empty space beyond it. A screen too large for that keeps the place
+/// in sight instead: on each screen axis the place covers the screen, or the screen holds the whole place.
+Point Camera::clampToMap(Point centre) const {
+    const auto* map = _world.getMap();
+    if (!map || map->mapWidth() <= 0 || map->mapHeight() <= 0)
+        return centre;
+
+    const double left = _viewableArea.width / 2;
+    const double top = (_viewableArea.height + _topInset / _zoom) / 2;
+    const double bottom = _viewableArea.height - top;
+    const Point size(map->mapWidth(), map->mapHeight());
+    double reach[2][2] = {{0, 0}, {0, 0}}; // tile offsets of the corners: [axis][lowest, highest]
+    for (const Point corner : {Point(-left, -top), Point(left, -top), Point(-left, bottom), Point(left, bottom)}) {
+        const double offsets[2] = {corner.x / CoordinateConvertor::TILE_WIDTH +
+                                       corner.y / CoordinateConvertor::TILE_HEIGHT,
+                                   corner.y / CoordinateConvertor::TILE_HEIGHT -
+                                       corner.x / CoordinateConvertor::TILE_WIDTH};
+        for (int axis = 0; axis < 2; ++axis) {
+            reach[axis][0] = std::min(reach[axis][0], offsets[axis]);
+            reach[axis][1] = std::max(reach[axis][1], offsets[axis]);
+        }
+    }
+    if (-reach[0][0] <= size.x - reach[0][1] && -reach[1][0] <= size.y - reach[1][1])
+        return {std::clamp(centre.x, -reach[0][0], size.x - reach[0][1]),
+                std::clamp(centre.y, -reach[1][0], size.y - reach[1][1])};
+
+    using Convert = CoordinateConvertor;
+    const auto span = [](double value, double low, double high, double before, double after) {
+        return high - low >= before + after ? std::clamp(value, low + before, high - after)
+                                            : std::clamp(value, high - after, low + before);
+    };
+    const Point pixels = Convert::convertFromTileToWorldPixels(centre);
+    const Point clamped(span(pixels.x, Convert::convertFromTileToWorldPixels({0, size.y}).x,
+                             Convert::convertFromTileToWorldPixels({size.x, 0}).x, left, left),
+                        span(pixels.y, Convert::convertFromTileToWorldPixels({0, 0}).y,
+                             Convert::convertFromTileToWorldPixels(size).y, top, bottom));
+    return Convert::convertFromProjectionToTile(clamped, false);
+}
+
 void Camera::move(double x, double y) {
-    _centre = {x, y};
-    if (const auto* map = _world.getMap(); map && map->mapWidth() > 0 && map->mapHeight() > 0)
-        _centre = {std::clamp<double>(x, 0, map->mapWidth()), std::clamp<double>(y, 0, map->mapHeight())};
+    _centre = clampToMap({x, y});
 
     const auto centre = CoordinateConvertor::convertFromTileToWorldPixels(_centre);
     _viewableArea.x = centre.x - _viewableArea.width / 2;

@@ -64,12 +64,14 @@ public:
     /// Screen pixels at the top that the interface covers. The point the camera looks at then sits in the
     /// middle of the rest of the screen, so that what is centred on is not hidden under the top bar.
     void setTopInset(double pixels);
+    double topInset() const { return _topInset; }
     double x() const override { return _centre.x; }
     double y() const override { return _centre.y; }
     bool isLerping() const override { return _lerps.performMoveLerp() || _lerps.performZoomLerp(); }
 
 private:
     void resizeViewableArea(int width, int height);
+    Point clampToMap(Point centre) const;
 
     World& _world;
     CameraLerpHelper _lerps{*this};

@@ -9,6 +9,8 @@
 #include "game/module/contextMenu/ContextMenuModule.h"
 #include "game/module/crafting/CraftingModule.h"
 #include "game/module/editMode/MobileBuildModeManager.h"
+#include "game/module/flyText/FlyTextModule.h"
+#include "gpurenderer/world/CoordinateConvertor.h"
 #include "game/module/interaction/InteractionGuide.h"
 #include "hud/HUD.h"
 #include "iso/BuildableManager.h"
@@ -44,6 +46,14 @@ engine::CursorObjectControl& cursor() {
 
 void lockGhost(bool locked) {
     engine::Command::layout().disableCursorObjectMovement = locked;
+}
+
+/// A spot that is taken, or not ground to build on, says so over the ghost.
+void sayThereIsNoRoom() {
+    if (const auto* ghost = cursor().getGob()) {
+        const Point at = gpurenderer::CoordinateConvertor::convertFromTileToScreen({ghost->x(), ghost->y()});
+        FlyTextModule::instance().spawnNotEnoughFlyTextFromLocation("noRoom", at.x, at.y);
+    }
 }
 
 void leavePlacementMenu() {
@@ -156,7 +166,7 @@ struct ContextCommand_ConfirmMove : ContextCommand<ContextCommand_ConfirmMove> {
     static constexpr const char* NAME = "CONFIRM_MOVE";
     void handleCommand(Item) override {
         if (!engine::Command::layout().interactionGuide().getCanPlaceObject())
-            return;
+            return sayThereIsNoRoom();
         MobileBuildModeController::instance().confirmMovePlace();
         leavePlacementMenu();
     }

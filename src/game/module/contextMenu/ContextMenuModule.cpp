@@ -40,6 +40,10 @@ display::Sprite* ContextMenuModule::container() const {
     return _view ? &_view->container() : nullptr;
 }
 
+Rectangle ContextMenuModule::contextStripBounds() const {
+    return _view ? _view->contextStripBounds() : Rectangle();
+}
+
 void ContextMenuModule::showMenu(bool show) {
     _visible = show;
     if (_view)

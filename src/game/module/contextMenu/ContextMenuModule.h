@@ -35,6 +35,8 @@ public:
     ContextMenuView& createMenu(display::DisplayObjectContainer* layer = nullptr, int index = -1);
     /// The display object of the whole bar; null before `createMenu`.
     display::Sprite* container() const;
+    /// Where the buttons of a building's commands rest, in stage pixels; empty before `createMenu`.
+    Rectangle contextStripBounds() const;
 
     /// Shows or hides the whole bar.
     void showMenu(bool show);

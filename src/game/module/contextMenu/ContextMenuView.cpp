@@ -245,6 +245,17 @@ void ContextMenuView::placeContextStrip() {
     _context.clip->require<TextField>("status_txt").setX(name.x());
 }
 
+Rectangle ContextMenuView::contextStripBounds() const {
+    if (!_context.clip)
+        return {};
+    const double scale = scaleOf(_context);
+    const auto* editBar = HUD::instance().editModeHUD();
+    const double offsetY = editBar && editBar->sprite() ? EDIT_MODE_OFFSET * editBar->sprite()->scaleY() : 0;
+    const int shown = _context.count > 0 ? _context.count : static_cast<int>(_context.slots.size());
+    const double halfWidth = shown * _slotSpacing / 2 * scale;
+    return {_stageWidth / 2.0 - halfWidth, stripY(scale) + offsetY, halfWidth * 2, _slotHeight * scale};
+}
+
 void ContextMenuView::toggleEditMode() {
     if (!_default.clip)
         return;

@@ -45,6 +45,10 @@ public:
     void reposition(int width, int height);
     void toggleEditMode();
 
+    /// Where the buttons of the context strip rest when they show, in stage pixels. It is known before they
+    /// come in, so that what they would cover can be kept clear of them.
+    Rectangle contextStripBounds() const;
+
 private:
     enum Action { STATE_CHANGE_NO_ACTION, STATE_CHANGE_MENU, STATE_DEFAULT_MENU };
 

@@ -7,10 +7,15 @@
 #include "engine/ui/UILayer.h"
 #include "engine/ui/UIMovieRef.h"
 #include "foundation/Log.h"
+#include "gpurenderer/world/CoordinateConvertor.h"
+#include "gpurenderer/world/World.h"
+#include "platform/display/Stage.h"
 #include "game/module/buildable/Buildable.h"
 #include "game/module/contextMenu/ContextMenuModule.h"
 #include "game/module/editMode/MobileBuildButtons.h"
 #include "game/module/interaction/InteractionGuide.h"
+#include "game/module/physics/CursorDecalControl.h"
+#include "game/module/physics/PlacePhysicsManager.h"
 #include "hud/HUD.h"
 #include "iso/BuildableManager.h"
 #include "iso/PlaceModel.h"
@@ -18,6 +23,7 @@
 #include "iso/world/BuildableObject.h"
 #include "iso/world/DecalObject.h"
 #include "iso/world/ShadowMapHandler.h"
+#include "iso/world/ViewCentre.h"
 #include "loading/CMS.h"
 #include "model/Model.h"
 #include "shell/FrontController.h"
@@ -57,6 +63,97 @@ bool staysBright(const gpurenderer::IsoVisual& object) {
 
 bool MobileBuildModeManager::isMenuDriven() {
     return Model::instance().constantCodec().contains("DEFAULT_CONTEXT_MENU");
+}
+
+namespace {
+
+/// In stage pixels: the screen's width, from the bottom of the bar at the top to the top of the placement strip.
+Rectangle placementBand() {
+    const auto& stage = display::Stage::instance();
+    const double top = gpurenderer::World::instance().camera().topInset();
+    const auto strip = ContextMenuModule::instance().contextStripBounds();
+    const double bottom = strip.isEmpty() ? stage.stageHeight() : strip.top();
+    return Rectangle::fromEdges(0, top, stage.stageWidth(), std::max(top, bottom));
+}
+
+constexpr Millis GHOST_GLIDE = 300ms;
+
+} // namespace
+
+Point MobileBuildModeManager::placementSpot(int side) {
+    using gpurenderer::CoordinateConvertor;
+    const auto band = placementBand();
+    const double zoom = gpurenderer::World::instance().camera().getZoom();
+    // The footprint must show whole, and some of the picture above it.
+    const auto shown = Rectangle::fromEdges(band.left() + side * CoordinateConvertor::TILE_WIDTH * zoom,
+                                            band.top() + 2 * CoordinateConvertor::TILE_HEIGHT * zoom,
+                                            band.right() - side * CoordinateConvertor::TILE_WIDTH * zoom,
+                                            band.bottom() - side * CoordinateConvertor::TILE_HEIGHT * zoom);
+    // What the camera looks at comes first. Else a spot with a tile of open ground all round is best, so that
+    // nothing in front of it hides it.
+    const Point viewCentre = CoordinateConvertor::convertFromTileToScreen(iso::tileAtViewCentre());
+    const Point origin = shown.contains(viewCentre) ? viewCentre : band.center();
+    const Point middle = CoordinateConvertor::convertFromScreenToTile(origin);
+    const auto isFree = [side](Point tile, int margin) {
+        const int x = toInt(std::floor(tile.x));
+        const int y = toInt(std::floor(tile.y));
+        return PhysicsFilter::getCollidingTiles(x - margin, y - margin, x + side + margin, y + side + margin).empty();
+    };
+    const auto nearestFree = [&](int margin) -> std::optional<Point> {
+        constexpr int REACH = 12;
+        std::optional<Point> best;
+        double bestDistance = 0;
+        for (int dy = -REACH; dy <= REACH; ++dy) {
+            for (int dx = -REACH; dx <= REACH; ++dx) {
+                const Point tile(std::floor(middle.x) + dx, std::floor(middle.y) + dy);
+                const Point screen = CoordinateConvertor::convertFromTileToScreen(tile);
+                const double distance = screen.distanceTo(origin);
+                if ((best && distance >= bestDistance) || !shown.contains(screen))
+                    continue;
+                if (isFree(tile, margin)) {
+                    best = tile;
+                    bestDistance = distance;
+                }
+            }
+        }
+        return best;
+    };
+    if (shown.contains(origin) && isFree(middle, 0))
+        return middle;
+    if (const auto open = nearestFree(1))
+        return *open;
+    return nearestFree(0).value_or(middle);
+}
+
+void MobileBuildModeManager::keepGhostInSight() {
+    auto& camera = gpurenderer::World::instance().camera();
+    const auto& cursor = place().cursorObjControl();
+    const auto* ghost = cursor.getGob();
+    if (!ghost || engine::Command::layout().isTouchDown || camera.isLerping())
+        return;
+
+    // The footprint, which the player grabs, hangs below the ghost's tile; its picture rises above it.
+    using gpurenderer::CoordinateConvertor;
+    const double zoom = camera.getZoom();
+    const Point anchor = CoordinateConvertor::convertFromTileToScreen({ghost->x(), ghost->y()});
+    const double side = engine::Command::instance().sPlace().cursorDecalControl().getFootprintWidth();
+    const Rectangle footprint(anchor.x - side * CoordinateConvertor::TILE_WIDTH / 2 * zoom, anchor.y,
+                              side * CoordinateConvertor::TILE_WIDTH * zoom,
+                              side * CoordinateConvertor::TILE_HEIGHT * zoom);
+    double top = footprint.top();
+    if (const auto& art = ghost->projectionRect; art.getWidth() > 0)
+        top = std::min(top, CoordinateConvertor::convertFromProjectionToScreenSpace(art.getPoint()).y);
+
+    const auto band = placementBand();
+    const auto& stage = display::Stage::instance();
+    const bool clear = top >= band.top() && footprint.left() >= 0 && footprint.right() <= stage.stageWidth() &&
+                       footprint.bottom() <= stage.stageHeight() &&
+                       !footprint.intersects(ContextMenuModule::instance().contextStripBounds());
+    if (clear)
+        return;
+    const Point offset = CoordinateConvertor::convertFromScreenToTile(anchor) -
+                         CoordinateConvertor::convertFromScreenToTile(band.center());
+    camera.moveLerp(camera.x() + offset.x, camera.y() + offset.y, toInt(GHOST_GLIDE.count()));
 }
 
 bool MobileBuildModeManager::allowPlacement() const {
