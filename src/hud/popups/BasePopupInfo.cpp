@@ -11,6 +11,7 @@
 #include "hud/Shortcuts.h"
 #include "hud/UIHelper.h"
 #include "iso/world/BuildableObject.h"
+#include "iso/buildableStates/BuildableStateMachine.h"
 #include "iso/world/WorldLoader.h"
 #include "model/player/InventoryChecker.h"
 #include "platform/display/Display.h"
@@ -138,10 +139,15 @@ void BasePopupInfo::gotoCrafting() const {
     if (!station)
         return;
 
-    for (const auto& building : engine::Command::instance().sPlace().objectsOf<iso::BuildableObject>())
-        if (building->buildableUID() == station->buildingUID && !building->isStored())
-            return HUD::instance().openModalWindow(
-                "CRAFTING", join({building->objectId(), station->uid, recipe->uid}, ","));
+    for (const auto& building : engine::Command::instance().sPlace().objectsOf<iso::BuildableObject>()) {
+        if (building->buildableUID() != station->buildingUID || building->isStored())
+            continue;
+        // A station at work shows its job and the time it has left, as a tap on it does.
+        if (building->state == iso::BuildableStateMachine::MINOR_STATE_IN_ACTION)
+            return building->useBuildable();
+        return HUD::instance().openModalWindow("CRAFTING",
+                                               join({building->objectId(), station->uid, recipe->uid}, ","));
+    }
     HUD::instance().notEnough(station->buildingUID);
 }
 

@@ -9,6 +9,8 @@
 #include "game/module/buildable/BuildSequence.h"
 #include "game/module/buildable/Buildable.h"
 #include "game/module/consumable/Consumable.h"
+#include "game/module/crafting/CraftingModule.h"
+#include "iso/world/BuildableObject.h"
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
 #include "hud/UIHelper.h"
@@ -87,8 +89,21 @@ void BoostWindow::writeTexts() {
     const bool isWaiting = _step && _step->waitTimeMs > 0 && _step->waitTimeMs == _totalTime;
     const std::string doing = action ? (isWaiting ? action->waitText : action->verb)->toString() : "";
     const auto& wording = hud::stringOf(isWaiting ? "Boost_ReadyIn" : "Boost_TimeUntilCompletion");
-    setFittedText(_skin->findText("desc_txt"), wording.format({{"value", doing}}));
+    // A station names what it is making.
+    const std::string making = craftedItemName();
+    setFittedText(_skin->findText("desc_txt"), making.empty()
+                                                   ? wording.format({{"value", doing}})
+                                                   : hud::stringOf("Boost_Crafting").format({{"value", making}}));
     Utilities::setDynamicText(*_skin, true);
+}
+
+std::string BoostWindow::craftedItemName() const {
+    const auto* building = iso::BuildableObject::find(_buildingId);
+    const auto* recipe =
+        building ? CraftingModule::instance().craftingRecipeCodec().find(building->moduleParam("CRAFTING")) : nullptr;
+    if (!recipe || recipe->endItem.empty())
+        return {};
+    return hud::scalarRow(recipe->endItem).label->toString();
 }
 
 double BoostWindow::secondsLeft() const {

@@ -35,6 +35,8 @@ private:
     void populateBoostItems();
     void writeTexts();
     double secondsLeft() const;
+    /// The label of what the building is crafting; empty when it crafts nothing.
+    std::string craftedItemName() const;
     bool isOver() const;
     void showProgress();
     void update();

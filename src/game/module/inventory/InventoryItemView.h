@@ -36,6 +36,7 @@ public:
     void setTab(const std::string& tag, const std::string& itemUid = {});
     void applySet(std::vector<model::PlayerItem> items);
     void hidePointer();
+    int itemCount() const { return _factory->itemCount(); }
 
 private:
     void pointAt(int index);

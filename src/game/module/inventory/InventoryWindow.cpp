@@ -58,7 +58,7 @@ void InventoryWindow::showTabList() {
     _selectedTab = nullptr;
     _skin->setChildVisible("tabFactory_mc", true);
     for (const char* name : {"back_btn", "inventoryCarousel_mc", "collectionCarousel_mc", "placeReward_mc",
-                             "bar_mc", "slider_mc"})
+                             "bar_mc", "slider_mc", "empty_mc"})
         _skin->setChildVisible(name, false);
 }
 
@@ -82,7 +82,16 @@ void InventoryWindow::refresh() {
         _skin->setChildVisible("inventoryCarousel_mc", true);
         _items.setTab(_selectedTab->tag, std::exchange(_gotoUid, {}));
         _items.setupScrollBar(*_skin);
+        showWhetherEmpty();
     }
+}
+
+/// Empty shelves alone would look like a list that has not loaded.
+void InventoryWindow::showWhetherEmpty() {
+    const bool empty = _items.itemCount() == 0;
+    _skin->setChildVisible("empty_mc", empty);
+    if (empty)
+        _skin->setChildHtml("empty_mc.empty_txt", hud::textOf("inventory_empty_" + _selectedTab->uid));
 }
 
 void InventoryWindow::onScale() {

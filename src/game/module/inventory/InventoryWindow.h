@@ -25,6 +25,7 @@ private:
     void showTabList();
     void selectTab(const TabItem& tab);
     void refresh();
+    void showWhetherEmpty();
 
     std::string _gotoUid;
     std::shared_ptr<display::MovieClip> _skin;
