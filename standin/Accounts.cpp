@@ -52,6 +52,10 @@ Result<void> Accounts::keepSnapshot(const Account& account, const Value& snapsho
     return platform::writeFile(accountFile(_folder + "/snapshots", account.userId), toJson(snapshot));
 }
 
+std::string Accounts::snapshot(const std::string& userId) const {
+    return platform::readFile(accountFile(_folder + "/snapshots", userId)).valueOr({});
+}
+
 std::optional<Accounts::Account> Accounts::find(const std::string& userId) const {
     const auto record = parseJson(platform::readFile(accountFile(_folder, userId)).valueOr({})).valueOr({});
     if (!record["secret"].truthy() || !record["authKey"].truthy())

@@ -25,6 +25,8 @@ public:
 
     /// Keeps the latest only.
     Result<void> keepSnapshot(const Account& account, const Value& snapshot);
+    /// The latest snapshot as it was kept; empty when there is none.
+    std::string snapshot(const std::string& userId) const;
 
 private:
     std::optional<Account> find(const std::string& userId) const;

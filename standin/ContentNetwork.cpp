@@ -53,4 +53,16 @@ Result<std::string> ContentNetwork::read(const std::string& hash, const std::str
     return platform::readFile(_root + "/" + path);
 }
 
+Value ContentNetwork::sheet(std::string_view name) const {
+    Value rows = Value::map();
+    for (const auto& patch : _manifest["patches"].items()) {
+        const std::string path = patch.toText();
+        auto bytes = read(_manifest["files"][path].toText(), path);
+        const auto document = parseJson(std::move(bytes).valueOr({})).valueOr({});
+        for (const auto& row : document["content"]["objects"][name].items())
+            rows.set(row["uid"].toText(), row);
+    }
+    return rows;
+}
+
 } // namespace mirel::standin

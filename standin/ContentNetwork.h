@@ -23,6 +23,8 @@ public:
     const Value& manifest() const { return _manifest; }
 
     Result<std::string> read(const std::string& hash, const std::string& path) const;
+    /// The rows of a content sheet by uid, over every patch; a later patch's row replaces an earlier one.
+    Value sheet(std::string_view name) const;
 
 private:
     std::string _root;

@@ -46,15 +46,7 @@ double maxFinalScore(const Value& scene) {
 } // namespace
 
 Value HogServer::sheet(std::string_view name) const {
-    Value rows = Value::map();
-    for (const auto& patch : _content.manifest()["patches"].items()) {
-        const std::string path = patch.toText();
-        auto bytes = _content.read(_content.manifest()["files"][path].toText(), path);
-        const auto document = parseJson(std::move(bytes).valueOr({})).valueOr({});
-        for (const auto& row : document["content"]["objects"][name].items())
-            rows.set(row["uid"].toText(), row);
-    }
-    return rows;
+    return _content.sheet(name);
 }
 
 Value HogServer::ledgerOf(const Accounts::Account& account) const {

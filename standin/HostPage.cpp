@@ -30,9 +30,18 @@ Value HostPage::exchange(const Value& request) {
     Value& person = _people.slot(*viewer);
     const auto after = static_cast<std::uint64_t>(std::max(0.0, request["after"].toNumber()));
     const auto cursor = std::max<std::uint64_t>(after, person["cursor"].toNumber());
-    person = Value::map({{"profile", request["profile"]}, {"cursor", static_cast<double>(cursor)}});
-
     const std::string& session = request["session"].text();
+    const bool newRun = person["session"].toText() != session;
+    person = Value::map(
+        {{"profile", request["profile"]}, {"cursor", static_cast<double>(cursor)}, {"session", session}});
+    if (_scripts) {
+        const auto [thisRun, anyRun] = _scripts(*viewer, newRun);
+        for (const auto& event : thisRun)
+            queue(*viewer, Value::map({{"event", event}}), session);
+        for (const auto& event : anyRun)
+            queue(*viewer, Value::map({{"event", event}}));
+    }
+
     for (const auto& call : request["calls"].items()) {
         _received.push_back({*viewer, call["function"].toText(), call["arguments"]});
         run(session, _received.back());

@@ -30,7 +30,13 @@ public:
         Value arguments;
     };
 
+    /// The page's own scripts, run at each exchange: the UI client events that they tell this run of the game,
+    /// and those that wait for whichever run of the player's comes next. `newRun` is the run's first exchange.
+    using Scripts = std::function<std::pair<Strings, Strings>(const std::string& viewer, bool newRun)>;
+
     explicit HostPage(Identify identify) : _identify(std::move(identify)) {}
+
+    void runScripts(Scripts scripts) { _scripts = std::move(scripts); }
 
     /// Answers one exchange: `{"authKey", "session", "profile", "calls": [{"function", "arguments"}],
     /// "after"}` gives
@@ -70,6 +76,7 @@ private:
     Value userRecord(const std::string& id) const;
 
     Identify _identify;
+    Scripts _scripts;
     mutable std::mutex _mutex;
     /// The profiles of the players, in the order that they came.
     Value _people = Value::map();

@@ -3,6 +3,7 @@
 #include "ContentNetwork.h"
 #include "GameServer.h"
 #include "HostPage.h"
+#include "PageScripts.h"
 #include "PushService.h"
 #include "SocialNetwork.h"
 #include "platform/Application.h"
@@ -87,11 +88,16 @@ public:
           social(options.accountsFolder, _accounts),
           push(options.pushApplications),
           offers(options.accountsFolder, options.offerWallApplications),
+          _scripts(options.accountsFolder, content, _accounts, [this] { return now(); }),
           _game(options.accountsFolder, content,
                 Receipts(options.accountsFolder, options.storePublicKey,
                          options.storeCatalogue.empty() ? options.contentRoot + "/../app/store-catalogue.json"
                                                         : options.storeCatalogue)) {
         _game.setPage(page);
+        page.runScripts([this](const std::string& viewer, bool newRun) {
+            auto told = _scripts.visit(viewer, newRun);
+            return std::pair(std::move(told.thisRun), std::move(told.anyRun));
+        });
     }
 
     ~Server() {
@@ -137,6 +143,11 @@ public:
     SocialNetwork social;
     PushService push;
     OfferNetwork offers;
+
+private:
+    PageScripts _scripts;
+
+public:
 
 private:
     /// Runs under `mutex`, since the page is asked from `serve`.

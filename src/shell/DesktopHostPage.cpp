@@ -2,6 +2,7 @@
 
 #include "core/vexlin/VexlinContext.h"
 #include "foundation/Log.h"
+#include "hud/HUD.h"
 #include "model/Model.h"
 #include "platform/HostPage.h"
 #include "platform/Http.h"
@@ -67,7 +68,11 @@ void DesktopHostPage::onAnswer(platform::HttpResponse& response) {
 }
 
 /// Each message once, in the page's order. A handler may call the page again, or close what it is in.
+/// Until the game's interface can take them, messages stay unseen, and the page sends them again.
 void DesktopHostPage::deliver(const Value& messages) {
+    const auto* hud = hud::HUD::existing();
+    if (!model::Model::instance().ready() || !hud || !hud->isReady())
+        return;
     for (const auto& message : messages.items()) {
         if (message["seq"].toNumber() <= _seen)
             continue;

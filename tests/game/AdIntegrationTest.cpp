@@ -1,5 +1,6 @@
 #include "../iso/VillageTest.h"
 #include "game/module/ads/AdIntegrationModule.h"
+#include "platform/HostPage.h"
 #include "platform/display/Display.h"
 #include "standin/HostPage.h"
 
@@ -85,6 +86,13 @@ TEST_F(AdIntegration, BothConditionsOfARowMustHold) {
     ASSERT_LE(model::player().getScalar("GOLD"), 300);
     model::player().setScalar("GOLD", 350);
     EXPECT_GE(overlays(), 1);
+}
+
+TEST_F(AdIntegration, WithoutAHostPageOnlyALogLineIsLeft) {
+    startWith(R"({"uid": "first_tap", "tags": ["@AD_INTEGRATION"], "conditions": ["1*clicks"], "meta": "country:us"})");
+    platform::HostPage::instance().attach({});
+    tap();
+    EXPECT_TRUE(game.takeErrors("showMonetizationOverlay failed due to EI not available"));
 }
 
 TEST_F(AdIntegration, TheAddressEncodesItsValuesAndNamesNoUserWithoutAViewer) {

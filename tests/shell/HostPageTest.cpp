@@ -92,5 +92,19 @@ TEST_F(HostPageTest, KeepsTheCallsAndAnswersLookupsWithTheOtherPlayers) {
     EXPECT_EQ(received[0].function, "RWQ.startAllyInvite");
 }
 
+TEST_F(HostPageTest, ItsScriptsTellARunOrWhicheverRunComesNext) {
+    std::vector<bool> runs;
+    page.runScripts([&](const std::string& viewer, bool newRun) {
+        runs.push_back(newRun);
+        return viewer == "ann" && runs.size() == 1 ? std::pair(Strings{"setSale,spring,60"}, Strings{"award,7"})
+                                                   : std::pair(Strings(), Strings());
+    });
+    const Value first = exchange("ANN");
+    EXPECT_THAT(events(first), ElementsAre("setSale,spring,60", "award,7"));
+    EXPECT_THAT(events(exchange("ANN", Value::list(), first["messages"][1]["seq"].toNumber())), IsEmpty());
+    EXPECT_THAT(events(exchange("ANN", Value::list(), 0, "run2")), IsEmpty());
+    EXPECT_THAT(runs, ElementsAre(true, false, true));
+}
+
 } // namespace
 } // namespace mirel::standin

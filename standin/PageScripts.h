@@ -1,0 +1,55 @@
+#pragma once
+
+#include "base/Value.h"
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+namespace mirel::standin {
+
+class Accounts;
+class ContentNetwork;
+
+/// The host page's scripts of its own, which read what the game server knows of a player: the sales that the
+/// page runs for them and the achievements that it awards them. Not safe from several threads at once.
+class PageScripts {
+public:
+    /// What a visit tells the player: UI client events for the run of the game that is there now, and events
+    /// that wait for whichever run comes next.
+    struct Told {
+        Strings thisRun;
+        Strings anyRun;
+    };
+
+    /// What the page has done for each player is kept in `folder`, so that a restart does it no second time.
+    PageScripts(std::string folder, ContentNetwork& content, Accounts& accounts, std::function<double()> now)
+        : _folder(std::move(folder)), _content(content), _accounts(accounts), _now(std::move(now)) {}
+
+    /// Runs at each exchange of a player; `newRun` is the first exchange of a run of the game.
+    Told visit(const std::string& viewer, bool newRun);
+
+private:
+    struct Player {
+        /// Sale uid → when it ends, in ms of the server's clock.
+        std::map<std::string, double> sales;
+        std::set<std::string> awarded;
+        std::string snapshot;
+    };
+
+    void startSales(Player& player, const Value& scalars, Told& told);
+    void award(Player& player, const Value& scalars, Told& told);
+    void tellRunningSale(const Player& player, Told& told) const;
+
+    Player& playerOf(const std::string& viewer);
+    void keep(const std::string& viewer, const Player& player) const;
+
+    std::string _folder;
+    ContentNetwork& _content;
+    Accounts& _accounts;
+    std::function<double()> _now;
+    std::map<std::string, Player> _players;
+};
+
+} // namespace mirel::standin
