@@ -1,5 +1,6 @@
 #include "ServedContentTest.h"
 #include "platform/Codecs.h"
+#include "standin/HostPage.h"
 
 namespace mirel::loading {
 namespace {
@@ -49,6 +50,48 @@ TEST_F(StandInTest, ChecksTokensAndKeysAndKeepsAccounts) {
     const auto kept =
         platform::readFile(tempDir() + "/accounts/snapshots/" + user["userId"].text() + ".json");
     EXPECT_TRUE(json(*kept) == snapshot);
+}
+
+TEST_F(StandInTest, ThePagesScriptsStartASaleAndAwardOnceFromTheSnapshot) {
+    serve({{"patches/base.json", R"({"content": {"objects": {
+        "Sale": [{"uid": "spring", "duration": 600, "requirement": ["3*WOOD"]}, {"uid": "endless"}],
+        "Condition": [{"uid": "chop", "count": 2}],
+        "ACHIEVEMENTS": [{"uid": "woodcutter", "condition@Condition": "chop"}]}}})"}});
+    server.setTime(1'000'000);
+    const auto user = send("auth.preauth.generateUser", {})["result"];
+    const auto key = send("auth.getAuthToken", requestToken(user["userId"], user["secret"]))["result"];
+    send("player.manifestVersion", key);
+
+    // As a run of the game asks: for what came after the last message that it was given.
+    double seen = 0;
+    const auto events = [&](standin::StandIn& stand, const std::string& session) {
+        Strings texts;
+        const Value answer =
+            stand.page().exchange(Value::map({{"authKey", key}, {"session", session}, {"after", seen}}));
+        for (const auto& message : answer["messages"].items()) {
+            texts.push_back(message["event"].toText());
+            seen = message["seq"].toNumber();
+        }
+        return texts;
+    };
+    const auto snapshot = [&](const Value& scalars) {
+        const auto player = toJson(Value::map({{"scalars", scalars}}));
+        ASSERT_EQ(send("sync.player", key, Value::map({{"playerJson", player}, {"place1Json", "{}"}}))["status"], 0);
+    };
+
+    EXPECT_EQ(events(server, "run1"), Strings());
+    snapshot(Value::map({{"WOOD", 2}, {"chop", 1}}));
+    EXPECT_EQ(events(server, "run1"), Strings());
+    snapshot(Value::map({{"WOOD", 3}, {"chop", 2}}));
+    EXPECT_EQ(events(server, "run1"), (Strings{"setSale,spring,600", "awardAchievement,chop"}));
+
+    // A restarted page tells a new run the time that is left, and awards nothing again.
+    standin::StandIn restarted({.contentRoot = root, .accountsFolder = tempDir() + "/accounts"});
+    ASSERT_TRUE(restarted.start());
+    restarted.setTime(1'060'500);
+    seen = 0;
+    EXPECT_EQ(events(restarted, "run2"), Strings{"setSale,spring,539"});
+    EXPECT_EQ(events(restarted, "run2"), Strings());
 }
 
 TEST_F(StandInTest, ServesListedFilesAndAddedPatchesOnly) {
