@@ -148,6 +148,27 @@ TEST_F(Hud, AStickyDropWaitsAndIsCreditedWhenItGoes) {
     EXPECT_EQ(amountOf("pearl"), 3);
 }
 
+TEST_F(Hud, TheDropsOfALongReplyStayCloseByWhatGaveThem) {
+    start(R"({"PlayerScalar": [{"uid": "pearl", "icon": "shell.png", "tags": ["@SHINY", "@STICKY"]}]})");
+    model::player().setScalar("pearl", 12);
+    std::vector<std::shared_ptr<Doober>> drops;
+    for (int index = 0; index < 12; ++index) {
+        drops.push_back(create<Doober>());
+        drops.back()->setDoober(fmt::format("pearl,1,{},0", index));
+    }
+    game.runFor(2s);
+    for (const auto& drop : drops) {
+        ASSERT_GT(drop->numChildren(), 0);
+        const auto* inside = drop->children().front()->asContainer();
+        const auto* icon = inside ? inside->find("drop_pearl.doober_mc") : nullptr;
+        ASSERT_NE(icon, nullptr);
+        // In the drops' own pixels, which grow and shrink with the world.
+        const Point landed = drop->globalToLocal(icon->localToGlobal({}));
+        EXPECT_LE(std::abs(landed.x), 150);
+        EXPECT_LE(std::abs(landed.y), 150);
+    }
+}
+
 TEST_F(Hud, ADialThatEndsLeavesItsSuccessorAlone) {
     start();
     const auto dialOf = [](const std::string& times) {

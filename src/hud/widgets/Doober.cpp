@@ -215,12 +215,15 @@ void Drop::showIcon(const std::shared_ptr<BitmapData>& picture) {
 }
 
 void Drop::chooseLanding() {
-    // Even drops go left and odd ones right, each pair a drop's width further out.
-    const double pair = _index / 2;
+    // Even drops go left and odd ones right, each pair a drop's width further out. A long reply fills rows
+    // of four below one another, so that its drops stay close by what gave them.
+    constexpr std::uint32_t PER_ROW = 4;
+    const double pair = _index % PER_ROW / 2;
+    const double row = _index / PER_ROW;
     const double scatter = 25 * platform::Random::next();
     const double width = _icon->width();
     const double x = _index % 2 == 0 ? -50 - (pair - 1) * width - scatter : 50 + pair * width + scatter;
-    _landing = {std::trunc(x), std::trunc(40 * platform::Random::next())};
+    _landing = {std::trunc(x), std::trunc(row * 0.6 * _icon->height() + 40 * platform::Random::next())};
 }
 
 void Drop::startSlide() {

@@ -40,7 +40,8 @@ void sendRotation(const std::string& placeId, const std::string& objectId, bool 
 }
 
 void sendPlacement(ICommandCall& call, const std::string& buildableUid, double x, double y) {
-    call.param("x", x).param("y", y);
+    // What the placement earns springs from where it was put, not from the middle of the screen.
+    call.param("x", x).param("y", y).setObjectPosition(x, y);
     addConditionCheck(call, ConditionManager::CONDITION_TYPE_BUILDING_PLACE, buildableUid);
     call.call();
     questConditions().userPlacedBuilding(buildableUid);
