@@ -21,6 +21,40 @@ display::MovieClip* Staffing_mc::getThumb(int index) const {
     return index < 12 ? findClip(fmt::format("thumb{}_mc", index + 1)) : nullptr;
 }
 
+SocialTab_mc::SocialTab_mc() {
+    setMouseChildren(false);
+}
+
+void SocialTab_mc::setLabel(std::string label) {
+    _label = std::move(label);
+    redraw();
+}
+
+void SocialTab_mc::setIconIndex(int index) {
+    _iconIndex = index;
+    redraw();
+}
+
+void SocialTab_mc::setSelected(bool selected) {
+    _selected = selected;
+    redraw();
+}
+
+void SocialTab_mc::setEnabled(bool enabled) {
+    _enabled = enabled;
+    setMouseEnabled(enabled);
+    setAlpha(enabled ? 1 : 0.4);
+}
+
+void SocialTab_mc::redraw() {
+    gotoAndStop(_selected ? "on" : "off");
+    if (TextField* label = label_txt)
+        label->setHtmlText(_label);
+    // Frames count from 1: index 0 leaves the icon on its first.
+    if (MovieClip* icon = icon_mc; icon && _iconIndex > 0)
+        icon->gotoAndStop(_iconIndex);
+}
+
 void declareSkins() {
     using display::MovieLibrary;
     MovieLibrary::instance().declare({
@@ -52,6 +86,24 @@ void declareSkins() {
         {"FriendBar_mc", MovieLibrary::build<FriendBar_mc>},
         {"FriendBarItemView_mc", MovieLibrary::build<FriendBarItemView_mc>},
         {"Social_mc", MovieLibrary::build<Social_mc>},
+        {"SocialCheckbox_mc", MovieLibrary::build<SocialCheckbox_mc>},
+        {"SocialFilter_mc", MovieLibrary::build<SocialFilter_mc>},
+        {"SocialFriendListItem_mc", MovieLibrary::build<SocialFriendListItem_mc>},
+        {"SocialFriendSelectItem_mc", MovieLibrary::build<SocialFriendSelectItem_mc>},
+        {"SocialGiftSelectItem_mc", MovieLibrary::build<SocialGiftSelectItem_mc>},
+        {"SocialRequestListItem_mc", MovieLibrary::build<SocialRequestListItem_mc>},
+        {"SocialWindowPageFriends_mc", MovieLibrary::build<SocialWindowPageFriends_mc>},
+        {"SocialWindowPageInviteFriends_mc", MovieLibrary::build<SocialWindowPageInviteFriends_mc>},
+        {"SocialWindowPageMessages_mc", MovieLibrary::build<SocialWindowPageMessages_mc>},
+        {"SocialWindowPageNewUserFlow_mc", MovieLibrary::build<SocialWindowPageNewUserFlow_mc>},
+        {"SocialWindowPageNetworks_mc", MovieLibrary::build<SocialWindowPageNetworks_mc>},
+        {"SocialWindowPageSendGift_mc", MovieLibrary::build<SocialWindowPageSendGift_mc>},
+        {"SocialWindowPageSendGiftSelectGift_mc", MovieLibrary::build<SocialWindowPageSendGiftSelectGift_mc>},
+        {"SocialWindowPageSendGiftSelectFriends_mc",
+         MovieLibrary::build<SocialWindowPageSendGiftSelectFriends_mc>},
+        {"SocialWindowPageSendGiftConfirmation_mc",
+         MovieLibrary::build<SocialWindowPageSendGiftConfirmation_mc>},
+        {"SocialTab_mc", MovieLibrary::build<SocialTab_mc>},
         {"Staffing_mc", MovieLibrary::build<Staffing_mc>},
         {"StaffingCard_mc", MovieLibrary::build<StaffingCard_mc>},
         {"PVP_mc", MovieLibrary::build<PVP_mc>},

@@ -1,0 +1,293 @@
+#include "game/module/social/pages/SocialWindowPageFriends.h"
+
+#include "foundation/Log.h"
+#include "foundation/Utilities.h"
+#include "game/guided/GuidedExperienceManager.h"
+#include "game/module/locations/Location.h"
+#include "game/module/social/KPLXUtils.h"
+#include "game/module/social/SocialConnectionManager.h"
+#include "game/module/social/util/SocialFilterController.h"
+#include "hud/HUD.h"
+#include "hud/Shortcuts.h"
+#include "hud/UIHelper.h"
+#include "iso/world/WorldModel.h"
+#include "model/Model.h"
+#include "model/player/PlayerData.h"
+#include "platform/display/Display.h"
+#include "shell/FrontController.h"
+#include "system/ui/gesture/GestureCarousel.h"
+
+namespace mirel::game {
+
+using namespace display;
+
+namespace {
+
+constexpr const char* ASPIRATIONAL_WORLD = "Aspirational1_l";
+constexpr const char* CAN_VISIT_ASPIRATIONAL = "CanVisitPellick_ps";
+constexpr const char* VISITING_ASPIRATIONAL = "VISITING_ASPIRATIONAL_WORLD";
+
+std::string facebookKey(const std::string& id) {
+    return "fb:" + id;
+}
+
+std::string kplxKey(const std::string& id) {
+    return "kplx:" + id;
+}
+
+bool isFacebookFriend(const std::set<std::string>* lookup, const KPLXUser& user) {
+    if (!lookup)
+        return false;
+    const auto facebookId = user.getID(SocialConnectionManager::instance().fbNetwork());
+    return (!user.kplxID().empty() && lookup->contains(kplxKey(user.kplxID()))) ||
+           (facebookId && lookup->contains(facebookKey(*facebookId)));
+}
+
+const Value* gameDataOf(const std::string& gameAccountId) {
+    const auto& data = SocialConnectionManager::instance().neighborGameData();
+    const auto found = data.find(gameAccountId);
+    return found == data.end() ? nullptr : &found->second;
+}
+
+bool visitsAllowed() {
+    const std::string allowed = hud::constantText("ALLOW_NEIGHBOR_VISITS");
+    return !allowed.empty() && toLower(allowed) != "false";
+}
+
+} // namespace
+
+// The row.
+
+void SocialFriendListItem::onCreated() {
+    _setItemSprite(hud::requireSkin("SocialFriendListItem_mc"));
+}
+
+void SocialFriendListItem::setData(const std::shared_ptr<KPLXUser>& user, bool stranger) {
+    _user = user;
+    _stranger = stranger;
+    updateUI();
+}
+
+void SocialFriendListItem::reset() {
+    for (const char* button : {"visit_btn", "gift_btn"})
+        if (auto* clip = _sprite->find(button))
+            clip->removeEventListeners(this);
+}
+
+void SocialFriendListItem::updateUI() {
+    reset();
+    _network = showPerson(*_sprite, _sprite->findText("name_txt"), _user, _stranger);
+
+    if (auto* visit = _sprite->find("visit_btn")) {
+        visit->addEventListener(MouseEvent::CLICK, this, [this] { _actionCallback("visit", _user); });
+        if (!visitsAllowed())
+            visit->setVisible(false);
+    }
+    _sprite->setChildHtml("visit_btn.dynlabel_txt", hud::textOf("socialUI_visit_btn"));
+    _sprite->setChildHtml("gift_btn.dynlabel_txt", hud::textOf("socialUI_gift_btn"));
+    if (auto* gift = _sprite->find("gift_btn"))
+        gift->addEventListener(MouseEvent::CLICK, this, [this] { _actionCallback("sendGift", _user); });
+
+    const Value* data = _user ? gameDataOf(_user->gameAccountID()) : nullptr;
+    const std::string level = data ? (*data)["level"].toText() : std::string();
+    const bool showLevel = !level.empty() && level != "0";
+    _sprite->setChildVisible("level_txt", showLevel);
+    if (showLevel)
+        _sprite->setChildHtml("level_txt", hud::textOf("LEVEL_LABEL") + " " + escapeHtml(level));
+
+    _photo.show(_sprite->findClip("image_mc"), _user, _network);
+}
+
+void SocialFriendListItemFactory::fill(SocialFriendListItem& item, const std::shared_ptr<KPLXUser>& user) {
+    item.setActionCallback(_actionCallback);
+    item.setData(user, !user || !isFacebookFriend(_fbFriends, *user));
+}
+
+// The page.
+
+SocialWindowPageFriends::SocialWindowPageFriends() = default;
+SocialWindowPageFriends::~SocialWindowPageFriends() = default;
+
+std::set<std::string> SocialWindowPageFriends::facebookFriendIds() {
+    std::set<std::string> ids;
+    auto& social = SocialConnectionManager::instance();
+    for (const auto& user : social.fbFriends()) {
+        if (!user)
+            continue;
+        if (!user->kplxID().empty())
+            ids.insert(kplxKey(user->kplxID()));
+        if (const auto id = user->getID(social.fbNetwork()))
+            ids.insert(facebookKey(*id));
+    }
+    return ids;
+}
+
+MovieClip* SocialWindowPageFriends::getSearchMC() const {
+    return _clip ? _clip->findClip("search_mc") : nullptr;
+}
+
+void SocialWindowPageFriends::init(const std::shared_ptr<MovieClip>& clip) {
+    _fbFriendsLookup.merge(facebookFriendIds());
+    _clip = clip;
+    if (_clip)
+        setupUI();
+}
+
+void SocialWindowPageFriends::setupUI() {
+    _usersToList.clear();
+    Utilities::setDynamicText(*_clip, true);
+    hud::onClick(*_clip, "add_btn", this, &SocialWindowPageFriends::onInvitePressed);
+    setupSearch();
+    if (auto* strip = _clip->findClip("socialFilters_mc"))
+        _socialFilterController = std::make_unique<SocialFilterController>(
+            *strip, Callback<>(this, &SocialWindowPageFriends::onChangeFilter));
+    _friendListItemFactory = std::make_shared<SocialFriendListItemFactory>();
+    _friendListItemFactory->setActionCallback({this, &SocialWindowPageFriends::friendListItemActionCallback});
+    _friendListItemFactory->setFBFriendLookup(&_fbFriendsLookup);
+    if (auto* footprint = _clip->findClip("friendsListCarousel_mc.carouselFootprint_mc")) {
+        _friendsCarousel = std::make_unique<ui::GestureCarousel>();
+        _friendsCarousel->setup(*footprint, _friendListItemFactory, ui::GestureCarousel::VERTICAL_MODE);
+        _friendsCarousel->setupScrollBar(*_clip);
+    }
+}
+
+void SocialWindowPageFriends::onActivate(const std::optional<std::string>&) {
+    if (!_clip)
+        return;
+    _usersToList = SocialConnectionManager::instance().neighbors();
+    setButtonEnabled(_clip->find("search_mc"), !_usersToList.empty());
+    Utilities::setDynamicText(*_clip, true);
+    if (_socialFilterController)
+        _socialFilterController->update();
+    else
+        performSearch({});
+}
+
+bool SocialWindowPageFriends::performSearch(const std::string& text) {
+    if (!_clip)
+        return false;
+    const bool searching = BaseSocialWindowPage::performSearch(text);
+    const std::optional<std::string> search = searching ? std::optional(text) : std::nullopt;
+    _usersToList.clear();
+    for (const auto& neighbour : SocialConnectionManager::instance().neighbors())
+        if (neighbour && passes(*neighbour, search))
+            _usersToList.push_back(neighbour);
+    showHint(_clip.get(), "nofriends_txt", "socialUI_noNeighbours", _usersToList.empty());
+    if (_friendsCarousel) {
+        _friendListItemFactory->setData(_usersToList);
+        _friendsCarousel->resetData();
+    }
+    return searching;
+}
+
+bool SocialWindowPageFriends::passes(const KPLXUser& neighbour,
+                                     const std::optional<std::string>& search) const {
+    if (!_socialFilterController)
+        return !search;
+    auto& social = SocialConnectionManager::instance();
+    const std::pair<bool, KPLXSocialNetwork> parts[] = {
+        {_socialFilterController->getFBEnabled() && isFacebookFriend(&_fbFriendsLookup, neighbour),
+         social.fbNetwork()},
+        {_socialFilterController->getGCEnabled(), social.gcNetwork()},
+        {_socialFilterController->getCommEnabled(), social.commNetwork()},
+    };
+    return std::ranges::any_of(parts, [&](const auto& part) {
+        if (!part.first)
+            return false;
+        if (!search)
+            return true;
+        const std::string name = social.getNameForNetwork(&neighbour, part.second);
+        return !name.empty() && KPLXUtils::nameMatches(name, *search);
+    });
+}
+
+void SocialWindowPageFriends::onChangeFilter() {
+    performSearch({});
+}
+
+void SocialWindowPageFriends::friendListItemActionCallback(const std::string& action,
+                                                           const std::shared_ptr<KPLXUser>& user) {
+    if (!user)
+        return;
+    if (action == "visit") {
+        Log::info("visiting user with account: " + user->gameAccountID());
+        return visit(user->gameAccountID());
+    }
+    if (action == "sendGift") {
+        Log::info("sending gift to friend with ID: " + user->kplxID());
+        return switchState("SOCIAL_GIFT:user=" + user->kplxID());
+    }
+    Log::warn("Error: friend list item is sending action " + action + " which is unhandled");
+}
+
+void SocialWindowPageFriends::onInvitePressed() {
+    const auto onStage = _clip;
+    switchState("SOCIAL_INVITE");
+    focusStage(onStage.get());
+}
+
+void SocialWindowPageFriends::visit(const std::string& gameAccountId) {
+    const Value* data = gameDataOf(gameAccountId);
+    if (!data)
+        return visitError("no game data for " + gameAccountId);
+    auto& world = model::Model::instance().worldModel();
+    const std::string uid = (*data)["uid"].toText();
+    const std::string worldName = (*data)["worldName"].toText();
+    if (uid == world.visitingID())
+        return alreadyThere(worldName);
+    if (worldName.empty())
+        return visitError("no world for " + gameAccountId);
+
+    if (!contains(worldName, uid)) {
+        if (!model::Model::instance().locationCodec().contains(worldName))
+            return visitError("target friend's world is not a valid FB world! world id, world name == " +
+                              uid + "," + worldName);
+        const double canVisit = model::player().getScalar(CAN_VISIT_ASPIRATIONAL);
+        if (worldName == ASPIRATIONAL_WORLD && !(canVisit > 0))
+            return visitError("not able to visit aspirational yet. CanVisitPellick_ps == " +
+                              toText(canVisit));
+        if (world.isVisiting())
+            return alreadyThere(worldName);
+        Log::info("Visiting Aspirational World: " + worldName);
+        model::player().setScalar(VISITING_ASPIRATIONAL, 1);
+        return shell::FrontController::instance().send("visitAspirationalWorld " + worldName);
+    }
+
+    auto* guided = hud::HUD::instance().guided();
+    if (guided && guided->isActive())
+        return visitError("GuidedExperienceControl is currently active");
+    // Nothing in the game opens a neighbour's world yet: refused before anything locks, as the HUD would stay
+    // locked and the model not ready for good.
+    visitError("no neighbour's world can be opened");
+}
+
+void SocialWindowPageFriends::visitError(const std::string& reason) {
+    Log::info("visit failed: " + reason);
+    shell::FrontController::instance().setPlayerScalar("NOTICE_ERROR_VISIT,1");
+}
+
+void SocialWindowPageFriends::alreadyThere(const std::string& world) {
+    Log::error("already visiting " + world + "; home is " +
+               model::Model::instance().worldModel().playerHomeWorld());
+    shell::FrontController::instance().setPlayerScalar("NOTICE_ALREADY_THERE,1");
+}
+
+void SocialWindowPageFriends::destroy() {
+    if (_friendsCarousel)
+        _friendsCarousel->destroy();
+    if (_friendListItemFactory)
+        _friendListItemFactory->destroy();
+    if (_socialFilterController)
+        _socialFilterController->destroy();
+    if (_clip)
+        if (auto* add = _clip->find("add_btn"))
+            add->removeEventListeners(this);
+    _usersToList.clear();
+    _friendsCarousel = nullptr;
+    _friendListItemFactory = nullptr;
+    _socialFilterController = nullptr;
+    _clip = nullptr;
+    BaseSocialWindowPage::destroy();
+}
+
+} // namespace mirel::game

@@ -1,0 +1,214 @@
+#include "game/module/social/SocialWindow.h"
+#include "drive/Script.h"
+#include "drive/Session.h"
+#include "game/module/gifts/GiftType.h"
+#include "game/module/social/SocialConnectionManager.h"
+#include "game/module/social/pages/SocialWindowPageFriends.h"
+#include "game/module/social/pages/SocialWindowPageSendGift.h"
+#include "game/module/social/util/SocialPhoto.h"
+#include "hud/HUD.h"
+#include "model/Model.h"
+#include "model/player/PlayerData.h"
+#include "platform/display/Display.h"
+#include "shell/FrontController.h"
+#include "support/GameTest.h"
+#include "system/nativebridge/NativeBridge.h"
+#include "system/ui/ModalWindowManager.h"
+
+#include <sstream>
+
+namespace mirel::game {
+namespace {
+
+using platform::DeviceKind;
+
+/// The SOCIAL window in the running game: on the desktop, whose social SDK answers at once and harmlessly,
+/// or on a phone against the stand-in's social network.
+class SocialWindowTest : public GameTest {
+protected:
+    void play(DeviceKind kind) {
+        game.options().device = kind;
+        game.options().config.set("KPLXEnabled", "true");
+        game.start();
+        if (kind != DeviceKind::DESKTOP) {
+            ASSERT_TRUE(game.runUntil([] { return KPLXManager::instance().isReady(); }));
+        }
+        game.runFor(1500ms);
+        const auto* notifications = nativebridge::NativeBridge::instance().getNotificationsManager();
+        if (notifications && notifications->obtainingConsent())
+            run("tap no_btn");
+    }
+
+    void run(const std::string& lines) {
+        std::ostringstream said;
+        drive::Script(game, said).runAll(lines);
+    }
+
+    SocialWindow* open(const std::string& gotoText = {}) {
+        hud::HUD::instance().openModalWindow("SOCIAL", gotoText);
+        game.runFor(800ms);
+        return window();
+    }
+
+    static SocialWindow* window() {
+        auto* manager = shell::FrontController::instance().windowManager();
+        return manager ? dynamic_cast<SocialWindow*>(manager->activeWindow()) : nullptr;
+    }
+
+    static std::string shownPage() {
+        auto* page = window() ? window()->shownPage() : nullptr;
+        return page ? std::string(page->getTabUID()) : "home";
+    }
+
+    void close() {
+        hud::HUD::instance().closeWindow();
+        game.runFor(800ms);
+    }
+
+    drive::Session game;
+};
+
+TEST_F(SocialWindowTest, TheFirstOpeningAloneGoesToTheConnectPage) {
+    play(DeviceKind::DESKTOP);
+    ASSERT_TRUE(open());
+    EXPECT_EQ(shownPage(), "SOCIAL_CONNECT");
+    EXPECT_EQ(model::player().clientData().getIntData(SocialWindow::FIRST_VISIT_KEY), 1);
+    close();
+    ASSERT_TRUE(open());
+    EXPECT_EQ(shownPage(), "home");
+    run("expect text Social_mc.tabFactory_mc.tab1_btn.tab_txt Neighbours");
+    close();
+    EXPECT_TRUE(game.errors().empty());
+}
+
+TEST_F(SocialWindowTest, APageSwitchTextNamesThePageAndOneTextForIt) {
+    play(DeviceKind::DESKTOP);
+    struct Case {
+        std::string gotoText;
+        std::string page;
+        std::string gift;
+    };
+    const Case cases[] = {
+        {"SOCIAL_MESSAGES", "SOCIAL_MESSAGES", ""},
+        {"SOCIAL_NOSUCHPAGE", "home", ""},
+        {"SOCIAL_GIFT:gift=gift_pie:more", "SOCIAL_GIFT", "gift_pie"},
+        {"SOCIAL_GIFT:gift=gift_nosuch", "SOCIAL_GIFT", ""},
+    };
+    // The first opening, with a page to show, still counts as the first: the connect page never follows.
+    for (const Case& test : cases) {
+        ASSERT_TRUE(open(test.gotoText)) << test.gotoText;
+        EXPECT_EQ(shownPage(), test.page) << test.gotoText;
+        if (test.page == "SOCIAL_GIFT") {
+            const auto* gift = dynamic_cast<SocialWindowPageSendGift*>(window()->shownPage())->selectedGift();
+            EXPECT_EQ(gift ? gift->uid : "", test.gift) << test.gotoText;
+        }
+        close();
+    }
+    ASSERT_TRUE(open());
+    EXPECT_EQ(shownPage(), "home");
+}
+
+TEST_F(SocialWindowTest, EveryPageRunsOnTheDesktopsHarmlessAnswers) {
+    play(DeviceKind::DESKTOP);
+    ASSERT_TRUE(open());
+    // Facebook signs in at once; there is no Game Center; the handle step sends, and the window goes home.
+    run("tap content.fbLoginBtn \n expect text content.STRING_socialUI_NUF_PID_TITLE Choose your name");
+    run("tap content.skipBtn");
+    EXPECT_EQ(shownPage(), "home");
+    for (const char* tab : {"tab1_btn", "tab2_btn", "tab3_btn", "tab4_btn", "tab5_btn"}) {
+        run(fmt::format("tap {} \n expect window SocialWindow", tab));
+        EXPECT_NE(shownPage(), "home") << tab;
+        run("tap Social_mc.back_btn");
+    }
+    // The networks page swaps its button on each answer.
+    run("tap tab5_btn \n tap content.facebook_login_btn");
+    auto* button = window()->getSprite()->asContainer()->findClip("content.facebook_login_btn");
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->currentLabel(), "logout");
+    EXPECT_TRUE(game.errors().empty());
+}
+
+TEST_F(SocialWindowTest, TheFriendsPageSearchesTheNamesOfTheNetworksShown) {
+    play(DeviceKind::IOS);
+    ASSERT_TRUE(open("SOCIAL_FRIENDS"));
+    auto* page = dynamic_cast<SocialWindowPageFriends*>(window()->shownPage());
+    ASSERT_TRUE(page);
+    const auto names = [&] {
+        Strings shown;
+        for (const auto& user : page->shownUsers())
+            shown.push_back(SocialConnectionManager::instance().getPreferredName(user.get()));
+        return join(shown, ", ");
+    };
+    EXPECT_EQ(names(), "Elsie Brook, Hollis, Marta Reed, OwenRoofs, Pippa Lark, Tobin Hale");
+    run("tap content.search_mc.txt_search.STRING_message \n type aR");
+    EXPECT_EQ(names(), "Marta Reed, Pippa Lark") << "anywhere in the name, in any case";
+    // Without the community, nobody is a Facebook friend of a player who has not signed in there.
+    run("tap content.socialFilters_mc.checkbox3 \n tap content.socialFilters_mc.checkbox2");
+    EXPECT_EQ(names(), "");
+    run("tap content.socialFilters_mc.checkbox3");
+    EXPECT_EQ(names(), "Elsie Brook, Hollis, Marta Reed, OwenRoofs, Pippa Lark, Tobin Hale")
+        << "a change of filter lists whom the filters admit, whatever the box holds";
+}
+
+TEST_F(SocialWindowTest, ConfirmationsNameThreeRecipientsAndCountTheRest) {
+    play(DeviceKind::ANDROID);
+    const UserList& neighbours = SocialConnectionManager::instance().neighbors();
+    ASSERT_GE(neighbours.size(), 5u);
+    const std::pair<std::size_t, std::string> cases[] = {
+        {0, "nobody"},
+        {1, "Elsie Brook"},
+        {2, "Elsie Brook and Hollis"},
+        {3, "Elsie Brook, Hollis and Marta Reed"},
+        {5, "Elsie Brook, Hollis, Marta Reed and 2 more"},
+    };
+    for (const auto& [count, text] : cases)
+        EXPECT_EQ(SocialWindowPageSendGift::getGiftRecipientsDescription(
+                      UserList(neighbours.begin(), neighbours.begin() + count)),
+                  text);
+}
+
+TEST_F(SocialWindowTest, APhotoThatComesLateNeverLandsOnAnotherPersonsRow) {
+    play(DeviceKind::IOS);
+    auto& social = SocialConnectionManager::instance();
+    const UserList& neighbours = social.neighbors();
+    ASSERT_GE(neighbours.size(), 2u);
+    auto holder = create<display::Sprite>();
+    holder->addNew<display::Sprite>().graphics().beginFill(0x6b4226).drawRect(0, 0, 64, 64);
+
+    // The row is reused for another person before the first one's photo has come down.
+    SocialPhoto photo;
+    int landed = 0;
+    const auto& first = neighbours[0];
+    const auto& second = neighbours[2];
+    game.addFault("/social/photo/" + first->kplxID(), standin::Fault::LATE);
+    photo.show(holder.get(), first, social.getPreferredNetwork(*first), {this, [&] { ++landed; }});
+    photo.show(holder.get(), second, social.getPreferredNetwork(*second), {this, [&] { ++landed; }});
+    game.runFor(2s);
+    game.clearFaults();
+    game.runFor(3s);
+    ASSERT_NE(first->getPhotoThumbnailBitmapData(social.getPreferredNetwork(*first)), nullptr)
+        << "it did come";
+    EXPECT_EQ(landed, 1);
+    ASSERT_EQ(holder->numChildren(), 2) << "the placeholder, and one frame";
+    const auto* frame = holder->getChildAt(1)->asContainer();
+    ASSERT_TRUE(frame && frame->numChildren() == 2);
+    const auto* shown = dynamic_cast<const display::Bitmap*>(frame->getChildAt(1));
+    ASSERT_TRUE(shown);
+    // Each resident has a portrait of their own: the one shown is the second's.
+    const auto sameAs = [&](const std::shared_ptr<KPLXUser>& user) {
+        const auto photo = user->getPhotoThumbnailBitmapData(social.getPreferredNetwork(*user));
+        const auto& picture = *shown->bitmapData();
+        if (!photo || photo->width() != picture.width() || photo->height() != picture.height())
+            return false;
+        for (int y = 0; y < photo->height(); y += 4)
+            for (int x = 0; x < photo->width(); x += 4)
+                if (photo->getPixel32(x, y) != picture.getPixel32(x, y))
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE(sameAs(second));
+    EXPECT_FALSE(sameAs(first));
+}
+
+} // namespace
+} // namespace mirel::game
