@@ -210,5 +210,42 @@ TEST_F(SocialWindowTest, APhotoThatComesLateNeverLandsOnAnotherPersonsRow) {
     EXPECT_FALSE(sameAs(first));
 }
 
+TEST_F(SocialWindowTest, AFailedAcceptAllLetsItsRequestsBeAnsweredAgain) {
+    play(DeviceKind::IOS);
+    run("friend-sends r2 gift gift_pie");
+    ASSERT_TRUE(open("SOCIAL_MESSAGES"));
+    const double gold = model::player().getScalar("GOLD");
+
+    game.addFault("/social/reply", standin::Fault::REFUSED);
+    run("tap Social_mc.content.acceptAll_btn");
+    game.runFor(1500ms);
+    game.clearFaults();
+    EXPECT_EQ(model::player().getScalar("GOLD"), gold);
+
+    // The gift is still there, and its own button answers it.
+    run("tap GIFT_Marta_Reed.accept_btn");
+    EXPECT_TRUE(game.runUntil([&] { return model::player().getScalar("GOLD") == gold + 40; }));
+    run("expect text Social_mc.content.giftsLeft_mc.giftsLeft_txt 4");
+}
+
+TEST_F(SocialWindowTest, StrangersThatComeAfterBackChangeNothing) {
+    play(DeviceKind::ANDROID);
+    ASSERT_TRUE(open("SOCIAL_GIFT"));
+    auto* page = dynamic_cast<SocialWindowPageSendGift*>(window()->shownPage());
+    ASSERT_TRUE(page);
+    game.addFault("/social/strangers", standin::Fault::LATE);
+    run("tap gift_honey \n tap selectGift_mc.nextpage_btn \n tap selectFriends_mc.backstep_btn");
+    game.clearFaults();
+    game.runFor(1500ms);
+    run("expect text content.selectGift_mc.STRING_socialUI_chooseGift Choose a gift");
+    EXPECT_TRUE(page->candidates().empty());
+
+    // The step is set up anew, and everyone is chosen.
+    run("tap gift_honey \n tap selectGift_mc.nextpage_btn");
+    EXPECT_TRUE(game.runUntil([&] { return !page->candidates().empty(); }));
+    EXPECT_EQ(page->recipients().size(), page->candidates().size());
+    EXPECT_TRUE(game.errors().empty());
+}
+
 } // namespace
 } // namespace mirel::game
