@@ -55,12 +55,12 @@ TEST_F(MenuBarTest, FollowsTheLastRequestWheneverItComes) {
     }
 }
 
-TEST_F(MenuBarTest, ShowsTheFirstFiveOfALongMenuAndStillTakesTaps) {
+TEST_F(MenuBarTest, ShowsTheFirstSixOfALongMenuAndStillTakesTaps) {
     start(R"({"ContextMenuSet": [{"uid": "long", "menuItems@ContextMenuItem":
-        ["map_item", "edit_item", "sell_item", "keep_item", "rotate_item", "store_item"]}]})");
+        ["map_item", "edit_item", "sell_item", "keep_item", "rotate_item", "store_item", "confirm_item"]}]})");
     show("long");
-    EXPECT_EQ(labels(), (Strings{"Travel", "Arrange", "Sell", "Keep it", "Turn"}));
-    EXPECT_EQ(menu().getLastMenuItem()->name(), "menuItem_5");
+    EXPECT_EQ(labels(), (Strings{"Travel", "Arrange", "Sell", "Keep it", "Turn", "Store"}));
+    EXPECT_EQ(menu().getLastMenuItem()->name(), "menuItem_6");
 }
 
 TEST_F(MenuBarTest, StaysShutOverAResizeAndOpensOnlyOnceWhenForced) {
