@@ -6,9 +6,56 @@
 #include "platform/movie/MovieReader.h"
 #include "platform/movie/Timeline.h"
 
-namespace mirel::display {
+#include <functional>
+#include <mutex>
+#include <unordered_map>
 
-Result<std::shared_ptr<const Movie>> Movie::parse(std::string_view bytes) {
+namespace mirel::display {
+namespace {
+
+/// Two unrelated 64-bit hashes of a movie's bytes, and their length: two different movies never meet here.
+struct MovieDigest {
+    std::size_t length = 0;
+    std::size_t first = 0;
+    std::uint64_t second = 0;
+
+    explicit MovieDigest(std::string_view bytes)
+        : length(bytes.size()), first(std::hash<std::string_view>()(bytes)), second(0xCBF29CE484222325ull) {
+        for (const char byte : bytes)
+            second = (second ^ static_cast<unsigned char>(byte)) * 0x100000001B3ull;
+    }
+    bool operator==(const MovieDigest&) const = default;
+};
+
+struct MovieDigestHash {
+    std::size_t operator()(const MovieDigest& digest) const { return digest.first; }
+};
+
+/// A movie is immutable once read, and its clips do not need it, so the same bytes give the same movie for
+/// the life of the process: a game that starts again in the same process, as tests do, reads none twice.
+class ReadMovies {
+public:
+    std::shared_ptr<const Movie> find(const MovieDigest& digest) {
+        const std::scoped_lock lock(_mutex);
+        const auto found = _movies.find(digest);
+        return found == _movies.end() ? nullptr : found->second;
+    }
+    void add(const MovieDigest& digest, std::shared_ptr<const Movie> movie) {
+        const std::scoped_lock lock(_mutex);
+        _movies.emplace(digest, std::move(movie));
+    }
+
+private:
+    std::mutex _mutex;
+    std::unordered_map<MovieDigest, std::shared_ptr<const Movie>, MovieDigestHash> _movies;
+};
+
+ReadMovies& readMovies() {
+    static ReadMovies movies;
+    return movies;
+}
+
+Result<std::shared_ptr<const Movie>> readMovie(std::string_view bytes) {
     const auto document = parseJson(bytes);
     if (!document)
         return document.failure();
@@ -17,6 +64,18 @@ Result<std::shared_ptr<const Movie>> Movie::parse(std::string_view bytes) {
     } catch (const MovieError& error) {
         return Failure{error.what()};
     }
+}
+
+} // namespace
+
+Result<std::shared_ptr<const Movie>> Movie::parse(std::string_view bytes) {
+    const MovieDigest digest(bytes);
+    if (auto movie = readMovies().find(digest))
+        return movie;
+    auto movie = readMovie(bytes);
+    if (movie)
+        readMovies().add(digest, *movie);
+    return movie;
 }
 
 Result<std::shared_ptr<const Movie>> Movie::fromSvg(std::string_view svg) {

@@ -149,6 +149,25 @@ TEST_F(MovieTest, MalformedMoviesAreErrorsThatSayWhy) {
         EXPECT_THAT(Movie::parse(movie).error(), testing::HasSubstr(reason));
 }
 
+TEST_F(MovieTest, TheSameBytesAreReadOnceAndOthersAgain) {
+    const std::string bytes = R"({"package": "p", "symbols": {"Dot_mc": {"children": [{"area": [4, 4]}]}}})";
+    const auto first = Movie::parse(bytes);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(*Movie::parse(bytes), *first);
+
+    std::string other = bytes;
+    other[other.find('4')] = '6';
+    const auto changed = Movie::parse(other);
+    ASSERT_TRUE(changed);
+    EXPECT_NE(*changed, *first);
+    EXPECT_EQ((*changed)->createClip("p.Dot_mc")->localBounds(), Rectangle(0, 0, 6, 4));
+
+    std::string broken = bytes;
+    broken.pop_back();
+    EXPECT_FALSE(Movie::parse(broken));
+    EXPECT_FALSE(Movie::parse(broken));
+}
+
 TEST_F(MovieTest, BundlingMakesAMovieSelfContained) {
     const auto write = [&](const std::string& name, std::string_view bytes) {
         ASSERT_TRUE(platform::writeFile(tempDir() + "/" + name, bytes, platform::Durability::DISPOSABLE));
