@@ -3,8 +3,18 @@
 #include "base/Text.h"
 
 #include <cmath>
+#include <ctime>
 
 namespace mirel::platform {
+namespace {
+
+std::chrono::nanoseconds threadProcessorTime() {
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+}
+
+} // namespace
 
 void FrameLoop::add(Phase phase, Callback<> callback) {
     if (!contains(callbacksOf(phase), callback))
@@ -21,6 +31,7 @@ void FrameLoop::nextFrame(Callback<> callback) {
 
 void FrameLoop::step(bool render) {
     ++_frame;
+    _frameBegan = threadProcessorTime();
     for (const auto& callback : std::exchange(_nextFrame, {}))
         guarded(callback);
     run(Phase::Poll);
@@ -29,6 +40,10 @@ void FrameLoop::step(bool render) {
     if (render)
         run(Phase::Render);
     releaseNow();
+}
+
+std::chrono::nanoseconds FrameLoop::frameProcessorTime() const {
+    return threadProcessorTime() - _frameBegan;
 }
 
 void FrameLoop::runFor(Millis duration) {

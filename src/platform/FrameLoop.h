@@ -5,6 +5,7 @@
 #include "platform/Time.h"
 
 #include <array>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ public:
 
     /// The number of frames begun so far.
     std::uint64_t frame() const { return _frame; }
+    /// The processor time that this thread has spent on the frame under way.
+    std::chrono::nanoseconds frameProcessorTime() const;
 
     /// With a handler, an exception costs only the callback that threw it. Without one it leaves `step`.
     void setUncaughtErrorHandler(Callback<void(const std::string&)> handler);
@@ -81,6 +84,8 @@ private:
     std::vector<Callback<>> _nextFrame;
     Callback<void(const std::string&)> _uncaughtErrorHandler;
     std::uint64_t _frame = 0;
+    /// This thread's processor time when the frame under way began.
+    std::chrono::nanoseconds _frameBegan{};
     /// The uptime of the last frame that `runDue` ran, in whole frames from its start.
     double _pacedMs = -1;
 };

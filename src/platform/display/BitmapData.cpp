@@ -230,6 +230,7 @@ void BitmapData::draw(const DisplayObject& source, const DrawOptions& options) {
     if (area.width == 0 || area.height == 0)
         return;
 
+    const PaintingScratch scratch;
     gpu::Pixels pixels = gpu::Pixels::fromStraight(area.width, area.height, getVector(toRectangle(area)));
     paintTree(Canvas(pixels), source, options.matrix.then(Matrix::translation(-area.x, -area.y)),
               options.colorTransform, options.blendMode);

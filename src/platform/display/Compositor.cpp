@@ -53,8 +53,18 @@ void Compositor::draw(gpu::Renderer& renderer, const DisplayObject& root) {
     renderer.setColorMatrix(std::nullopt);
 }
 
+bool Compositor::prepare(const DisplayObject& object, const DisplayObject& parent, const Rectangle& screen,
+                         const std::function<double()>& msLeft) {
+    _msLeft = &msLeft;
+    _prepared = true;
+    _cache.beginDraw();
+    drawObject(object, {.matrix = parent.concatenatedMatrix(), .clip = screen});
+    _msLeft = nullptr;
+    return _prepared;
+}
+
 void Compositor::drawObject(const DisplayObject& object, const Context& parent) {
-    if (!object.visible() || object.isMask())
+    if (!object.visible() || object.isMask() || (_msLeft && !_prepared))
         return;
     Context context{object.localToParent().then(parent.matrix), object.colorTransform().then(parent.color),
                     parent.clip};
@@ -89,6 +99,8 @@ void Compositor::drawParts(const DisplayObject& object, const Context& context) 
 }
 
 void Compositor::drawGroup(const DisplayObject& object, const Context& context, const Rectangle& area) {
+    if (_msLeft)
+        return drawParts(object, {.matrix = context.matrix, .clip = area});
     gpu::BaseTexture& target = groupTarget();
     ++_groupDepth;
     _renderer->pushTarget(target);
@@ -118,6 +130,10 @@ void Compositor::drawRaster(const DisplayObject& object, RasterCache::Subject su
                             BlendMode blendMode) {
     Matrix matrix = context.matrix;
     const Point scale(std::hypot(matrix.a, matrix.b), std::hypot(matrix.c, matrix.d));
+    if (_msLeft) {
+        _prepared = _cache.prepare(object, subject, scale, *_msLeft);
+        return;
+    }
     const Raster& raster = _cache.rasterOf(object, subject, scale);
 
     // With texels exactly on pixels, lettering stays crisp.

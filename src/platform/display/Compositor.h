@@ -13,6 +13,10 @@ namespace mirel::display {
 class Compositor {
 public:
     void draw(gpu::Renderer& renderer, const DisplayObject& root);
+    /// Rasterises ahead, until the deadline, what drawing the object would need if it stood under `parent`
+    /// as that is now, within `screen`. Answers whether all of it is ready.
+    bool prepare(const DisplayObject& object, const DisplayObject& parent, const Rectangle& screen,
+                 const std::function<double()>& msLeft);
 
     std::uint64_t rasterCount() const { return _cache.rasterCount(); }
 
@@ -38,6 +42,9 @@ private:
     /// As large as the screen; one for each depth at which groups have been nested.
     std::vector<std::unique_ptr<gpu::BaseTexture>> _groupTargets;
     std::size_t _groupDepth = 0;
+    /// While preparing, nothing is drawn: the pictures are only made, in the time that this tells.
+    const std::function<double()>* _msLeft = nullptr;
+    bool _prepared = true;
 };
 
 } // namespace mirel::display

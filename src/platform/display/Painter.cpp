@@ -5,8 +5,22 @@
 
 #include <cmath>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace mirel::display {
 namespace {
+
+#ifdef __GLIBC__
+constexpr int OWN_PAGES_FROM = 256 * 1024;
+/// The allocator's own default.
+constexpr int TRIMMED_FROM = 128 * 1024;
+/// The most that the allocator takes.
+constexpr int SCRATCH_ON_HEAP_TO = 32 * 1024 * 1024;
+bool largeBlocksApart = false;
+int scratchDepth = 0;
+#endif
 
 /// In the order of `BlendMode`.
 constexpr cairo_operator_t OPERATORS[] = {CAIRO_OPERATOR_OVER,   CAIRO_OPERATOR_OVER,
@@ -77,6 +91,32 @@ void paintGroup(cairo_t* cairo, const DisplayObject& object, const Matrix& matri
 
 } // namespace
 
+void giveLargeBlocksPagesOfTheirOwn() {
+#ifdef __GLIBC__
+    largeBlocksApart = true;
+    if (scratchDepth == 0)
+        mallopt(M_MMAP_THRESHOLD, OWN_PAGES_FROM);
+#endif
+}
+
+PaintingScratch::PaintingScratch() {
+#ifdef __GLIBC__
+    if (scratchDepth++ > 0 || !largeBlocksApart)
+        return;
+    mallopt(M_MMAP_THRESHOLD, SCRATCH_ON_HEAP_TO);
+    mallopt(M_TRIM_THRESHOLD, SCRATCH_ON_HEAP_TO);
+#endif
+}
+
+PaintingScratch::~PaintingScratch() {
+#ifdef __GLIBC__
+    if (--scratchDepth > 0 || !largeBlocksApart)
+        return;
+    mallopt(M_MMAP_THRESHOLD, OWN_PAGES_FROM);
+    mallopt(M_TRIM_THRESHOLD, TRIMMED_FROM);
+#endif
+}
+
 bool needsGroup(const DisplayObject& object, BlendMode blendMode, double alpha) {
     if (blendMode != BlendMode::LAYER)
         return blendMode != BlendMode::NORMAL;
@@ -111,9 +151,12 @@ gpu::Pixels rasterizeTree(const DisplayObject& object, const Matrix& matrix, con
     const gpu::PixelRect drawn = pixelsCovering(wanted.united(reached));
 
     gpu::Pixels pixels(drawn.width, drawn.height);
-    paintParts(Canvas(pixels), object, relativeTo(drawn, matrix), 1);
-    for (const Filter& filter : object.filters())
-        applyFilter(pixels, filter, scale);
+    {
+        const PaintingScratch scratch;
+        paintParts(Canvas(pixels), object, relativeTo(drawn, matrix), 1);
+        for (const Filter& filter : object.filters())
+            applyFilter(pixels, filter, scale);
+    }
     if (drawn != area)
         return pixels.cropped({area.x - drawn.x, area.y - drawn.y, area.width, area.height});
     return pixels;
@@ -121,6 +164,7 @@ gpu::Pixels rasterizeTree(const DisplayObject& object, const Matrix& matrix, con
 
 gpu::Pixels rasterizeContent(const DisplayObject& object, const Matrix& matrix, const gpu::PixelRect& area) {
     gpu::Pixels pixels(area.width, area.height);
+    const PaintingScratch scratch;
     paintOwnContent(Canvas(pixels), object, relativeTo(area, matrix), 1);
     return pixels;
 }

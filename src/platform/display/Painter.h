@@ -14,6 +14,21 @@ void paintTree(cairo_t* cairo, const DisplayObject& object, const Matrix& matrix
 /// What `paintTree` would put on an empty area, and the same for the object without its children and filters.
 gpu::Pixels rasterizeTree(const DisplayObject& object, const Matrix& matrix, const gpu::PixelRect& area);
 gpu::Pixels rasterizeContent(const DisplayObject& object, const Matrix& matrix, const gpu::PixelRect& area);
+/// From now on a block of 256 KB or more gets pages of its own, which leave the process with it: a picture's
+/// pixels, and under a software GPU its texture. By default the allocator soon keeps such blocks on its heap,
+/// where their pages stay resident after they are freed.
+void giveLargeBlocksPagesOfTheirOwn();
+
+/// While one lives, large blocks come from the allocator's heap again and stay there when freed: the SVG
+/// renderer makes scratch surfaces as large as a drawing for each painting of it, and pages of their own
+/// would be mapped, faulted in and unmapped each time. Afterwards the heap's free top goes back as usual.
+class PaintingScratch {
+public:
+    PaintingScratch();
+    ~PaintingScratch();
+    PaintingScratch(const PaintingScratch&) = delete;
+    PaintingScratch& operator=(const PaintingScratch&) = delete;
+};
 
 /// Whether an object must be put together by itself before it is drawn with that alpha.
 bool needsGroup(const DisplayObject& object, BlendMode blendMode, double alpha);

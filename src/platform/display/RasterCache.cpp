@@ -87,14 +87,8 @@ Raster rasterize(const DisplayObject& object, RasterCache::Subject subject, Poin
 } // namespace
 
 RasterCache::RasterCache() {
-#ifdef __GLIBC__
-    // A picture's pixels, and under a software GPU its texture, are each one large block. By default the
-    // allocator soon keeps such blocks on its heap, where their pages stay resident after they are freed, and
-    // a window's pictures left some megabytes behind. Blocks of this size or more get pages of their own,
-    // which leave the process with them; none of them is made in every frame.
-    constexpr int OWN_PAGES_FROM = 256 * 1024;
-    [[maybe_unused]] static const bool set = mallopt(M_MMAP_THRESHOLD, OWN_PAGES_FROM) != 0;
-#endif
+    // A picture's pixels, and under a software GPU its texture; none of them is made in every frame.
+    giveLargeBlocksPagesOfTheirOwn();
 }
 
 bool Raster::isSharpAt(Point wanted) const {
@@ -157,14 +151,36 @@ const Raster& RasterCache::rasterOf(const DisplayObject& object, Subject subject
 
 std::shared_ptr<Raster> RasterCache::obtain(const DisplayObject& object, Subject subject, Revision revision,
                                             Point scale) {
+    if (auto raster = find(revision, scale))
+        return raster;
+    return add(rasterize(object, subject, scale), revision);
+}
+
+bool RasterCache::prepare(const DisplayObject& object, Subject subject, Point scale,
+                          const std::function<double()>& msLeft) {
+    const Revision revision = subject == Subject::CONTENT ? object.contentRevision() : object.treeRevision();
+    if (find(revision, scale))
+        return true;
+    // A picture is painted whole: painted in parts, the gradients come out a little different.
+    if (msLeft() <= 0)
+        return false;
+    add(rasterize(object, subject, scale), revision)->lastDraw = _draw;
+    return true;
+}
+
+std::shared_ptr<Raster> RasterCache::find(Revision revision, Point scale) const {
     for (auto [entry, end] = _rasters.equal_range(revision); entry != end; ++entry) {
         if (entry->second->isSharpAt(scale))
             return entry->second;
     }
+    return nullptr;
+}
+
+std::shared_ptr<Raster> RasterCache::add(Raster raster, Revision revision) {
     ++_rasterCount;
-    auto raster = std::make_shared<Raster>(rasterize(object, subject, scale));
-    raster->revision = revision;
-    return _rasters.emplace(revision, std::move(raster))->second;
+    auto shared = std::make_shared<Raster>(std::move(raster));
+    shared->revision = revision;
+    return _rasters.emplace(revision, std::move(shared))->second;
 }
 
 } // namespace mirel::display

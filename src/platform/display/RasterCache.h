@@ -3,6 +3,7 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/gpu/BaseTexture.h"
 
+#include <functional>
 #include <unordered_map>
 
 namespace mirel::display {
@@ -39,6 +40,9 @@ public:
     /// to make is forgotten sooner: those of a closed window, or of a page that another has replaced.
     void beginDraw();
     const Raster& rasterOf(const DisplayObject& object, Subject subject, Point scale);
+    /// Makes ahead the picture that `rasterOf` would make, if `msLeft` tells that there is time for it.
+    /// Answers whether it is ready.
+    bool prepare(const DisplayObject& object, Subject subject, Point scale, const std::function<double()>& msLeft);
 
     std::uint64_t rasterCount() const { return _rasterCount; }
 
@@ -54,6 +58,8 @@ private:
 
     std::shared_ptr<Raster> obtain(const DisplayObject& object, Subject subject, Revision revision,
                                    Point scale);
+    std::shared_ptr<Raster> find(Revision revision, Point scale) const;
+    std::shared_ptr<Raster> add(Raster raster, Revision revision);
 
     std::unordered_map<const DisplayObject*, Usage> _usages;
     std::unordered_multimap<Revision, std::shared_ptr<Raster>> _rasters;

@@ -12,6 +12,12 @@
 #include <algorithm>
 
 namespace mirel::display {
+namespace {
+
+/// What is made ahead is made while the frame that makes it has taken less than this of the processor.
+constexpr std::chrono::milliseconds PREPARING_WITHIN{14};
+
+} // namespace
 
 using platform::Application;
 using platform::Window;
@@ -164,6 +170,25 @@ void Stage::presentFrame() {
         return;
     drawFrame();
     Window::instance().present();
+    prepareAhead();
+}
+
+void Stage::prepare(DisplayObject& object, DisplayObjectContainer& parent) {
+    _preparing.push_back({&object, &parent});
+}
+
+void Stage::prepareAhead() {
+    const std::function<double()> msLeft = [] {
+        return std::chrono::duration<double, std::milli>(PREPARING_WITHIN -
+                                                         platform::FrameLoop::instance().frameProcessorTime())
+            .count();
+    };
+    const Rectangle screen(0, 0, stageWidth(), stageHeight());
+    // What has been shown meanwhile was drawn, and so made, as usual.
+    std::erase_if(_preparing, [&](const Prepared& prepared) {
+        return !prepared.object || !prepared.parent || prepared.object->parent() ||
+               _compositor->prepare(*prepared.object, *prepared.parent, screen, msLeft);
+    });
 }
 
 platform::PixelBuffer Stage::capture() {

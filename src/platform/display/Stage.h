@@ -49,6 +49,11 @@ public:
     /// A point at which a press reaches the object or one inside it; none when it is hidden or covered.
     std::optional<Point> reachablePoint(const DisplayObject& object) const;
 
+    /// Rasterises ahead, in the frames that are drawn from now on and in the time that each leaves, the
+    /// pictures that the object will need once it stands under `parent`: a window during its entrance, so
+    /// that the frame that shows it need not make them all. Frames that are not drawn make none.
+    void prepare(DisplayObject& object, DisplayObjectContainer& parent);
+
     /// Draws the frame and reads it back. Without a window it is the tree alone, drawn in software.
     platform::PixelBuffer capture();
     /// How many pictures have been rasterised for the screen so far.
@@ -65,10 +70,16 @@ private:
     void noticeSize();
     void drawFrame();
     void presentFrame();
+    void prepareAhead();
 
     std::unique_ptr<InputRouter> _inputRouter;
     std::unique_ptr<SdlInput> _sdlInput;
     std::unique_ptr<Compositor> _compositor;
+    struct Prepared {
+        Weak<DisplayObject> object;
+        Weak<DisplayObjectContainer> parent;
+    };
+    std::vector<Prepared> _preparing;
     Point _announcedSize;
     bool _cursorVisible = true;
 };

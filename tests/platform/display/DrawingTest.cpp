@@ -149,6 +149,47 @@ TEST_F(DrawingTest, APictureLongUnseenGivesBackItsTexture) {
     EXPECT_GT(renderer.textureBytes(), bare + LARGE_BYTES);
 }
 
+TEST_F(DrawingTest, AWindowMadeAheadShowsExactlyAsOneMadeWhenShown) {
+    // Gradients, faded strokes, a nine-slice stretched past its art, text and a filter: the panel alone is
+    // painted in several bands.
+    constexpr std::string_view WINDOW = R"({"root": {"children": [
+      {"name": "bg", "at": [12, 20], "slice": 40, "svg": [
+        "<radialGradient id='paper' r='.75' cy='.42'><stop offset='.45' stop-color='#fff6df'/><stop offset='1' stop-color='#f1dbab'/></radialGradient>",
+        "<rect x='1.5' y='1.5' width='297' height='207' rx='30' fill='#94602f' stroke='#462a17' stroke-width='3'/>",
+        "<rect x='5.5' y='5.5' width='289' height='199' rx='26' fill='none' stroke='#e6b678' stroke-width='2' opacity='.7'/>",
+        "<rect x='17' y='17' width='266' height='176' rx='17' fill='url(#paper)' stroke='#7d4f27' stroke-width='2.5' stroke-dasharray='7 6'/>"]},
+      {"name": "title", "text": "<b>The market</b>", "at": [40, 30], "size": [300, 40], "fontSize": 26, "color": "#fff", "outline": ["#530", 2]},
+      {"ellipse": [400, 200, 80, 60], "fill": "#3a7", "filters": {"glow": "#ff0", "blur": 6, "strength": 4, "quality": 1}}
+    ]}})";
+    const auto makeWindow = [&] {
+        auto window = play(WINDOW);
+        window->require("bg").setScale(2);
+        return window;
+    };
+    platform::Window::instance().open({.width = 640, .height = 480, .offscreen = true});
+    const auto frame = [](bool drawn = true) { platform::FrameLoop::instance().step(drawn); };
+    frame();
+
+    const auto ahead = makeWindow();
+    root().prepare(*ahead, root());
+    const std::uint64_t before = root().rasterCount();
+    frame(false);
+    EXPECT_EQ(root().rasterCount(), before) << "a frame that is not drawn makes nothing";
+    for (int i = 0; i < 200 && root().rasterCount() < before + 3; ++i)
+        frame();
+    const std::uint64_t made = root().rasterCount();
+    ASSERT_GE(made, before + 3);
+    root().addChild(ahead);
+    const auto shownAhead = root().capture();
+    EXPECT_EQ(root().rasterCount(), made) << "all was made ahead";
+
+    root().removeChild(ahead);
+    root().addChild(makeWindow());
+    const auto shownAtOnce = root().capture();
+    EXPECT_GT(root().rasterCount(), made);
+    EXPECT_TRUE(shownAhead.pixels == shownAtOnce.pixels);
+}
+
 TEST_F(DrawingTest, AChangedBitmapShowsWhereverItIsUsed) {
     openWindow();
     const auto tile = std::make_shared<BitmapData>(2, 1, true, 0xFFFF0000);

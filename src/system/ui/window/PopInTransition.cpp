@@ -86,6 +86,9 @@ void PopInTransition::go() {
     if (!_snapshot || !_container)
         return finish();
 
+    // While the picture plays, the window's own pictures are made, so that the frame that shows it is quick.
+    if (_state == State::OPENING)
+        Stage::instance().prepare(*_clip, *_container);
     _container->addChild(_snapshot);
     Clock::addEnterFrameCallBack({this, &PopInTransition::step});
     step();
