@@ -75,7 +75,7 @@ Value GameServer::runAs(const Accounts::Account& account, const std::string& act
         return success(Value::map({{"patches", _content.manifest()["patches"]}}));
     if (action == "player.qorvmonetization.get")
         return success(Value::map(
-            {{"qorvRecords", _hog.grants(account)}, {"monetizationTokens", _offers.tokens(account.userId)}}));
+            {{"qorvRecords", grants(account)}, {"monetizationTokens", _offers.tokens(account.userId)}}));
     if (action == "player.minigame.hog.start" || action == "player.minigame.hog.finish") {
         const auto result = action.ends_with("start") ? _hog.start(account, args) : _hog.finish(account, args);
         return result ? success(*result) : refusal(BAD_INPUT, result.error());
@@ -109,6 +109,17 @@ Value GameServer::staffing(const Accounts::Account& account, const std::string& 
         result.slot(full ? "full" : "pending").push(Value::map({{"_id", building}, {"staff", Value(staff)}}));
     }
     return success(Value::map({{"result", result}}));
+}
+
+Value GameServer::grants(const Accounts::Account& account) const {
+    Value totals = Value::map();
+    for (const Value& records : {_hog.grants(account), _pvp.grants(account.userId)})
+        for (const auto& record : records.items())
+            totals.set(record["uid"].toText(), totals[record["uid"].toText()].toNumber() + record["quantity"].toNumber());
+    Value records = Value::list();
+    for (const auto& [uid, quantity] : totals.members())
+        records.push(Value::map({{"uid", uid}, {"quantity", quantity}}));
+    return records;
 }
 
 Value GameServer::generateUser() {

@@ -3,6 +3,7 @@
 #include "Accounts.h"
 #include "HogServer.h"
 #include "OfferNetwork.h"
+#include "PvpArena.h"
 #include "Receipts.h"
 
 namespace mirel::standin {
@@ -17,6 +18,7 @@ public:
         : _accounts(accountsFolder),
           _content(content),
           _hog(accountsFolder + "/hog", content),
+          _pvp(accountsFolder + "/pvp", content),
           _receipts(std::move(receipts)),
           _offers(accountsFolder, {}) {}
 
@@ -24,6 +26,8 @@ public:
 
     /// Staffing is the page's: it finds the friends who staff a building.
     void setPage(HostPage& page) { _page = &page; }
+    /// The host page's contests, whose grants reach the game with the hidden-object game's.
+    PvpArena& pvp() { return _pvp; }
 
 private:
     using Caller = std::optional<Accounts::Account>;
@@ -32,10 +36,13 @@ private:
     Value runAs(const Accounts::Account& account, const std::string& action, const Value& args);
     Value generateUser();
     Value staffing(const Accounts::Account& account, const std::string& action, const Value& args);
+    /// The totals that the game server's rules have granted, summed over them by uid.
+    Value grants(const Accounts::Account& account) const;
 
     Accounts _accounts;
     ContentNetwork& _content;
     HogServer _hog;
+    PvpArena _pvp;
     Receipts _receipts;
     /// Only read: the credits that the offer network keeps.
     OfferNetwork _offers;

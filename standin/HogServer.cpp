@@ -1,7 +1,6 @@
 #include "HogServer.h"
 
 #include "ContentNetwork.h"
-#include "platform/Files.h"
 
 #include <fmt/format.h>
 
@@ -10,13 +9,8 @@
 namespace mirel::standin {
 namespace {
 
-double total(const Value& ledger, std::string_view uid) {
-    return ledger["scalars"][uid].toNumber();
-}
-
-void add(Value& ledger, std::string_view uid, double amount) {
-    ledger.slot("scalars").set(uid, total(ledger, uid) + amount);
-}
+constexpr auto total = &Ledger::total;
+constexpr auto add = &Ledger::add;
 
 /// "3*GOLD" as its amount and uid; a bare uid counts one.
 std::pair<double, std::string> amountOf(const std::string& entry) {
@@ -50,15 +44,11 @@ Value HogServer::sheet(std::string_view name) const {
 }
 
 Value HogServer::ledgerOf(const Accounts::Account& account) const {
-    auto text = platform::readFile(fmt::format("{}/{}.json", _folder, percentEncode(account.userId)));
-    return parseJson(std::move(text).valueOr({})).valueOr(Value::map());
+    return _ledgers.read(account.userId);
 }
 
 Result<void> HogServer::keep(const Accounts::Account& account, const Value& ledger) const {
-    if (!platform::folderExists(_folder))
-        if (const auto made = platform::makeFolder(_folder); !made)
-            return made.failure();
-    return platform::writeFile(fmt::format("{}/{}.json", _folder, percentEncode(account.userId)), toJson(ledger));
+    return _ledgers.keep(account.userId, ledger);
 }
 
 Result<Value> HogServer::start(const Accounts::Account& account, const Value& args) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Accounts.h"
+#include "Ledger.h"
 
 namespace mirel::standin {
 
@@ -10,7 +11,7 @@ class ContentNetwork;
 /// per player as running totals, which the client credits to its save through the grants it fetches.
 class HogServer {
 public:
-    HogServer(std::string folder, ContentNetwork& content) : _folder(std::move(folder)), _content(content) {}
+    HogServer(std::string folder, ContentNetwork& content) : _ledgers(std::move(folder)), _content(content) {}
 
     /// A result, or the reason for a refusal.
     Result<Value> start(const Accounts::Account& account, const Value& args);
@@ -24,7 +25,7 @@ private:
     /// The rows of a content sheet, by uid.
     Value sheet(std::string_view name) const;
 
-    std::string _folder;
+    Ledger _ledgers;
     ContentNetwork& _content;
 };
 

@@ -12,6 +12,7 @@ constexpr std::size_t REMEMBERED_MESSAGES = 1000;
 constexpr const char* ANSWER_FUNCTION = "flashDataHandler";
 constexpr const char* DATA_CALL = "RWT.flashDataInterface.call";
 constexpr const char* PICTURE = "friend_portrait.png";
+constexpr const char* SEND = "Mirel.send";
 
 /// What the page's functions give back at once. Everything else answers later, or not at all.
 const Value& returns() {
@@ -75,10 +76,19 @@ std::vector<HostPage::Call> HostPage::received() const {
 
 Value HostPage::people() const {
     const std::lock_guard lock(_mutex);
+    return records();
+}
+
+Value HostPage::records() const {
     Value records = Value::list();
     for (const auto& [id, person] : _people.members())
         records.push(userRecord(id));
     return records;
+}
+
+void HostPage::addTextScript(TextScript script) {
+    const std::lock_guard lock(_mutex);
+    _textScripts.push_back(std::move(script));
 }
 
 void HostPage::queue(const std::string& viewer, Value body, const std::string& session) {
@@ -93,6 +103,14 @@ void HostPage::run(const std::string& session, const Call& call) {
         answerData(call.viewer, session, call.arguments);
     else if (call.function == "RWQ.startStaffing")
         startStaffing(call.viewer, call.arguments[0]);
+    if (call.function != SEND || _textScripts.empty())
+        return;
+    const Value everyone = records();
+    for (const auto& script : _textScripts) {
+        const Value messages = script(call.viewer, call.arguments[0].toText(), everyone);
+        for (const auto& message : messages.items())
+            queue(call.viewer, message, session);
+    }
 }
 
 /// `{"templateId": "staffN", "staffingUId": building}`: every other player is a willing friend, and takes a

@@ -38,6 +38,12 @@ public:
 
     void runScripts(Scripts scripts) { _scripts = std::move(scripts); }
 
+    /// A script of the page that acts on a text that a game sends ("Mirel.send"). It answers with the messages
+    /// for that game, a list of {"event"} or {"callback", "arguments"}. `people` are the page's user records.
+    using TextScript = std::function<Value(const std::string& viewer, const std::string& text, const Value& people)>;
+
+    void addTextScript(TextScript script);
+
     /// Answers one exchange: `{"authKey", "session", "profile", "calls": [{"function", "arguments"}],
     /// "after"}` gives
     /// `{"viewer", "messages": [{"seq", "event"} or {"seq", "callback", "arguments"}], "returns"}`.
@@ -74,6 +80,7 @@ private:
     void answerData(const std::string& viewer, const std::string& session, const Value& arguments);
     void startStaffing(const std::string& viewer, const Value& request);
     Value userRecord(const std::string& id) const;
+    Value records() const;
 
     Identify _identify;
     Scripts _scripts;
@@ -89,6 +96,7 @@ private:
     const Staffing* findStaffing(const std::string& viewer, const std::string& building) const;
     /// By viewer, then by building.
     StringMap<StringMap<Staffing>> _staffing;
+    std::vector<TextScript> _textScripts;
     std::uint64_t _nextSeq = 1;
 };
 

@@ -98,6 +98,10 @@ public:
             auto told = _scripts.visit(viewer, newRun);
             return std::pair(std::move(told.thisRun), std::move(told.anyRun));
         });
+        // The page's exchanges run under `mutex`, as the game server's batches do.
+        page.addTextScript([this](const std::string& viewer, const std::string& text, const Value& people) {
+            return _game.pvp().answer(viewer, text, people, now());
+        });
     }
 
     ~Server() {

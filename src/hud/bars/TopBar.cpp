@@ -37,7 +37,7 @@ constexpr LayoutClip LAYOUT_CLIPS[] = {
     {"home_mc", "Home"}, {"visiting_mc", "Visiting"}, {"location_mc", "Location"}};
 
 /// Children that hang below the strip and take no part in its size.
-constexpr std::string_view HANGING[] = {"sale_btn", "newspaper_btn"};
+constexpr std::string_view HANGING[] = {"sale_btn", "newspaper_btn", "PVP"};
 
 /// A showcase town, which is a place of the player's own world but looks like a visit.
 constexpr std::string_view SHOWCASE_PLACE = "Aspirational1_l";
