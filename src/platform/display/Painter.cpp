@@ -20,6 +20,7 @@ constexpr int TRIMMED_FROM = 128 * 1024;
 constexpr int SCRATCH_ON_HEAP_TO = 32 * 1024 * 1024;
 bool largeBlocksApart = false;
 int scratchDepth = 0;
+bool scratchUsed = false;
 #endif
 
 /// In the order of `BlendMode`.
@@ -114,6 +115,14 @@ PaintingScratch::~PaintingScratch() {
         return;
     mallopt(M_MMAP_THRESHOLD, OWN_PAGES_FROM);
     mallopt(M_TRIM_THRESHOLD, TRIMMED_FROM);
+    scratchUsed = true;
+#endif
+}
+
+void trimAfterPainting() {
+#ifdef __GLIBC__
+    if (std::exchange(scratchUsed, false))
+        malloc_trim(0);
 #endif
 }
 

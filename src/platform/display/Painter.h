@@ -21,7 +21,7 @@ void giveLargeBlocksPagesOfTheirOwn();
 
 /// While one lives, large blocks come from the allocator's heap again and stay there when freed: the SVG
 /// renderer makes scratch surfaces as large as a drawing for each painting of it, and pages of their own
-/// would be mapped, faulted in and unmapped each time. Afterwards the heap's free top goes back as usual.
+/// would be mapped, faulted in and unmapped each time. `trimAfterPainting` gives their pages back.
 class PaintingScratch {
 public:
     PaintingScratch();
@@ -29,6 +29,9 @@ public:
     PaintingScratch(const PaintingScratch&) = delete;
     PaintingScratch& operator=(const PaintingScratch&) = delete;
 };
+
+/// Gives back the pages of the scratch surfaces that frames painted since the last call; once a frame.
+void trimAfterPainting();
 
 /// Whether an object must be put together by itself before it is drawn with that alpha.
 bool needsGroup(const DisplayObject& object, BlendMode blendMode, double alpha);

@@ -5,6 +5,7 @@
 #include "platform/Window.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Compositor.h"
+#include "platform/display/Painter.h"
 #include "platform/display/SdlInput.h"
 #include "platform/gpu/Renderer.h"
 #include "platform/gpu/Scene.h"
@@ -171,6 +172,7 @@ void Stage::presentFrame() {
     drawFrame();
     Window::instance().present();
     prepareAhead();
+    trimAfterPainting();
 }
 
 void Stage::prepare(DisplayObject& object, DisplayObjectContainer& parent) {
