@@ -117,6 +117,14 @@ TEST_F(Sale, TheSignTakesNoPartInTheBarsSize) {
     EXPECT_LT(std::get<2>(without), sign().getBounds(nullptr).bottom());
 }
 
+TEST_F(Sale, TheSignSpeaksTheLanguageThatThePlayerPicks) {
+    announce(std::string(SALE) + ",3725");
+    game.runFor(100ms);
+    model::Model::instance().setLocale("de_DE");
+    ASSERT_TRUE(game.runUntil([] { return countdown() == "01 h 02 min übrig"; }));
+    EXPECT_EQ(sign().require<TextField>("saleAnimText_mc.STRING_Sale_Caption").text(), "Angebot!");
+}
+
 TEST_F(Sale, TappingTheSignOpensTheMarket) {
     drive::Script(game, std::cout)
         .runAll(std::string("event setSale ") + SALE + ",600 \n wait 200 \n tap sale_btn \n expect window BasicMarket");

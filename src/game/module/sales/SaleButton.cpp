@@ -1,5 +1,7 @@
 #include "game/module/sales/SaleButton.h"
 
+#include "foundation/Utilities.h"
+#include "game/module/localization/LocalizationModel.h"
 #include "game/module/sales/PlayerSaleModel.h"
 #include "hud/Shortcuts.h"
 #include "iso/world/WorldModel.h"
@@ -45,6 +47,7 @@ void SaleButton::onCreated() {
     auto& model = model::Model::instance();
     model.saleModel().addEventListener(Event::CHANGE, this, &SaleButton::update);
     model.worldModel().addEventListener(Event::CHANGE, this, &SaleButton::update);
+    model.localization().addEventListener(Event::CHANGE, this, &SaleButton::update);
     if (_art)
         _art->addEventListener(MouseEvent::CLICK, this, &SaleButton::onClick);
     update();
@@ -58,7 +61,10 @@ void SaleButton::update() {
     tick();
 }
 
+/// The caption is filled again each time, since the player may have picked another language meanwhile.
 void SaleButton::show() {
+    if (_art)
+        Utilities::setDynamicText(*_art);
     holdCaption();
     _countdown.reset();
     if (_art)
