@@ -4,9 +4,11 @@
 #include "game/module/gifts/GiftType.h"
 #include "game/module/social/SocialConnectionManager.h"
 #include "game/module/social/pages/SocialWindowPageFriends.h"
+#include "game/module/social/pages/SocialWindowPageInviteFriends.h"
 #include "game/module/social/pages/SocialWindowPageSendGift.h"
 #include "game/module/social/util/SocialPhoto.h"
 #include "hud/HUD.h"
+#include "iso/world/WorldModel.h"
 #include "model/Model.h"
 #include "model/player/PlayerData.h"
 #include "platform/display/Display.h"
@@ -245,6 +247,59 @@ TEST_F(SocialWindowTest, StrangersThatComeAfterBackChangeNothing) {
     EXPECT_TRUE(game.runUntil([&] { return !page->candidates().empty(); }));
     EXPECT_EQ(page->recipients().size(), page->candidates().size());
     EXPECT_TRUE(game.errors().empty());
+}
+
+TEST_F(SocialWindowTest, InvitedFriendsLeaveTheListAndTheSelection) {
+    play(DeviceKind::IOS);
+    ASSERT_TRUE(open("SOCIAL_INVITE"));
+    auto* page = dynamic_cast<SocialWindowPageInviteFriends*>(window()->shownPage());
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->shownUsers().empty()) << "no network is signed in";
+
+    // Facebook's friends who are no neighbours yet.
+    run("tap content.socialFilters_mc.checkbox1");
+    ASSERT_TRUE(game.runUntil([&] { return page->shownUsers().size() == 2; }));
+    run("tap Clover_Ash \n tap content.ok_btn");
+    ASSERT_TRUE(game.runUntil([&] { return page->shownUsers().size() == 1; }));
+    EXPECT_TRUE(page->selection().empty());
+    EXPECT_EQ(SocialConnectionManager::instance().getPreferredName(page->shownUsers()[0].get()),
+              "Nell Marsh");
+    EXPECT_TRUE(game.errors().empty());
+}
+
+TEST_F(SocialWindowTest, TheNetworksPageSignsInAndOutOfFacebook) {
+    play(DeviceKind::ANDROID);
+    ASSERT_TRUE(open("SOCIAL_NETWORKS"));
+    auto* button = window()->getSprite()->asContainer()->findClip("content.facebook_login_btn");
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->currentLabel(), "login");
+    run("tap content.facebook_login_btn");
+    ASSERT_TRUE(game.runUntil([&] { return button->currentLabel() == "logout"; }));
+    EXPECT_TRUE(SocialConnectionManager::instance().isLoggedIntoFacebook());
+    run("tap content.facebook_login_btn");
+    ASSERT_TRUE(game.runUntil([&] { return button->currentLabel() == "login"; }));
+    EXPECT_FALSE(SocialConnectionManager::instance().isLoggedIntoFacebook());
+    EXPECT_EQ(button->alpha(), 1) << "usable again";
+}
+
+TEST_F(SocialWindowTest, AVisitIsRefusedBeforeAnythingLocks) {
+    play(DeviceKind::IOS);
+    const auto neighbour = SocialConnectionManager::instance().neighbors().at(0);
+    ASSERT_TRUE(open("SOCIAL_FRIENDS"));
+    auto* page = dynamic_cast<SocialWindowPageFriends*>(window()->shownPage());
+    ASSERT_TRUE(page);
+
+    // Without the neighbour's game data; and with a world of their own, which nothing in the game can open.
+    page->visit(neighbour->gameAccountID());
+    run("expect window NoticePopup \n tap ok_btn");
+    KPLXManager::instance().setGameDataForNeighbor(
+        neighbour->gameAccountID(), Value::map({{"uid", "w7"}, {"worldName", "w7_home"}, {"level", 4}}));
+    const bool worldReady = model::Model::instance().worldModel().ready;
+    page->visit(neighbour->gameAccountID());
+    run("expect window NoticePopup");
+    EXPECT_TRUE(model::Model::instance().ready());
+    EXPECT_EQ(model::Model::instance().worldModel().ready, worldReady);
+    EXPECT_TRUE(window()) << "the window stays";
 }
 
 } // namespace

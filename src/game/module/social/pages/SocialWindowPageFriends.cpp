@@ -263,13 +263,14 @@ void SocialWindowPageFriends::visit(const std::string& gameAccountId) {
 
 void SocialWindowPageFriends::visitError(const std::string& reason) {
     Log::info("visit failed: " + reason);
-    shell::FrontController::instance().setPlayerScalar("NOTICE_ERROR_VISIT,1");
+    // Above the window, which stays open: a notice queued behind it would come only once the player left.
+    SocialConnectionManager::instance().showPopup("NOTICE_ERROR_VISIT");
 }
 
 void SocialWindowPageFriends::alreadyThere(const std::string& world) {
     Log::error("already visiting " + world + "; home is " +
                model::Model::instance().worldModel().playerHomeWorld());
-    shell::FrontController::instance().setPlayerScalar("NOTICE_ALREADY_THERE,1");
+    SocialConnectionManager::instance().showPopup("NOTICE_ALREADY_THERE");
 }
 
 void SocialWindowPageFriends::destroy() {

@@ -109,6 +109,7 @@ void SocialWindowPageInviteFriends::show(UserList users) {
     const bool networkShown = _filters && (_filters->getFBEnabled() || _filters->getGCEnabled());
     showHint(_clip.get(), "nofriends_txt", networkShown ? "socialUI_noInvites" : "socialUI_noInvitesSignIn",
              _shown.empty());
+    setButtonEnabled(_clip->find("selectAll_btn"), !_shown.empty());
     if (!_carousel)
         return;
     _factory->setData(_shown);

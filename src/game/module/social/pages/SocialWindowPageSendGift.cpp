@@ -297,9 +297,10 @@ void SocialWindowPageSendGift::showSelectButtons() {
     auto* step = friendStep();
     if (!step)
         return;
+    // With nobody to choose, neither button has anything to do.
     const bool all = _selectedRecipients.size() == _friendsToList.size();
-    step->setChildVisible("selectAll_btn", !all);
-    step->setChildVisible("unselectAll_btn", all);
+    step->setChildVisible("selectAll_btn", !all && !_friendsToList.empty());
+    step->setChildVisible("unselectAll_btn", all && !_friendsToList.empty());
 }
 
 void SocialWindowPageSendGift::_onSelectAllClicked() {
@@ -311,10 +312,7 @@ void SocialWindowPageSendGift::_onSelectAllClicked() {
         _friendSelectCarousel->setData();
         _friendSelectCarousel->update();
     }
-    if (auto* step = friendStep()) {
-        step->setChildVisible("selectAll_btn", false);
-        step->setChildVisible("unselectAll_btn", true);
-    }
+    showSelectButtons();
     enableNext(!_selectedRecipients.empty());
 }
 
@@ -327,10 +325,7 @@ void SocialWindowPageSendGift::_onUnselectAllClicked() {
         _friendSelectCarousel->setData();
         _friendSelectCarousel->update();
     }
-    if (auto* step = friendStep()) {
-        step->setChildVisible("selectAll_btn", true);
-        step->setChildVisible("unselectAll_btn", false);
-    }
+    showSelectButtons();
     enableNext(false);
 }
 
