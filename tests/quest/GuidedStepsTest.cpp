@@ -1,7 +1,9 @@
 #include "drive/Script.h"
+#include "drive/Targets.h"
 #include "game/guided/GuidedExperienceManager.h"
 #include "game/guided/GuidedSpotlightHelper.h"
 #include "game/guided/WorldSteps.h"
+#include "game/module/contextMenu/ContextMenuModule.h"
 #include "game/module/quest/PlayerQuests.h"
 #include "game/module/quest/QuestStep.h"
 #include "game/module/quest/QuestType.h"
@@ -11,6 +13,7 @@
 #include "hud/HUD.h"
 #include "hud/bars/TopBar.h"
 #include "hud/guided/HintWindow.h"
+#include "iso/PlayMode.h"
 #include "iso/buildableStates/BuildableStateMachine.h"
 #include "iso/world/BuildableObject.h"
 #include "model/Model.h"
@@ -273,6 +276,105 @@ TEST_F(GuidedSteps, TheQuestWindowOpensAgainAfterAnyClose) {
     FrontController::instance().closeWindow();
     hud::HUD::instance().openQuestWindow();
     play("wait 1000 \n expect window QuestDescription");
+}
+
+/// The real new game, with its tutorial.
+class Tutorial : public GuidedSteps {
+protected:
+    static void tapMenuButton() {
+        const auto button = drive::findShowing("defaultStrip.menuButton");
+        ASSERT_TRUE(button) << button.error();
+        (*button)->dispatchEvent(display::MouseEvent(display::MouseEvent::MOUSE_DOWN));
+        ASSERT_FALSE(game::ContextMenuModule::instance().defaultMenuOpen());
+    }
+
+    static std::string hintTitle() {
+        const auto title = drive::findShowing("Hint_mc.title_txt");
+        const auto* field = title ? dynamic_cast<const display::TextField*>(*title) : nullptr;
+        return field ? field->text() : "";
+    }
+
+    /// Follows the pointer until the hint has that title. Drops take their time to come down and fly off.
+    void followUntil(std::string_view title) {
+        for (int tap = 0; tap < 10 && hintTitle() != title; ++tap)
+            play("tap-pointer \n wait 1500");
+        ASSERT_EQ(hintTitle(), title);
+    }
+};
+
+TEST_F(Tutorial, TheMenuBarComesBackForEachButtonThatItPointsAt) {
+    play(R"(story
+            start
+            expect window ConversationWindow
+            wait 1500
+            tap close_btn
+            expect text Hint_mc.title_txt Sow the field)");
+    // Folded by the player, it stays under the shade.
+    tapMenuButton();
+    play(R"(wait 1000
+            tap-pointer
+            expect text Hint_mc.title_txt Hurry it along
+            wait 500
+            tap-pointer
+            expect window BoostWindow
+            wait 500
+            tap-pointer)");
+    followUntil("Lift the mist");
+    followUntil("Plant some flowers");
+    // A drop that was picked up opened the bar for its flight, and folds it again a second later, when the
+    // market's button has been lifted out of it.
+    play("wait 500");
+    game::ContextMenuModule::instance().showDefaultMenu();
+    play("wait 2000 \n tap-pointer \n expect window BasicMarket");
+}
+
+TEST_F(Tutorial, ArrangeModeEndsWhenTheTutorialGoesOn) {
+    play(R"(story
+            start
+            expect window ConversationWindow
+            wait 1500
+            tap close_btn
+            tap-pointer
+            expect text Hint_mc.title_txt Hurry it along
+            wait 500
+            tap-pointer
+            expect window BoostWindow
+            wait 500
+            tap-pointer)");
+    followUntil("Plant some flowers");
+    // The placing is given up, and the menu is free for a moment before the market is pointed at again.
+    play(R"(wait 2000
+            tap-pointer
+            expect window BasicMarket
+            wait 500
+            tap-pointer
+            wait 500
+            tap-pointer
+            wait 1500
+            tap save_btn
+            tap defaultStrip.menuItem_3
+            wait 2500)");
+    EXPECT_EQ(FrontController::instance().getPlayMode(), iso::PlayMode::PLAY);
+    play("tap-pointer \n expect window BasicMarket");
+}
+
+TEST_F(Tutorial, TheArrowOutlivesAWindowThatClosesWhileItOpens) {
+    play(R"(story
+            start
+            wait 1500
+            tap close_btn
+            tap-pointer
+            wait 2000
+            expect text Hint_mc.title_txt Hurry it along
+            tap-pointer
+            wait 50
+            skip 60
+            wait 1500
+            expect window none
+            expect text Hint_mc.title_txt Bring in the harvest)");
+    const Rectangle arrow = overlay().pointer().sprite()->getBounds(nullptr);
+    EXPECT_GT(arrow.width, 0) << "the window took the arrow's drawing with it";
+    play("tap-pointer \n wait 1000 \n expect text Hint_mc.title_txt Pick it up");
 }
 
 /// A quest offered in its own skin, whose screens ask whom to play and the player's name first.

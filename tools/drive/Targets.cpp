@@ -171,9 +171,13 @@ Result<Point> pointOfPointer() {
         return pointOfPath("pointer");
 
     const Point point = pointer.localToGlobal({0, 28});
-    const DisplayObject* target = Stage::instance().targetAt(point);
-    if (target && target->name() == "shade")
-        return Failure{"the pointer points at the shade"};
+    const Stage& stage = Stage::instance();
+    if (!Rectangle{0, 0, 1.0 * stage.stageWidth(), 1.0 * stage.stageHeight()}.contains(point))
+        return Failure{"the pointer points off the screen"};
+    const DisplayObject* target = stage.targetAt(point);
+    // The tutorial's shade, or that of a window that has come up over what the tutorial lifted.
+    if (target && (target->name() == "shade" || target->name() == "modalShade"))
+        return Failure{"the pointer points at the " + target->name()};
     return point;
 }
 
@@ -195,10 +199,13 @@ std::vector<DisplayObject*> tappables() {
 }
 
 std::vector<Point> worldObjectPoints() {
+    // The middle of an object that shows only in part may lie off the stage, where no finger reaches.
+    const Stage& stage = Stage::instance();
+    const Rectangle screen{0, 0, 1.0 * stage.stageWidth(), 1.0 * stage.stageHeight()};
     std::vector<Point> points;
     for (const GameObject* object : gameObjects()) {
-        if (object->onScreen)
-            points.push_back(middleOf(screenBounds(*object)));
+        if (const Point middle = middleOf(screenBounds(*object)); object->onScreen && screen.contains(middle))
+            points.push_back(middle);
     }
     return points;
 }

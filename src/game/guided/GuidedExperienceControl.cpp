@@ -91,10 +91,15 @@ void GuidedExperienceControl::guide(const game::QuestStep& step, const std::stri
     _isActive = true;
     _activeStep = &step;
     _activeQuestUID = questUid;
+    // Arrange mode may have been entered while a step let go of the bars. Its Done button would lie under the
+    // shade, and a tap on a building would pick it up instead of using it.
+    auto& front = shell::FrontController::instance();
+    if (front.getPlayMode() == iso::PlayMode::EDIT)
+        front.setPlayMode(iso::PlayMode::PLAY);
     control->doCurrentStep(step, questUid);
 
     if (game::MobileExploreModeManager::instance().isActive() && !step.hasTag("@EXPLORE"))
-        shell::FrontController::instance().setPlayMode(iso::PlayMode::PLAY);
+        front.setPlayMode(iso::PlayMode::PLAY);
     setTutorialMode(true);
 }
 

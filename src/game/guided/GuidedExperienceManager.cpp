@@ -40,11 +40,15 @@ Point globalScale(const DisplayObject& object) {
     return scale;
 }
 
-/// Returns a clip that is in the overlay to where it was lifted from.
-void giveBack(const hud::StolenSpriteHolder& lifted, const Sprite& overlay) {
+/// Returns a clip that is in the overlay to where it was lifted from. The arrow stays behind: it is the
+/// tutorial's own, and a window that closes breaks up all that it holds, which would leave the arrow empty
+/// for the rest of the run.
+void giveBack(const hud::StolenSpriteHolder& lifted, const Sprite& overlay, MovieClip& arrow) {
     if (!lifted.sprite() || lifted.sprite()->parent() != &overlay)
         return;
     DisplayObject& clip = *lifted.sprite();
+    if (const auto* container = clip.asContainer(); container && container->contains(&arrow))
+        arrow.removeFromParent();
     DisplayObjectContainer* home = lifted.originalParent();
     if (!home)
         return clip.removeFromParent();
@@ -285,7 +289,7 @@ void GuidedExperienceManager::followFormerParent() {
         return;
     const DisplayObjectContainer* home = lifted.originalParent();
     if (!home || !home->stage())
-        return giveBack(lifted, *_sprite);
+        return giveBack(lifted, *_sprite, *_pointer->sprite());
     if (lifted.sprite()->parent() == home)
         finishLift();
     if (lifted.sprite()->parent() != _sprite.get())
@@ -303,7 +307,7 @@ void GuidedExperienceManager::followFormerParent() {
 void GuidedExperienceManager::restoreStolenUI() {
     _pointer->sprite()->setScale(pointerScale());
     _sprite->removeEventListeners(DisplayEvent::ENTER_FRAME, this);
-    giveBack(std::exchange(_stolenSpriteHolder, {}), *_sprite);
+    giveBack(std::exchange(_stolenSpriteHolder, {}), *_sprite, *_pointer->sprite());
 }
 
 void GuidedExperienceManager::resetStolenDoobers() {

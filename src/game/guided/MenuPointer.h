@@ -8,8 +8,8 @@ class MovieClip;
 
 namespace mirel::guided {
 
-/// Lifts a button of the menu bar and points at it until it is tapped. Menus take a while to come in, so it
-/// looks for the button every frame until there is one.
+/// Lifts a button of the menu bar and points at it until it is tapped. Menus take a while to come in and may
+/// fold away again, so it looks for the button every frame, and follows the one that the finder gives.
 class MenuPointer : public Tracked {
 public:
     using Finder = Callback<display::MovieClip*()>;
@@ -21,7 +21,9 @@ public:
     display::MovieClip* button() const { return _button; }
 
 private:
-    void search();
+    void follow();
+    void lift(display::MovieClip& button);
+    void letGo();
     void onTap();
 
     Finder _find;
