@@ -3,6 +3,8 @@
 #include "Targets.h"
 #include "engine/console/Diagnostics.h"
 #include "foundation/Log.h"
+#include "game/module/contextMenu/ContextMenuModule.h"
+#include "iso/PlayMode.h"
 #include "model/Model.h"
 #include "platform/Application.h"
 #include "platform/Device.h"
@@ -31,6 +33,16 @@ namespace {
 
 /// Looking for a target can cost more than a frame, so it is not tried in each.
 constexpr Millis RETRY_INTERVAL = 50ms;
+/// What `follow-pointer` lets the game do with a tap before it looks again, and how many taps it gives a step.
+constexpr Millis FOLLOWING_PAUSE = 1s;
+constexpr int MOST_FOLLOWED_TAPS = 20;
+
+/// The title of the tutorial's hint as the player reads it, or nothing while no hint shows.
+std::string hintTitle() {
+    const auto object = findShowing("Hint_mc.title_txt");
+    const auto* field = object ? dynamic_cast<const display::TextField*>(*object) : nullptr;
+    return field ? trim(replaceAll(field->text(), "\n", " ")) : "";
+}
 
 [[noreturn]] void fail(const std::string& reason) {
     throw std::runtime_error(reason);
@@ -141,8 +153,10 @@ const Script::Verb Script::VERBS[] = {
     {"hover-at", &Script::hoverAt},
     {"tap-at", &Script::tapAt},
     {"tap-pointer", &Script::tapPointer},
+    {"follow-pointer", &Script::followPointer},
     {"tap-object", &Script::tapObject},
     {"tap-tile", &Script::tapTile},
+    {"place-near", &Script::placeNear},
     {"tap-twice", &Script::tapTwice},
     {"drag", &Script::drag},
     {"pinch", &Script::pinch},
@@ -382,12 +396,61 @@ void Script::tapPointer(Arguments&) {
     tapWhenReachable(pointOfPointer);
 }
 
+/// However many drops, walks and windows lie on the way, which the game's chance and pace decide.
+void Script::followPointer(Arguments& arguments) {
+    const std::string wanted = arguments.rest();
+    for (int tap = 0; tap < MOST_FOLLOWED_TAPS; ++tap) {
+        insist([&]() -> Result<void> {
+            if (hintTitle() == wanted)
+                return {};
+            const auto point = pointOfPointer();
+            if (!point)
+                return Failure{fmt::format("{}, and the hint reads \"{}\"", point.error(), hintTitle())};
+            drive::tap(_session, *point);
+            return {};
+        });
+        if (hintTitle() == wanted)
+            return;
+        _session.runFor(FOLLOWING_PAUSE);
+    }
+    fail(fmt::format("{} taps on the pointer, and the hint reads \"{}\"", MOST_FOLLOWED_TAPS, hintTitle()));
+}
+
 void Script::tapObject(Arguments& arguments) {
     tapWhenReachable([uid = arguments.word()] { return pointOfObject(uid); });
 }
 
 void Script::tapTile(Arguments& arguments) {
     tapWhenReachable([tile = arguments.point()] { return pointOfTile(tile); });
+}
+
+/// Random debris may lie on any tile, so a purchase is put down on the nearest spot that takes it.
+void Script::placeNear(Arguments& arguments) {
+    constexpr int FARTHEST_RING = 6;
+    const auto placing = [] {
+        const auto& mode = shell::FrontController::instance().getPlayMode();
+        return mode == iso::PlayMode::PLACE_NEW || mode == iso::PlayMode::PLACE_FROM_INVENTORY;
+    };
+    const Point middle = arguments.point();
+    for (int ring = 0; ring <= FARTHEST_RING && placing(); ++ring) {
+        for (int dy = -ring; dy <= ring && placing(); ++dy) {
+            for (int dx = -ring; dx <= ring && placing(); ++dx) {
+                const auto tile = pointOfTile({middle.x + dx, middle.y + dy});
+                if (std::max(std::abs(dx), std::abs(dy)) != ring || !tile)
+                    continue;
+                drive::tap(_session, *tile);
+                _session.runFor(300ms);
+                // The placing strip's last button puts the purchase down.
+                const display::MovieClip* place = game::ContextMenuModule::instance().getLastMenuItem();
+                if (const auto point = place ? Stage::instance().reachablePoint(*place) : std::nullopt) {
+                    drive::tap(_session, *point);
+                    _session.runFor(1s);
+                }
+            }
+        }
+    }
+    if (placing())
+        fail(fmt::format("no tile within {} of {} {} takes the purchase", FARTHEST_RING, middle.x, middle.y));
 }
 
 void Script::drag(Arguments& arguments) {

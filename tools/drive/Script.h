@@ -45,6 +45,8 @@ private:
     void device(Arguments& arguments);
     void player(Arguments& arguments);
     void tapPointer(Arguments&);
+    void followPointer(Arguments&);
+    void placeNear(Arguments&);
     void tapAt(Arguments& arguments);
     void tapObject(Arguments& arguments);
     void tapTile(Arguments& arguments);
