@@ -161,7 +161,8 @@ void Monkey::tapInterface() {
 }
 
 void Monkey::tapWorldObject() {
-    if (worldObjectPoints().size() < FEW_OBJECTS)
+    // The tutorial holds the camera, where no finger can move it.
+    if (worldObjectPoints().size() < FEW_OBJECTS && !shell::FrontController::instance().getInTutorialMode())
         scrollBack();
     const auto points = worldObjectPoints();
     tap(_session, points.empty() ? anywhere() : points[below(points.size())]);

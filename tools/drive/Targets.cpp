@@ -199,13 +199,10 @@ std::vector<DisplayObject*> tappables() {
 }
 
 std::vector<Point> worldObjectPoints() {
-    // The middle of an object that shows only in part may lie off the stage, where no finger reaches.
-    const Stage& stage = Stage::instance();
-    const Rectangle screen{0, 0, 1.0 * stage.stageWidth(), 1.0 * stage.stageHeight()};
     std::vector<Point> points;
     for (const GameObject* object : gameObjects()) {
-        if (const Point middle = middleOf(screenBounds(*object)); object->onScreen && screen.contains(middle))
-            points.push_back(middle);
+        if (object->onScreen)
+            points.push_back(middleOf(screenBounds(*object)));
     }
     return points;
 }
