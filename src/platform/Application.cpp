@@ -9,7 +9,7 @@
 
 namespace mirel::platform {
 
-Application::Application() : _folder(bakedFolder() + "/app") {}
+Application::Application() : versionNumber(MIREL_VERSION), _folder(bakedFolder() + "/app") {}
 
 std::string Application::bakedFolder() {
     std::error_code ignored;

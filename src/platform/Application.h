@@ -30,7 +30,8 @@ public:
     Application();
 
     std::string applicationId = "com.jastrel.mirel";
-    std::string versionNumber = "1.0.0";
+    /// The game's own, which About shows; the engine's banner carries the engine's.
+    std::string versionNumber;
 
     /// The folder "baked" beside the running program, or beside the folder that the program is in.
     static std::string bakedFolder();

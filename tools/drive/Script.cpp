@@ -463,11 +463,24 @@ void Script::pinch(Arguments& arguments) {
 }
 
 void Script::key(Arguments& arguments) {
-    const std::string name = arguments.word();
+    std::string name = arguments.word();
+    display::Modifiers held;
+    if (name.starts_with("ctrl+") && name.size() > 5) {
+        held.ctrlKey = true;
+        name.erase(0, 5);
+    }
     const int code = display::Keyboard::codeOf(name);
     if (code == 0)
         fail("there is no key " + name);
-    Stage::instance().pressKey(code);
+    if (!held.ctrlKey) {
+        Stage::instance().pressKey(code);
+        return _session.step();
+    }
+    auto input = display::Input::keyDown(code);
+    input.modifiers = held;
+    Stage::instance().handleInput(input);
+    input.kind = display::Input::Kind::KEY_UP;
+    Stage::instance().handleInput(input);
     _session.step();
 }
 
