@@ -1,6 +1,8 @@
 #include "GameServer.h"
 
 #include "ContentNetwork.h"
+
+#include <fmt/format.h>
 #include "HostPage.h"
 
 namespace mirel::standin {
@@ -32,6 +34,7 @@ Value refusal(Status status, std::string_view reason) {
 } // namespace
 
 Value GameServer::answer(const Value& batch, EpochMs now) {
+    _now = now;
     const auto& authKey = batch["authKey"].text();
     auto caller = _accounts.byAuthKey(authKey);
     Value entries = Value::list();
@@ -71,13 +74,23 @@ Value GameServer::runAs(const Accounts::Account& account, const std::string& act
         const auto kept = _accounts.keepSnapshot(account, args);
         return kept ? success() : refusal(SERVER_ERROR, kept.error());
     }
-    if (action == "player.abtest")
+    if (action == "player.abtest") {
+        // Another game code plays on a base patch of its own, when the content has one.
+        const std::string own = fmt::format("patches/{}.json", args["appCode"].toText());
+        if (args["appCode"].isText() && _content.manifest()["files"].contains(own))
+            return success(Value::map({{"patches", Value::list({own})}}));
         return success(Value::map({{"patches", _content.manifest()["patches"]}}));
+    }
     if (action == "player.qorvmonetization.get")
         return success(Value::map(
             {{"qorvRecords", grants(account)}, {"monetizationTokens", _offers.tokens(account.userId)}}));
     if (action == "player.minigame.hog.start" || action == "player.minigame.hog.finish") {
         const auto result = action.ends_with("start") ? _hog.start(account, args) : _hog.finish(account, args);
+        if (result && _page && action.ends_with("finish")) {
+            const Value news = _blitz.finished(account.userId, args["scalar"].toText(), args["finalScore"].toNumber(), _now);
+            for (const auto& message : news.items())
+                _page->sendEvent(message["viewer"].toText(), message["event"].text());
+        }
         return result ? success(*result) : refusal(BAD_INPUT, result.error());
     }
     if (action == "player.moneyReceipt.verify") {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Accounts.h"
+#include "BlitzRaces.h"
 #include "HogServer.h"
 #include "OfferNetwork.h"
 #include "PvpArena.h"
@@ -19,6 +20,7 @@ public:
           _content(content),
           _hog(accountsFolder + "/hog", content),
           _pvp(accountsFolder + "/pvp", content),
+          _blitz(accountsFolder + "/blitz", content),
           _receipts(std::move(receipts)),
           _offers(accountsFolder, {}) {}
 
@@ -28,6 +30,8 @@ public:
     void setPage(HostPage& page) { _page = &page; }
     /// The host page's contests, whose grants reach the game with the hidden-object game's.
     PvpArena& pvp() { return _pvp; }
+    /// The host page's blitz races, which hear of each play's score here.
+    BlitzRaces& blitz() { return _blitz; }
 
 private:
     using Caller = std::optional<Accounts::Account>;
@@ -43,6 +47,9 @@ private:
     ContentNetwork& _content;
     HogServer _hog;
     PvpArena _pvp;
+    BlitzRaces _blitz;
+    /// The time of the batch being answered.
+    EpochMs _now = 0;
     Receipts _receipts;
     /// Only read: the credits that the offer network keeps.
     OfferNetwork _offers;

@@ -43,6 +43,8 @@ Value HostPage::exchange(const Value& request) {
             queue(*viewer, Value::map({{"event", event}}));
     }
 
+    if (!request["profile"]["game"].toText().empty() && _greeted.insert(session).second)
+        runTextScripts(*viewer, session, "");
     for (const auto& call : request["calls"].items()) {
         _received.push_back({*viewer, call["function"].toText(), call["arguments"]});
         run(session, _received.back());
@@ -103,14 +105,8 @@ void HostPage::run(const std::string& session, const Call& call) {
         answerData(call.viewer, session, call.arguments);
     else if (call.function == "RWQ.startStaffing")
         startStaffing(call.viewer, call.arguments[0]);
-    if (call.function != SEND || _textScripts.empty())
-        return;
-    const Value everyone = records();
-    for (const auto& script : _textScripts) {
-        const Value messages = script(call.viewer, call.arguments[0].toText(), everyone);
-        for (const auto& message : messages.items())
-            queue(call.viewer, message, session);
-    }
+    if (call.function == SEND)
+        runTextScripts(call.viewer, session, call.arguments[0].toText());
 }
 
 /// `{"templateId": "staffN", "staffingUId": building}`: every other player is a willing friend, and takes a
@@ -153,6 +149,20 @@ void HostPage::forgetStaff(const std::string& viewer, const std::string& buildin
     const std::lock_guard lock(_mutex);
     if (const auto buildings = _staffing.find(viewer); buildings != _staffing.end())
         buildings->second.erase(building);
+}
+
+void HostPage::runTextScripts(const std::string& viewer, const std::string& session, const std::string& text) {
+    const Value page = Value::map({{"people", records()}, {"game", _people[viewer]["profile"]["game"]}});
+    for (const auto& script : _textScripts) {
+        const Value messages = script(viewer, text, page);
+        for (const auto& message : messages.items()) {
+            // An answer goes to the run that asked; news for another player, to whichever run it has.
+            const std::string to = message["viewer"].toText(viewer);
+            Value body = message;
+            body.erase("viewer");
+            queue(to, std::move(body), to == viewer ? session : std::string());
+        }
+    }
 }
 
 /// "RWT.flashDataInterface.call": the data function, for "getUsers" the ids, the callback options and the

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,11 @@ public:
 
     void runScripts(Scripts scripts) { _scripts = std::move(scripts); }
 
-    /// A script of the page that acts on a text that a game sends ("Mirel.send"). It answers with the messages
-    /// for that game, a list of {"event"} or {"callback", "arguments"}. `people` are the page's user records.
-    using TextScript = std::function<Value(const std::string& viewer, const std::string& text, const Value& people)>;
+    /// A script of the page that acts on a text that a game sends ("Mirel.send"), and on the empty text when a
+    /// run of a game first tells the page its game code. It answers with messages, a list of {"event"} or
+    /// {"callback", "arguments"}, each for the viewer that sent the text unless it names a "viewer". `page`
+    /// holds "people", the page's user records, and "game", the viewer's game code.
+    using TextScript = std::function<Value(const std::string& viewer, const std::string& text, const Value& page)>;
 
     void addTextScript(TextScript script);
 
@@ -81,6 +84,7 @@ private:
     void startStaffing(const std::string& viewer, const Value& request);
     Value userRecord(const std::string& id) const;
     Value records() const;
+    void runTextScripts(const std::string& viewer, const std::string& session, const std::string& text);
 
     Identify _identify;
     Scripts _scripts;
@@ -97,6 +101,8 @@ private:
     /// By viewer, then by building.
     StringMap<StringMap<Staffing>> _staffing;
     std::vector<TextScript> _textScripts;
+    /// The runs of games that have told the page their game code.
+    std::set<std::string> _greeted;
     std::uint64_t _nextSeq = 1;
 };
 

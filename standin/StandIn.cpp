@@ -99,8 +99,11 @@ public:
             return std::pair(std::move(told.thisRun), std::move(told.anyRun));
         });
         // The page's exchanges run under `mutex`, as the game server's batches do.
-        page.addTextScript([this](const std::string& viewer, const std::string& text, const Value& people) {
-            return _game.pvp().answer(viewer, text, people, now());
+        page.addTextScript([this](const std::string& viewer, const std::string& text, const Value& page) {
+            return _game.pvp().answer(viewer, text, page["people"], now());
+        });
+        page.addTextScript([this](const std::string& viewer, const std::string& text, const Value& page) {
+            return _game.blitz().answer(viewer, text, page, now());
         });
     }
 

@@ -93,9 +93,14 @@ void BootStrapVezadiri() {
     setUp<RulesModule>();
 }
 
+/// On a desktop no remote server keeps this game's places and no outside screens play its scenes, so it has the
+/// local rules and the hidden-object game of its own too.
 void BootStrapTalvorn() {
     setUp<ui::UIDefinitionModule>();
     setUp<model::RewardModule>();
+    setUp<RulesModule>();
+    setUp<hog::HogModule>();
+    setUp<MinigameModule>();
     setUp<BlitzChallengeModule>();
     setUp<GiftsModule>();
     setUp<FarmingModule>();

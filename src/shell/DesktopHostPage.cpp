@@ -90,7 +90,10 @@ Value DesktopHostPage::profile() const {
     auto& model = model::Model::instance();
     if (!model.ready())
         return Value::map();
-    return Value::map({{"first_name", model.playerData().getName()}, {"level", model.playerData().level()}});
+    // The page runs the scripts of the game that it hosts.
+    return Value::map({{"first_name", model.playerData().getName()},
+                       {"level", model.playerData().level()},
+                       {"game", model.gameCode()}});
 }
 
 } // namespace mirel::shell

@@ -98,4 +98,25 @@ void bakeBasePatch(Bakery& bakery) {
     publishPatch(bakery, BASE_PATCH, bakery.tables());
 }
 
+/// A game of another code plays on the sample's rows, less the sheets that its modules do not read, and
+/// with rows of its own: `{"leaveOut": [sheets], "tables": {sheet: [rows]}}`.
+void bakeGamePatches(Bakery& bakery) {
+    bakery.forEach(bakery.sources("games", ".json"), [&](const std::string& source) {
+        const auto document = readObject(bakery, source);
+        const Strings leftOut = document["leaveOut"].toStrings();
+        Tables game;
+        for (const auto& [sheet, rows] : bakery.tables().sheets()) {
+            if (contains(leftOut, sheet))
+                continue;
+            for (const auto& [uid, row] : rows)
+                addRow(bakery, game, row);
+        }
+        for (const auto& [sheet, rows] : document["tables"].members())
+            for (const auto& row : rows.items())
+                addRow(bakery, game, {source, sheet, toCells(row)});
+        const std::string code = before(split(source, "/").back(), ".json");
+        publishPatch(bakery, fmt::format("patches/{}.json", code), game);
+    });
+}
+
 } // namespace mirel::bake

@@ -18,7 +18,8 @@ constexpr Step STEPS[] = {
     {"atlases", bakeAtlases},      {"movies", bakeMovies},
     {"videos", bakeVideos},        {"sounds", bakeSounds},
     {"plain files", bakePlainFiles},
-    {"base patch", bakeBasePatch}, {"references", checkReferences},
+    {"base patch", bakeBasePatch}, {"game patches", bakeGamePatches},
+    {"references", checkReferences},
 };
 
 } // namespace

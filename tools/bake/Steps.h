@@ -27,6 +27,8 @@ void bakeVideos(Bakery& bakery);
 void bakeSounds(Bakery& bakery);
 void bakePlainFiles(Bakery& bakery);
 void bakeBasePatch(Bakery& bakery);
+/// `games/<code>.json`: the base patch of another game code, `patches/<code>.json`.
+void bakeGamePatches(Bakery& bakery);
 void checkReferences(Bakery& bakery);
 
 } // namespace mirel::bake

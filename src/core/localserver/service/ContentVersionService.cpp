@@ -54,8 +54,10 @@ void ContentVersionService::askForPatches(int manifestVersion) {
         answerWithStoredPatches(manifestVersion);
         return true;
     };
+    // The server keeps patches for each game that it serves.
     shell::playerCommand(ServerApiCall::remote("player.abtest"))
-        ->onSuccess(this, onPatches)
+        ->param("appCode", setting("manifest_appname"))
+        .onSuccess(this, onPatches)
         .onFailure(this, onFailure)
         .call();
 }

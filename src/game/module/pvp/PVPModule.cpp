@@ -48,8 +48,10 @@ void PVPModule::setup() {
         content.once(Model::COMPLETE, this, &PVPModule::enableButton);
 }
 
+/// The button stays hidden in a game without contests.
 void PVPModule::setSkin(display::DisplayObject& skin) {
     _button = &skin;
+    skin.setVisible(true);
     enableButton();
     updateCounter();
 }

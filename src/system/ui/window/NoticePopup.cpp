@@ -46,8 +46,12 @@ std::vector<GenericRow> asGenericRows(const Rows& rows) {
 
 /// The notice's rewards, else the notices that have the list's name for a tag, else such scalars.
 std::vector<GenericRow> contentOf(const std::string& listName, const hud::NoticeType* notice) {
-    if (listName == NEWSFEED_LIST)
-        return std::vector<GenericRow>(game::BlitzNewsfeedModel::instance().getItems().size());
+    if (listName == NEWSFEED_LIST) {
+        std::vector<GenericRow> results;
+        for (const auto& item : game::BlitzNewsfeedModel::instance().getItems())
+            results.push_back({.desc = escapeHtml(item.desc()), .icon = item.getIconURN()});
+        return results;
+    }
 
     auto rows = asGenericRows(Utilities::getShinyRewards(notice ? notice->reward : Strings()));
     if (rows.empty())
