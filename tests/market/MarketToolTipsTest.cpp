@@ -31,9 +31,11 @@ protected:
     }
     ~MarketToolTipsTest() override { _market->removeFromParent(); }
 
+    /// The pointer moves onto the card.
     void hover(const std::string& uid) {
         MarketToolTips::instance().registerCard(*_card->sprite(), uid, _toolTip);
         _card->sprite()->dispatchEvent(MouseEvent(MouseEvent::ROLL_OVER));
+        _card->sprite()->dispatchEvent(MouseEvent(MouseEvent::MOUSE_MOVE));
         session.runFor(Millis(200));
     }
 
@@ -119,6 +121,24 @@ TEST_F(MarketToolTipsTest, AStorePackShowsNoBubbleOfTheCardBefore) {
         hover(uid);
         EXPECT_EQ(_toolTip.alpha(), 0) << uid;
     }
+}
+
+TEST_F(MarketToolTipsTest, ACardThatComesUpUnderARestingPointerWaitsForItToMove) {
+    MarketToolTips::instance().registerCard(*_card->sprite(), "wheat_field", _toolTip);
+    _card->sprite()->dispatchEvent(MouseEvent(MouseEvent::ROLL_OVER));
+    session.runFor(Millis(200));
+    EXPECT_EQ(_toolTip.alpha(), 0);
+    _card->sprite()->dispatchEvent(MouseEvent(MouseEvent::MOUSE_MOVE));
+    EXPECT_EQ(_toolTip.alpha(), 1);
+}
+
+TEST_F(MarketToolTipsTest, NeverHidesTheCloseButtonOfItsWindow) {
+    const auto& closer = _market->require("close_btn");
+    const Rectangle button = closer.getBounds(&Stage::instance());
+    _card->sprite()->setPosition(_market->globalToLocal({button.center().x, button.bottom() + 20}) -
+                                 Point(_card->sprite()->width() / 2, 0));
+    hover("wheat_field");
+    EXPECT_GE(backgroundTop(), button.bottom() - 1);
 }
 
 TEST_F(MarketToolTipsTest, HangsAboveTheCardAndNeverBehindTheTopBar) {

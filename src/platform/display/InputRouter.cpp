@@ -119,7 +119,9 @@ void InputRouter::move(Point position) {
         return;
     _pointer = position;
     followDrag();
+    _pointerMoving = true;
     placePointer(position);
+    _pointerMoving = false;
 
     if (auto* field = asTextField(_pressed); field && field->selectable())
         field->onPointer(field->globalToLocal(position), true);

@@ -22,6 +22,8 @@ public:
     void refresh();
 
     Point pointer() const { return _pointer; }
+    /// Whether the hover is changing because the pointer moves, not because something moved under it.
+    bool isPointerMoving() const { return _pointerMoving; }
     Cursor cursor() const;
     DisplayObject* targetAt(Point point) const;
 
@@ -53,6 +55,7 @@ private:
     Point _pointer;
     Modifiers _modifiers;
     bool _inside = false;
+    bool _pointerMoving = false;
     bool _down = false;
     bool _pressedOnScene = false;
     /// The object under the pointer and its ancestors, innermost first.

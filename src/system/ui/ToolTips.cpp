@@ -5,6 +5,7 @@
 #include "hud/Shortcuts.h"
 #include "model/content/CoreCodecs.h"
 #include "platform/display/Display.h"
+#include "platform/display/InputRouter.h"
 #include "shell/FrontController.h"
 #include "system/ui/UIRegistry.h"
 
@@ -114,7 +115,16 @@ void ToolTips::onRollOver(MouseEvent& event) {
     if (found == _registrations.end())
         return Log::warn("unable to create a tool tip for " + target->namePath());
     _current = *found;
+    // What comes up under a resting pointer, such as a window's cards, waits until the player moves it.
+    if (!Stage::instance().inputRouter().isPointerMoving())
+        return event.currentObject()->addEventListener(MouseEvent::MOUSE_MOVE, this, &ToolTips::onMoveOver);
     _pendingShow = Clock::schedule({this, &ToolTips::attach}, TOOLTIP_DELAY);
+}
+
+void ToolTips::onMoveOver(MouseEvent& event) {
+    event.currentObject()->removeEventListener(MouseEvent::MOUSE_MOVE, this, &ToolTips::onMoveOver);
+    if (event.currentObject() == _current.target.get() && !_shown && _pendingShow == 0)
+        _pendingShow = Clock::schedule({this, &ToolTips::attach}, TOOLTIP_DELAY);
 }
 
 void ToolTips::onTargetGone(Event& event) {

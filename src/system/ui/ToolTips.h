@@ -63,6 +63,7 @@ private:
     void onCreated() override;
 
     void onRollOver(display::MouseEvent& event);
+    void onMoveOver(display::MouseEvent& event);
     void onTargetGone(Event& event);
     void attach();
     void align();

@@ -8,7 +8,9 @@
 #include "hud/bars/TopBar.h"
 #include "model/Model.h"
 #include "model/content/CoreCodecs.h"
+#include "hud/UIHelper.h"
 #include "platform/display/Display.h"
+#include "platform/display/InputRouter.h"
 #include "system/ui/UseArtPopulateList.h"
 
 namespace mirel::game {
@@ -65,8 +67,20 @@ void MarketToolTips::registerToolTip(MovieClip& card, const std::string& uid, Mo
     _uids[card] = uid;
     if (known)
         return;
-    card.addEventListener(MouseEvent::ROLL_OVER, this, [this, &card] { show(card); });
-    card.addEventListener(MouseEvent::ROLL_OUT, this, &MarketToolTips::clear);
+    // A card that comes up under a resting pointer, as the market opens, waits until the player moves it.
+    card.addEventListener(MouseEvent::ROLL_OVER, this, [this, &card] {
+        if (Stage::instance().inputRouter().isPointerMoving())
+            return show(card);
+        card.removeEventListeners(MouseEvent::MOUSE_MOVE, this);
+        card.addEventListener(MouseEvent::MOUSE_MOVE, this, [this, &card] {
+            card.removeEventListeners(MouseEvent::MOUSE_MOVE, this);
+            show(card);
+        });
+    });
+    card.addEventListener(MouseEvent::ROLL_OUT, this, [this, &card] {
+        card.removeEventListeners(MouseEvent::MOUSE_MOVE, this);
+        clear();
+    });
 }
 
 void MarketToolTips::registerCard(MovieClip& card, const std::string& uid, MovieClip& toolTip) {
@@ -126,7 +140,8 @@ bool MarketToolTips::fill(const std::string& uid) {
         harvest->setVisible(seconds > 0);
         if (auto* field = harvest->findText("harvest_txt"); field && seconds > 0) {
             const std::string time = Utilities::convertTimeSec(seconds, seconds >= 3600);
-            field->setHtmlText(hud::stringOf(collectionString(*buildable)).format({{"time", time}}));
+            // Shrunk to fit rather than cut short.
+            hud::UIHelper::setFittedText(field, hud::stringOf(collectionString(*buildable)).format({{"time", time}}));
         }
     }
     if (rewards) {
@@ -159,6 +174,29 @@ double MarketToolTips::layOut() {
     return 10 - label->y();
 }
 
+/// Where the tooltip must start so as not to hide the title or the close button of the card's window; 0 when
+/// neither lies in its way.
+double MarketToolTips::belowTheHeader(const DisplayObject& card, double height) const {
+    const Point origin = _toolTip->localToGlobal({0, 0});
+    const double halfWidth = _toolTip->width() / 2;
+    const Rectangle box(origin.x - halfWidth, origin.y - height, halfWidth * 2, height);
+    double limit = 0;
+    for (const auto* window = card.parent(); window; window = window->parent()) {
+        const DisplayObject* closer = window->find("close_btn");
+        if (!closer)
+            continue;
+        const DisplayObject* title = window->find("title_txt");
+        for (const DisplayObject* part : {closer, title})
+            if (part && part->stage()) {
+                const Rectangle bounds = part->getBounds(part->stage());
+                if (bounds.left() < box.right() && box.left() < bounds.right() && bounds.top() < box.bottom())
+                    limit = std::max(limit, bounds.bottom());
+            }
+        break;
+    }
+    return limit;
+}
+
 void MarketToolTips::place(DisplayObject& card, double height) {
     auto* parent = _toolTip->parent();
     if (!parent || !card.parent())
@@ -167,7 +205,8 @@ void MarketToolTips::place(DisplayObject& card, double height) {
     const Point hung = parent->globalToLocal(onStage);
     _toolTip->setPosition(hung.x + card.width() / 2, hung.y);
 
-    const double shortfall = topOfScreen() - (_toolTip->localToGlobal({0, 0}).y - height);
+    const double shortfall = std::max(topOfScreen(), belowTheHeader(card, height)) -
+                             (_toolTip->localToGlobal({0, 0}).y - height);
     if (shortfall > 0)
         _toolTip->setY(_toolTip->y() + shortfall);
 }

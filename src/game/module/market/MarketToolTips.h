@@ -31,6 +31,7 @@ private:
     /// The height from 10 above the label down to the origin.
     double layOut();
     void place(display::DisplayObject& card, double height);
+    double belowTheHeader(const display::DisplayObject& card, double height) const;
 
     Weak<display::MovieClip> _toolTip;
     WeakKeyMap<std::string> _uids;
