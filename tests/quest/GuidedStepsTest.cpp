@@ -8,6 +8,9 @@
 #include "game/module/quest/QuestStep.h"
 #include "game/module/quest/QuestType.h"
 #include "game/module/quest/ui/QuestAcceptPrompt.h"
+#include "engine/Command.h"
+#include "engine/place/SPlace.h"
+#include "gpurenderer/map/Map.h"
 #include "gpurenderer/world/CoordinateConvertor.h"
 #include "gpurenderer/world/World.h"
 #include "hud/HUD.h"
@@ -107,6 +110,23 @@ TEST_F(GuidedSteps, ASearchForABuildingEndsWithItsStep) {
     EXPECT_FALSE(FrontController::instance().getInTutorialMode());
     EXPECT_FALSE(overlay().modal().isEnabled());
     EXPECT_FALSE(pointerShows());
+}
+
+TEST_F(GuidedSteps, AmongManyTheOneShownIsOutOfTheMistAndNearest) {
+    start();
+    const auto& map = *gpurenderer::World::instance().getMap();
+    for (const char* uid : {"oak", "pine", "rock"}) {
+        const iso::BuildableObject& shown = building(uid);
+        EXPECT_TRUE(map.isTileRevealed(toInt(shown.x()), toInt(shown.y()))) << uid;
+        const auto& camera = gpurenderer::World::instance().camera();
+        const Point looked(camera.x(), camera.y());
+        for (const auto& other : engine::Command::instance().sPlace().objectsOf<iso::BuildableObject>()) {
+            if (other->buildableUID() != uid || !map.isTileRevealed(toInt(other->x()), toInt(other->y())))
+                continue;
+            EXPECT_LE(Point(shown.x(), shown.y()).distanceTo(looked), Point(other->x(), other->y()).distanceTo(looked))
+                << uid;
+        }
+    }
 }
 
 TEST_F(GuidedSteps, TheBoostStepHearsOnlyOfItsOwnBuilding) {

@@ -7,6 +7,7 @@
 #include "game/module/buildable/Buildable.h"
 #include "gpurenderer/art/ArtAssetInstance.h"
 #include "gpurenderer/art/ArtDirectory.h"
+#include "gpurenderer/map/Map.h"
 #include "gpurenderer/world/CoordinateConvertor.h"
 #include "gpurenderer/world/World.h"
 #include "hud/HUD.h"
@@ -39,9 +40,25 @@ int GuidedSpotlightHelper::panDuration() {
     return toInt(constantOr("AUTO_PAN_DURATION", AUTO_PAN_DURATION));
 }
 
+/// Of several, one out of the mist comes first, and then the one nearest to what the player looks at.
 iso::BuildableObject* GuidedSpotlightHelper::findBuildable(std::string_view uid) {
-    return firstInPlace<iso::BuildableObject>(
-        [&](const auto& building) { return !building.isStored() && building.buildableUID() == uid; });
+    const auto* map = World::instance().getMap();
+    const auto& camera = World::instance().camera();
+    const Point looked(camera.x(), camera.y());
+    iso::BuildableObject* best = nullptr;
+    std::pair<bool, double> bestRank;
+    for (const auto& visual : engine::Command::instance().sPlace().getObjectListByType(iso::BuildableObject::OBJ_TYPE)) {
+        auto* building = dynamic_cast<iso::BuildableObject*>(&*visual);
+        if (!building || building->isStored() || building->buildableUID() != uid)
+            continue;
+        const bool inMist = map && !map->isTileRevealed(toInt(building->x()), toInt(building->y()));
+        const std::pair rank(inMist, Point(building->x(), building->y()).distanceTo(looked));
+        if (!best || rank < bestRank) {
+            best = building;
+            bestRank = rank;
+        }
+    }
+    return best;
 }
 
 game::AvatarObject* GuidedSpotlightHelper::findAvatar(std::string_view uid) {
