@@ -10,12 +10,14 @@
 #include "game/module/exploration/ExploreMode.h"
 #include "game/module/exploration/MobileExploreModeManager.h"
 #include "game/module/flyText/FlyTextModule.h"
+#include "game/module/friendBar/FriendBar.h"
 #include "game/module/quest/NewQuestContainerView.h"
 #include "hud/Shortcuts.h"
 #include "hud/bars/TopBar.h"
 #include "iso/PlayMode.h"
 #include "iso/world/WorldModel.h"
 #include "model/Model.h"
+#include "platform/HostPage.h"
 #include "platform/display/Display.h"
 #include "shell/FrontController.h"
 #include "system/ui/ModalWindowManager.h"
@@ -112,9 +114,22 @@ void HUD::buildParts() {
 
     _notEnoughWindowManager = create<ui::ModalWindowManager>();
     game::ContextMenuModule::instance().createMenu(_sprite.get());
+    addFriendBar();
     _topBar = create<TopBar>();
     game::FlyTextModule::instance().createFlyTextHandler(*_flytextLayer);
     _newQuestContainerView = create<game::NewQuestContainerView>();
+}
+
+void HUD::addFriendBar() {
+    if (!platform::HostPage::instance().available())
+        return;
+    const auto skin = ui::UIRegistry::instance().getSkin("FriendBar_mc");
+    if (!skin)
+        return Log::warn("HUD: no skin library has FriendBar_mc");
+    const auto clip = asClip(skin);
+    clip->setName("friendBar_mc");
+    _sprite->addChild(clip);
+    _friendBar = create<game::FriendBar>(*clip);
 }
 
 void HUD::stackLayers() {
@@ -199,7 +214,7 @@ void HUD::setBarsEnabled(bool enabled) {
     game::ContextMenuModule::instance().enableMenu(enabled);
     if (!isReady())
         return;
-    for (auto* bar : {_topBar->sprite().get(), _sprite->findClip("bottomBar_mc")}) {
+    for (auto* bar : {_topBar->sprite().get(), _sprite->findClip("bottomBar_mc"), _sprite->findClip("friendBar_mc")}) {
         if (bar) {
             bar->setMouseEnabled(enabled);
             bar->setMouseChildren(enabled);

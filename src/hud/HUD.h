@@ -8,6 +8,7 @@ namespace mirel::game {
 class ConversationData;
 class EditMode;
 class ExploreMode;
+class FriendBar;
 class NewQuestContainerView;
 class PlayerQuestProgress;
 } // namespace mirel::game
@@ -147,6 +148,7 @@ private:
     void onSkinsLoaded();
     void onSkin(const std::shared_ptr<display::DisplayObject>& skin);
     void buildParts();
+    void addFriendBar();
     void stackLayers();
     void start();
     void onPlayModeChanged();
@@ -165,6 +167,8 @@ private:
     std::shared_ptr<ui::ModalWindowManager> _notEnoughWindowManager;
     std::shared_ptr<guided::GuidedExperienceManager> _guided;
     std::shared_ptr<TopBar> _topBar;
+    /// Only in a host page, which has allies to show and friends to invite.
+    std::shared_ptr<game::FriendBar> _friendBar;
     std::shared_ptr<game::NewQuestContainerView> _newQuestContainerView;
     std::shared_ptr<game::ExploreMode> _exploreModeHUD;
     std::shared_ptr<game::EditMode> _editModeHUD;

@@ -12,7 +12,7 @@ namespace mirel::game {
 std::string Ally::toString() const {
     return fmt::format("label: {} isAlly: {} picURL: {} level: {} xp: {} worldName: {} isPlaceholder: {} "
                        "canPlaceGift: {}",
-                       label, isAlly, picURL, level, xp, worldName, isPlaceholder, canPlaceGift);
+                       label, isAlly, picURL, level, xp, worldName.value_or("null"), isPlaceholder, canPlaceGift);
 }
 
 Ally* AlliesList::getWorldOwner() const {
@@ -67,7 +67,7 @@ void AlliesList::takeFriends(const FriendItems* friends) {
         ally.isAlly = true;
         ally.label = friendItem.first_name.value_or(ally.label);
         ally.picURL = friendItem.pic_square.value_or(ally.picURL);
-        if (ally.worldName.empty())
+        if (!ally.worldName)
             ally.worldName = ally.uid;
         changed = true;
     }

@@ -16,8 +16,8 @@ public:
 
     /// The display name, as plain text.
     std::string label;
-    /// The id of the ally's world; empty while unknown.
-    std::string worldName;
+    /// The id of the ally's world; none while unknown.
+    std::optional<std::string> worldName;
     std::uint32_t level = 0;
     std::uint32_t xp = 0;
     /// An address, or the name of an icon file of the content; empty for an ally without a picture.

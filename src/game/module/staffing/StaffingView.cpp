@@ -11,6 +11,7 @@
 #include "iso/world/BuildableService.h"
 #include "model/Model.h"
 #include "model/content/CoreCodecs.h"
+#include "platform/HostPage.h"
 #include "platform/display/Display.h"
 #include "shell/FrontController.h"
 #include "shell/PurchaseCommands.h"
@@ -31,6 +32,7 @@ namespace {
 
 constexpr int MAX_PAGED_STAFF[] = {2, 4, 6, 8};
 constexpr const char* SINGLE_PAGE_GAME = "talvorn";
+constexpr double DIMMED_ALPHA = 0.35;
 
 /// "_2Staff" for up to 2 places, and so on; "_10Staff" above 8.
 std::string pageFrameFor(int staffSize) {
@@ -244,8 +246,17 @@ void StaffingView::decideHireButton() {
     hire->removeEventListeners(MouseEvent::CLICK, this);
     const bool free = std::ranges::any_of(
         _cards, [](const auto& card) { return card->occupant() == StaffingCard::OCCUPANT_EMPTY; });
+    const auto dim = [hire](bool dimmed) {
+        hire->setAlpha(dimmed ? DIMMED_ALPHA : 1);
+        hire->setMouseEnabled(!dimmed);
+        hire->setMouseChildren(!dimmed);
+    };
+    dim(false);
     if (free) {
         hire->gotoAndStop("_hire");
+        // Friends are asked through the host page; without one (on phones) the button is dimmed.
+        if (!platform::HostPage::instance().available())
+            return dim(true);
         hud::onClick(*_skin, "hire_btn", this, &StaffingView::hire);
         return;
     }

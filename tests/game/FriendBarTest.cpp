@@ -1,0 +1,100 @@
+#include "foundation/Log.h"
+#include "game/module/friendBar/FriendBar.h"
+#include "game/module/locations/Location.h"
+#include "iso/world/WorldModel.h"
+#include "model/Model.h"
+#include "model/content/ConstantCodec.h"
+#include "model/content/CoreCodecs.h"
+#include "shell/FrontController.h"
+#include "support/GameTest.h"
+
+namespace mirel::game {
+namespace {
+
+using namespace testing;
+using model::Model;
+
+class FriendBarTest : public GameTest {
+protected:
+    FriendBarTest() { Model::instance().worldModel().setString("world_name", "home_w"); }
+
+    static Ally& ally(const std::string& uid, std::uint32_t level = 1, std::optional<std::string> world = {}) {
+        auto& record = Model::instance().allyList().getAlly(uid);
+        record.isAlly = true;
+        record.label = "Ally " + uid;
+        record.level = level;
+        record.worldName = world ? world : uid + "_w";
+        return record;
+    }
+
+    /// The uids of the entries, "+" for an invitation.
+    static Strings entries(int perPage) {
+        FriendBarItemFactory factory;
+        factory.numSlots(perPage);
+        factory.refresh();
+        Strings uids;
+        for (const auto& entry : factory.entries())
+            uids.push_back(entry->isPlaceholder ? "+" : entry->uid);
+        return uids;
+    }
+
+    static std::string visitRefusal(const Ally& record) {
+        Log::clear();
+        FriendBarItemView::visit(record);
+        for (const auto& entry : Log::getAllLogEntries()) {
+            if (entry.message.starts_with("visit failed: ") || entry.message.starts_with("attempt to visit"))
+                return entry.message;
+        }
+        return "";
+    }
+};
+
+TEST_F(FriendBarTest, AnInvitationLeadsAndInvitationsFillTheLastPage) {
+    EXPECT_THAT(entries(5), ElementsAre("+", "+", "+", "+", "+")) << "no ally";
+    ally("a");
+    ally("b");
+    ally("c");
+    EXPECT_THAT(entries(5), ElementsAre("+", "a", "b", "c", "+"));
+    ally("d");
+    EXPECT_THAT(entries(5), ElementsAre("+", "a", "b", "c", "d", "+", "+", "+", "+", "+"))
+        << "a list that fills its pages gets a page more";
+}
+
+TEST_F(FriendBarTest, OnlyNamedAlliesOfOtherWorldsAreListed) {
+    ally("own", 1, "home_w");
+    ally("nameless").label.clear();
+    ally("friend").isAlly = false;
+    ally("kept");
+    EXPECT_THAT(entries(3), ElementsAre("+", "kept", "+"));
+}
+
+TEST_F(FriendBarTest, AlliesGoByLevelWhenTheContentSaysSo) {
+    ally("three", 3);
+    ally("nine", 9);
+    ally("five", 5);
+    EXPECT_THAT(entries(5), ElementsAre("+", "three", "nine", "five", "+"));
+    Model::instance().constantCodec().getConstant("SORT_FRIENDS_LEVEL").string = "true";
+    EXPECT_THAT(entries(5), ElementsAre("+", "nine", "five", "three", "+"));
+}
+
+TEST_F(FriendBarTest, EveryVisitIsRefusedWithItsReason) {
+    shell::FrontController::instance().getLocationCodec().getLocation("Aspirational1_l");
+    Model::instance().worldModel().visitNeighbor("there");
+    Ally& there = ally("there");
+    Ally& unnamed = ally("unnamed");
+    unnamed.worldName.reset();
+    Ally& emptyWorld = ally("empty", 1, "");
+    Ally& showcase = ally("show", 1, "Aspirational1_l");
+    Ally& neighbour = ally("n7");
+
+    EXPECT_THAT(visitRefusal(there), StartsWith("attempt to visit world we are currently in"));
+    EXPECT_EQ(visitRefusal(unnamed), "visit failed: world name is null");
+    EXPECT_THAT(visitRefusal(emptyWorld),
+                StartsWith("visit failed: target friend's world is not a valid FB world! world id, world name "
+                           "== empty,"));
+    EXPECT_EQ(visitRefusal(showcase), "visit failed: not able to visit aspirational yet. CanVisitPellick_ps == 0");
+    EXPECT_THAT(visitRefusal(neighbour), StartsWith("visit failed: no world of a neighbour can be loaded"));
+}
+
+} // namespace
+} // namespace mirel::game
