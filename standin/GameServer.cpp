@@ -1,9 +1,11 @@
 #include "GameServer.h"
 
 #include "ContentNetwork.h"
+#include "HostPage.h"
 
 #include <fmt/format.h>
-#include "HostPage.h"
+
+#include <algorithm>
 
 namespace mirel::standin {
 namespace {
@@ -86,12 +88,15 @@ Value GameServer::runAs(const Accounts::Account& account, const std::string& act
             {{"qorvRecords", grants(account)}, {"monetizationTokens", _offers.tokens(account.userId)}}));
     if (action == "player.minigame.hog.start" || action == "player.minigame.hog.finish") {
         const auto result = action.ends_with("start") ? _hog.start(account, args) : _hog.finish(account, args);
-        if (result && _page && action.ends_with("finish")) {
+        if (!result)
+            return refusal(BAD_INPUT, result.error());
+        if (_page && action.ends_with("finish")) {
             const Value news = _blitz.finished(account.userId, args["scalar"].toText(), args["finalScore"].toNumber(), _now);
             for (const auto& message : news.items())
                 _page->sendEvent(message["viewer"].toText(), message["event"].text());
         }
-        return result ? success(*result) : refusal(BAD_INPUT, result.error());
+        tellLeaderboard(account, args["scalar"].toText());
+        return success(*result);
     }
     if (action == "player.moneyReceipt.verify") {
         const auto refused = _receipts.verify(account.userId, args);
@@ -133,6 +138,27 @@ Value GameServer::grants(const Accounts::Account& account) const {
     for (const auto& [uid, quantity] : totals.members())
         records.push(Value::map({{"uid", uid}, {"quantity", quantity}}));
     return records;
+}
+
+/// The page tells the player the best scores in the scene of the other players it knows, best first, as the UI
+/// client event "setHogSceneLeaderboard,SCENE_highScore,id/score,...".
+void GameServer::tellLeaderboard(const Accounts::Account& account, const std::string& sceneUid) {
+    if (!_page || sceneUid.empty())
+        return;
+    std::vector<std::pair<double, std::string>> scores;
+    const Value people = _page->people();
+    for (const auto& person : people.items()) {
+        const std::string id = person["jastrel_user_id"].toText();
+        if (id == account.userId)
+            continue;
+        if (const auto best = _hog.best(id, sceneUid))
+            scores.emplace_back(*best, id);
+    }
+    std::ranges::stable_sort(scores, std::greater{}, &std::pair<double, std::string>::first);
+    std::string event = fmt::format("setHogSceneLeaderboard,{}_highScore", sceneUid);
+    for (const auto& [score, id] : scores)
+        event += fmt::format(",{}/{}", id, toText(score));
+    _page->sendEvent(account.userId, event);
 }
 
 Value GameServer::generateUser() {

@@ -42,6 +42,7 @@ private:
     Value staffing(const Accounts::Account& account, const std::string& action, const Value& args);
     /// The totals that the game server's rules have granted, summed over them by uid.
     Value grants(const Accounts::Account& account) const;
+    void tellLeaderboard(const Accounts::Account& account, const std::string& sceneUid);
 
     Accounts _accounts;
     ContentNetwork& _content;

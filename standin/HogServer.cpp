@@ -137,6 +137,12 @@ Result<Value> HogServer::finish(const Accounts::Account& account, const Value& a
                        {"unlocked", unlocked}});
 }
 
+std::optional<double> HogServer::best(const std::string& userId, const std::string& sceneUid) const {
+    const Value ledger = ledgerOf({.userId = userId});
+    const Value& score = ledger["best"][sceneUid];
+    return score.isNumber() ? std::optional(score.toNumber()) : std::nullopt;
+}
+
 Value HogServer::grants(const Accounts::Account& account) const {
     Value records = Value::list();
     const Value ledger = ledgerOf(account);

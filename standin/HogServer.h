@@ -18,6 +18,8 @@ public:
     Result<Value> finish(const Accounts::Account& account, const Value& args);
     /// {uid, quantity} for every total that the game has granted.
     Value grants(const Accounts::Account& account) const;
+    /// The best final score of a player in a scene; none before their first finished play of it.
+    std::optional<double> best(const std::string& userId, const std::string& sceneUid) const;
 
 private:
     Value ledgerOf(const Accounts::Account& account) const;

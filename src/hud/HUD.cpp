@@ -76,6 +76,7 @@ void HUD::registerClientEvents() {
     // What the outside announces to the interface.
     static constexpr std::pair<const char*, void (HUD::*)(const std::string&)> EVENTS[] = {
         {"setSale", &HUD::setSale},
+        {"setHogSceneLeaderboard", &HUD::setHogSceneLeaderboard},
     };
     for (const auto& [type, handler] : EVENTS)
         shell::FrontController::instance().registerUIClientEventHandler(type, {this, handler});

@@ -11,6 +11,7 @@
 #include "game/module/social/AllyLeaderboardItem.h"
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
+#include "hud/UIHelper.h"
 #include "model/content/CoreCodecs.h"
 #include "model/player/IStoreScalars.h"
 #include "platform/display/Display.h"
@@ -332,6 +333,8 @@ void HogResultWindow::onCreated() {
     _skin = skin("HogResult_mc");
     Utilities::setDynamicText(*_skin);
     fill();
+    // Friends' scores come from the outside, and may come while the result shows.
+    _scene.eventDispatcher.addEventListener(Event::CHANGE, this, &HogResultWindow::showLeaderboard);
     hud::onClick(*_skin, "again_btn", this, [this] { _onAgain(); });
     hud::onClick(*_skin, "map_btn", this, [this] { _onMap(); });
 }
@@ -385,7 +388,8 @@ void HogResultWindow::showLeaderboard() {
         _skin->setChildVisible(line, i < entries.size());
         if (i >= entries.size())
             continue;
-        setText(*_skin, line + ".name_txt", escapeHtml(entries[i].label));
+        hud::UIHelper::setFittedName(_skin->findText(line + ".name_txt"), entries[i].label,
+                                     [](std::string_view name) { return escapeHtml(name); }, 4);
         setText(*_skin, line + ".score_txt", fmt::format("{}", entries[i].score));
     }
 }
