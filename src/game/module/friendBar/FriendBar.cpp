@@ -30,6 +30,8 @@ using shell::FrontController;
 namespace {
 
 constexpr double PAGING_SPEED = 2000;
+/// The quests' button and their icons stand in it, at the left edge.
+constexpr double QUEST_COLUMN_WIDTH = 116;
 constexpr const char* ENTRY_SKIN = "FriendBarItemView_mc";
 constexpr const char* ASPIRATIONAL_WORLD = "Aspirational1_l";
 
@@ -286,12 +288,14 @@ DisplayObject* FriendBar::getFriendMcByWorldId(std::string_view worldId) const {
     return index < items.size() ? items[index].get() : nullptr;
 }
 
-/// At the foot of the screen on the left, in the scale of the top bar, as the menu on the right is.
+/// At the foot of the screen, right of the quests' column and in the scale of the top bar, as the menu on the right
+/// is.
 void FriendBar::reposition(int, int height) {
     const auto* topBar = hud::HUD::instance().topBar();
     const double scale = topBar ? topBar->getScaleX() : 1;
     _sprite->setScale(scale);
-    _sprite->setPosition(hud::HUD::BOTTOM_BAR_OFFSET, height - _sprite->height() - hud::HUD::BOTTOM_BAR_OFFSET);
+    _sprite->setPosition(hud::HUD::BOTTOM_BAR_OFFSET + QUEST_COLUMN_WIDTH * scale,
+                         height - _sprite->height() - hud::HUD::BOTTOM_BAR_OFFSET);
 }
 
 } // namespace mirel::game
