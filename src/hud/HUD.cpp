@@ -129,7 +129,10 @@ void HUD::addFriendBar() {
         return Log::warn("HUD: no skin library has FriendBar_mc");
     const auto clip = asClip(skin);
     clip->setName("friendBar_mc");
-    _sprite->addChild(clip);
+    // Below the menu, whose context strip may reach over it.
+    auto* menu = game::ContextMenuModule::instance().container();
+    const bool besideMenu = menu && menu->parent() == _sprite.get();
+    _sprite->addChildAt(clip, besideMenu ? _sprite->getChildIndex(*menu) : _sprite->numChildren());
     _friendBar = create<game::FriendBar>(*clip);
 }
 
