@@ -247,8 +247,15 @@ void HUD::toggleMode(std::shared_ptr<Overlay>& overlay, const DisplayObject* kee
     if (overlay) {
         _sprite->removeChild(overlay->sprite());
         releaseAtFrameEnd(std::exchange(overlay, nullptr));
-        for (const auto& child : std::exchange(_hidden, {}))
-            _sprite->addChild(child);
+        // Those that lay below the kept child go back below it.
+        int index = 0;
+        for (const auto& child : std::exchange(_hidden, {})) {
+            if (index < _hiddenBelowKept)
+                _sprite->addChildAt(child, index);
+            else
+                _sprite->addChild(child);
+            ++index;
+        }
         _sprite->removeChild(_flytextLayer);
         _sprite->addChildAt(_flytextLayer, _sprite->getChildIndex(_windowManager->sprite()));
         return;
@@ -257,8 +264,12 @@ void HUD::toggleMode(std::shared_ptr<Overlay>& overlay, const DisplayObject* kee
     // A window that leads into the mode may close only after its bar has been put away.
     replaceTopBar();
     // The world's fly texts show in every mode.
+    _hiddenBelowKept = 0;
+    bool keptSeen = false;
     for (const auto& child : Children(_sprite->children())) {
+        keptSeen = keptSeen || child.get() == keep;
         if (child.get() != keep && child != _flytextLayer) {
+            _hiddenBelowKept += keep && !keptSeen;
             _hidden.push_back(child);
             _sprite->removeChild(child);
         }

@@ -174,8 +174,9 @@ private:
     std::shared_ptr<game::EditMode> _editModeHUD;
     std::shared_ptr<NotEnoughWindow> _notEnoughWindow;
     std::shared_ptr<ui::ConfirmWindow> _saleConfirmation;
-    /// What an overlay has displaced, back to front.
+    /// What an overlay has displaced, back to front, and how many of them lay below the child it kept.
     Children _hidden;
+    int _hiddenBelowKept = 0;
     int _topBarIndex = -1;
 };
 
