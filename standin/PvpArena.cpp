@@ -40,13 +40,7 @@ constexpr Resident RESIDENTS[] = {
     {"r8", "Bram Oakley", 2, 1, 3, 5, 4, 5, "male", 1, 2, "1*cottage"},
 };
 
-/// A number of the chance to draw against: the same for the same player, rival and contest.
-double draw(const std::string& seed) {
-    std::uint32_t hash = 2166136261u;
-    for (const unsigned char c : seed)
-        hash = (hash ^ c) * 16777619u;
-    return (hash % 1000) / 1000.0;
-}
+constexpr int DRAWS = 1000;
 
 /// A field of the page's events may hold no comma.
 std::string field(std::string_view text) {
@@ -62,6 +56,24 @@ Value event(std::string text) {
 }
 
 } // namespace
+
+double PvpArena::draw(const std::string& seed) {
+    std::uint32_t hash = 2166136261u;
+    for (const unsigned char c : seed)
+        hash = (hash ^ c) * 16777619u;
+    return static_cast<double>(hash % DRAWS) / DRAWS;
+}
+
+double PvpArena::pullOnTheDay(double strength, double draw) {
+    return std::round(strength * (0.5 + draw));
+}
+
+double PvpArena::chance(double mine, double theirs) {
+    int won = 0;
+    for (int step = 0; step < DRAWS; ++step)
+        won += wins(mine, pullOnTheDay(theirs, static_cast<double>(step) / DRAWS)) ? 1 : 0;
+    return static_cast<double>(won) / DRAWS;
+}
 
 Value PvpArena::ledgerAt(const std::string& userId, EpochMs now) const {
     Value ledger = _ledgers.read(userId);
@@ -137,8 +149,7 @@ Value PvpArena::listing(const std::string& viewer, const Value& people, bool byW
         const Rival& rival = rivals[i];
         std::string chances;
         for (int kind = 0; kind < 3; ++kind) {
-            const double mine = strengthOf(ledger, kind);
-            chances += fmt::format(",{:.3f}", mine / (mine + rival.strength[kind]));
+            chances += fmt::format(",{:.3f}", chance(strengthOf(ledger, kind), rival.strength[kind]));
         }
         messages.push(event(fmt::format("pvp_addTarget,{},{},{},{},{}{},{}", rival.uid, rival.name, number(rival.level),
                                         number(rival.wins), number(rival.losses), chances, rival.gender)));
@@ -147,7 +158,8 @@ Value PvpArena::listing(const std::string& viewer, const Value& people, bool byW
     return messages;
 }
 
-/// "KIND UID": the player wins when their chance beats the draw of that player, rival and contest.
+/// "KIND UID": the player wins when their strength is at least the rival's pull on the day, which the draw of
+/// that player, rival and contest gives. The answer shows that pull as the rival's score of the kind.
 Value PvpArena::contest(const std::string& viewer, const std::string& arguments, const Value& people, EpochMs now) {
     const Strings fields = split(arguments, " ");
     const int kind = toInt(toNumber(pieceAt(fields, 0))) - 1;
@@ -158,10 +170,10 @@ Value PvpArena::contest(const std::string& viewer, const std::string& arguments,
     if (kind < 0 || kind > 2 || rival == rivals.end() || left < 1)
         return Value::list();
 
-    const double mine = strengthOf(ledger, kind);
-    const double chance = mine / (mine + rival->strength[kind]);
     const double contests = ledger["contests"].toNumber() + 1;
-    const bool won = chance > draw(fmt::format("{}:{}:{}", viewer, rival->uid, contests));
+    double scores[3] = {rival->strength[0], rival->strength[1], rival->strength[2]};
+    scores[kind] = pullOnTheDay(scores[kind], draw(fmt::format("{}:{}:{}", viewer, rival->uid, contests)));
+    const bool won = wins(strengthOf(ledger, kind), scores[kind]);
 
     ledger.set("contests", contests);
     Ledger::add(ledger, COUNT, -1);
@@ -173,11 +185,12 @@ Value PvpArena::contest(const std::string& viewer, const std::string& arguments,
     if (!_ledgers.keep(viewer, ledger))
         return Value::list();
 
-    // The opponent's scores are their strengths; the player's own are the player's scalars.
+    // The opponent's scores are their strengths, with the pull of the day in the kind of this contest; the
+    // player's own are the player's scalars.
     Value messages = Value::list();
     messages.push(actionTime(ledger));
     messages.push(event(fmt::format("pvp_setDetails,{},{},{},{},{},{},{},{},{},{}", won ? "1" : "0", rival->uid,
-                                    number(rival->strength[0]), number(rival->strength[1]), number(rival->strength[2]),
+                                    number(scores[0]), number(scores[1]), number(scores[2]),
                                     number(rival->helpers), number(rival->neighbors), OWN_BUILDINGS[kind],
                                     rival->buildings, reward)));
     return messages;

@@ -5,6 +5,7 @@
 #include "hud/Shortcuts.h"
 #include "platform/display/Display.h"
 #include "shell/FrontController.h"
+#include "standin/HostPage.h"
 #include "system/ui/ModalWindowManager.h"
 
 namespace mirel::game {
@@ -89,6 +90,36 @@ TEST_F(PvP, ShowsOnlyResultsThatCameAfterTheContestWasAskedFor) {
     event("pvp_setDetails,0,gone,7,8,9,2,3,,,");
     play("expect error pvp target not found : gone \n expect text stats_them_mc.name_txt ");
     EXPECT_EQ(window->screen(), PvPwindow::RESULT_FRAME);
+}
+
+/// The skin serves every contest of the window: a win offers sharing, which posts once, and a loss after it
+/// offers the invitation again.
+TEST_F(PvP, EachOutcomeShowsItsOwnButtonAndAWinIsSharedOnce) {
+    // Marta Reed pulls with 8 and at most 12 on her best day: the player's 12 always wins.
+    play("tap PVP \n wait 1500 \n tap r2.interact_btn \n wait 300 \n tap raid_btn \n wait 4000");
+    auto* window =
+        dynamic_cast<PvPwindow*>(shell::FrontController::instance().windowManager()->activeWindow());
+    ASSERT_TRUE(window);
+    const auto shown = [window](std::string_view button) {
+        const auto* child =
+            std::static_pointer_cast<display::DisplayObjectContainer>(window->getSprite())->find(button);
+        return child && child->visible();
+    };
+    play("expect text result_mc.STRING_Pvp_Victory You won!");
+    EXPECT_TRUE(shown("share_btn"));
+    EXPECT_FALSE(shown("inviteFriends_btn"));
+    play("tap share_btn \n expect page RovenWeftTrellis.virals.publishActivity "
+         R"(["PvP_Victory", {"opponentName": "Marta Reed", "contestType": "raid"}])");
+    EXPECT_FALSE(shown("share_btn"));
+
+    event("pvp_setDetails,0,r2,20,8,9,2,3,,,");
+    play("expect text result_mc.STRING_Pvp_Defeat Not this time");
+    EXPECT_TRUE(shown("inviteFriends_btn"));
+    EXPECT_FALSE(shown("share_btn"));
+    const auto received = session.standIn().page().received();
+    EXPECT_EQ(std::ranges::count(received, std::string("RovenWeftTrellis.virals.publishActivity"),
+                                 &standin::HostPage::Call::function),
+              1);
 }
 
 } // namespace

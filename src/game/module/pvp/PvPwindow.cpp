@@ -5,6 +5,7 @@
 #include "foundation/Utilities.h"
 #include "game/module/pvp/PVPModule.h"
 #include "game/module/social/RWTManager.h"
+#include "game/module/social/Virals.h"
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
 #include "hud/UIHelper.h"
@@ -406,13 +407,11 @@ void PvPwindow::fillResult(const PvPresult& result) {
     const auto* info = pvpKind(_contest);
     if (auto* outcome = _skin->findClip("result_mc"); outcome && info)
         outcome->gotoAndStop(result.isWin ? info->winLabel : info->lossLabel);
-    if (result.isWin) {
-        _skin->removeChild(_skin->find("inviteFriends_btn"));
-        hud::playSound(sound::SoundConst::PVP_VICTORY);
-    } else {
-        _skin->removeChild(_skin->find("share_btn"));
-        hud::playSound(sound::SoundConst::PVP_LOSS);
-    }
+    // A win is shared, a loss asks friends along. The skin serves every contest of the window, so the other
+    // outcome's button is hidden, not taken away.
+    _skin->setChildVisible("inviteFriends_btn", !result.isWin);
+    _skin->setChildVisible("share_btn", result.isWin);
+    hud::playSound(result.isWin ? sound::SoundConst::PVP_VICTORY : sound::SoundConst::PVP_LOSS);
     Utilities::setDynamicText(*_skin);
     _skin->setChildVisible("result_mc", true);
     _skin->setChildVisible("STRING_Pvp_Waiting", false);
@@ -426,6 +425,20 @@ void PvPwindow::fillResult(const PvPresult& result) {
             FrontController::instance().endFullscreen();
             RWTManager::instance().invite();
         });
+    if (auto* share = _skin->find("share_btn"); share && !share->hasEventListener(MouseEvent::CLICK))
+        share->addEventListener(MouseEvent::CLICK, this, &PvPwindow::shareWin);
+}
+
+/// Posts the won contest to the player's feed, once.
+void PvPwindow::shareWin() {
+    const auto& result = pvp().getResult();
+    const auto* info = pvpKind(_contest);
+    if (!result || !result->isWin || !info)
+        return;
+    _skin->setChildVisible("share_btn", false);
+    const std::string opponent = result->target ? result->target->name : std::string();
+    Virals::instance().sendViral(std::string(SHARE_VIRAL), Strings{"opponentName", "contestType"},
+                                 Value::List{opponent, std::string(info->name)});
 }
 
 void PvPwindow::backToList() {

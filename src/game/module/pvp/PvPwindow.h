@@ -26,6 +26,8 @@ public:
     static constexpr int RESULT_FRAME = 3;
     static constexpr int ANIMATION_FRAME = 4;
     static constexpr const char* RESULTS_MOVIE = "movies/PVPResults.movie";
+    /// The feed post of a won contest, with the opponent's name and the kind ("raid", "trade", "party").
+    static constexpr const char* SHARE_VIRAL = "publish:PvP_Victory";
 
     ~PvPwindow() override;
 
@@ -53,6 +55,7 @@ private:
     void watchAnimation();
     void awaitOutcome();
     void fillResult(const PvPresult& result);
+    void shareWin();
     void backToList();
     void close();
 
