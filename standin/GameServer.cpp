@@ -91,9 +91,14 @@ Value GameServer::runAs(const Accounts::Account& account, const std::string& act
         if (!result)
             return refusal(BAD_INPUT, result.error());
         if (_page && action.ends_with("finish")) {
-            const Value news = _blitz.finished(account.userId, args["scalar"].toText(), args["finalScore"].toNumber(), _now);
-            for (const auto& message : news.items())
-                _page->sendEvent(message["viewer"].toText(), message["event"].text());
+            const Value news = _blitz.finished(account.userId, args["scalar"].toText(),
+                                               args["finalScore"].toNumber(), _page->people(), _now);
+            for (const auto& message : news.items()) {
+                if (message.contains("callback"))
+                    _page->sendCallback(message["viewer"].toText(), message["callback"].text(), message["arguments"]);
+                else
+                    _page->sendEvent(message["viewer"].toText(), message["event"].text());
+            }
         }
         tellLeaderboard(account, args["scalar"].toText());
         return success(*result);

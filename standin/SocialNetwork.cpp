@@ -553,4 +553,13 @@ Value SocialNetwork::activities() const {
     return _state["activities"];
 }
 
+std::vector<std::pair<std::string, std::string>> SocialNetwork::neighbours() {
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const auto& resident : RESIDENTS) {
+        if (!resident.stranger)
+            found.emplace_back(resident.kplxID, resident.first);
+    }
+    return found;
+}
+
 } // namespace mirel::standin

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace mirel::standin {
 
@@ -34,6 +35,9 @@ public:
 
     /// What was posted to the feeds, oldest first.
     Value activities() const;
+
+    /// The residents who are everybody's neighbours, as {id, first name}, in the order of their ids.
+    static std::vector<std::pair<std::string, std::string>> neighbours();
 
 private:
     struct Person;

@@ -121,6 +121,7 @@ public:
         route();
         if (auto bound = bind(); !bound)
             return bound;
+        _game.blitz().setPhotos(fmt::format("http://{}:{}/social/photo/", LOOPBACK, port));
 
         _listener = std::thread([this] { _http.listen_after_bind(); });
         while (!_http.is_running()) // until then, `stop` would not stop it

@@ -30,6 +30,7 @@
 #include "game/module/settings/SettingsModule.h"
 #include "game/module/stats/StatsModule.h"
 #include "game/module/shinyGrab/DooberGrabModule.h"
+#include "game/module/social/AlliesList.h"
 #include "game/module/social/SocialModule.h"
 #include "game/module/throwaway/ThrowawayInteractionsModule.h"
 #include "game/module/timedquests/TimedQuestsModule.h"
@@ -94,7 +95,8 @@ void BootStrapVezadiri() {
 }
 
 /// On a desktop no remote server keeps this game's places and no outside screens play its scenes, so it has the
-/// local rules and the hidden-object game of its own too.
+/// local rules and the hidden-object game of its own too. Its races name their opponents from the allies, which
+/// the host page tells it of; it has no social module to ask.
 void BootStrapTalvorn() {
     setUp<ui::UIDefinitionModule>();
     setUp<model::RewardModule>();
@@ -108,6 +110,7 @@ void BootStrapTalvorn() {
     setUp<MiniMarketModule>();
     setUp<NewspaperModule>();
     setUp<StatsModule>();
+    Model::instance().allyList().requestFromPage();
 }
 
 } // namespace

@@ -98,6 +98,19 @@ TEST_F(Blitz, AnOfferAcceptedPlaysTheRaceAndAForfeitAnswersThePage) {
          "expect window Minigame_HOG");
 }
 
+TEST_F(Blitz, AnOpponentThatThePageTellsOfAfterTheEventIsNamedWhenTheAlliesChange) {
+    event("blitz_offerChallengePopup,*p9,lakeblitz_sc,0,0");
+    auto* offer = opened<BlitzOfferChallengePopup>();
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(text(*offer, "name_txt"), "You and ");
+    auto& allies = shell::FrontController::instance().getAllyList();
+    allies.getAlly("p9").label = "Ida";
+    allies.update();
+    EXPECT_EQ(text(*offer, "name_txt"), "You and Ida");
+    EXPECT_EQ(text(*offer, "desc_txt"), "Race Ida along the lakeshore: who finds everything faster?");
+    play("tap close_btn \n wait 500 \n expect window none");
+}
+
 TEST_F(Blitz, RefusesMalformedEventsAndOpensNothing) {
     for (const char* malformed : {"blitz_offerChallengePopup,*p7,no_such_sc,1,1", "blitz_offerChallengePopup,*p7",
                                   "blitz_acceptChallengePopup,toon1,*p7,lakeblitz_sc,lots,1,1",

@@ -129,6 +129,29 @@ TEST_F(HogPlay, ABlitzSceneHidesEveryItemAndScoresOnlyItsFinds) {
     EXPECT_EQ(scenes.currentSceneFinalScore(), 100u);
 }
 
+TEST_F(HogPlay, ARaceEndsWhenItsTimeIsUpOrThePlayerLeavesAndSendsWhatWasFound) {
+    setConstant("BLITZ_PLAY_SECONDS", "20");
+    // The second race plays a scene whose movie is loaded already, which is ready as soon as it starts.
+    for (const bool leave : {true, false}) {
+        ASSERT_TRUE(Minigame_HOG::playScene("lakeblitz_sc"));
+        session.runFor(3s);
+        ASSERT_TRUE(SceneManager::instance().getActiveScene());
+        find(*onTiles().front());
+        session.runFor(2s);
+        if (leave)
+            play("tap screen_mc.close_btn");
+        else
+            session.runFor(19s);
+        play("wait 1500 \n expect scalar lakeblitz_sc_totalScore " + std::string(leave ? "100" : "200"));
+        // The score went out as it stood: later taps find nothing.
+        EXPECT_EQ(SceneManager::instance().currentSceneFinalScore(), 100u);
+        EXPECT_FALSE(SceneManager::instance().allowClicks);
+        EXPECT_GT(SceneManager::instance().endTime(), 0);
+        play("expect window HogResultWindow \n tap map_btn \n tap screen_mc.close_btn \n wait 1000 \n"
+             "expect window none");
+    }
+}
+
 TEST_F(HogPlay, ASecondStartDuringTheLoadOpensOneWindowWithItsOwnParameters) {
     auto& front = shell::FrontController::instance();
     front.handleUIClientEvent("startHOG,false,pantry_sc");

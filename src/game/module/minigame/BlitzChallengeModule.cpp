@@ -24,6 +24,7 @@
 #include "system/ui/ModalWindowManager.h"
 #include "system/ui/UIRegistry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace mirel::game {
@@ -175,11 +176,10 @@ void BlitzPopup::onCreated() {
 
 void BlitzPopup::onSkin(const std::shared_ptr<display::DisplayObject>& skin) {
     _skin = hud::asClip(skin);
-    const auto* opponent = FrontController::instance().getAllyList().find(_data.opponentId);
-    _opponentName = opponent ? escapeHtml(opponent->label) : std::string();
-    fill();
-    Utilities::setDynamicText(*_skin);
-    showPictures(opponent);
+    showOpponent();
+    hookButtons();
+    showOwnPicture();
+    model::Model::instance().allyList().events.addEventListener(Event::CHANGE, this, &BlitzPopup::showOpponent);
     if (auto* windows = manager())
         windows->openModalWindow(shared_from_this());
     else
@@ -206,33 +206,54 @@ void BlitzPopup::onButton(std::string_view name, std::function<void()> action) {
     });
 }
 
-void BlitzPopup::showPictures(const Ally* opponent) {
-    if (auto* mine = _skin->findClip("myPic_mc")) {
-        std::string address = model::Model::instance().worldModel().getString("socialPic");
-        if (address.empty())
-            address = loading::CMS::getFileUri(shell::Properties::instance().setting("defaultProfilePicture"));
-        Weak<MovieClip> holder = mine;
-        hud::loadPicture(address, {mine, [holder, address](const std::shared_ptr<display::BitmapData>& picture) {
-                                       if (!picture)
-                                           return Log::error("BlitzPopup: the player's picture did not load: " +
-                                                             address);
-                                       if (auto* shown = holder.get())
-                                           hud::UIHelper::fillHolder(shown, picture);
-                                   }});
-    }
+void BlitzPopup::showOwnPicture() {
+    auto* mine = _skin->findClip("myPic_mc");
+    if (!mine)
+        return;
+    std::string address = model::Model::instance().worldModel().getString("socialPic");
+    if (address.empty())
+        address = loading::CMS::getFileUri(shell::Properties::instance().setting("defaultProfilePicture"));
+    Weak<MovieClip> holder = mine;
+    hud::loadPicture(address, {mine, [holder, address](const std::shared_ptr<display::BitmapData>& picture) {
+                                   if (!picture)
+                                       return Log::error("BlitzPopup: the player's picture did not load: " + address);
+                                   if (auto* shown = holder.get())
+                                       hud::UIHelper::fillHolder(shown, picture);
+                               }});
+}
+
+void BlitzPopup::showOpponent() {
+    const auto* opponent = FrontController::instance().getAllyList().find(_data.opponentId);
+    _opponentName = opponent ? escapeHtml(opponent->label) : std::string();
+    fillTexts();
+    Utilities::setDynamicText(*_skin);
+
+    const std::string picture = opponent ? opponent->picURL : std::string();
     auto* theirs = _skin->findClip("friendPic_mc");
-    if (!theirs)
+    if (!theirs || (picture == _opponentPicture && theirs->numChildren() > 0))
         return;
+    _opponentPicture = picture;
+    // The frame's size, measured while it still holds what it was drawn with.
+    const Rectangle box = theirs->localBounds();
     theirs->removeChildren();
-    if (!opponent || opponent->picURL.empty())
+    if (picture.empty())
         return;
-    const std::string address = contains(opponent->picURL, "://") ? opponent->picURL : model::iconUri(opponent->picURL);
+    const std::string address = contains(picture, "://") ? picture : model::iconUri(picture);
     Weak<MovieClip> holder = theirs;
     hud::loadPicture(address,
                      {theirs,
-                      [holder](const std::shared_ptr<display::BitmapData>& picture) {
-                          if (auto* shown = holder.get(); shown && picture)
-                              shown->addNew<display::Bitmap>(picture);
+                      [holder, box](const std::shared_ptr<display::BitmapData>& shown) {
+                          auto* frame = holder.get();
+                          if (!frame || !shown || shown->width() == 0 || shown->height() == 0)
+                              return;
+                          frame->removeChildren();
+                          // At its own size, unless that is more than the frame holds.
+                          const double scale = std::min({1.0, box.width / shown->width(), box.height / shown->height()});
+                          auto& bitmap = frame->addNew<display::Bitmap>(shown);
+                          bitmap.setSmoothing(true);
+                          bitmap.setScale(scale);
+                          bitmap.setPosition(box.x + (box.width - shown->width() * scale) / 2,
+                                             box.y + (box.height - shown->height() * scale) / 2);
                       }},
                      false);
 }
@@ -261,12 +282,15 @@ std::shared_ptr<display::DisplayObject> BlitzPopup::getSprite() {
 
 // The four popups.
 
-void BlitzOfferChallengePopup::fill() {
+void BlitzOfferChallengePopup::fillTexts() {
     setText("title_txt", "BLITZ_OFFER_TITLE");
     setText("desc_txt", "BLITZ_OFFER_DESC");
     setText("name_txt", "BLITZ_VS_NAME");
     setPlain("wins_txt", data().wins);
     setPlain("losses_txt", data().losses);
+}
+
+void BlitzOfferChallengePopup::hookButtons() {
     const std::string scene = data().sceneUid;
     onButton("ok_btn", [this, scene] {
         close();
@@ -275,13 +299,16 @@ void BlitzOfferChallengePopup::fill() {
     onButton("close_btn", [this] { close(); });
 }
 
-void BlitzAcceptChallengePopup::fill() {
+void BlitzAcceptChallengePopup::fillTexts() {
     setText("title_txt", "BLITZ_ACCEPT_TITLE");
     setText("desc_txt", "BLITZ_ACCEPT_DESC");
     setText("name_txt", "BLITZ_VS_NAME");
     setPlain("wins_txt", data().wins);
     if (!data().losses.empty())
         setPlain("losses_txt", data().losses);
+}
+
+void BlitzAcceptChallengePopup::hookButtons() {
     const std::string scene = data().sceneUid;
     const std::string toon = data().toonId;
     onButton("ok_btn", [this, scene] {
@@ -295,11 +322,14 @@ void BlitzAcceptChallengePopup::fill() {
     });
 }
 
-void BlitzStartChallengePopup::fill() {
+void BlitzStartChallengePopup::fillTexts() {
     setText("title_txt", "BLITZ_START_TITLE");
     setText("score_txt", "BLITZ_START_SCORE");
     setText("desc_txt", "BLITZ_START_DESC");
     setText("name_txt", "BLITZ_VS_NAME");
+}
+
+void BlitzStartChallengePopup::hookButtons() {
     onButton("ok_btn", [this] {
         Virals::instance().sendViral("publish:BlitzFind_Challenge");
         closeOverHiddenObjects();
@@ -314,7 +344,7 @@ BlitzFinishChallengePopup::Outcome BlitzFinishChallengePopup::outcomeOf(const st
     return mine > theirs ? Outcome::WIN : mine < theirs ? Outcome::LOSS : Outcome::TIE;
 }
 
-void BlitzFinishChallengePopup::fill() {
+void BlitzFinishChallengePopup::fillTexts() {
     const Outcome outcome = outcomeOf(data().myScore, data().opponentScore);
     if (outcome == Outcome::LOSS)
         _skin->gotoAndStop(std::string_view("LOSS"));
@@ -326,8 +356,11 @@ void BlitzFinishChallengePopup::fill() {
     setText("name_txt", "BLITZ_VS_NAME");
     setPlain("wins_txt", data().wins);
     setPlain("losses_txt", data().losses);
-    hud::playSound(outcome == Outcome::LOSS ? sound::SoundConst::SND_HOG_BLITZFIND_LOSS
-                                            : sound::SoundConst::SND_HOG_BLITZFIND_WIN);
+}
+
+void BlitzFinishChallengePopup::hookButtons() {
+    const bool lost = outcomeOf(data().myScore, data().opponentScore) == Outcome::LOSS;
+    hud::playSound(lost ? sound::SoundConst::SND_HOG_BLITZFIND_LOSS : sound::SoundConst::SND_HOG_BLITZFIND_WIN);
     const std::string toon = data().toonId;
     const auto finish = [this, toon] {
         closeOverHiddenObjects();

@@ -56,7 +56,10 @@ protected:
 
     /// The start and finish popups open over the hidden-object screens.
     virtual bool overHiddenObjects() const { return false; }
-    virtual void fill() = 0;
+    /// Again whenever the allies change, since the page may tell of the opponent after the event.
+    virtual void fillTexts() = 0;
+    /// Once, when the skin has come.
+    virtual void hookButtons() = 0;
 
     void setText(std::string_view field, std::string_view stringKey);
     void setPlain(std::string_view field, const std::string& text);
@@ -71,11 +74,14 @@ protected:
 private:
     void onCreated() override;
     void onSkin(const std::shared_ptr<display::DisplayObject>& skin);
-    void showPictures(const Ally* opponent);
+    void showOwnPicture();
+    void showOpponent();
 
     std::string _skinName;
     Data _data;
     std::string _opponentName;
+    /// The opponent's picture as shown, so that a change of the allies loads it only when it changed.
+    std::string _opponentPicture;
 };
 
 class BlitzOfferChallengePopup : public BlitzPopup {
@@ -83,7 +89,8 @@ public:
     explicit BlitzOfferChallengePopup(Data data) : BlitzPopup("BlitzOfferChallengePopup_mc", std::move(data)) {}
 
 private:
-    void fill() override;
+    void fillTexts() override;
+    void hookButtons() override;
 };
 
 class BlitzAcceptChallengePopup : public BlitzPopup {
@@ -91,7 +98,8 @@ public:
     explicit BlitzAcceptChallengePopup(Data data) : BlitzPopup("BlitzAcceptChallengePopup_mc", std::move(data)) {}
 
 private:
-    void fill() override;
+    void fillTexts() override;
+    void hookButtons() override;
 };
 
 class BlitzStartChallengePopup : public BlitzPopup {
@@ -100,7 +108,8 @@ public:
 
 private:
     bool overHiddenObjects() const override { return true; }
-    void fill() override;
+    void fillTexts() override;
+    void hookButtons() override;
 };
 
 class BlitzFinishChallengePopup : public BlitzPopup {
@@ -113,7 +122,8 @@ public:
 
 private:
     bool overHiddenObjects() const override { return true; }
-    void fill() override;
+    void fillTexts() override;
+    void hookButtons() override;
 };
 
 } // namespace mirel::game

@@ -12,6 +12,7 @@
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
 #include "hud/UIHelper.h"
+#include "model/content/ConstantCodec.h"
 #include "model/content/CoreCodecs.h"
 #include "model/player/IStoreScalars.h"
 #include "platform/display/Display.h"
@@ -42,6 +43,8 @@ constexpr Rectangle SCENE_BOX{14, 80, 996, 540};
 constexpr double TILE_LEFT = 118;
 constexpr double TILE_PITCH = 100;
 constexpr int HINT_GLOW_MS = 2500;
+/// How long a race lasts without the constant "BLITZ_PLAY_SECONDS".
+constexpr double RACE_SECONDS = 60;
 /// The size that the screens are drawn for.
 constexpr Point LAYOUT{1024, 768};
 
@@ -109,6 +112,16 @@ void HogTopBar::reset() {
     setBonusMultiplier(0);
     showHints();
     setInteractive(true);
+    _clip->setChildVisible("clock_mc", false);
+    _clip->setChildVisible("hint_btn", true);
+}
+
+void HogTopBar::showRaceClock(int secondsLeft) {
+    if (!_clip)
+        return;
+    _clip->setChildVisible("hint_btn", false);
+    _clip->setChildVisible("clock_mc", true);
+    setText(*_clip, "clock_mc.time_txt", fmt::format("{}", std::max(0, secondsLeft)));
 }
 
 void HogTopBar::setTitle(const std::string& title) {
@@ -317,6 +330,12 @@ void HogBottomBar::disableInteractions() {
         _clip->setMouseChildren(false);
 }
 
+void HogBottomBar::endPlay() {
+    if (std::exchange(_complete, true))
+        return;
+    _events.dispatchEvent(Event(Event::COMPLETE));
+}
+
 SceneItemType* HogBottomBar::itemForHint() const {
     for (auto* item : getTileItemsRefs())
         if (!item->isFound())
@@ -343,9 +362,19 @@ void HogResultWindow::fill() {
     const auto& scenes = SceneManager::instance();
     const Value& result = HogServiceManager::instance().lastResult();
     setText(*_skin, "title_txt", _scene.getTitle());
-    setText(*_skin, "complete_txt", _scene.complete->toString());
+    const bool endedEarly = scenes.getActiveScene() && !scenes.getActiveScene()->getHiddenItems().empty();
+    setText(*_skin, "complete_txt",
+            _scene.getMode() == SceneType::BLITZ_MODE && endedEarly
+                ? hud::stringOf("BLITZ_RACE_OVER")
+                      .format({{"found", std::to_string(scenes.getActiveScene()->staticHiddenItems.size() -
+                                                        scenes.getActiveScene()->getHiddenItems().size())}})
+                : _scene.complete->toString());
+    const bool blitz = _scene.getMode() == SceneType::BLITZ_MODE;
+    // A race scores what was found, not what the scene could give.
+    const std::uint32_t found = blitz ? scenes.currentSceneFinalScore() - scenes.currentSceneChainBonus()
+                                      : scenes.currentSceneBaseScore();
     const std::pair<const char*, std::uint32_t> rows[] = {
-        {"base_mc.value_txt", scenes.currentSceneBaseScore()},
+        {"base_mc.value_txt", found},
         {"time_mc.value_txt", scenes.currentSceneTimeBonus()},
         {"chain_mc.value_txt", scenes.currentSceneChainBonus()},
         {"skill_mc.value_txt", scenes.currentSceneSkillBonus()},
@@ -353,9 +382,12 @@ void HogResultWindow::fill() {
     };
     for (const auto& [path, value] : rows)
         setText(*_skin, path, fmt::format("{}", value));
-    const bool blitz = _scene.getMode() == SceneType::BLITZ_MODE;
     _skin->setChildVisible("time_mc", !blitz);
     _skin->setChildVisible("skill_mc", !blitz);
+    // A race is run once: another play would be no race.
+    _skin->setChildVisible("again_btn", !blitz);
+    if (auto* map = _skin->find("map_btn"); map && blitz)
+        map->setX((_skin->width() - map->width()) / 2);
 
     Strings rewards;
     for (const auto& entry : result["reward"].items()) {
@@ -425,6 +457,9 @@ void HogScreens::onCreated() {
     SceneManager::instance().events().addEventListener(SceneManager::QUIT, this, &HogScreens::onQuit);
 
     hud::onClick(*this, "screen_mc.close_btn", this, [this] {
+        // Leaving a race ends it with what was found; leaving another play abandons it.
+        if (_playing && isRace())
+            return endRace();
         if (_playing)
             return SceneManager::instance().quitScene();
         dispatchEvent(Event(Event::CLOSE));
@@ -556,6 +591,8 @@ void HogScreens::fillCard(MovieClip& card, SceneType& scene, bool sceneOpen, con
 void HogScreens::play(const std::string& sceneUid, bool paid) {
     if (!paid && !HogServiceManager::instance().startHogRequest(sceneUid))
         return;
+    stopRaceClock();
+    _raceOver = false;
     guided::PlayHogStep::userPurchase();
     _sceneUid = sceneUid;
     _playing = true;
@@ -575,19 +612,75 @@ void HogScreens::play(const std::string& sceneUid, bool paid) {
                            HogServiceManager::instance().finishHog(uid, score, start, end, hints, count);
                        }};
     Scene::events().addEventListener(Event::COMPLETE, this, &HogScreens::onSceneReady);
+    _sceneWaiting = false;
     _scene = scenes.startScene(sceneUid);
+    if (std::exchange(_sceneWaiting, false))
+        showScene();
 }
 
 void HogScreens::onSceneReady(Event& event) {
     const auto* ready = dynamic_cast<SceneReadyEvent*>(&event);
-    if (!ready || &ready->scene != _scene.get() || !_scene->scene_mc())
+    auto* active = SceneManager::instance().getActiveScene();
+    if (!ready || &ready->scene != active || !active->scene_mc())
         return;
     Scene::events().removeEventListeners(Event::COMPLETE, this);
+    // A scene whose movie is loaded already is ready before `startScene` has returned it.
+    if (active != _scene.get()) {
+        _sceneWaiting = true;
+        return;
+    }
+    showScene();
+}
+
+void HogScreens::showScene() {
     if (auto* holder = find<DisplayObjectContainer>("screen_mc.play_mc.hogContainer_mc.sceneContainer_mc"))
         holder->addChild(*_scene->scene_mc());
     layOutScene();
+    if (isRace())
+        startRaceClock();
     // A guided scene is there to be pointed into once its bars have been filled, at the next frame.
     guideAtNextFrame();
+}
+
+bool HogScreens::isRace() const {
+    const auto* row = _scene ? _scene->getSceneDataProvider() : nullptr;
+    return row && row->getMode() == SceneType::BLITZ_MODE;
+}
+
+void HogScreens::startRaceClock() {
+    const auto* row = FrontController::instance().getConstantCodec().find("BLITZ_PLAY_SECONDS");
+    const double seconds = row ? toNumber(row->string) : RACE_SECONDS;
+    _raceEnd = Clock::currentTimeMS() + 1000 * (std::isfinite(seconds) && seconds > 0 ? seconds : RACE_SECONDS);
+    tickRaceClock();
+}
+
+void HogScreens::tickRaceClock() {
+    _raceTick = 0;
+    const double left = _raceEnd - Clock::currentTimeMS();
+    _top->showRaceClock(toInt(std::ceil(left / 1000)));
+    if (left <= 0)
+        return endRace();
+    // On the second, so that the clock shows whole seconds as they pass.
+    const double toNext = std::fmod(left, 1000.0);
+    _raceTick = Clock::schedule({this, &HogScreens::tickRaceClock}, Millis(toNext > 0 ? toNext : 1000.0));
+}
+
+void HogScreens::endRace() {
+    if (!_playing || _raceEnd == 0)
+        return;
+    stopRaceClock();
+    auto& scenes = SceneManager::instance();
+    scenes.recordSceneEndTime();
+    // What was found by now is the score: later taps find nothing.
+    scenes.allowClicks = false;
+    _bottom->endPlay();
+}
+
+void HogScreens::stopRaceClock() {
+    if (_raceTick)
+        Clock::cancel(_raceTick);
+    _raceTick = 0;
+    _raceEnd = 0;
 }
 
 void HogScreens::guideAtNextFrame() {
@@ -628,6 +721,13 @@ void HogScreens::useHint() {
 }
 
 void HogScreens::onFinished() {
+    // After a race's result, the page's popup tells how the race went, and its end ends the minigame.
+    if (_playing && isRace())
+        _raceOver = true;
+    else if (!_playing && std::exchange(_raceOver, false)) {
+        dispatchEvent(Event(Event::CLOSE));
+        return;
+    }
     if (!_playing || !_windows)
         return;
     auto* scenes = FrontController::instance().getSceneCodec();
@@ -639,6 +739,7 @@ void HogScreens::onFinished() {
 void HogScreens::showResult() {
     // The play is over: leaving now abandons nothing.
     _playing = false;
+    stopRaceClock();
     SceneType& scene = *FrontController::instance().getSceneCodec()->getScene(_sceneUid);
     const auto close = [this] {
         if (_windows)
@@ -666,8 +767,11 @@ void HogScreens::onQuit() {
 }
 
 void HogScreens::onClose() {
-    if (_playing)
+    if (_playing && isRace())
+        endRace();
+    else if (_playing)
         SceneManager::instance().quitScene();
+    stopRaceClock();
     _playing = false;
     if (_windows)
         _windows->closeWindow();

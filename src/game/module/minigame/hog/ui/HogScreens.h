@@ -37,6 +37,8 @@ public:
     std::uint32_t score() const { return _score; }
     int hintsLeft() const { return _hintsLeft; }
     bool useHint();
+    /// A race against the clock shows the seconds left where the hints would be: a race has none.
+    void showRaceClock(int secondsLeft);
 
 private:
     void setInteractive(bool on);
@@ -73,6 +75,8 @@ public:
 
     /// A selectable item that is still hidden; null when none is.
     SceneItemType* itemForHint() const;
+    /// Ends the play before every item is found: "complete" goes out now, unless it has.
+    void endPlay();
 
 private:
     struct Tile {
@@ -141,6 +145,7 @@ private:
     void onQuit();
     void onClose();
     void onSceneReady(Event& event);
+    void showScene();
     void buildMap(const std::string& selectedUid);
     void fillCard(display::MovieClip& card, SceneType& scene, bool chapterOpen, const std::string& selectedUid);
     void useHint();
@@ -148,13 +153,26 @@ private:
     void again();
     void layOutScene();
     void guideAtNextFrame();
+    bool isRace() const;
+    void startRaceClock();
+    void tickRaceClock();
+    /// Time is up, or the player leaves: the race ends with the score found so far.
+    void endRace();
+    void stopRaceClock();
 
     std::shared_ptr<HogTopBar> _top;
     std::shared_ptr<HogBottomBar> _bottom;
     std::shared_ptr<ui::ModalWindowManager> _windows;
     std::string _sceneUid;
     std::shared_ptr<Scene> _scene;
+    /// Ready while `startScene` was still building it.
+    bool _sceneWaiting = false;
     bool _playing = false;
+    /// Of a race: when it ends, in ms of the clock, and the pending tick; 0 when none runs.
+    double _raceEnd = 0;
+    Clock::Id _raceTick = 0;
+    /// A race has been scored: the page tells how it went, and the end of its popup ends the minigame.
+    bool _raceOver = false;
 };
 
 } // namespace mirel::game::hog
