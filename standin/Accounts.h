@@ -22,6 +22,7 @@ public:
     /// The account whose secret signed "USER:NONCE:SIGNATURE".
     std::optional<Account> byRequestToken(const std::string& token) const;
     std::optional<Account> byAuthKey(const std::string& authKey) const;
+    bool exists(const std::string& userId) const { return find(userId).has_value(); }
 
     /// Keeps the latest only.
     Result<void> keepSnapshot(const Account& account, const Value& snapshot);

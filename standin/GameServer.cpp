@@ -2,6 +2,7 @@
 
 #include "ContentNetwork.h"
 #include "HostPage.h"
+#include "SocialNetwork.h"
 
 #include <fmt/format.h>
 
@@ -11,6 +12,7 @@ namespace mirel::standin {
 namespace {
 
 constexpr int LIVENESS_SECONDS = 600;
+constexpr std::size_t NEIGHBOURS_TOLD = 200;
 
 enum Status {
     SUCCESS = 0,
@@ -112,6 +114,8 @@ Value GameServer::runAs(const Accounts::Account& account, const std::string& act
         return success(_receipts.history(account.userId));
     if (action == "uatracker.record.create")
         return success();
+    if (action == "player.neighbors.get")
+        return neighbours(args["gameAccountIds"]);
     if (_page && (action == "player.staffing.show" || action == "player.place.buildable.staffing.finish"))
         return staffing(account, action, args);
     return refusal(UNKNOWN_ACTION, "no such action");
@@ -132,6 +136,31 @@ Value GameServer::staffing(const Accounts::Account& account, const std::string& 
         result.slot(full ? "full" : "pending").push(Value::map({{"_id", building}, {"staff", Value(staff)}}));
     }
     return success(Value::map({{"result", result}}));
+}
+
+/// What the server knows of other players, for a list of neighbours: by game account id, the id of their world,
+/// the world to open, and their level. The social network's residents have a level and no world that a game
+/// can open; ids that nobody has are left out.
+Value GameServer::neighbours(const Value& gameAccountIds) const {
+    const double start = _content.sheet("PlayerScalar")["LEVEL"]["default"].toNumber(1);
+    Value known = Value::map();
+    for (const auto& id : gameAccountIds.items()) {
+        if (known.size() >= NEIGHBOURS_TOLD)
+            break;
+        const std::string account = id.toText();
+        if (const auto level = SocialNetwork::residentLevel(account))
+            known.set(account, Value::map({{"uid", account}, {"level", *level}}));
+        else if (_accounts.exists(account))
+            known.set(account, Value::map({{"uid", account}, {"worldName", account}, {"level", levelOf(account, start)}}));
+    }
+    return success(Value::map({{"neighbors", known}}));
+}
+
+/// As the player's latest snapshot has it; a player who has sent none is where every player starts.
+double GameServer::levelOf(const std::string& userId, double start) const {
+    const Value kept = parseJson(_accounts.snapshot(userId)).valueOr({});
+    const Value scalars = parseJson(kept["playerJson"].toText()).valueOr({})["scalars"];
+    return scalars["LEVEL"].toNumber(start);
 }
 
 Value GameServer::grants(const Accounts::Account& account) const {

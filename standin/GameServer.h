@@ -40,6 +40,8 @@ private:
     Value runAs(const Accounts::Account& account, const std::string& action, const Value& args);
     Value generateUser();
     Value staffing(const Accounts::Account& account, const std::string& action, const Value& args);
+    Value neighbours(const Value& gameAccountIds) const;
+    double levelOf(const std::string& userId, double start) const;
     /// The totals that the game server's rules have granted, summed over them by uid.
     Value grants(const Accounts::Account& account) const;
     void tellLeaderboard(const Accounts::Account& account, const std::string& sceneUid);

@@ -49,35 +49,40 @@ struct Resident {
     const char* handle;
     bool onFacebook;
     bool stranger;
+    /// Their level in the game, which the game server tells; the village contests know r1 to r8 at the same.
+    int level;
     Look look;
 };
 
 // clang-format off
 constexpr Resident RESIDENTS[] = {
-    {"r1", "Tobin", "Hale", "TobinTheMiller", true, false,
+    {"r1", "Tobin", "Hale", "TobinTheMiller", true, false, 6,
      {"#dfa878", "#c98f62", "#5b4636", 0, "#6f9a45", "#5a7d38", "#cf5b43"}},
-    {"r2", "Marta", "Reed", "MartaBakes", true, false,
+    {"r2", "Marta", "Reed", "MartaBakes", true, false, 8,
      {"#f1c9a5", "#dcae88", "#a0522d", 2, "#c0504d", "#a04040", nullptr}},
-    {"r3", "Elsie", "Brook", "ElsieB", true, false,
+    {"r3", "Elsie", "Brook", "ElsieB", true, false, 4,
      {"#e8b992", "#d19f78", "#e3b75a", 1, "#5b8bb5", "#4a7298", nullptr}},
-    {"r4", "Owen", "Thatch", "OwenRoofs", false, false,
+    {"r4", "Owen", "Thatch", "OwenRoofs", false, false, 5,
      {"#b97a56", "#a06645", "#2f241c", 3, "#8c6a43", "#735636", nullptr}},
-    {"r5", "Pippa", "Lark", "PippaSings", true, false,
+    {"r5", "Pippa", "Lark", "PippaSings", true, false, 7,
      {"#f4d2b5", "#e0b896", "#d0693a", 1, "#9c6fb3", "#825a98", "#e7c04b"}},
-    {"r6", "Hollis", "Miller", "Hollis", false, false,
+    {"r6", "Hollis", "Miller", "Hollis", false, false, 9,
      {"#8d5a3b", "#77492f", "#1f1a17", 0, "#d08b3e", "#b37530", nullptr}},
-    {"r7", "Ida", "Fenn", "IdaOfTheFens", false, true,
+    {"r7", "Ida", "Fenn", "IdaOfTheFens", false, true, 3,
      {"#e5b48f", "#cc9a74", "#7a5a3a", 2, "#4f9a8a", "#3f8072", nullptr}},
-    {"r8", "Bram", "Oakley", "BramOak", false, true,
+    {"r8", "Bram", "Oakley", "BramOak", false, true, 2,
      {"#c68a62", "#ad744f", "#6b4a2e", 3, "#a35d3a", "#8a4c2f", "#5f7f3f"}},
-    {"r9", "Clover", "Ash", "CloverAsh", true, true,
+    {"r9", "Clover", "Ash", "CloverAsh", true, true, 5,
      {"#f2cfae", "#ddb38f", "#f0d58a", 1, "#7ea35a", "#678948", nullptr}},
-    {"r10", "Jory", "Pike", "JoryFishes", false, true,
+    {"r10", "Jory", "Pike", "JoryFishes", false, true, 4,
      {"#d9a27c", "#c28a64", "#3b2b20", 0, "#3f6f9f", "#345d86", "#c9a063"}},
-    {"r11", "Nell", "Marsh", "NellMarsh", true, true,
+    {"r11", "Nell", "Marsh", "NellMarsh", true, true, 7,
      {"#a46b48", "#8c5a3b", "#2a201a", 2, "#cf7a8a", "#b56574", nullptr}},
-    {"r12", "Arlo", "Quill", "ArloWrites", false, true,
+    {"r12", "Arlo", "Quill", "ArloWrites", false, true, 3,
      {"#eec3a0", "#d8a983", "#b5653a", 0, "#6d6a9c", "#5a5784", nullptr}},
+    // A name longer than any row has room for.
+    {"r13", "Wilhelmina", "Featherstonehaugh-Bramblewood", "WillaOfTheOrchard", true, false, 11,
+     {"#f0c7a4", "#d9ab85", "#8e5b34", 2, "#d9a441", "#bb8c33", "#7a9a4a"}},
 };
 // clang-format on
 
@@ -88,6 +93,8 @@ constexpr Look PLAYER_LOOKS[] = {
     {"#b57a52", "#9c6641", "#231a14", 2, "#d9a441", "#bb8c33", nullptr},
     {"#d8a07a", "#c08862", "#8a8a8a", 3, "#5f7fb0", "#4d6a95", "#8c5a3a"},
 };
+
+constexpr std::string_view RESIDENT_ACCOUNT = "resident-";
 
 const Resident* residentOf(std::string_view kplxID) {
     for (const auto& resident : RESIDENTS) {
@@ -205,6 +212,13 @@ int liveCount(const Value& counter, EpochMs now) {
 
 } // namespace
 
+std::optional<int> SocialNetwork::residentLevel(std::string_view gameAccountID) {
+    if (!gameAccountID.starts_with(RESIDENT_ACCOUNT))
+        return std::nullopt;
+    const auto* resident = residentOf(gameAccountID.substr(RESIDENT_ACCOUNT.size()));
+    return resident ? std::optional(resident->level) : std::nullopt;
+}
+
 SocialNetwork::SocialNetwork(std::string folder, const Accounts& accounts)
     : _file(folder.empty() ? std::string() : folder + "/social.json"), _accounts(accounts) {
     load();
@@ -241,7 +255,7 @@ const Value* SocialNetwork::person(const std::string& kplxID) const {
 Value SocialNetwork::describe(const std::string& kplxID) const {
     if (const auto* resident = residentOf(kplxID)) {
         Value record = Value::map({{"kplxID", kplxID},
-                                   {"gameAccountID", "resident-" + kplxID},
+                                   {"gameAccountID", std::string(RESIDENT_ACCOUNT) + kplxID},
                                    {"handle", resident->handle},
                                    {"installed", !resident->stranger}});
         if (resident->onFacebook)

@@ -33,6 +33,9 @@ public:
     /// The portrait of a person as PNG, or none.
     std::optional<std::string> photo(const std::string& kplxID);
 
+    /// The level of the resident of that game account id; none for anyone else.
+    static std::optional<int> residentLevel(std::string_view gameAccountID);
+
     /// What was posted to the feeds, oldest first.
     Value activities() const;
 

@@ -1,6 +1,7 @@
 #include "drive/Script.h"
 #include "drive/Session.h"
 #include "game/module/social/KPLXManager.h"
+#include "game/module/social/NeighborGameData.h"
 #include "game/module/social/SocialConnectionManager.h"
 #include "kplx/controllers/DefaultController.h"
 #include "kplx/controllers/KPLXController.h"
@@ -11,6 +12,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
 #include "platform/native/KPLXHalf.h"
+#include "shell/AuthenticationManager.h"
 #include "support/GameTest.h"
 #include "system/nativebridge/NativeBridge.h"
 
@@ -60,6 +62,31 @@ TEST_F(SocialGameTest, OnEachPhoneTheFirstLogInCompletesOnce) {
         EXPECT_FALSE(SocialConnectionManager::instance().requests().empty()) << "the welcome";
         game.quit();
     }
+}
+
+TEST_F(SocialGameTest, NeighboursLevelsAndWorldsAreTheGameServers) {
+    play(DeviceKind::IOS);
+    const auto& known = SocialConnectionManager::instance().neighborGameData();
+    ASSERT_TRUE(known.contains("resident-r6"));
+    EXPECT_EQ(known.at("resident-r6")["level"], Value(9));
+    EXPECT_FALSE(known.at("resident-r6").contains("worldName")) << "no game opens a resident's village";
+
+    // A player is at the level of their latest snapshot, and at the first level before they sent one.
+    const std::string me = shell::AuthenticationManager::instance().userId();
+    Value answer;
+    const auto ask = [&] {
+        answer = nullptr;
+        NeighborGameData::request({me, "nobody", "resident-r99"}, {this, [&](const Value& byId) { answer = byId; }});
+        EXPECT_TRUE(game.runUntil([&] { return !answer.isNull(); }));
+    };
+    ask();
+    EXPECT_EQ(answer, Value::map({{me, Value::map({{"uid", me}, {"worldName", me}, {"level", 1}})}}))
+        << "nobody else is anybody";
+    expect("console reward 3*LEVEL");
+    expect("console sync");
+    game.runFor(1s);
+    ask();
+    EXPECT_EQ(answer[me]["level"], Value(4));
 }
 
 TEST_F(SocialGameTest, ANeighboursPortraitComesDownOnceAndThenFromTheCache) {

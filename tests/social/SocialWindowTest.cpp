@@ -141,14 +141,16 @@ TEST_F(SocialWindowTest, TheFriendsPageSearchesTheNamesOfTheNetworksShown) {
             shown.push_back(SocialConnectionManager::instance().getPreferredName(user.get()));
         return join(shown, ", ");
     };
-    EXPECT_EQ(names(), "Elsie Brook, Hollis, Marta Reed, OwenRoofs, Pippa Lark, Tobin Hale");
+    EXPECT_EQ(names(), "Elsie Brook, Hollis, Marta Reed, OwenRoofs, Pippa Lark, Tobin Hale, "
+                       "Wilhelmina Featherstonehaugh-Bramblewood");
     run("tap content.search_mc.txt_search.STRING_message \n type aR");
     EXPECT_EQ(names(), "Marta Reed, Pippa Lark") << "anywhere in the name, in any case";
     // Without the community, nobody is a Facebook friend of a player who has not signed in there.
     run("tap content.socialFilters_mc.checkbox3 \n tap content.socialFilters_mc.checkbox2");
     EXPECT_EQ(names(), "");
     run("tap content.socialFilters_mc.checkbox3");
-    EXPECT_EQ(names(), "Elsie Brook, Hollis, Marta Reed, OwenRoofs, Pippa Lark, Tobin Hale")
+    EXPECT_EQ(names(), "Elsie Brook, Hollis, Marta Reed, OwenRoofs, Pippa Lark, Tobin Hale, "
+                       "Wilhelmina Featherstonehaugh-Bramblewood")
         << "a change of filter lists whom the filters admit, whatever the box holds";
 }
 
@@ -282,6 +284,16 @@ TEST_F(SocialWindowTest, TheNetworksPageSignsInAndOutOfFacebook) {
     EXPECT_EQ(button->alpha(), 1) << "usable again";
 }
 
+TEST_F(SocialWindowTest, LevelsThatComeAfterTheRowsLandOnThem) {
+    play(DeviceKind::IOS);
+    ASSERT_TRUE(open("SOCIAL_FRIENDS"));
+    run("expect text Hollis.level_txt Level 9");
+    auto& manager = KPLXManager::instance();
+    manager.setGameDataForNeighbor("resident-r6", Value::map({{"uid", "resident-r6"}, {"level", 12}}));
+    manager.dispatchEvent(KPLXManager::NEIGHBOR_GAME_DATA_CHANGE);
+    run("expect text Hollis.level_txt Level 12");
+}
+
 TEST_F(SocialWindowTest, AVisitIsRefusedBeforeAnythingLocks) {
     play(DeviceKind::IOS);
     const auto neighbour = SocialConnectionManager::instance().neighbors().at(0);
@@ -289,7 +301,8 @@ TEST_F(SocialWindowTest, AVisitIsRefusedBeforeAnythingLocks) {
     auto* page = dynamic_cast<SocialWindowPageFriends*>(window()->shownPage());
     ASSERT_TRUE(page);
 
-    // Without the neighbour's game data; and with a world of their own, which nothing in the game can open.
+    // A resident, whose village no game opens; and a neighbour with a world of their own, which nothing in the
+    // game can open yet.
     page->visit(neighbour->gameAccountID());
     run("expect window NoticePopup \n tap ok_btn");
     KPLXManager::instance().setGameDataForNeighbor(

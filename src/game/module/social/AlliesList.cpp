@@ -1,6 +1,7 @@
 #include "game/module/social/AlliesList.h"
 
 #include "foundation/Log.h"
+#include "game/module/social/NeighborGameData.h"
 #include "game/module/social/RWTManager.h"
 #include "platform/HostPage.h"
 #include "shell/FrontController.h"
@@ -58,7 +59,7 @@ void AlliesList::requestFromPage() {
 void AlliesList::takeFriends(const FriendItems* friends) {
     if (!friends)
         return;
-    bool changed = false;
+    Strings players;
     for (const auto& friendItem : *friends) {
         if (!friendItem.jastrel_user_id || friendItem.jastrel_user_id->empty() ||
             friendItem.is_app_user != "true")
@@ -69,6 +70,24 @@ void AlliesList::takeFriends(const FriendItems* friends) {
         ally.picURL = friendItem.pic_square.value_or(ally.picURL);
         if (!ally.worldName)
             ally.worldName = ally.uid;
+        players.push_back(ally.uid);
+    }
+    if (players.empty())
+        return;
+    update();
+    // The service's records tell no levels: the game server keeps them, by the same ids.
+    NeighborGameData::request(players, {this, &AlliesList::takeGameData});
+}
+
+void AlliesList::takeGameData(const Value& byId) {
+    bool changed = false;
+    for (const auto& [uid, data] : byId.members()) {
+        auto* ally = find(uid);
+        if (!ally)
+            continue;
+        ally->level = toUint(data["level"].toNumber());
+        if (data["worldName"].isText())
+            ally->worldName = data["worldName"].text();
         changed = true;
     }
     if (changed)

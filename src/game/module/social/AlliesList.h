@@ -55,8 +55,11 @@ public:
     /// Asks the host page for the players among the viewer's friends, and keeps every friends answer of the
     /// page as allies. Without a page, nothing changes.
     void requestFromPage();
-    /// Takes the records of a friends answer: each player is an ally whose world goes by their id.
+    /// Takes the records of a friends answer: each player is an ally whose world goes by their id. Their
+    /// levels follow from the game server.
     void takeFriends(const FriendItems* friends);
+    /// What the game server knows of allies, by uid: `level`, and `worldName` where it has one.
+    void takeGameData(const Value& byId);
 
     EventDispatcher events;
 

@@ -5,6 +5,7 @@
 #include "game/module/gifts/GiftsModule.h"
 #include "game/module/social/KPLXPhotoCache.h"
 #include "game/module/social/KPLXUtils.h"
+#include "game/module/social/NeighborGameData.h"
 #include "game/module/viral/ViralType.h"
 #include "kplx/controllers/KPLXController.h"
 #include "kplx/types/KPLXArray.h"
@@ -231,6 +232,7 @@ void KPLXManager::fetchFriends(const KPLXSocialNetwork& network, SocialStatusCal
             return onComplete(status(KPLXStatus::SUCCESS));
         case KPLXSocialNetwork::COMMUNITY:
             _neighbors = std::move(users);
+            fetchNeighborGameData();
             getRequests({this, [onComplete](const KPLXStatus& refreshed) {
                              onComplete(KPLXUtils::isNoDataAvailable(refreshed) ? status(KPLXStatus::SUCCESS)
                                                                                  : refreshed);
@@ -248,6 +250,21 @@ void KPLXManager::fetchFriends(const KPLXSocialNetwork& network, SocialStatusCal
 
 void KPLXManager::takeNeighbors(const KPLXResult& result, const KPLXStatus& fetched) {
     _neighbors = fetched.isSuccess() ? sortedUsers(result, _commNetwork) : UserList{};
+    fetchNeighborGameData();
+}
+
+/// The networks know people; their levels and worlds are the game server's.
+void KPLXManager::fetchNeighborGameData() {
+    Strings accounts;
+    for (const auto& neighbour : _neighbors) {
+        if (!neighbour->gameAccountID().empty())
+            accounts.push_back(neighbour->gameAccountID());
+    }
+    NeighborGameData::request(accounts, {this, [this](const Value& known) {
+                                             for (const auto& [account, data] : known.members())
+                                                 setGameDataForNeighbor(account, data);
+                                             dispatchEvent(NEIGHBOR_GAME_DATA_CHANGE);
+                                         }});
 }
 
 void KPLXManager::changePlayerHandle(const std::string& handle, SocialStatusCallback callback) {

@@ -47,6 +47,8 @@ public:
     static constexpr int STRANGERS_FETCHED = 32;
     static constexpr int LIST_LIMIT = 200;
     static constexpr const char* FACEBOOK_PERMISSIONS = "read_stream,email,user_photos";
+    /// Sent when the neighbours' game data has come from the game server.
+    static constexpr const char* NEIGHBOR_GAME_DATA_CHANGE = "neighborGameDataChange";
 
     /// Set by the shell before `init`.
     std::string KPLX_SERVER_URL;
@@ -141,6 +143,7 @@ private:
                          SocialStatusCallback onComplete);
     void fetchFriends(const KPLXSocialNetwork& network, SocialStatusCallback onComplete);
     void takeNeighbors(const kplx::KPLXResult& result, const KPLXStatus& status);
+    void fetchNeighborGameData();
     UserList sortedUsers(const kplx::KPLXResult& result, const KPLXSocialNetwork& network) const;
     void handOutStrangers(const KPLXStatus& status, const StrangersCallback& onComplete);
     void updateSentGiftCountForUsers(const UserList& users);

@@ -168,6 +168,10 @@ const std::map<std::string, Value, std::less<>>& SocialConnectionManager::neighb
     return isOff() ? _neighborGameData : KPLXManager::instance().neighborGameData();
 }
 
+EventDispatcher& SocialConnectionManager::events() {
+    return isOff() ? _idleEvents : KPLXManager::instance();
+}
+
 bool SocialConnectionManager::canAcceptGifts() {
     return !isOff() && KPLXManager::instance().canAcceptGifts();
 }

@@ -54,6 +54,9 @@ public:
     void setInvitedUsers(UserList users);
     const RequestList& requests();
     const std::map<std::string, Value, std::less<>>& neighborGameData();
+    /// Sends `KPLXManager::NEIGHBOR_GAME_DATA_CHANGE` when the neighbours' game data has changed; nothing
+    /// while the SDK is off.
+    EventDispatcher& events();
 
     bool canAcceptGifts();
     std::int32_t getGiftAcceptsRemaining();
@@ -117,6 +120,7 @@ private:
     UserList _invitedUsers;
     RequestList _requests;
     std::map<std::string, Value, std::less<>> _neighborGameData;
+    EventDispatcher _idleEvents;
     KPLXSocialNetwork _fbNetwork{KPLXSocialNetwork::FACEBOOK};
     KPLXSocialNetwork _gcNetwork{KPLXSocialNetwork::GAMECENTER};
     KPLXSocialNetwork _commNetwork{KPLXSocialNetwork::COMMUNITY};

@@ -1,10 +1,13 @@
 #include "game/module/social/pages/BaseSocialWindowPage.h"
 
+#include "foundation/Utilities.h"
+#include "game/module/social/util/SocialFilterController.h"
 #include "hud/Shortcuts.h"
 #include "platform/display/DisplayEvents.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
+#include "system/ui/gesture/GestureCarousel.h"
 
 #include <cctype>
 
@@ -19,6 +22,26 @@ constexpr double DIMMED_ALPHA = 0.35;
 } // namespace
 
 void BaseSocialWindowPage::init(const std::shared_ptr<MovieClip>&) {}
+
+BaseSocialWindowPage::PeopleList::PeopleList() = default;
+BaseSocialWindowPage::PeopleList::PeopleList(PeopleList&&) noexcept = default;
+BaseSocialWindowPage::PeopleList::~PeopleList() = default;
+
+BaseSocialWindowPage::PeopleList BaseSocialWindowPage::setupPeopleList(
+    MovieClip& clip, Callback<> onFilterChange, std::string_view listClip,
+    std::shared_ptr<ui::IGestureItemFactory> factory) {
+    Utilities::setDynamicText(clip, true);
+    setupSearch();
+    PeopleList list;
+    if (auto* strip = clip.findClip("socialFilters_mc"))
+        list.filters = std::make_unique<SocialFilterController>(*strip, std::move(onFilterChange));
+    if (auto* footprint = clip.findClip(std::string(listClip) + ".carouselFootprint_mc")) {
+        list.carousel = std::make_unique<ui::GestureCarousel>();
+        list.carousel->setup(*footprint, std::move(factory), ui::GestureCarousel::VERTICAL_MODE);
+        list.carousel->setupScrollBar(clip);
+    }
+    return list;
+}
 
 void BaseSocialWindowPage::destroy() {
     expire();

@@ -14,7 +14,14 @@ class MovieClip;
 class TextField;
 } // namespace mirel::display
 
+namespace mirel::ui {
+class GestureCarousel;
+class IGestureItemFactory;
+} // namespace mirel::ui
+
 namespace mirel::game {
+
+class SocialFilterController;
 
 /// What the social window knows of its pages.
 class ISocialWindowPage {
@@ -58,7 +65,23 @@ public:
     static std::string labelOfFrame(const display::MovieClip& clip, int frame);
 
 protected:
+    /// The network filter strip and the list of a page that lists people; either is null where the page's
+    /// clip lacks it.
+    struct PeopleList {
+        PeopleList();
+        PeopleList(PeopleList&&) noexcept;
+        ~PeopleList();
+
+        std::unique_ptr<SocialFilterController> filters;
+        std::unique_ptr<ui::GestureCarousel> carousel;
+    };
+
     virtual void setupUI() {}
+    /// What the pages that list people set up alike: the clip's texts, the search box, the filter strip over
+    /// `socialFilters_mc`, which calls `onFilterChange`, and a vertical list of `factory`'s rows on the
+    /// footprint inside the clip `listClip`, with its scroll bar from the page clip.
+    PeopleList setupPeopleList(display::MovieClip& clip, Callback<> onFilterChange, std::string_view listClip,
+                               std::shared_ptr<ui::IGestureItemFactory> factory);
     virtual display::MovieClip* getSearchMC() const { return nullptr; }
     /// Rebuilds the page's list for the search text. Answers whether the text is a search: neither empty nor
     /// the placeholder.

@@ -88,14 +88,17 @@ void SocialFriendListItem::updateUI() {
     if (auto* gift = _sprite->find("gift_btn"))
         gift->addEventListener(MouseEvent::CLICK, this, [this] { _actionCallback("sendGift", _user); });
 
+    showLevel();
+    _photo.show(_sprite->findClip("image_mc"), _user, _network);
+}
+
+void SocialFriendListItem::showLevel() {
     const Value* data = _user ? gameDataOf(_user->gameAccountID()) : nullptr;
     const std::string level = data ? (*data)["level"].toText() : std::string();
-    const bool showLevel = !level.empty() && level != "0";
-    _sprite->setChildVisible("level_txt", showLevel);
-    if (showLevel)
+    const bool shown = !level.empty() && level != "0";
+    _sprite->setChildVisible("level_txt", shown);
+    if (shown)
         _sprite->setChildHtml("level_txt", hud::textOf("LEVEL_LABEL") + " " + escapeHtml(level));
-
-    _photo.show(_sprite->findClip("image_mc"), _user, _network);
 }
 
 void SocialFriendListItemFactory::fill(SocialFriendListItem& item, const std::shared_ptr<KPLXUser>& user) {
@@ -135,20 +138,16 @@ void SocialWindowPageFriends::init(const std::shared_ptr<MovieClip>& clip) {
 
 void SocialWindowPageFriends::setupUI() {
     _usersToList.clear();
-    Utilities::setDynamicText(*_clip, true);
     hud::onClick(*_clip, "add_btn", this, &SocialWindowPageFriends::onInvitePressed);
-    setupSearch();
-    if (auto* strip = _clip->findClip("socialFilters_mc"))
-        _socialFilterController = std::make_unique<SocialFilterController>(
-            *strip, Callback<>(this, &SocialWindowPageFriends::onChangeFilter));
     _friendListItemFactory = std::make_shared<SocialFriendListItemFactory>();
     _friendListItemFactory->setActionCallback({this, &SocialWindowPageFriends::friendListItemActionCallback});
     _friendListItemFactory->setFBFriendLookup(&_fbFriendsLookup);
-    if (auto* footprint = _clip->findClip("friendsListCarousel_mc.carouselFootprint_mc")) {
-        _friendsCarousel = std::make_unique<ui::GestureCarousel>();
-        _friendsCarousel->setup(*footprint, _friendListItemFactory, ui::GestureCarousel::VERTICAL_MODE);
-        _friendsCarousel->setupScrollBar(*_clip);
-    }
+    auto list = setupPeopleList(*_clip, {this, &SocialWindowPageFriends::onChangeFilter}, "friendsListCarousel_mc",
+                                _friendListItemFactory);
+    _socialFilterController = std::move(list.filters);
+    _friendsCarousel = std::move(list.carousel);
+    SocialConnectionManager::instance().events().addEventListener(KPLXManager::NEIGHBOR_GAME_DATA_CHANGE, this,
+                                                                  &SocialWindowPageFriends::onGameData);
 }
 
 void SocialWindowPageFriends::onActivate(const std::optional<std::string>&) {
@@ -203,6 +202,11 @@ bool SocialWindowPageFriends::passes(const KPLXUser& neighbour,
 
 void SocialWindowPageFriends::onChangeFilter() {
     performSearch({});
+}
+
+void SocialWindowPageFriends::onGameData() {
+    if (_friendsCarousel)
+        _friendsCarousel->refresh();
 }
 
 void SocialWindowPageFriends::friendListItemActionCallback(const std::string& action,
@@ -283,6 +287,7 @@ void SocialWindowPageFriends::destroy() {
     if (_clip)
         if (auto* add = _clip->find("add_btn"))
             add->removeEventListeners(this);
+    SocialConnectionManager::instance().events().removeEventListeners(this);
     _usersToList.clear();
     _friendsCarousel = nullptr;
     _friendListItemFactory = nullptr;

@@ -22,11 +22,14 @@ public:
 
     void setData(const std::shared_ptr<KPLXUser>& user, bool stranger);
     void reset() override;
+    /// Shows the level again, which may come after the row.
+    void update() override { showLevel(); }
     void setActionCallback(ActionCallback callback) { _actionCallback = std::move(callback); }
 
 private:
     void onCreated() override;
     void updateUI();
+    void showLevel();
 
     ActionCallback _actionCallback;
     std::shared_ptr<KPLXUser> _user;
@@ -83,6 +86,7 @@ protected:
 private:
     bool passes(const KPLXUser& neighbour, const std::optional<std::string>& search) const;
     void onChangeFilter();
+    void onGameData();
     void friendListItemActionCallback(const std::string& action, const std::shared_ptr<KPLXUser>& user);
     void onInvitePressed();
     void visitError(const std::string& reason);

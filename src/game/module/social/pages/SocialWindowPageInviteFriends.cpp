@@ -30,22 +30,14 @@ void SocialWindowPageInviteFriends::init(const std::shared_ptr<MovieClip>& clip)
 }
 
 void SocialWindowPageInviteFriends::setupUI() {
-    Utilities::setDynamicText(*_clip, true);
     hud::onClick(*_clip, "ok_btn", this, &SocialWindowPageInviteFriends::send);
     hud::onClick(*_clip, "selectAll_btn", this, &SocialWindowPageInviteFriends::selectAll);
-    setupSearch();
-    if (auto* strip = _clip->findClip("socialFilters_mc"))
-        _filters = std::make_unique<SocialFilterController>(
-            *strip, Callback<>(this, &SocialWindowPageInviteFriends::rebuild));
-
     _factory = std::make_shared<SocialFriendSelectItemFactory>();
     _factory->setActionCallback({this, &SocialWindowPageInviteFriends::onRowToggled});
     _factory->setSelectedData(&_selection);
-    if (auto* footprint = _clip->findClip("InviteCarousel_mc.carouselFootprint_mc")) {
-        _carousel = std::make_unique<ui::GestureCarousel>();
-        _carousel->setup(*footprint, _factory, ui::GestureCarousel::VERTICAL_MODE);
-        _carousel->setupScrollBar(*_clip);
-    }
+    auto list = setupPeopleList(*_clip, {this, &SocialWindowPageInviteFriends::rebuild}, "InviteCarousel_mc", _factory);
+    _filters = std::move(list.filters);
+    _carousel = std::move(list.carousel);
 }
 
 void SocialWindowPageInviteFriends::onActivate(const std::optional<std::string>&) {
