@@ -133,9 +133,9 @@ TEST_F(HogRows, ALeaderboardTextBecomesTheScenesFriendsInOrder) {
     HogLeaderboardCreator{"hall_sc_highScore,a1/300,,b2/120,c3"};
     const auto& board = scene("hall_sc").leaderboard();
     ASSERT_EQ(board.size(), 3u);
-    EXPECT_EQ(board[0], (AllyLeaderboardItem{"Ada", "hall_sc", 300, ""}));
-    EXPECT_EQ(board[1], (AllyLeaderboardItem{"Bo", "hall_sc", 120, ""}));
-    EXPECT_EQ(board[2].score, 0);
+    EXPECT_EQ(board[0], AllyLeaderboardItem("Ada", "hall_sc", 300));
+    EXPECT_EQ(board[1], AllyLeaderboardItem("Bo", "hall_sc", 120));
+    EXPECT_EQ(board[2].value, 0);
     HogLeaderboardCreator{"hall_sc_highScore"};
     EXPECT_TRUE(scene("hall_sc").leaderboard().empty());
     EXPECT_EQ(changes, 2);

@@ -191,6 +191,7 @@ const Script::Verb Script::VERBS[] = {
     {"expect objects", &Script::expectObjects},
     {"expect window", &Script::expectWindow},
     {"expect text", &Script::expectText},
+    {"expect picture", &Script::expectPicture},
     {"expect reply", &Script::expectReply},
     {"expect console", &Script::expectConsole},
     {"expect error", &Script::expectError},
@@ -729,6 +730,37 @@ void Script::expectText(Arguments& arguments) {
             return Failure{path + " is no text field"};
         if (const std::string text = trim(replaceAll(field->text(), "\n", " ")); text != wanted)
             return Failure{fmt::format("it reads \"{}\"", text)};
+        return {};
+    });
+}
+
+namespace {
+
+/// Whether a bitmap with pixels shows in the object or below it.
+bool showsPicture(const display::DisplayObject& object) {
+    if (!object.visible() || object.alpha() <= 0)
+        return false;
+    if (const auto* bitmap = dynamic_cast<const display::Bitmap*>(&object))
+        return bitmap->bitmapData() && bitmap->bitmapData()->width() > 0 && bitmap->bitmapData()->height() > 0;
+    const auto* container = object.asContainer();
+    if (!container)
+        return false;
+    for (int i = 0; i < container->numChildren(); ++i) {
+        if (showsPicture(*container->getChildAt(i)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void Script::expectPicture(Arguments& arguments) {
+    insist([path = arguments.word()]() -> Result<void> {
+        const auto object = findShowing(path);
+        if (!object)
+            return object.failure();
+        if (!showsPicture(**object))
+            return Failure{path + " shows no picture"};
         return {};
     });
 }

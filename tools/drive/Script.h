@@ -87,6 +87,7 @@ private:
     void expectObjects(Arguments& arguments);
     void expectWindow(Arguments& arguments);
     void expectText(Arguments& arguments);
+    void expectPicture(Arguments& arguments);
     void expectReply(Arguments& arguments);
     void expectConsole(Arguments& arguments);
     void expectError(Arguments& arguments);

@@ -135,7 +135,8 @@ HogLeaderboardCreator::HogLeaderboardCreator(const std::string& leaderboard) {
         if (fields[i].empty())
             continue;
         const auto& ally = front.getAllyList().getAlly(before(fields[i], "/"));
-        entries.push_back({ally.label, sceneUid, toInt(parseInt(after(fields[i], "/"))), ally.picURL});
+        auto& entry = entries.emplace_back(ally.label, sceneUid, toInt(parseInt(after(fields[i], "/"))));
+        entry.picUrl = ally.picURL;
     }
     if (auto* scenes = front.getSceneCodec())
         scenes->getSceneType(sceneUid).setLeaderboard(std::move(entries));

@@ -7,11 +7,16 @@ namespace mirel::game {
 
 /// One friend's best score in a hidden-object scene.
 struct AllyLeaderboardItem {
-    std::string label;
-    std::string sceneUid;
-    std::int32_t score = 0;
+    AllyLeaderboardItem(std::string name, std::string scalar_uid, std::int32_t value)
+        : name(std::move(name)), scalar_uid(std::move(scalar_uid)), value(value) {}
+
+    std::string name;
     /// Empty for a friend without a picture.
     std::string picUrl;
+    /// The uid of the scene.
+    std::string scalar_uid;
+    /// The score.
+    std::int32_t value = 0;
 
     bool operator==(const AllyLeaderboardItem&) const = default;
 };

@@ -18,8 +18,8 @@ void SocialModule::setup() {
     model::Model::instance().allyList().requestFromPage();
 }
 
-std::shared_ptr<ui::IWindow> SocialModule::createWindow(const std::string& gotoUid) {
-    return create<SocialWindow>(gotoUid);
+std::shared_ptr<ui::IWindow> SocialModule::createWindow(const std::string& goToUid) {
+    return create<SocialWindow>(goToUid);
 }
 
 void SocialModule::openFromHud() {

@@ -14,7 +14,7 @@ public:
 
     /// Also asks the host page, where there is one, for the players who are the player's allies.
     void setup() override;
-    std::shared_ptr<ui::IWindow> createWindow(const std::string& gotoUid = {}) override;
+    std::shared_ptr<ui::IWindow> createWindow(const std::string& goToUid = {}) override;
 
     /// Opens the window as a HUD button would, from normal play.
     void openFromHud();

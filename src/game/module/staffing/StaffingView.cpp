@@ -8,6 +8,7 @@
 #include "game/module/social/RWTManager.h"
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
+#include "hud/UIHelper.h"
 #include "iso/world/BuildableService.h"
 #include "model/Model.h"
 #include "model/content/CoreCodecs.h"
@@ -104,7 +105,12 @@ void StaffingCard::fill() {
 
     const bool hired = _occupant == OCCUPANT_NPC;
     _sprite->gotoAndStop(hired ? "_NPCSTAFF" : "_FILLED");
-    _sprite->setChildHtml("friendName_txt", hired ? hud::textOf("Staffing_NpcName") : escapeHtml(ally.label));
+    // A friend's own name, which may be longer than the card: cut, never wrapped out of it.
+    if (hired)
+        _sprite->setChildHtml("friendName_txt", hud::textOf("Staffing_NpcName"));
+    else
+        hud::UIHelper::setFittedName(_sprite->findText("friendName_txt"), ally.label,
+                                     [](std::string_view name) { return escapeHtml(name); });
     _sprite->setChildHtml("jobtitle_txt", _jobTitle);
     if (ally.picURL.empty())
         return Log::info("pic URL null for: " + ally.label);

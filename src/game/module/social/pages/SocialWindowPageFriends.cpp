@@ -64,7 +64,7 @@ void SocialFriendListItem::onCreated() {
 
 void SocialFriendListItem::setData(const std::shared_ptr<KPLXUser>& user, bool stranger) {
     _user = user;
-    _stranger = stranger;
+    _isStranger = stranger;
     updateUI();
 }
 
@@ -76,7 +76,7 @@ void SocialFriendListItem::reset() {
 
 void SocialFriendListItem::updateUI() {
     reset();
-    _network = showPerson(*_sprite, _sprite->findText("name_txt"), _user, _stranger);
+    _assocSN = showPerson(*_sprite, _sprite->findText("name_txt"), _user, _isStranger);
 
     if (auto* visit = _sprite->find("visit_btn")) {
         visit->addEventListener(MouseEvent::CLICK, this, [this] { _actionCallback("visit", _user); });
@@ -89,7 +89,7 @@ void SocialFriendListItem::updateUI() {
         gift->addEventListener(MouseEvent::CLICK, this, [this] { _actionCallback("sendGift", _user); });
 
     showLevel();
-    _photo.show(_sprite->findClip("image_mc"), _user, _network);
+    _photo.show(_sprite->findClip("image_mc"), _user, _assocSN);
 }
 
 void SocialFriendListItem::showLevel() {
@@ -103,7 +103,7 @@ void SocialFriendListItem::showLevel() {
 
 void SocialFriendListItemFactory::fill(SocialFriendListItem& item, const std::shared_ptr<KPLXUser>& user) {
     item.setActionCallback(_actionCallback);
-    item.setData(user, !user || !isFacebookFriend(_fbFriends, *user));
+    item.setData(user, !user || !isFacebookFriend(_fbFriendLookup, *user));
 }
 
 // The page.

@@ -33,8 +33,8 @@ private:
 
     ActionCallback _actionCallback;
     std::shared_ptr<KPLXUser> _user;
-    bool _stranger = false;
-    KPLXSocialNetwork _network;
+    bool _isStranger = false;
+    KPLXSocialNetwork _assocSN;
     SocialPhoto _photo;
 };
 
@@ -43,7 +43,7 @@ class SocialFriendListItemFactory
     : public ui::PooledItemFactory<std::shared_ptr<KPLXUser>, SocialFriendListItem> {
 public:
     /// The page's set, which outlives the factory.
-    void setFBFriendLookup(const std::set<std::string>* kplxIds) { _fbFriends = kplxIds; }
+    void setFBFriendLookup(const std::set<std::string>* kplxIds) { _fbFriendLookup = kplxIds; }
     void setActionCallback(SocialFriendListItem::ActionCallback callback) {
         _actionCallback = std::move(callback);
     }
@@ -52,7 +52,7 @@ private:
     std::shared_ptr<SocialFriendListItem> makeItem() override { return create<SocialFriendListItem>(); }
     void fill(SocialFriendListItem& item, const std::shared_ptr<KPLXUser>& user) override;
 
-    const std::set<std::string>* _fbFriends = nullptr;
+    const std::set<std::string>* _fbFriendLookup = nullptr;
     SocialFriendListItem::ActionCallback _actionCallback;
 };
 

@@ -89,7 +89,7 @@ void SocialRequestListItem::updateUI() {
         BaseSocialWindowPage::rowName(after(_data->type.toString(), "REQUEST_TYPE_") + "_" + name));
     hud::UIHelper::setFittedName(_sprite->findText("name_txt"), name,
                                  [](std::string_view text) { return escapeHtml(text); });
-    _network = sender ? social.getPreferredNetwork(*sender) : social.commNetwork();
+    _assocSN = sender ? social.getPreferredNetwork(*sender) : social.commNetwork();
 
     std::optional<std::string> description;
     const GiftType* gift = nullptr;
@@ -116,7 +116,8 @@ void SocialRequestListItem::updateUI() {
             field->setY(_originalY);
             hud::UIHelper::setFittedText(field, *description);
         }
-        _photo.show(_sprite->findClip("image"), _data->sender, _network);
+        if (!_photo.show(_sprite->findClip("image"), _data->sender, _assocSN))
+            Log::warn("error getting photo for " + name);
         if (gift)
             _icon.show(_sprite->findClip("icon_mc.picture"),
                        loading::CMS::getFileUri("icons/" + gift->image));

@@ -33,7 +33,7 @@ private:
 
     ActionCallback _actionCallback;
     std::shared_ptr<KPLXRequest> _data;
-    KPLXSocialNetwork _network;
+    KPLXSocialNetwork _assocSN;
     bool _isUserToGift = false;
     bool _acceptGiftEnabled = true;
     double _originalY = -1;

@@ -57,27 +57,30 @@ std::shared_ptr<Sprite> SocialPhoto::newFrame(DisplayObjectContainer& holder) {
     return _frame;
 }
 
-void SocialPhoto::show(DisplayObjectContainer* holder, const std::shared_ptr<KPLXUser>& user,
+bool SocialPhoto::show(DisplayObjectContainer* holder, const std::shared_ptr<KPLXUser>& user,
                        const KPLXSocialNetwork& network, Callback<> onLanded) {
-    if (!holder || !user)
-        return clear();
+    if (!holder || !user) {
+        clear();
+        return true;
+    }
     auto frame = newFrame(*holder);
     auto& social = SocialConnectionManager::instance();
     if (network.value() == social.commNetwork().value()) {
         const std::string address = strangerIconAddress();
-        if (address.empty())
-            return;
-        hud::loadPicture(address, {this, [this, onLanded](const std::shared_ptr<BitmapData>& picture) {
-                                       if (_frame && hud::UIHelper::fillHolder(_frame.get(), picture))
-                                           onLanded();
-                                   }});
-        return;
+        if (!address.empty())
+            hud::loadPicture(address, {this, [this, onLanded](const std::shared_ptr<BitmapData>& picture) {
+                                           if (_frame && hud::UIHelper::fillHolder(_frame.get(), picture))
+                                               onLanded();
+                                       }});
+        return true;
     }
     const Weak<Sprite> requested = frame.get();
-    social.getPhoto(network, user, frame, {this, [this, requested, onLanded] {
-                                               if (requested.get() && requested.get() == _frame.get())
-                                                   onLanded();
-                                           }});
+    return social
+        .getPhoto(network, user, frame, {this, [this, requested, onLanded] {
+                                             if (requested.get() && requested.get() == _frame.get())
+                                                 onLanded();
+                                         }})
+        .isSuccess();
 }
 
 } // namespace mirel::game

@@ -18,8 +18,8 @@ namespace mirel::game {
 class SocialPhoto : public Tracked {
 public:
     /// `holder`'s first child is its placeholder, which stays beneath. `onLanded` runs once this person's
-    /// picture is there.
-    void show(display::DisplayObjectContainer* holder, const std::shared_ptr<KPLXUser>& user,
+    /// picture is there. Answers false when the network refuses at once to send their photo.
+    bool show(display::DisplayObjectContainer* holder, const std::shared_ptr<KPLXUser>& user,
               const KPLXSocialNetwork& network, Callback<> onLanded = {});
     /// Drops the picture, and any that is still on its way.
     void clear();

@@ -420,9 +420,9 @@ void HogResultWindow::showLeaderboard() {
         _skin->setChildVisible(line, i < entries.size());
         if (i >= entries.size())
             continue;
-        hud::UIHelper::setFittedName(_skin->findText(line + ".name_txt"), entries[i].label,
+        hud::UIHelper::setFittedName(_skin->findText(line + ".name_txt"), entries[i].name,
                                      [](std::string_view name) { return escapeHtml(name); }, 4);
-        setText(*_skin, line + ".score_txt", fmt::format("{}", entries[i].score));
+        setText(*_skin, line + ".score_txt", fmt::format("{}", entries[i].value));
     }
 }
 
