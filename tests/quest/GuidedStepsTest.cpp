@@ -27,6 +27,7 @@
 #include "system/ui/ModalWindowManager.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace mirel::guided {
@@ -194,8 +195,9 @@ TEST_F(GuidedSteps, TheHintSlidesOffTheTextsBelowIt) {
     game.runFor(100ms);
     EXPECT_GE(hint.y(), line.y() + line.height());
 
-    // With texts down to the middle it goes to the bottom, and with texts everywhere it stays.
-    line.setSize(1024, 400);
+    // With texts down to the middle it goes to the bottom, above the bars there, and with texts everywhere
+    // it stays.
+    line.setSize(1024, 768 / 2 + 20 - line.y());
     game.runFor(100ms);
     EXPECT_GT(hint.y(), 768 / 2);
     line.setPosition(0, 0);
@@ -396,6 +398,84 @@ TEST_F(Tutorial, TheArrowOutlivesAWindowThatClosesWhileItOpens) {
     EXPECT_GT(arrow.width, 0) << "the window took the arrow's drawing with it";
     play("tap-pointer \n wait 1000 \n expect text Hint_mc.title_txt Pick it up");
 }
+
+/// The tutorial at the window sizes that players have: the hint keeps clear of the bars and the pointer.
+class TutorialAtSize : public Tutorial, public testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    TutorialAtSize() {
+        game.options().width = GetParam().first;
+        game.options().height = GetParam().second;
+    }
+
+    /// What the hint covers of the bars, the arrow and what the tutorial has lifted; empty when nothing.
+    static Strings coveredByHint() {
+        const auto hint = drive::findShowing("tutorial.Hint_mc");
+        if (!hint)
+            return {};
+        const Rectangle bounds = (*hint)->getBounds(nullptr);
+        std::vector<std::pair<std::string, const display::DisplayObject*>> kept;
+        const auto addParts = [&](const std::string& path) {
+            const auto bar = drive::findShowing(path);
+            const auto* container =
+                bar ? dynamic_cast<const display::DisplayObjectContainer*>(*bar) : nullptr;
+            for (int index = 0; container && index < container->numChildren(); ++index) {
+                if (const auto& part = container->getChildAt(index); part->visible())
+                    kept.emplace_back(path + "." + part->name(), part);
+            }
+        };
+        addParts("HUD_mc.TopBar_mc");
+        addParts("HUD_mc.contextMenu");
+        if (const auto friends = drive::findShowing("HUD_mc.friendBar_mc"))
+            kept.emplace_back("friend bar", *friends);
+        if (overlay().pointer().sprite()->isShowing())
+            kept.emplace_back("pointer", overlay().pointer().sprite().get());
+        if (const auto* lifted = overlay().liftedClip())
+            kept.emplace_back("lifted " + lifted->name(), lifted);
+
+        Strings covered;
+        for (const auto& [name, object] : kept) {
+            const Rectangle other = object->getBounds(nullptr);
+            if (!other.isEmpty() && other.intersects(bounds))
+                covered.push_back(name);
+        }
+        return covered;
+    }
+};
+
+TEST_P(TutorialAtSize, TheHintCoversNeitherTheBarsNorWhatItPointsAt) {
+    play(R"(story
+            start
+            expect window ConversationWindow
+            wait 1500
+            tap close_btn)");
+    std::set<std::string> titles;
+    for (int tap = 0; tap < 25; ++tap) {
+        play("wait 1500");
+        const std::string title = hintTitle();
+        EXPECT_THAT(coveredByHint(), IsEmpty()) << title << ", tap " << tap;
+        titles.insert(title);
+        // The last step shown is the bakery's Make button.
+        if (title == "Bake a loaf" && windows().activeWindow())
+            break;
+        // On a large screen the arrow over a drop ends above the spot that the driver taps below it: the drop
+        // itself is tapped then.
+        try {
+            play("tap-pointer");
+        } catch (const std::exception&) {
+            play("tap doober_mc");
+        }
+    }
+    EXPECT_THAT(titles,
+                testing::IsSupersetOf({"Sow the field", "Hurry it along", "Bring in the harvest",
+                                       "Pick it up", "Lift the mist", "Plant some flowers", "Bake a loaf"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TutorialAtSize,
+                         testing::Values(std::pair{960, 640}, std::pair{1024, 768}, std::pair{1280, 720},
+                                         std::pair{1920, 1080}),
+                         [](const auto& size) {
+                             return fmt::format("{}x{}", size.param.first, size.param.second);
+                         });
 
 /// A quest offered in its own skin, whose screens ask whom to play and the player's name first.
 class OwnOffer : public GuidedSteps {

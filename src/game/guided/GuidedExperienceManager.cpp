@@ -215,6 +215,11 @@ void GuidedExperienceManager::movePointerToShade(Point screenPoint) {
     arrow.setPosition(_modal.shade->globalToLocal(screenPoint));
 }
 
+const display::DisplayObject* GuidedExperienceManager::liftedClip() const {
+    const auto& clip = _stolenSpriteHolder.sprite();
+    return clip && clip->parent() == _sprite.get() ? clip.get() : nullptr;
+}
+
 Rectangle GuidedExperienceManager::getSpotlightHintRect() const {
     return _pointer->sprite()->getBounds(_modal.shade.get());
 }

@@ -85,6 +85,8 @@ public:
                      int pointerRotation = 0, display::DisplayObjectContainer* attachTarget = nullptr);
     void restoreStolenUI();
     void resetStolenDoobers();
+    /// The clip that is lifted above the shade now, or null.
+    const display::DisplayObject* liftedClip() const;
     /// Moves the lifted clip to where it would now be in its former parent.
     void updateStolenSprite();
     void justUpdateStolenSprite();

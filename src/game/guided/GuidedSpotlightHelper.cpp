@@ -159,9 +159,9 @@ void GuidedSpotlightHelper::cutHole(double spotSize) {
     GuidedExperienceManager& overlay = *hud::HUD::instance().guided();
     const Rectangle pointer = overlay.getSpotlightHintRect();
     _spotLight.stopCheck();
-    _spotLight.drawSpotLight(
-        *overlay.modal().shade, MARKER_COLOR,
-        {pointer.x + (pointer.width - spotSize) / 2, _beaconLocation->y, spotSize, spotSize});
+    const Rectangle spot{pointer.x + (pointer.width - spotSize) / 2, _beaconLocation->y, spotSize, spotSize};
+    _spotLight.drawSpotLight(*overlay.modal().shade, MARKER_COLOR, spot);
+    overlay.hints().setTarget(spot);
 }
 
 void GuidedSpotlightHelper::onPointerTapped() {

@@ -2,6 +2,7 @@
 
 #include "foundation/Log.h"
 #include "game/guided/GuidedExperienceManager.h"
+#include "game/module/contextMenu/ContextMenuModule.h"
 #include "game/module/quest/PlayerQuests.h"
 #include "gpurenderer/world/CoordinateConvertor.h"
 #include "gpurenderer/world/World.h"
@@ -35,7 +36,7 @@ HintControl::Spot spotOpposite(Point point) {
 }
 
 /// Where the texts that show are on the stage, but for those inside `skipped`: the overlay itself, and the
-/// top bar, which the hint may cover.
+/// top bar, which counts as a bar.
 /// `titles` gets the windows' titles once more, for a screen too small to keep clear of every text.
 void collectTexts(const display::DisplayObject& object,
                   std::span<const display::DisplayObject* const> skipped, std::vector<Rectangle>& bounds,
@@ -54,10 +55,57 @@ void collectTexts(const display::DisplayObject& object,
     }
 }
 
-const Rectangle* firstOverlap(const std::vector<Rectangle>& texts, const Rectangle& hint) {
-    const auto found =
-        std::ranges::find_if(texts, [&](const Rectangle& text) { return text.intersects(hint); });
-    return found == texts.end() ? nullptr : &*found;
+const Rectangle* firstOverlap(const std::vector<Rectangle>& rectangles, const Rectangle& hint) {
+    const auto found = std::ranges::find_if(rectangles, [&](const Rectangle& other) {
+        return other.width > 0 && other.height > 0 && other.intersects(hint);
+    });
+    return found == rectangles.end() ? nullptr : &*found;
+}
+
+/// The showing parts of a bar, each apart, so that the gaps between them stay free.
+void addParts(const display::DisplayObject* bar, std::vector<Rectangle>& parts) {
+    const auto* container = dynamic_cast<const display::DisplayObjectContainer*>(bar);
+    if (!container || !container->isShowing())
+        return;
+    for (int index = 0; index < container->numChildren(); ++index) {
+        if (const auto& part = container->getChildAt(index); part->visible() && part->alpha() > 0)
+            parts.push_back(part->getBounds(nullptr));
+    }
+}
+
+/// The bars that take taps: the top bar, the menu strip and the friend bar. A window's shade may dim them,
+/// but they still show.
+std::vector<Rectangle> barsOnStage() {
+    std::vector<Rectangle> parts;
+    const hud::HUD& hud = hud::HUD::instance();
+    const display::MovieClip* layers = hud.sprite();
+    if (!layers)
+        return parts;
+    display::DisplayObject* bars[] = {hud.topBar() ? hud.topBar()->sprite().get() : nullptr,
+                                      game::ContextMenuModule::instance().container(),
+                                      layers->find("friendBar_mc")};
+    for (const auto* bar : bars)
+        addParts(bar, parts);
+    return parts;
+}
+
+/// Slides the hint down from where it is, or up, off every rectangle of the lists; none when that would take
+/// it past the limit.
+std::optional<double> slideClear(Rectangle hint, bool down,
+                                 std::initializer_list<const std::vector<Rectangle>*> lists, double limit) {
+    constexpr double GAP = 4;
+    for (;;) {
+        const Rectangle* hit = nullptr;
+        for (const auto* list : lists) {
+            if ((hit = firstOverlap(*list, hint)))
+                break;
+        }
+        if (!hit)
+            return hint.y;
+        hint.y = down ? hit->bottom() + GAP : hit->y - hint.height - GAP;
+        if (down ? hint.bottom() > limit : hint.y < limit)
+            return std::nullopt;
+    }
 }
 
 } // namespace
@@ -68,12 +116,14 @@ void HintControl::placeHint(std::optional<Point> point) {
 
 void HintControl::placeHintEnum(Spot spot) {
     openWindow();
+    _target.reset();
     advanceHintFrame();
     setPositionEnum(spot);
 }
 
 void HintControl::placeDooberHint(Point point) {
     hud::HintWindow& window = openWindow();
+    _target.reset();
     // For the quest giver's picture.
     advanceHintFrame();
     window.sprite()->setChildHtml("verb_txt", "");
@@ -95,6 +145,7 @@ hud::HintWindow& HintControl::openWindow() {
 }
 
 void HintControl::removeHint() {
+    _target.reset();
     if (const auto window = std::exchange(_hintWindow, nullptr)) {
         window->sprite()->removeFromParent();
         releaseAtFrameEnd(window);
@@ -123,6 +174,11 @@ void HintControl::advanceHintFrame() {
         _hintWindow->setData(model::player().quests().findGuidedQuest().get());
 }
 
+void HintControl::setTarget(const Rectangle& target) {
+    _target = hud::HUD::instance().guided()->modal().shade->concatenatedMatrix().apply(target);
+    _updatePosition();
+}
+
 void HintControl::setDimensions(int width, int height) {
     _stageWidth = width;
     _stageHeight = height;
@@ -143,73 +199,107 @@ void HintControl::_updatePosition() {
         return;
     _hintWindow->fitScreen();
     display::MovieClip& skin = *_hintWindow->sprite();
+    const bool atCorner = _hintPosition >= _HINT_TOP_LEFT && _hintPosition <= _HINT_BOTTOM_RIGHT;
+    if (!atCorner || !skin.stage()) {
+        placeAtSpot();
+        return;
+    }
+
+    // On a small screen a full-sized hint may find no room between the bars and the target: it shrinks a
+    // little rather than cover them.
+    const double fitted = skin.scaleX();
+    const Obstacles obstacles = findObstacles();
+    for (const double shrink : {1.0, 0.9, 0.8, 0.7}) {
+        skin.setScale(fitted * shrink);
+        if (placeClear(obstacles))
+            return;
+    }
+    skin.setScale(fitted);
+    placeAtSpot();
+}
+
+HintControl::Corner HintControl::placeAtSpot() {
+    display::MovieClip& skin = *_hintWindow->sprite();
     const double scale = skin.scaleX();
     const double left = (_stageWidth - hud::HUD::HUD_INIT_WIDTH * scale) / 2.0;
     const double right = left + skin.width();
-    const double top = 20 * scale;
-    const double bottom = _stageHeight - skin.height() - 15 * scale;
-
+    // Clear of the right edge, whose frame would otherwise be cut off.
+    const auto clamped = [&](double x) { return std::min(x, _stageWidth - skin.width() - 15 * scale); };
+    const bool atRight = _hintPosition == _HINT_TOP_RIGHT || _hintPosition == _HINT_BOTTOM_RIGHT;
+    const Corner corner{.top = 20 * scale,
+                        .bottom = _stageHeight - skin.height() - 15 * scale,
+                        .x = clamped(atRight ? right : left),
+                        .otherX = clamped(atRight ? left : right),
+                        .atTop = _hintPosition == _HINT_TOP_LEFT || _hintPosition == _HINT_TOP_RIGHT};
     switch (_hintPosition) {
     case _HINT_TOP_LEFT:
-        skin.setPosition(left, top);
-        break;
     case _HINT_TOP_RIGHT:
-        skin.setPosition(right, top);
-        break;
     case _HINT_BOTTOM_LEFT:
-        skin.setPosition(left, bottom);
-        break;
     case _HINT_BOTTOM_RIGHT:
-        skin.setPosition(right, bottom);
+        skin.setPosition(corner.x, corner.atTop ? corner.top : corner.bottom);
         break;
     case _HINT_CENTER:
         skin.setPosition((_stageWidth - skin.width()) / 2, (_stageHeight - skin.height()) / 2);
         break;
     default:
         Log::error("HintControl::_updatePosition() - unhandled hint position");
+        skin.setX(clamped(skin.x()));
     }
-    // Clear of the right edge, whose frame would otherwise be cut off.
-    skin.setX(std::min(skin.x(), _stageWidth - skin.width() - 15 * scale));
-    if (_hintPosition != _HINT_CENTER && skin.stage())
-        keepClearOfTexts(top, bottom);
+    return corner;
 }
 
-/// Slides the hint off the texts that it would cover, such as a window's title or a mode bar's line, towards
-/// the middle; when that would take it past the middle, it tries the other edge. When neither edge is clear
-/// of every text, as on a small screen under a tall window, it keeps clear of the windows' titles alone;
-/// failing that too, it stays put.
-void HintControl::keepClearOfTexts(double top, double bottom) {
-    display::MovieClip& skin = *_hintWindow->sprite();
-    const display::DisplayObject* skipped[] = {
-        hud::HUD::instance().guided()->sprite().get(),
-        hud::HUD::instance().topBar() ? hud::HUD::instance().topBar()->sprite().get() : nullptr};
-    std::vector<Rectangle> texts;
-    std::vector<Rectangle> titles;
-    collectTexts(*skin.stage(), skipped, texts, titles);
+HintControl::Obstacles HintControl::findObstacles() const {
+    auto& hud = hud::HUD::instance();
+    auto& overlay = *hud.guided();
+    const display::DisplayObject* skipped[] = {overlay.sprite().get(),
+                                               hud.topBar() ? hud.topBar()->sprite().get() : nullptr};
+    Obstacles found;
+    collectTexts(*_hintWindow->sprite()->stage(), skipped, found.texts, found.titles);
 
-    const double height = skin.height();
+    found.kept = barsOnStage();
+    if (overlay.pointer().sprite()->isShowing())
+        found.kept.push_back(overlay.pointer().reach());
+    if (const auto* lifted = overlay.liftedClip(); lifted && lifted->isShowing())
+        found.kept.push_back(lifted->getBounds(nullptr));
+    if (_target)
+        found.kept.push_back(*_target);
+    return found;
+}
+
+/// Puts the hint at its corner, clear of the bars that take taps and of what the step points at, and slides
+/// it off the texts that it would cover, such as a window's title or a mode bar's line, towards the middle.
+/// When that would take it past the middle it tries the other edge, then the other side. When no place is
+/// clear of every text, as on a small screen under a tall window, it keeps clear of the windows' titles
+/// alone, and failing that of the bars and the target alone, anywhere on the screen. It answers whether it
+/// found a place.
+bool HintControl::placeClear(const Obstacles& obstacles) {
+    display::MovieClip& skin = *_hintWindow->sprite();
+    const Corner corner = placeAtSpot();
+    // What the skin draws may begin beside its origin.
+    const Rectangle drawn = skin.getBounds(nullptr);
+    const Point offset{drawn.x - skin.x(), drawn.y - skin.y()};
+    const double height = drawn.height;
     const double middle = _stageHeight / 2.0;
-    const auto clearY = [&](bool fromTop) -> std::optional<double> {
-        Rectangle hint{skin.x(), fromTop ? top : bottom, skin.width(), height};
-        while (const Rectangle* text = firstOverlap(texts, hint)) {
-            hint.y = fromTop ? text->bottom() + 4 : text->y - height - 4;
-            if (fromTop ? hint.bottom() > middle + height / 2 : hint.y < middle - height / 2)
-                return std::nullopt;
-        }
-        return hint.y;
+    const std::vector<Rectangle> none;
+    struct Pass {
+        const std::vector<Rectangle>& texts;
+        bool nearTheEdge;
     };
-    const bool atTop = _hintPosition == _HINT_TOP_LEFT || _hintPosition == _HINT_TOP_RIGHT;
-    for (const bool onlyTitles : {false, true}) {
-        if (onlyTitles)
-            texts = titles;
-        auto y = clearY(atTop);
-        if (!y)
-            y = clearY(!atTop);
-        if (y) {
-            skin.setY(*y);
-            return;
+    for (const Pass pass : {Pass{obstacles.texts, true}, Pass{obstacles.titles, true}, Pass{none, false}}) {
+        for (const double x : {corner.x, corner.otherX}) {
+            for (const bool fromTop : {corner.atTop, !corner.atTop}) {
+                const Rectangle hint{x + offset.x, (fromTop ? corner.top : corner.bottom) + offset.y,
+                                     drawn.width, height};
+                const double limit = pass.nearTheEdge ? (fromTop ? middle + height / 2 : middle - height / 2)
+                                                      : (fromTop ? double(_stageHeight) : 0.0);
+                if (const auto y = slideClear(hint, fromTop, {&obstacles.kept, &pass.texts}, limit)) {
+                    skin.setPosition(x, *y - offset.y);
+                    return true;
+                }
+            }
         }
     }
+    return false;
 }
 
 } // namespace mirel::guided

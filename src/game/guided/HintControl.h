@@ -4,6 +4,7 @@
 #include "base/Geometry.h"
 
 #include <optional>
+#include <vector>
 
 namespace mirel::hud {
 class HintWindow;
@@ -29,6 +30,10 @@ public:
     void showCloseButton(bool show);
     void advanceHintFrame();
 
+    /// What the step points at besides the pointer and the lifted clip, such as a spot of the world, in the
+    /// shade's pixels. The hint keeps clear of it until the next placement.
+    void setTarget(const Rectangle& target);
+
     void setDimensions(int width, int height);
     void repositionHint(int width, int height, std::optional<Spot> spot = {});
     void setPositionEnum(Spot spot);
@@ -39,12 +44,30 @@ public:
     EventDispatcher& events() { return _events; }
 
 private:
+    /// Where the hint goes at its spot, and where on the other side.
+    struct Corner {
+        double top;
+        double bottom;
+        double x;
+        double otherX;
+        bool atTop;
+    };
+    /// What the hint keeps clear of: `kept` always, the texts where it can.
+    struct Obstacles {
+        std::vector<Rectangle> kept;
+        std::vector<Rectangle> texts;
+        std::vector<Rectangle> titles;
+    };
+
     hud::HintWindow& openWindow();
     void _updatePosition();
-    void keepClearOfTexts(double top, double bottom);
+    Corner placeAtSpot();
+    Obstacles findObstacles() const;
+    bool placeClear(const Obstacles& obstacles);
 
     std::shared_ptr<hud::HintWindow> _hintWindow;
     Spot _hintPosition = _HINT_TOP_LEFT;
+    std::optional<Rectangle> _target;
     int _stageWidth = 0;
     int _stageHeight = 0;
     EventDispatcher _events;

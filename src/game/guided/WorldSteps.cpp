@@ -287,8 +287,9 @@ void ExploreStep::_makeSpotlight(Point screenPoint) {
 
     const Rectangle pointer = overlay().getSpotlightHintRect();
     _spotLight.stopCheck();
-    _spotLight.drawSpotLight(*overlay().modal().shade, GuidedSpotlightHelper::MARKER_COLOR,
-                             {pointer.x + (pointer.width - side) / 2, pointer.y, side, side});
+    const Rectangle spot{pointer.x + (pointer.width - side) / 2, pointer.y, side, side};
+    _spotLight.drawSpotLight(*overlay().modal().shade, GuidedSpotlightHelper::MARKER_COLOR, spot);
+    overlay().hints().setTarget(spot);
 }
 
 void ExploreStep::stop() {

@@ -24,6 +24,11 @@ void Pointer::onCreated() {
         hud->addEventListener(HUD::BAD_CLICK, this, &Pointer::handleBadClick);
 }
 
+Rectangle Pointer::reach() const {
+    constexpr Rectangle ARROW{-40, -100, 80, 104};
+    return _sprite->concatenatedMatrix().apply(ARROW);
+}
+
 void Pointer::handleBadClick() {
     _sprite->gotoAndPlay(1);
 }

@@ -9,6 +9,9 @@ class Pointer : public Tracked {
 public:
     /// The skin "Pointer_mc", whose library must be loaded when the pointer is created.
     const std::shared_ptr<display::MovieClip>& sprite() const { return _sprite; }
+    /// Where on the stage the arrow may be drawn as it bobs, whatever its frame: it hangs above its tip and
+    /// rises by a fifth of its length.
+    Rectangle reach() const;
     void handleBadClick();
 
 private:
