@@ -2,13 +2,16 @@
 #include "drive/Script.h"
 #include "drive/Session.h"
 #include "game/module/gifts/GiftType.h"
+#include "game/module/market/Shop.h"
 #include "game/module/social/SocialConnectionManager.h"
 #include "game/module/social/pages/SocialWindowPageFriends.h"
 #include "game/module/social/pages/SocialWindowPageInviteFriends.h"
 #include "game/module/social/pages/SocialWindowPageSendGift.h"
 #include "game/module/social/util/SocialPhoto.h"
 #include "hud/HUD.h"
+#include "hud/Shortcuts.h"
 #include "iso/world/WorldModel.h"
+#include "loading/CMS.h"
 #include "model/Model.h"
 #include "model/player/PlayerData.h"
 #include "platform/display/Display.h"
@@ -212,6 +215,34 @@ TEST_F(SocialWindowTest, APhotoThatComesLateNeverLandsOnAnotherPersonsRow) {
     };
     EXPECT_TRUE(sameAs(second));
     EXPECT_FALSE(sameAs(first));
+}
+
+TEST_F(SocialWindowTest, AGiftIconThatComesLateNeverLandsOnAnotherGiftsRow) {
+    play(DeviceKind::IOS);
+    const std::string honey = loading::CMS::getFileUri("icons/honey.png");
+    const std::string pie = loading::CMS::getFileUri("icons/pie.png");
+    std::shared_ptr<display::BitmapData> piePicture;
+    hud::loadPicture(pie, {this, [&](const std::shared_ptr<display::BitmapData>& picture) { piePicture = picture; }});
+    ASSERT_TRUE(game.runUntil([&] { return piePicture != nullptr; }));
+
+    // A row asks for the honey, and is reused for the pie before the honey has come.
+    auto holder = create<display::Sprite>();
+    holder->addNew<display::Sprite>().graphics().beginFill(0xf3e2c0).drawRect(0, 0, 48, 48);
+    shop::Picture icon;
+    game.addFault("honey", standin::Fault::LATE);
+    icon.show(holder.get(), honey);
+    icon.show(holder.get(), pie);
+    game.runFor(1s);
+    game.clearFaults();
+    game.runFor(2s);
+    ASSERT_EQ(holder->numChildren(), 1);
+    const auto* shown = dynamic_cast<const display::Bitmap*>(holder->getChildAt(0));
+    ASSERT_TRUE(shown);
+    const auto& picture = *shown->bitmapData();
+    ASSERT_EQ(picture.width(), piePicture->width());
+    for (int y = 0; y < picture.height(); y += 4)
+        for (int x = 0; x < picture.width(); x += 4)
+            ASSERT_EQ(picture.getPixel32(x, y), piePicture->getPixel32(x, y)) << x << "," << y;
 }
 
 TEST_F(SocialWindowTest, AFailedAcceptAllLetsItsRequestsBeAnsweredAgain) {
