@@ -4,6 +4,10 @@
 #include "game/module/staffing/StaffingView.h"
 #include "gpurenderer/art/ArtAssetInstance.h"
 #include "gpurenderer/world/World.h"
+#include "game/module/editMode/MobileBuildModeManager.h"
+#include "gpurenderer/map/Map.h"
+#include "gpurenderer/world/CoordinateConvertor.h"
+#include "platform/display/Stage.h"
 #include "iso/BuildableManager.h"
 #include "iso/PlayMode.h"
 #include "iso/buildableStates/BuildableStateMachine.h"
@@ -299,6 +303,31 @@ TEST_F(BuildableTest, ACropShowsEachStageOfItsGrowth) {
     EXPECT_EQ(frame(), 3) << "after a restart";
     pass(9s);
     EXPECT_EQ(frame(), 4) << "ripe";
+}
+
+TEST_F(BuildableTest, ANewPurchaseLooksAtTheMistAndStartsOutInTheOpen) {
+    // Where the camera looks: open ground at the mist's edge, the lower one a patch that reaches into it.
+    const Point looks[] = {{66, 79}, {80, 66}, {69, 80}};
+    auto& ghost = engine::Command::instance().sPlace().cursorObjControl();
+    auto* map = gpurenderer::World::instance().getMap();
+    for (const Point look : looks) {
+        gpurenderer::World::instance().camera().move(look.x, look.y);
+        game.runFor(100ms);
+        manager().startPlacingItem(Model::instance().buildableCodec().getBuildable("bed"), 1, PlayMode::PLACE_NEW);
+        ASSERT_TRUE(game.runUntil([&] { return ghost.getGob(); }));
+        // The footprint starts at the ghost's tile; the clouds drift a few tiles further.
+        const int x = toInt(ghost.getGob()->x());
+        const int y = toInt(ghost.getGob()->y());
+        for (int row = y - 3; row < y + 2 + 3; ++row)
+            for (int column = x - 3; column < x + 2 + 3; ++column)
+                EXPECT_TRUE(map->isTileRevealed(column, row))
+                    << "looking at " << look.x << "," << look.y << ": " << column << "," << row << " is misty";
+        const Point screen = gpurenderer::CoordinateConvertor::convertFromTileToScreen({ghost.getGob()->x(), ghost.getGob()->y()});
+        EXPECT_TRUE(Rectangle(0, 0, display::Stage::instance().stageWidth(), display::Stage::instance().stageHeight())
+                        .contains(screen));
+        game::MobileBuildModeController::instance().cancelMovePlace();
+        ASSERT_TRUE(game.runUntil([&] { return !ghost.getGob(); }));
+    }
 }
 
 using ArtFrameTest = GameTest;

@@ -64,6 +64,8 @@ public:
     std::vector<int>* getTileIdMap() { return _tileIds ? &*_tileIds : nullptr; }
     std::vector<int>* getTileMaskMap() { return _mask ? &*_mask : nullptr; }
     bool isTileRevealed(int x, int y) const;
+    /// Whether the place has mist at all.
+    bool hasTileMask() const { return _mask.has_value(); }
     std::string getTile(int x, int y) const override;
     /// 0 off the map.
     int drawnId(int x, int y) const { return isOnMap(x, y) ? _drawnIds[indexOf(x, y)] : 0; }

@@ -7,6 +7,7 @@
 #include "engine/ui/UILayer.h"
 #include "engine/ui/UIMovieRef.h"
 #include "foundation/Log.h"
+#include "gpurenderer/map/Map.h"
 #include "gpurenderer/world/CoordinateConvertor.h"
 #include "gpurenderer/world/World.h"
 #include "platform/display/Stage.h"
@@ -77,6 +78,8 @@ Rectangle placementBand() {
 }
 
 constexpr Millis GHOST_GLIDE = 300ms;
+/// In tiles: how far the mist's clouds reach over the open ground beside it.
+constexpr int MIST_CLEARANCE = 4;
 
 } // namespace
 
@@ -89,18 +92,30 @@ Point MobileBuildModeManager::placementSpot(int side) {
                                             band.top() + 2 * CoordinateConvertor::TILE_HEIGHT * zoom,
                                             band.right() - side * CoordinateConvertor::TILE_WIDTH * zoom,
                                             band.bottom() - side * CoordinateConvertor::TILE_HEIGHT * zoom);
-    // What the camera looks at comes first. Else a spot with a tile of open ground all round is best, so that
-    // nothing in front of it hides it.
+    // What the camera looks at comes first, else the free spot nearest to it.
     const Point viewCentre = CoordinateConvertor::convertFromTileToScreen(iso::tileAtViewCentre());
     const Point origin = shown.contains(viewCentre) ? viewCentre : band.center();
     const Point middle = CoordinateConvertor::convertFromScreenToTile(origin);
-    const auto isFree = [side](Point tile, int margin) {
+    // Ground under the mist blocks, but its clouds drift over the open tiles beside it too, and what stands
+    // there is hidden.
+    const auto* map = gpurenderer::World::instance().getMap();
+    const int mistClearance = map && map->hasTileMask() ? MIST_CLEARANCE : 0;
+    const auto isFree = [side, map](Point tile, int margin, int clearance) {
         const int x = toInt(std::floor(tile.x));
         const int y = toInt(std::floor(tile.y));
-        return PhysicsFilter::getCollidingTiles(x - margin, y - margin, x + side + margin, y + side + margin).empty();
+        if (!PhysicsFilter::getCollidingTiles(x - margin, y - margin, x + side + margin, y + side + margin).empty())
+            return false;
+        if (clearance == 0)
+            return true;
+        for (int row = std::max(0, y - clearance); row < std::min(map->mapHeight(), y + side + clearance); ++row)
+            for (int column = std::max(0, x - clearance); column < std::min(map->mapWidth(), x + side + clearance);
+                 ++column)
+                if (!map->isTileRevealed(column, row))
+                    return false;
+        return true;
     };
-    const auto nearestFree = [&](int margin) -> std::optional<Point> {
-        constexpr int REACH = 12;
+    const auto nearestFree = [&](int margin, int clearance) -> std::optional<Point> {
+        constexpr int REACH = 20;
         std::optional<Point> best;
         double bestDistance = 0;
         for (int dy = -REACH; dy <= REACH; ++dy) {
@@ -110,7 +125,7 @@ Point MobileBuildModeManager::placementSpot(int side) {
                 const double distance = screen.distanceTo(origin);
                 if ((best && distance >= bestDistance) || !shown.contains(screen))
                     continue;
-                if (isFree(tile, margin)) {
+                if (isFree(tile, margin, clearance)) {
                     best = tile;
                     bestDistance = distance;
                 }
@@ -118,11 +133,14 @@ Point MobileBuildModeManager::placementSpot(int side) {
         }
         return best;
     };
-    if (shown.contains(origin) && isFree(middle, 0))
+    if (shown.contains(origin) && isFree(middle, 0, mistClearance))
         return middle;
-    if (const auto open = nearestFree(1))
-        return *open;
-    return nearestFree(0).value_or(middle);
+    // Open ground all round comes first, so that nothing in front of it hides it; clear of the clouds, then
+    // merely out of the mist.
+    for (const auto& [margin, clearance] : {std::pair(1, mistClearance), std::pair(0, mistClearance), std::pair(0, 0)})
+        if (const auto open = nearestFree(margin, clearance))
+            return *open;
+    return middle;
 }
 
 void MobileBuildModeManager::keepGhostInSight() {

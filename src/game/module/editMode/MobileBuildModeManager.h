@@ -48,8 +48,9 @@ public:
     /// Whether the menu bar gives the verbs of a placement. Otherwise buttons follow the ghost.
     static bool isMenuDriven();
 
-    /// Where a new object of `side` by `side` tiles starts out: what the camera looks at when that is free and
-    /// shows between the bar at the top and the placement strip, else the free spot nearest to it there.
+    /// Where a new object of `side` by `side` tiles starts out: what the camera looks at when that is free, clear
+    /// of the mist's clouds and shown between the bar at the top and the placement strip, else the free spot
+    /// nearest to it there. Never under the mist, unless nothing in sight is open.
     static Point placementSpot(int side);
     /// Glides the camera until the ghost is clear of the placement strip and of the bar at the top, where it
     /// can be seen, dragged and put down. Nothing happens while it is clear already, or held.
