@@ -61,8 +61,11 @@ protected:
     /// Talks conversations to their end and closes other windows, until none is open.
     void closeWindows() {
         for (int round = 0; round < 20 && windows().activeWindow(); ++round) {
-            if (ui::classNameOf(*windows().activeWindow()) == "ConversationWindow")
-                play("wait 1500 \n tap close_btn");
+            // A conversation of one step ends with its next button.
+            if (ui::classNameOf(*windows().activeWindow()) == "ConversationWindow") {
+                play("wait 1500");
+                play(drive::findShowing("close_btn") ? "tap close_btn" : "tap next_btn");
+            }
             else
                 windows().closeWindow();
             game.runFor(1s);

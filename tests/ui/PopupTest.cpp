@@ -166,6 +166,8 @@ TEST_F(PopupTest, AnExpiredQuestIsAnsweredOnceWhateverTheWindowsThatOfferIt) {
     start();
     session.call("cheat.player.reward", json(R"({"value": "30*GEMSTONE"})"));
     session.call("cheat.player.reward", json(R"({"value": "1*q_picnic"})"));
+    play("expect window ConversationWindow \n wait 1500 \n tap next_btn \n expect window QuestDescription \n wait 600 \n"
+         "tap ok_btn \n expect window none");
     session.skip(301s);
     session.runFor(1s);
     for (int window = 0; window < 2; ++window)

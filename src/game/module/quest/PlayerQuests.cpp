@@ -174,7 +174,9 @@ void PlayerQuests::checkQuestState(std::string_view uid) {
 
 void PlayerQuests::startNewQuest(QuestType& quest) {
     resetHooksOf(quest);
-    if (!quest.hasTag("@AUTO_START"))
+    // A timed quest's clock runs from its grant: waiting in the list for a tap, it could run out unseen.
+    const bool isRunningOut = getPlayerQuestProgress(quest.uid)->timeRemaining() > 0;
+    if (!quest.hasTag("@AUTO_START") && !isRunningOut)
         return;
     if (!hud::HUD::existing()) {
         _unresolved.push_back(quest.uid);

@@ -2,6 +2,7 @@
 
 #include "engine/CommandHandler.h"
 #include "foundation/Utilities.h"
+#include "game/module/quest/PlayerQuests.h"
 #include "game/module/quest/ui/QuestViews.h"
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
@@ -34,12 +35,19 @@ bool isSettled(const QuestType& quest) {
     return model::player().getScalar(endTimeScalar(quest)) == TimedQuestsModule::ENDTIME_SKIPPED_OR_DECLINED;
 }
 
+/// Whether the quest ran out while it still waited to be offered, never shown to the player.
+bool hasLapsed(const QuestType& quest) {
+    const auto progress = model::player().quests().getPlayerQuestProgress(quest.uid);
+    return progress && progress->isNew();
+}
+
 /// Offers to finish an expired quest for its price, in the boost window's skin. Closing it gives the quest
-/// up.
+/// up. One that ran out unseen is given up at no cost, and nothing is offered for it.
 class TimedQuestExpiredWindow : public Tracked, public ui::IWindow {
 public:
     void setData(std::string_view questUid) {
         _quest = &model::Model::instance().questCodec().getQuest(questUid);
+        _hasLapsed = hasLapsed(*_quest);
         ui::UIRegistry::instance().autoRetryGetSkin("BoostWindow_mc",
                                                     {this, &TimedQuestExpiredWindow::onSkin});
     }
@@ -51,26 +59,29 @@ public:
 private:
     void onSkin(const std::shared_ptr<DisplayObject>& skin) {
         _sprite = hud::asClip(skin);
-        if (_sprite->hasLabel("_expired"))
-            _sprite->gotoAndStop("_expired");
+        if (const char* state = _hasLapsed ? "_lapsed" : "_expired"; _sprite->hasLabel(state))
+            _sprite->gotoAndStop(state);
         Utilities::setDynamicText(*_sprite);
         _sprite->setChildHtml("title_txt", hud::textOf("TimedQuestExpired_st"));
         hud::UIHelper::setFittedText(_sprite->findText("desc_txt"), _quest->label->toString());
         for (const char* name : {"STRING_Boost_Or", "progress_mc", "or_txt", "speedUp1_mc"})
             _sprite->setChildVisible(name, false);
 
-        if (MovieClip* cost = _sprite->findClip("speedUp2_mc.cost"))
+        if (_hasLapsed)
+            _sprite->setChildVisible("speedUp2_mc", false);
+        else if (MovieClip* cost = _sprite->findClip("speedUp2_mc.cost"))
             ui::UseArtPopulateList(_quest->skipCost, {cost});
         showPicture(_sprite->findClip("image"), _quest->getIconURN());
         ui::RepeatingBackgroundMaker::autoFillPattern(_sprite.get());
         hud::onClick(*_sprite, "speedUp2_mc", this, &TimedQuestExpiredWindow::onSkip);
         hud::onClick(*_sprite, "close_btn", this, &TimedQuestExpiredWindow::onDecline);
+        hud::onClick(*_sprite, "ok_btn", this, &TimedQuestExpiredWindow::onDecline);
     }
 
     /// One answer a quest: a second window of the same quest, or a second tap, would offer what the rules
     /// have settled already.
     void onSkip() {
-        if (isSettled(*_quest))
+        if (_hasLapsed || isSettled(*_quest))
             return hud::HUD::instance().closeWindow();
         if (const auto missing = model::InventoryChecker::instance().checkHasInventoryList(_quest->skipCost))
             return hud::HUD::instance().notEnough(*missing);
@@ -85,6 +96,7 @@ private:
     }
 
     const QuestType* _quest = nullptr;
+    bool _hasLapsed = false;
     std::shared_ptr<MovieClip> _sprite;
 };
 
