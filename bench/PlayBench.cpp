@@ -20,6 +20,7 @@
 #include <fmt/format.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -194,41 +195,62 @@ void playWholeFrame(benchmark::State& state) {
 
 /// Play shown at 60 frames a second, its picture kept and painted only where it changed, beside whole
 /// drawings of the same play: the share of the screen painted, and the processor time of the whole process
-/// (the software GPU's threads too) for each second shown. The village living, then paused.
+/// (the software GPU's threads too) for each second shown, and of that the game's own part (all threads but
+/// the GPU driver's work). The village living, then paused.
+void measurePainting(benchmark::State& state, Session& game, int frames, bool windowKeepsBackBuffer) {
+    const double screen = double(renderer().targetWidth()) * renderer().targetHeight();
+    const double seconds = frames / double(platform::FrameLoop::FRAME_RATE);
+    const auto play = [&](const std::string& name, bool kept) {
+        renderer().setRetained(kept, windowKeepsBackBuffer);
+        double painted = 0;
+        const Seconds before = processTime();
+        const Seconds gameBefore = processGameTime();
+        for (int i = 0; i < frames; ++i) {
+            drawnFrame(game);
+            painted += double(renderer().stats().paintedPixels);
+        }
+        state.counters[name + "CpuMsPerS"] = ms(processTime() - before) / seconds;
+        state.counters[name + "GameMsPerS"] = ms(processGameTime() - gameBefore) / seconds;
+        state.counters[name + "Painted"] = painted / screen / frames;
+    };
+    renderer().measureDriver(true);
+    for (auto _ : state) {
+        for (const bool paused : {false, true}) {
+            engine::Command::instance().setPauseRender(paused);
+            const std::string name = paused ? "paused" : "living";
+            play(name + "Kept", true);
+            play(name + "Whole", false);
+        }
+        engine::Command::instance().setPauseRender(false);
+    }
+    // As the window was opened: offscreen it draws whole frames, on the desktop it keeps its picture.
+    renderer().setRetained(windowKeepsBackBuffer, windowKeepsBackBuffer);
+}
+
+/// The same offscreen, where the kept picture lies in a buffer of the renderer's own.
 void playPainting(benchmark::State& state) {
     Session game(playing());
     game.start();
     for (int i = 0; i < 60; ++i)
         drawnFrame(game);
+    measurePainting(state, game, 240, false);
+}
 
-    constexpr int FRAMES = 240;
-    const double screen = double(renderer().targetWidth()) * renderer().targetHeight();
-    const auto play = [&](bool kept) {
-        renderer().setRetained(kept);
-        double painted = 0;
-        const Seconds before = processTime();
-        for (int i = 0; i < FRAMES; ++i) {
-            drawnFrame(game);
-            painted += double(renderer().stats().paintedPixels);
-        }
-        const double seconds = FRAMES / double(platform::FrameLoop::FRAME_RATE);
-        return std::pair{ms(processTime() - before) / seconds, painted / screen / FRAMES};
-    };
-    const auto measurePlay = [&](const std::string& name) {
-        const auto [keptMs, keptShare] = play(true);
-        const auto [wholeMs, wholeShare] = play(false);
-        state.counters[name + "KeptCpuMsPerS"] = keptMs;
-        state.counters[name + "KeptPainted"] = keptShare;
-        state.counters[name + "WholeCpuMsPerS"] = wholeMs;
-        state.counters[name + "WholePainted"] = wholeShare;
-    };
-    for (auto _ : state) {
-        measurePlay("living");
-        engine::Command::instance().setPauseRender(true);
-        measurePlay("paused");
-        engine::Command::instance().setPauseRender(false);
+/// The same in a window on the desktop, as a player sees it: under X11 a software GPU keeps the window's back
+/// buffer through a swap, and the picture is kept there. Needs a display server, such as Xvfb.
+void playRealWindow(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("needs a display server: run it under Xvfb");
+        return;
     }
-    renderer().setRetained(false);
+    Options options = playing();
+    options.offscreen = false;
+    Session game(options);
+    game.start();
+    // The village settles: windows open at the start and the first pictures are made.
+    for (int i = 0; i < 12 * platform::FrameLoop::FRAME_RATE; ++i)
+        drawnFrame(game);
+    measurePainting(state, game, 10 * platform::FrameLoop::FRAME_RATE, true);
 }
 
 /// Opening the market, cold and then again: the slowest frame of each, beside a frame of plain play.
@@ -480,6 +502,7 @@ void playMinimised(benchmark::State& state) {
 BENCHMARK(playHour)->Arg(960)->Arg(1024)->Arg(1920)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(playLargeWindows)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(playPainting)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(playRealWindow)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(playWholeFrame)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(playOpenMarket)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(playWarmStart)

@@ -240,6 +240,22 @@ void Http::awaitSlowTransfers() {
     }
 }
 
+bool Http::moveTransfersOn(std::chrono::steady_clock::time_point deadline) {
+    const auto awaited = [](const auto& transfer) {
+        const auto state = transfer.lock();
+        return state && !state->answered && state->easy;
+    };
+    if (!std::ranges::any_of(_transfers, awaited))
+        return false;
+    using namespace std::chrono;
+    const auto left = ceil<milliseconds>(deadline - steady_clock::now());
+    if (left <= 0ms)
+        return false;
+    curl_multi_poll(_multi.get(), nullptr, 0, int(left.count()), nullptr);
+    advance();
+    return true;
+}
+
 bool Http::idle() const {
     return std::ranges::all_of(_transfers, [](const auto& transfer) {
         const auto state = transfer.lock();

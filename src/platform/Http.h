@@ -85,6 +85,10 @@ public:
     void waitUntilAnswered(std::chrono::milliseconds patience = std::chrono::seconds(10));
     /// Waits again for the transfers that outlasted their patience, once what held them back is gone.
     void awaitSlowTransfers();
+    /// For a main loop with time to spare before its next frame: waits, until `deadline` at the latest, for
+    /// the network, and moves the transfers on, so that an answer that comes meanwhile is delivered in the
+    /// next frame rather than the one after. Answers false at once when no transfer awaits its answer.
+    bool moveTransfersOn(std::chrono::steady_clock::time_point deadline);
 
     /// True when no transfer is waiting to be answered or delivered.
     bool idle() const;

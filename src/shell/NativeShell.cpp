@@ -5,6 +5,7 @@
 #include "iso/world/WorldLoader.h"
 #include "engine/Network.h"
 #include "engine/console/Diagnostics.h"
+#include "engine/loading/ExternalLoadingScreenMovie.h"
 #include "platform/native/AnalyticsHalf.h"
 #include "platform/native/NotificationsHalf.h"
 #include "platform/native/StandInStore.h"
@@ -93,6 +94,8 @@ void NativeShell::chooseTitleScreen() {
         titleScreen = "titlescreen_en";
     }
     engine::Network::instance().params.MOVIE_SPRITE_CLASS.set(titleScreen);
+    // The first loading screen shows it once the shell has settled; until then the frames are idle.
+    engine::ExternalLoadingScreenMovie::makeAhead(titleScreen);
 }
 
 void NativeShell::startSocialFeatures() {

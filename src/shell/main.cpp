@@ -5,6 +5,7 @@
 #include "platform/Device.h"
 #include "platform/FrameLoop.h"
 #include "platform/FrameRate.h"
+#include "platform/Http.h"
 #include "platform/Window.h"
 #include "shell/Mirel_Mobile.h"
 #include "shell/Properties.h"
@@ -52,7 +53,12 @@ public:
         // A draw that ran a little over is made up for; a long stall is not.
         if (drew)
             _drawDue = std::max(_drawDue + duration_cast<Clock::duration>(drawTime), now - 1ms);
-        std::this_thread::sleep_until(std::max(due, _drawDue));
+        const auto until = std::max(due, _drawDue);
+        // An answer that comes while the loop waits is read at once, and so delivered in the next frame.
+        if (auto* http = platform::Http::existing())
+            while (http->moveTransfersOn(until)) {
+            }
+        std::this_thread::sleep_until(until);
     }
 
     void sleepFor(Millis time) {

@@ -2,10 +2,13 @@
 #include "game/module/fogofwar/FoWBatch.h"
 #include "game/module/fogofwar/FoWModule.h"
 #include "game/module/fogofwar/FoWTileHelper.h"
+#include "game/module/fogofwar/FoWView.h"
 #include "gpurenderer/world/World.h"
 #include "iso/VillageTest.h"
+#include "platform/gpu/Scene.h"
 
 #include <numeric>
+#include <set>
 
 namespace mirel::game {
 namespace {
@@ -46,6 +49,30 @@ TEST(FogBatch, DriftsAlongItsOwnAxesOnly) {
     }
 }
 
+TEST(FogBatch, KeepsTimeWhileItsStepsAreNotShown) {
+    FoWType fog;
+    fog.movementRange = 10;
+    fog.movementSpeed = 0.125;
+    FoWBatch shownEachFrame("CLOCKWISE", fog);
+    FoWBatch shownLate("CLOCKWISE", fog);
+    for (int frame = 0; frame < 3; ++frame) {
+        shownEachFrame.drift();
+        shownLate.drift(false);
+        EXPECT_EQ(shownLate.position(), Point()) << frame;
+    }
+    shownEachFrame.drift();
+    shownLate.drift(true);
+    EXPECT_EQ(shownLate.position(), shownEachFrame.position());
+}
+
+void findBatches(gpu::DisplayObject& object, std::vector<FoWBatch*>& found) {
+    if (auto* batch = dynamic_cast<FoWBatch*>(&object))
+        found.push_back(batch);
+    if (auto* container = dynamic_cast<gpu::Sprite*>(&object))
+        for (const auto& child : container->children())
+            findBatches(*child, found);
+}
+
 class FogTest : public iso::VillageTest {
 protected:
     int cloudsAt(double x, double y) {
@@ -58,6 +85,37 @@ protected:
         return FoWModule::instance().getNumFogObjectsInView();
     }
 };
+
+/// Each step of the mist paints everything under it again, so all of its batches step in the same frames, and
+/// only a few times a second.
+TEST_F(FogTest, AllBatchesStepTogetherAFewTimesASecond) {
+    start();
+    std::vector<FoWBatch*> batches;
+    findBatches(gpu::Scene::instance().stage(), batches);
+    ASSERT_GE(batches.size(), 2u);
+
+    std::vector<int> stepped;
+    std::set<FoWBatch*> moved;
+    std::vector<Point> before;
+    for (int frame = 0; frame < 120; ++frame) {
+        before.clear();
+        for (const auto* batch : batches)
+            before.push_back(batch->position());
+        game.step();
+        for (std::size_t i = 0; i < batches.size(); ++i) {
+            if (batches[i]->position() != before[i]) {
+                moved.insert(batches[i]);
+                if (stepped.empty() || stepped.back() != frame)
+                    stepped.push_back(frame);
+            }
+        }
+    }
+    // Two seconds of drift: every batch moved, and only in frames a whole number of steps apart.
+    EXPECT_EQ(moved.size(), batches.size());
+    EXPECT_LE(stepped.size(), std::size_t(120 / FoWView::DRIFT_STEP_FRAMES));
+    for (std::size_t i = 1; i < stepped.size(); ++i)
+        EXPECT_EQ((stepped[i] - stepped[i - 1]) % FoWView::DRIFT_STEP_FRAMES, 0) << stepped[i];
+}
 
 TEST_F(FogTest, AMoveDuringAPassIsNotForgotten) {
     start();

@@ -39,6 +39,28 @@ TEST_F(WebLoaderTest, EachKindOfBadAnswerHasItsCode) {
         EXPECT_EQ(await(create<WebLoader>(url)).error.value().code, 2032) << url;
 }
 
+/// A main loop that waits for its next frame moves the transfers on meanwhile: an answer is delivered in the
+/// frame after its request, never inside one, and the wait ends at once when nothing is awaited.
+TEST_F(WebLoaderTest, AnAnswerThatComesBetweenFramesIsDeliveredInTheNext) {
+    auto& http = platform::Http::instance();
+    using Clock = std::chrono::steady_clock;
+    EXPECT_FALSE(http.moveTransfersOn(Clock::now() + 1s));
+
+    bool answered = false;
+    platform::HttpRequest request;
+    request.url = server.url() + "/flash_log?between";
+    const auto transfer =
+        http.start(std::move(request), {this, [&](platform::HttpResponse&) { answered = true; }});
+    const auto deadline = Clock::now() + 10s;
+    while (http.moveTransfersOn(deadline)) {
+    }
+    EXPECT_FALSE(answered) << "only a frame delivers";
+    EXPECT_LT(Clock::now(), deadline);
+    platform::FrameLoop::instance().step();
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(http.moveTransfersOn(Clock::now() + 1s));
+}
+
 TEST_F(WebLoaderTest, ALateAnswerTimesOutOnTheGamesClock) {
     patience = 0ms;
     server.addFault("manifest", Fault::LATE);

@@ -132,7 +132,7 @@ void Session::launch() {
 
     auto& window = platform::Window::instance();
     if (_options.window)
-        window.open({.width = _options.width, .height = _options.height, .offscreen = true});
+        window.open({.width = _options.width, .height = _options.height, .offscreen = _options.offscreen});
     else
         window.resize(_options.width, _options.height);
 

@@ -35,6 +35,8 @@ struct Options {
     Value config = Value::map();
     /// Without a window nothing needs a GPU, and screenshots lack the world.
     bool window = false;
+    /// With `window`, whether it is drawn in memory; a window on the desktop needs a display server.
+    bool offscreen = true;
     /// What the game runs as: the phones bring the stand-ins of their native halves.
     platform::DeviceKind device = platform::Device::startingKind();
 };

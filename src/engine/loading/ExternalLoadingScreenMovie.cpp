@@ -18,6 +18,8 @@ constexpr double MAX_OVERHANG = 1.08;
 
 struct LoadingScreens : Singleton<LoadingScreens> {
     bool anyEnded = false;
+    /// The clip whose pictures are made ahead, until the first screen shows.
+    std::shared_ptr<display::MovieClip> madeAhead;
 };
 
 Rectangle stageBox() {
@@ -25,6 +27,17 @@ Rectangle stageBox() {
 }
 
 } // namespace
+
+void ExternalLoadingScreenMovie::makeAhead(const std::string& symbol) {
+    auto movie = display::MovieLibrary::instance().createClip(symbol);
+    if (!movie)
+        return;
+    showLanguageFrame(*movie);
+    fit(*movie, movie->localBounds());
+    auto& stage = display::Stage::instance();
+    stage.prepare(*movie, stage);
+    LoadingScreens::instance().madeAhead = std::move(movie);
+}
 
 bool ExternalLoadingScreenMovie::isFirstLoad() const {
     return !LoadingScreens::instance().anyEnded;
@@ -86,11 +99,17 @@ void ExternalLoadingScreenMovie::setUp(std::shared_ptr<display::MovieClip> movie
                                  &ExternalLoadingScreenMovie::followProgress);
     }
 
-    const std::string language = slice(model::Model::instance().locale(), 0, 2);
-    _movie->gotoAndStop(_movie->frameOf(_movie->hasLabel(language) ? language : "en"));
+    showLanguageFrame(*_movie);
     _movieBounds = _movie->localBounds();
     _sprite->addChild(_movie);
     doScale();
+    // Its pictures, made or not, are this movie's now.
+    LoadingScreens::instance().madeAhead.reset();
+}
+
+void ExternalLoadingScreenMovie::showLanguageFrame(display::MovieClip& movie) {
+    const std::string language = slice(model::Model::instance().locale(), 0, 2);
+    movie.gotoAndStop(movie.frameOf(movie.hasLabel(language) ? language : "en"));
 }
 
 void ExternalLoadingScreenMovie::fitFramesToMovie() {
@@ -106,13 +125,17 @@ void ExternalLoadingScreenMovie::fitFramesToMovie() {
 /// Covers the stage and keeps the picture's shape, so its sides may be cut off. On a very wide stage it is
 /// stretched, as the logo and the progress bar would be cut off too.
 void ExternalLoadingScreenMovie::doScale() {
-    if (!_movie || _movieBounds.isEmpty())
+    if (_movie)
+        fit(*_movie, _movieBounds);
+}
+
+void ExternalLoadingScreenMovie::fit(display::MovieClip& movie, const Rectangle& movieBounds) {
+    if (movieBounds.isEmpty())
         return;
     const double scale =
-        std::max(stageBox().width / _movieBounds.width, stageBox().height / _movieBounds.height);
-    _movie->setScale(scale, std::min(scale, MAX_OVERHANG * stageBox().height / _movieBounds.height));
-    _movie->setPosition(stageBox().center() -
-                        Matrix::scaling(scale, _movie->scaleY()).apply(_movieBounds.center()));
+        std::max(stageBox().width / movieBounds.width, stageBox().height / movieBounds.height);
+    movie.setScale(scale, std::min(scale, MAX_OVERHANG * stageBox().height / movieBounds.height));
+    movie.setPosition(stageBox().center() - Matrix::scaling(scale, movie.scaleY()).apply(movieBounds.center()));
 }
 
 void ExternalLoadingScreenMovie::setLoadingText(const std::string& html) {

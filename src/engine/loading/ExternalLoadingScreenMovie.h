@@ -14,6 +14,10 @@ public:
     explicit ExternalLoadingScreenMovie(WorldLoadingModel& model, std::string shortUrl = {})
         : _model(&model), _shortUrl(std::move(shortUrl)) {}
 
+    /// Makes ahead the pictures of the first screen, a clip of that symbol, while the frames before it
+    /// shows have nothing else to do. The screen that shows the symbol finds them made.
+    static void makeAhead(const std::string& symbol);
+
     display::Sprite& sprite() { return *_sprite; }
     void setLoadingText(const std::string& html);
     void setLoaderShortUrl(std::string url) { _shortUrl = std::move(url); }
@@ -29,6 +33,10 @@ private:
     void showPlainText();
     void showBackdrop();
     void setUp(std::shared_ptr<display::MovieClip> movie);
+    /// Shows the frame of the player's language, as the first screen does.
+    static void showLanguageFrame(display::MovieClip& movie);
+    /// Places the movie over the stage, as `doScale` does.
+    static void fit(display::MovieClip& movie, const Rectangle& movieBounds);
     void fitFramesToMovie();
     void doScale();
     void followProgress();

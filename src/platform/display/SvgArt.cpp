@@ -8,6 +8,8 @@
 #include <librsvg/rsvg.h>
 
 #include <cmath>
+#include <mutex>
+#include <unordered_map>
 
 namespace mirel::display {
 namespace {
@@ -79,6 +81,35 @@ Result<std::shared_ptr<const SvgArt>> SvgArt::parse(std::string source, std::opt
     art->_isDocument = isDocument;
     art->_hasFilter = contains(text, "filter");
     art->_box = box;
+    return art;
+}
+
+Result<std::shared_ptr<const SvgArt>> SvgArt::shared(std::string source, std::optional<Rectangle> box) {
+    struct Known {
+        std::weak_ptr<const SvgArt> art;
+        std::optional<Rectangle> box;
+    };
+    // By a hash of the source, so that no second copy of it is kept; the art holds the source to compare.
+    static std::mutex guard;
+    static std::unordered_multimap<std::size_t, Known> known;
+    static std::size_t sweepAt = 64;
+    const std::size_t key = std::hash<std::string_view>()(trimmed(source));
+
+    const std::scoped_lock lock(guard);
+    const auto [first, last] = known.equal_range(key);
+    for (auto entry = first; entry != last; ++entry) {
+        const auto art = entry->second.art.lock();
+        if (art && entry->second.box == box && art->_source == trimmed(source))
+            return art;
+    }
+    auto art = parse(std::move(source), box);
+    if (!art)
+        return art;
+    if (known.size() >= sweepAt) {
+        std::erase_if(known, [](const auto& entry) { return entry.second.art.expired(); });
+        sweepAt = std::max<std::size_t>(64, 2 * known.size());
+    }
+    known.emplace(key, Known{*art, box});
     return art;
 }
 

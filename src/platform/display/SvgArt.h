@@ -16,6 +16,10 @@ public:
     /// The source is a whole document, whose view box gives its bounds and origin and which `box` rescales;
     /// or loose elements, whose bounds are `box` or else what they draw. Fails on malformed XML.
     static Result<std::shared_ptr<const SvgArt>> parse(std::string source, std::optional<Rectangle> box = {});
+    /// The same, but the drawing that an earlier call made of the same source and box while it is still in
+    /// use: movies that hold the same art (the title screen and the loading screen) read it once, and the
+    /// pictures made of it serve them all.
+    static Result<std::shared_ptr<const SvgArt>> shared(std::string source, std::optional<Rectangle> box = {});
 
     /// A source of either kind, with gradients and the like added.
     static std::string withDefinitions(std::string_view source, std::string_view definitions);

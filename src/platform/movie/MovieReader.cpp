@@ -404,7 +404,7 @@ Placement::Art MovieReader::readArt(std::string svg, std::optional<Rectangle> bo
     auto& art =
         _arts[box ? fmt::format("{} {} {} {} {}", box->x, box->y, box->width, box->height, svg) : svg];
     if (!art)
-        art = orThrow(SvgArt::parse(std::move(svg), box));
+        art = orThrow(SvgArt::shared(std::move(svg), box));
     return {art, readSlice(child["slice"])};
 }
 

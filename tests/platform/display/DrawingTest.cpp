@@ -190,6 +190,25 @@ TEST_F(DrawingTest, AWindowMadeAheadShowsExactlyAsOneMadeWhenShown) {
     EXPECT_TRUE(shownAhead.pixels == shownAtOnce.pixels);
 }
 
+/// The title screen and the loading screen are two movies that hold the same art: it is read once, and the
+/// second shows the picture that the first made. Another box of the same art is another drawing.
+TEST_F(DrawingTest, MoviesThatHoldTheSameArtShareItsPictures) {
+    openWindow();
+    const auto draw = [] { platform::FrameLoop::instance().step(true); };
+    constexpr std::string_view MOVIE = R"({{"files": {{"hill.svg": "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 120 60'><path d='M0 60 Q60 -20 120 60Z' fill='#6cb43f'/></svg>"}},
+        "root": {{"children": [{{"svg": "hill.svg"{}}}]}}}})";
+    const auto title = play(fmt::format(MOVIE, ""));
+    root().addChild(title);
+    draw();
+    const std::uint64_t rasters = root().rasterCount();
+    root().addChild(play(fmt::format(MOVIE, "")));
+    draw();
+    EXPECT_EQ(root().rasterCount(), rasters);
+    root().addChild(play(fmt::format(MOVIE, R"(, "size": [60, 30])")));
+    draw();
+    EXPECT_EQ(root().rasterCount(), rasters + 1);
+}
+
 TEST_F(DrawingTest, AChangedBitmapShowsWhereverItIsUsed) {
     openWindow();
     const auto tile = std::make_shared<BitmapData>(2, 1, true, 0xFFFF0000);

@@ -34,13 +34,20 @@ FoWBatch::FoWBatch(std::string movementType, const FoWType& fog) : _movementType
     _movementAngleStep = movement->sense * fog.movementSpeed;
 }
 
-void FoWBatch::drift() {
+void FoWBatch::drift(bool shown) {
     if (!truthy(_movementAngleStep))
         return;
     _currMovementAngle += _movementAngleStep;
+    if (shown)
+        showDrift();
+    if (std::abs(_currMovementAngle) > 1)
+        _currMovementAngle = 0;
+}
+
+void FoWBatch::showDrift() {
     const double radians = 2 * std::numbers::pi * _currMovementAngle;
     Point drifted(std::cos(radians) * _radius.x, std::sin(radians) * _radius.y);
-    // In whole pixels of the screen: the mist moves a pixel every few frames, and is painted again only then.
+    // In whole pixels of the screen, so that a step that moves the clouds by less paints nothing.
     if (const auto* world = parent()) {
         const Point origin = world->localToGlobal({});
         const double scaleX = std::abs(world->localToGlobal({1, 0}).x - origin.x);
@@ -49,8 +56,6 @@ void FoWBatch::drift() {
             drifted = {std::round(drifted.x * scaleX) / scaleX, std::round(drifted.y * scaleY) / scaleY};
     }
     setPosition(drifted);
-    if (std::abs(_currMovementAngle) > 1)
-        _currMovementAngle = 0;
 }
 
 } // namespace mirel::game

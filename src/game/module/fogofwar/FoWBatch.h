@@ -22,10 +22,13 @@ public:
 
     const std::string& getMovementType() const { return _movementType; }
 
-    /// One frame's drift.
-    void drift();
+    /// One frame's drift. The clouds move to where it has taken them only when `shown`: the drift is slow,
+    /// the eye needs a few steps of it a second, and each step paints everything under the mist again.
+    void drift(bool shown = true);
 
 private:
+    void showDrift();
+
     std::string _movementType;
     /// How far it swings along each axis, in world pixels.
     Point _radius;

@@ -257,9 +257,12 @@ int FoWView::getNumFogObjectsOnScreen() const {
 }
 
 void FoWView::update() {
-    if (_driftOn)
+    if (_driftOn) {
+        // Every batch steps in the same frame, so that what lies under the mist is painted once for all.
+        const bool shown = ++_driftFrames % DRIFT_STEP_FRAMES == 0;
         for (const auto& batch : _batches)
-            batch->drift();
+            batch->drift(shown);
+    }
 
     if (!_nextSection && std::exchange(_updatePending, false))
         _nextSection = 0;

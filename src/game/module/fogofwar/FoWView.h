@@ -40,6 +40,8 @@ class FoWView : public gpu::Sprite {
 public:
     /// The clouds that a pass looks at in one frame.
     static constexpr std::size_t OBJECTS_TO_CHECK = 350;
+    /// The mist shows its drift six times a second: about a pixel a step at the usual zoom.
+    static constexpr int DRIFT_STEP_FRAMES = 10;
 
     /// The fog appears once its pictures have loaded.
     void createFog(const FoWType& fog);
@@ -85,6 +87,8 @@ private:
 
     std::optional<double> _previousZoom;
     bool _driftOn = true;
+    /// Frames drifted, which time the steps that show.
+    int _driftFrames = 0;
 
     /// Something has changed since the last pass began.
     bool _updatePending = false;
