@@ -2,6 +2,7 @@
 
 #include "platform/gpu/BaseTexture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -223,31 +224,50 @@ std::vector<Damage::Item> Damage::itemsOf(const std::vector<DrawCommand>& frame,
 }
 
 std::vector<PixelRect> Damage::changedBetween(const std::vector<Item>& before, const std::vector<Item>& now) {
-    // Each call of this frame is matched with the first unmatched one of the last frame that is the same.
-    std::unordered_map<std::uint64_t, std::vector<std::size_t>> earlier;
-    earlier.reserve(before.size());
-    for (std::size_t i = before.size(); i-- > 0;)
-        earlier[before[i].key].push_back(i);
-    std::vector<std::ptrdiff_t> matches(now.size(), -1);
-    for (std::size_t i = 0; i < now.size(); ++i) {
-        if (const auto found = earlier.find(now[i].key); found != earlier.end() && !found->second.empty()) {
-            matches[i] = std::ptrdiff_t(found->second.back());
-            found->second.pop_back();
+    // The calls that are the same at both ends stay; most frames change a few calls in between, or none.
+    std::size_t head = 0;
+    while (head < before.size() && head < now.size() && before[head].key == now[head].key)
+        ++head;
+    std::size_t tail = 0;
+    while (tail < before.size() - head && tail < now.size() - head &&
+           before[before.size() - 1 - tail].key == now[now.size() - 1 - tail].key)
+        ++tail;
+    const std::size_t beforeEnd = before.size() - tail;
+    const std::size_t nowEnd = now.size() - tail;
+
+    // Between them, each call of this frame is matched with the first unmatched one of the last frame that
+    // is the same.
+    _earlier.clear();
+    for (std::size_t i = head; i < beforeEnd; ++i)
+        _earlier.emplace_back(before[i].key, i);
+    std::ranges::sort(_earlier);
+    _taken.assign(_earlier.size(), 0);
+    std::vector<std::ptrdiff_t> matches(nowEnd - head, -1);
+    for (std::size_t i = head; i < nowEnd; ++i) {
+        const std::uint64_t key = now[i].key;
+        const auto run = std::ranges::lower_bound(_earlier, std::pair{key, std::size_t(0)});
+        if (run == _earlier.end() || run->first != key)
+            continue;
+        const auto first = std::size_t(run - _earlier.begin());
+        const std::size_t next = first + _taken[first];
+        if (next < _earlier.size() && _earlier[next].first == key) {
+            matches[i - head] = std::ptrdiff_t(_earlier[next].second);
+            ++_taken[first];
         }
     }
 
     // The longest run of matches in the same order stays; everything else moved, came or went.
     const auto kept = longestIncreasing(matches);
-    std::vector<bool> stays(before.size(), false);
+    std::vector<bool> stays(beforeEnd - head, false);
     std::vector<PixelRect> changed;
-    for (std::size_t i = 0; i < now.size(); ++i) {
-        if (kept[i])
-            stays[std::size_t(matches[i])] = true;
+    for (std::size_t i = head; i < nowEnd; ++i) {
+        if (kept[i - head])
+            stays[std::size_t(matches[i - head]) - head] = true;
         else
             changed.push_back(now[i].bounds);
     }
-    for (std::size_t i = 0; i < before.size(); ++i)
-        if (!stays[i])
+    for (std::size_t i = head; i < beforeEnd; ++i)
+        if (!stays[i - head])
             changed.push_back(before[i].bounds);
     return changed;
 }

@@ -46,8 +46,7 @@ private:
     };
 
     static std::vector<Item> itemsOf(const std::vector<DrawCommand>& frame, int width, int height);
-    static std::vector<PixelRect> changedBetween(const std::vector<Item>& before,
-                                                 const std::vector<Item>& now);
+    std::vector<PixelRect> changedBetween(const std::vector<Item>& before, const std::vector<Item>& now);
     /// At most `FEW_AREAS` boxes around the rectangles.
     static std::vector<PixelRect> fewAreas(const std::vector<PixelRect>& rects);
     /// The tiles that the rectangles touch, as rectangles of tiles.
@@ -58,6 +57,10 @@ private:
     static constexpr int TILE = 32;
 
     std::vector<Item> _previous;
+    /// Kept from frame to frame, for their room: the last frame's calls by key and position, and how many
+    /// of each key are matched.
+    std::vector<std::pair<std::uint64_t, std::size_t>> _earlier;
+    std::vector<std::size_t> _taken;
     int _width = 0;
     int _height = 0;
     bool _known = false;
