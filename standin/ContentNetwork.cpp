@@ -14,6 +14,7 @@ Result<void> ContentNetwork::refresh() {
     if (!manifest)
         return Failure{fmt::format("{} holds no baked content: {}", _root, manifest.error())};
 
+    forgetSheets();
     _manifest = std::move(*manifest);
     for (const auto& path : _addedPatches)
         _manifest.slot("patches").push(path);
@@ -41,6 +42,7 @@ Result<void> ContentNetwork::addPatch(const std::string& file) {
 }
 
 void ContentNetwork::addFile(const std::string& path, std::string bytes) {
+    forgetSheets();
     _manifest.slot("files").set(path, loading::contentHash(bytes));
     _addedFiles[path] = std::move(bytes);
 }
@@ -54,6 +56,19 @@ Result<std::string> ContentNetwork::read(const std::string& hash, const std::str
 }
 
 Value ContentNetwork::sheet(std::string_view name) const {
+    const std::lock_guard lock(_sheetsMutex);
+    auto known = _sheets.find(name);
+    if (known == _sheets.end())
+        known = _sheets.emplace(std::string(name), readSheet(name)).first;
+    return known->second;
+}
+
+void ContentNetwork::forgetSheets() {
+    const std::lock_guard lock(_sheetsMutex);
+    _sheets.clear();
+}
+
+Value ContentNetwork::readSheet(std::string_view name) const {
     Value rows = Value::map();
     for (const auto& patch : _manifest["patches"].items()) {
         const std::string path = patch.toText();

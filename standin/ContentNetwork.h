@@ -3,6 +3,7 @@
 #include "base/Value.h"
 
 #include <map>
+#include <mutex>
 #include <string>
 
 namespace mirel::standin {
@@ -24,13 +25,20 @@ public:
 
     Result<std::string> read(const std::string& hash, const std::string& path) const;
     /// The rows of a content sheet by uid, over every patch; a later patch's row replaces an earlier one.
+    /// Each sheet is read once for each state of the manifest.
     Value sheet(std::string_view name) const;
 
 private:
+    Value readSheet(std::string_view name) const;
+    void forgetSheets();
+
     std::string _root;
     Value _manifest;
     Strings _addedPatches;
     std::map<std::string, std::string> _addedFiles;
+    /// The sheets read so far; the stand-in's workers may ask at once.
+    mutable std::mutex _sheetsMutex;
+    mutable std::map<std::string, Value, std::less<>> _sheets;
 };
 
 } // namespace mirel::standin
