@@ -82,19 +82,35 @@ public:
                th_decode_packetin(_theora, &packet, nullptr) >= 0;
     }
 
-    void copyPicture(PixelBuffer& picture) const {
+    /// Keeps the picture just decoded, to be turned into colours only if somebody looks at it.
+    void keepPicture(Planes& kept) const {
         th_ycbcr_buffer planes;
         th_decode_ycbcr_out(_theora, planes);
-        const int shiftX = planes[1].width < planes[0].width;
-        const int shiftY = planes[1].height < planes[0].height;
+        for (int index = 0; index < 3; ++index) {
+            const th_img_plane& plane = planes[index];
+            auto& [width, height, samples] = kept[index];
+            width = plane.width;
+            height = plane.height;
+            samples.resize(std::size_t(width) * height);
+            for (int row = 0; row < height; ++row)
+                std::copy_n(plane.data + std::ptrdiff_t(row) * plane.stride, width, &samples[std::size_t(row) * width]);
+        }
+    }
+
+    void copyPicture(const Planes& planes, PixelBuffer& picture) const {
+        const auto& [lumaWidth, lumaHeight, luma] = planes[0];
+        const auto& [chromaWidth, chromaHeight, blue] = planes[1];
+        const auto& red = planes[2].samples;
+        const int shiftX = chromaWidth < lumaWidth;
+        const int shiftY = chromaHeight < lumaHeight;
         for (int y = 0; y < picture.height; ++y) {
             const int row = y + _info.pic_y;
-            const auto* luma = planes[0].data + row * planes[0].stride;
-            const auto* blue = planes[1].data + (row >> shiftY) * planes[1].stride;
-            const auto* red = planes[2].data + (row >> shiftY) * planes[2].stride;
+            const auto* lumaRow = &luma[std::size_t(row) * lumaWidth];
+            const auto* blueRow = &blue[std::size_t(row >> shiftY) * chromaWidth];
+            const auto* redRow = &red[std::size_t(row >> shiftY) * chromaWidth];
             for (int x = 0; x < picture.width; ++x) {
                 const int column = x + _info.pic_x;
-                picture.at(x, y) = toArgb(luma[column], blue[column >> shiftX], red[column >> shiftX]);
+                picture.at(x, y) = toArgb(lumaRow[column], blueRow[column >> shiftX], redRow[column >> shiftX]);
             }
         }
     }
@@ -165,6 +181,8 @@ void VideoStream::play(const std::string& url) {
 }
 
 void VideoStream::close() {
+    // The last picture stays to be seen.
+    picture();
     FrameLoop::instance().remove(Phase::Poll, {this, &VideoStream::onFrame});
     _stall.reset();
     _transfer.reset();
@@ -182,6 +200,7 @@ void VideoStream::onLoaded(HttpResponse& response) {
     if (const auto sound = std::make_shared<Sound>(response.url); sound->load(_decoder->takeSoundtrack()))
         _soundtrack = sound->play();
     _picture = PixelBuffer(_decoder->width(), _decoder->height(), 0xff000000);
+    _pictureMade = true;
     _startMs = Time::uptimeMs();
     FrameLoop::instance().add(Phase::Poll, {this, &VideoStream::onFrame});
     dispatchEvent(META_DATA);
@@ -197,9 +216,16 @@ void VideoStream::onFrame() {
         advanced = true;
     }
     if (advanced) {
-        _decoder->copyPicture(_picture);
+        _decoder->keepPicture(_planes);
+        _pictureMade = false;
         dispatchEvent(PICTURE);
     }
+}
+
+const PixelBuffer& VideoStream::picture() const {
+    if (!std::exchange(_pictureMade, true) && _decoder)
+        _decoder->copyPicture(_planes, _picture);
+    return _picture;
 }
 
 void VideoStream::finish(std::string_view status) {

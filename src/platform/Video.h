@@ -5,6 +5,7 @@
 
 #include "platform/Timer.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,10 +36,19 @@ public:
 
     int width() const { return _picture.width; }
     int height() const { return _picture.height; }
-    const PixelBuffer& picture() const { return _picture; }
+    /// The picture of the last PICTURE event, turned into colours when it is first asked for: pictures that
+    /// nobody draws, as while the clock jumps or in a test, cost only their decoding.
+    const PixelBuffer& picture() const;
 
 private:
     class Decoder;
+    /// A picture as decoded: luma, then the two chroma planes, each row after row.
+    struct Plane {
+        int width = 0;
+        int height = 0;
+        std::vector<unsigned char> samples;
+    };
+    using Planes = std::array<Plane, 3>;
 
     void onLoaded(HttpResponse& response);
     void onFrame();
@@ -47,7 +57,9 @@ private:
     std::unique_ptr<HttpTransfer> _transfer;
     std::unique_ptr<Decoder> _decoder;
     std::shared_ptr<SoundChannel> _soundtrack;
-    PixelBuffer _picture;
+    Planes _planes;
+    mutable PixelBuffer _picture;
+    mutable bool _pictureMade = true;
     Timer _stall;
     double _startMs = 0;
 };

@@ -110,6 +110,21 @@ TEST_F(DeviceHalvesTest, AnalyticsWaitForTheFlushAndKeepNoSecret) {
     EXPECT_EQ(half->sent().size(), 2u);
 }
 
+TEST_F(DeviceHalvesTest, AProvidedStoreKeyServesOnlyAFolderThatHasNone) {
+    using platform::native::StandInStore;
+    const std::string first = tempDir() + "/first";
+    const std::string second = tempDir() + "/second";
+    const auto made = StandInStore::privateKey(first);
+    ASSERT_TRUE(made);
+
+    ASSERT_TRUE(StandInStore::provideKey(second, *made));
+    EXPECT_EQ(StandInStore::privateKey(second).valueOr(""), *made);
+    EXPECT_EQ(StandInStore::publicKey(second).valueOr(""), StandInStore::publicKey(first).valueOr("none"));
+
+    ASSERT_TRUE(StandInStore::provideKey(first, "another key"));
+    EXPECT_EQ(StandInStore::privateKey(first).valueOr(""), *made);
+}
+
 TEST_F(DeviceHalvesTest, ARestoreEndsWithThePaymentsThatWereNeverFinished) {
     platform::Device::instance().manufacturer = "Mirel iOS";
     const Value kept = json(R"({"orders": 1, "transactions": [{"id": "1000000001", "productId": "gems_pouch",

@@ -94,6 +94,38 @@ TEST_F(MediaTest, EveryVideoEndsInStoppedOrNotFound) {
     EXPECT_EQ(events, (Strings{"metaData", "stopped", "metaData", "stopped", "notFound", "notFound"}));
 }
 
+TEST_F(MediaTest, AVideoShowsThePictureOfItsLastEventThroughJumpsOfTheClock) {
+    // Ten pictures a second, each a shade lighter than the one before.
+    const auto shade = [](int index) { return 40 + 20 * index; };
+    const auto video = encodeVideo(10, 10, [&](int index) {
+        const std::uint32_t grey = shade(index);
+        return PixelBuffer(32, 16, 0xff000000 | grey << 16 | grey << 8 | grey);
+    });
+    ASSERT_TRUE(writeFile(tempDir() + "/shades", video));
+
+    VideoStream stream;
+    int pictures = 0;
+    stream.addEventListener(VideoStream::PICTURE, this, [&] { ++pictures; });
+    stream.play(fileAddress(tempDir() + "/shades"));
+    runFrames();
+    const auto seen = [&] { return int(stream.picture().at(5, 5) & 0xff); };
+
+    // 0.25 s in: the third picture. Then one frame that the clock carries across three more.
+    runFor(250ms);
+    EXPECT_NEAR(seen(), shade(2), 6);
+    const int before = pictures;
+    Time::advance(300ms);
+    runFrames();
+    EXPECT_EQ(pictures, before + 1);
+    EXPECT_NEAR(seen(), shade(5), 6);
+
+    // A jump past the end stops the video on the picture last shown, not on those decoded on the way.
+    Time::advance(5s);
+    runFrames();
+    EXPECT_EQ(pictures, before + 1);
+    EXPECT_NEAR(seen(), shade(5), 6);
+}
+
 TEST_F(MediaTest, TheBrowserGetsWebAddressesOnly) {
     for (const char* url : {"file:///etc/passwd", "--help", "javascript:x", "http://a\nb", ""})
         EXPECT_FALSE(Application::instance().openInBrowser(url)) << url;

@@ -15,6 +15,7 @@
 #include "platform/LocalConnection.h"
 #include "platform/Random.h"
 #include "platform/Window.h"
+#include "platform/native/StandInStore.h"
 #include "standin/OfferNetwork.h"
 #include "standin/PushService.h"
 #include "shell/AuthenticationManager.h"
@@ -48,6 +49,17 @@ void orThrow(const Result<void>& outcome) {
         throw std::runtime_error(outcome.error());
 }
 
+/// Making the device store's signing key takes a good part of a start, so the fresh games of one program
+/// share the key of the first.
+void provideStoreKey(const std::string& dataFolder) {
+    static std::string shared;
+    if (!shared.empty())
+        return orThrow(platform::native::StandInStore::provideKey(dataFolder, shared));
+    auto key = platform::native::StandInStore::privateKey(dataFolder);
+    orThrow(key ? Result<void>() : key.failure());
+    shared = std::move(*key);
+}
+
 } // namespace
 
 Session::Session(Options options) : _options(std::move(options)) {
@@ -56,6 +68,7 @@ Session::Session(Options options) : _options(std::move(options)) {
         _options.dataDir = _temporaryData->path();
     }
     orThrow(platform::makeFolder(_options.dataDir));
+    provideStoreKey(_options.dataDir);
     auto settings = standin::installationSettings(_options.dataDir);
     orThrow(settings ? Result<void>() : settings.failure());
     _installation = std::move(*settings);

@@ -27,6 +27,9 @@ struct DisplayEvent {
     static constexpr std::string_view ACTIVATE = "activate";
     static constexpr std::string_view DEACTIVATE = "deactivate";
     static constexpr std::string_view MOUSE_LEAVE = "mouseLeave";
+    /// Sent by the stage before it draws the tree, for a frame or a capture: the last moment to bring a
+    /// picture up to date that is worth making only when it is seen.
+    static constexpr std::string_view RENDER = "render";
 };
 
 struct Modifiers {

@@ -160,6 +160,7 @@ void Stage::poll() {
 }
 
 void Stage::drawFrame() {
+    dispatchEvent(DisplayEvent::RENDER);
     Window& window = Window::instance();
     window.beginFrame();
     gpu::Scene::instance().render(window.renderer());
@@ -195,6 +196,7 @@ void Stage::prepareAhead() {
 
 platform::PixelBuffer Stage::capture() {
     if (!Window::instance().isOpen()) {
+        dispatchEvent(DisplayEvent::RENDER);
         BitmapData picture(stageWidth(), stageHeight(), false, 0);
         picture.draw(*this);
         return picture.image();

@@ -44,6 +44,13 @@ Result<std::string> StandInStore::privateKey(const std::string& dataFolder) {
     return made;
 }
 
+Result<void> StandInStore::provideKey(const std::string& dataFolder, std::string_view privateKeyPem) {
+    const std::string path = dataPath(dataFolder, KEY_FILE);
+    if (auto kept = readFile(path); kept && !kept->empty())
+        return {};
+    return writeFile(path, privateKeyPem);
+}
+
 Result<std::string> StandInStore::publicKey(const std::string& dataFolder) {
     const auto key = privateKey(dataFolder);
     return key ? publicKeyOf(*key) : key.failure();

@@ -51,6 +51,9 @@ public:
     static Result<std::string> privateKey(const std::string& dataFolder);
     /// Its public half, for the configuration and the stand-in server.
     static Result<std::string> publicKey(const std::string& dataFolder);
+    /// Gives a data folder that has no key yet this one, so that a program that plays many fresh games, as a
+    /// test program does, need not make a key for each.
+    static Result<void> provideKey(const std::string& dataFolder, std::string_view privateKeyPem);
 
     /// "en_US" or "de_DE", by the device's language.
     std::string locale() const;

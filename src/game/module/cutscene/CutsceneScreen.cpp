@@ -16,13 +16,25 @@ void CutsceneScreen::play(const std::string& url, Callback<> onEnded) {
     addChild(_picture);
 
     _stream = create<VideoStream>();
-    _stream->addEventListener(VideoStream::PICTURE, this, &CutsceneScreen::showPicture);
+    _stream->addEventListener(VideoStream::PICTURE, this, &CutsceneScreen::onPicture);
+    display::Stage::instance().addEventListener(display::DisplayEvent::RENDER, this, [this] {
+        if (std::exchange(_pictureDue, false))
+            showPicture();
+    });
     _stream->addEventListener(VideoStream::STOPPED, this, [onEnded] { onEnded(); });
     _stream->addEventListener(VideoStream::NOT_FOUND, this, [onEnded] {
         Log::error("Could not find movie clip to play.");
         onEnded();
     });
     _stream->play(url);
+}
+
+void CutsceneScreen::onPicture() {
+    // The first picture shows at once; the others when a frame is drawn, for most of them never are while
+    // the clock jumps.
+    _pictureDue = _picture->bitmapData() != nullptr;
+    if (!_pictureDue)
+        showPicture();
 }
 
 void CutsceneScreen::showPicture() {

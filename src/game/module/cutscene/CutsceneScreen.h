@@ -21,10 +21,13 @@ public:
     void play(const std::string& url, Callback<> onEnded);
 
 private:
+    void onPicture();
     void showPicture();
 
     std::shared_ptr<platform::VideoStream> _stream;
     std::shared_ptr<display::Bitmap> _picture;
+    /// A newer picture than the one shown has come.
+    bool _pictureDue = false;
 };
 
 } // namespace mirel::game
