@@ -23,6 +23,8 @@ void DesktopHostPage::attach(std::string url) {
 }
 
 Value DesktopHostPage::call(const std::string& function, const Value::List& arguments) {
+    if (function == PageOverlay::POP)
+        _overlay.pop(arguments);
     _outgoing.push(Value::map({{"function", function}, {"arguments", arguments}}));
     if (!_transfer)
         _next.resetWithTime(0ms);

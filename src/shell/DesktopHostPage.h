@@ -2,6 +2,7 @@
 
 #include "base/Value.h"
 #include "foundation/Quiesce.h"
+#include "shell/PageOverlay.h"
 
 #include <memory>
 
@@ -25,6 +26,9 @@ public:
     /// `url` is the page's root, such as "http://127.0.0.1:8642/page".
     void attach(std::string url);
 
+    /// What the page draws over the game.
+    PageOverlay& overlay() { return _overlay; }
+
 private:
     Value call(const std::string& function, const Value::List& arguments);
     void exchange();
@@ -44,6 +48,7 @@ private:
     double _seen = 0;
     bool _failing = false;
     std::unique_ptr<platform::HttpTransfer> _transfer;
+    PageOverlay _overlay;
     Quiesce _next{this, &DesktopHostPage::exchange, POLL_TIME};
 };
 

@@ -1,12 +1,25 @@
 #include "shell/ServerSyncModule.h"
 
+#include "core/vexlin/VexlinContext.h"
 #include "model/Model.h"
-#include "platform/Random.h"
 #include "shell/CommandCallManager.h"
 
 namespace mirel::shell {
 
 using model::Model;
+
+namespace {
+
+/// From 0 up to 1, the same for a player on every start and spread over players. Not from the game's
+/// random source, whose sequence a run must not change.
+double playersShare(std::string_view userId) {
+    std::uint32_t hash = 2166136261u;
+    for (const unsigned char c : userId)
+        hash = (hash ^ c) * 16777619u;
+    return static_cast<double>(hash % 1000) / 1000;
+}
+
+} // namespace
 
 void ServerSyncModule::setup() {
     if (Model::instance().ready())
@@ -20,7 +33,8 @@ void ServerSyncModule::start() {
     if (!(seconds > 0))
         return;
     // The random part keeps players who started together from syncing together.
-    _interval = seconds * (1 + platform::Random::next() / 2) * 1s;
+    const auto& userId = vexlin::VexlinContext::AUTHID();
+    _interval = seconds * (1 + playersShare(userId.value().toText()) / 2) * 1s;
     _timer.resetWithTime(_interval);
 }
 
