@@ -3,6 +3,7 @@
 #include "game/module/pvp/PVPModule.h"
 #include "game/module/pvp/PvPwindow.h"
 #include "hud/Shortcuts.h"
+#include "platform/HostPage.h"
 #include "platform/display/Display.h"
 #include "shell/FrontController.h"
 #include "standin/HostPage.h"
@@ -120,6 +121,18 @@ TEST_F(PvP, EachOutcomeShowsItsOwnButtonAndAWinIsSharedOnce) {
     EXPECT_EQ(std::ranges::count(received, std::string("RovenWeftTrellis.virals.publishActivity"),
                                  &standin::HostPage::Call::function),
               1);
+}
+
+/// Without a host page (on phones) nothing would answer the window, so the button stays hidden.
+class PvPWithoutPage : public GameTest {};
+
+TEST_F(PvPWithoutPage, KeepsTheButtonHidden) {
+    ASSERT_FALSE(platform::HostPage::instance().available());
+    auto button = create<display::Sprite>();
+    button->setVisible(false);
+    PVPModule::instance().setSkin(*button);
+    EXPECT_FALSE(button->visible());
+    EXPECT_FALSE(button->hasEventListener(display::MouseEvent::CLICK));
 }
 
 } // namespace

@@ -48,8 +48,11 @@ void PVPModule::setup() {
         content.once(Model::COMPLETE, this, &PVPModule::enableButton);
 }
 
-/// The button stays hidden in a game without contests.
+/// The button stays hidden in a game without contests, and where no host page is there to hold them (on
+/// phones), since nothing would answer the window's requests.
 void PVPModule::setSkin(display::DisplayObject& skin) {
+    if (!platform::HostPage::instance().available())
+        return;
     _button = &skin;
     skin.setVisible(true);
     enableButton();
