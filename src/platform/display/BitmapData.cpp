@@ -137,6 +137,12 @@ const gpu::Pixels& BitmapData::premultiplied() const {
     return *_premultiplied;
 }
 
+gpu::Pixels BitmapData::premultipliedForTexture() const {
+    if (auto kept = std::exchange(_premultiplied, nullptr))
+        return std::move(*kept);
+    return gpu::Pixels::fromStraight(width(), height(), _image.pixels);
+}
+
 void BitmapData::fillRect(const Rectangle& area, std::uint32_t argb) {
     forEachPixel(pixelsWithin(area, rect()), [&](int x, int y) { _image.at(x, y) = stored(argb); });
     changed();

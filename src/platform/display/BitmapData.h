@@ -54,8 +54,11 @@ public:
     /// All pixels, and those of an area, row by row.
     const platform::PixelBuffer& image() const { return _image; }
     std::vector<std::uint32_t> getVector(const Rectangle& area) const;
-    /// The form that textures are made from.
+    /// The form that software painting draws from, kept until the pixels change.
     const gpu::Pixels& premultiplied() const;
+    /// The same for a texture, which keeps its own copy: the kept one leaves with it, so that the pixels do
+    /// not lie in memory three times.
+    gpu::Pixels premultipliedForTexture() const;
 
     void fillRect(const Rectangle& area, std::uint32_t argb);
     /// Moves the picture; what it uncovers keeps its old pixels.

@@ -131,18 +131,23 @@ void Compositor::drawRaster(const DisplayObject& object, RasterCache::Subject su
     Matrix matrix = context.matrix;
     const Point scale(std::hypot(matrix.a, matrix.b), std::hypot(matrix.c, matrix.d));
     if (_msLeft) {
-        _prepared = _cache.prepare(object, subject, scale, *_msLeft);
+        // Up at once, so that the pixels do not wait in memory for the frame that shows them.
+        _prepared = _cache.prepare(object, subject, scale, *_msLeft,
+                                   [&](gpu::BaseTexture& texture) { _renderer->preload(texture); });
         return;
     }
     const Raster& raster = _cache.rasterOf(object, subject, scale);
 
     // With texels exactly on pixels, lettering stays crisp.
-    if (raster.texture && matrix.b == 0 && matrix.c == 0 && raster.isSharpAt(scale)) {
+    if ((raster.texture || !raster.pieces.empty()) && matrix.b == 0 && matrix.c == 0 && raster.isSharpAt(scale)) {
         matrix.tx = roundHalfUp(matrix.tx);
         matrix.ty = roundHalfUp(matrix.ty);
     }
-    submit(raster.texture.get(), quadOf(raster.bounds, matrix), raster.color, context,
-           {GPU_BLEND_MODES[std::size_t(blendMode)], smoothingOf(object, raster)});
+    const gpu::DrawState state{GPU_BLEND_MODES[std::size_t(blendMode)], smoothingOf(object, raster)};
+    if (raster.pieces.empty())
+        return submit(raster.texture.get(), quadOf(raster.bounds, matrix), raster.color, context, state);
+    for (const Raster::Piece& piece : raster.pieces)
+        submit(piece.texture.get(), quadOf(piece.bounds, matrix), raster.color, context, state);
 }
 
 void Compositor::submit(gpu::BaseTexture* texture, gpu::Quad quad, std::uint32_t argb, const Context& context,

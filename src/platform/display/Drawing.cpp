@@ -68,6 +68,15 @@ std::vector<Drawing::Cell> Drawing::cells() const {
     return cells;
 }
 
+std::optional<Rectangle> Drawing::stretchedMiddle() const {
+    if (!_slice)
+        return std::nullopt;
+    const Rectangle box = _art->bounds();
+    const auto columns = bandsOf(box.x, box.right(), _slice->left, _slice->right, stretch().x, 0);
+    const auto rows = bandsOf(box.y, box.bottom(), _slice->top, _slice->bottom, stretch().y, 0);
+    return Rectangle::fromEdges(columns[1].from, rows[1].from, columns[1].to, rows[1].to);
+}
+
 void Drawing::paintContent(cairo_t* cairo) const {
     if (stretch() == UNSTRETCHED)
         return _art->paint(cairo);

@@ -26,6 +26,10 @@ public:
     bool hitsContent(Point local) const override;
     Revision contentRevision() const override;
 
+    /// With a slice, the part of the drawing's space that shows the art's middle, stretched along both axes:
+    /// nothing but the middle reaches into it.
+    std::optional<Rectangle> stretchedMiddle() const;
+
 private:
     /// A part of the drawing's space, and the transform that puts the art there.
     struct Cell {

@@ -3,6 +3,7 @@
 #include "platform/FrameLoop.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Canvas.h"
+#include "platform/display/Drawing.h"
 #include "platform/display/Painter.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
@@ -58,6 +59,113 @@ std::optional<std::uint32_t> plainColorOf(const DisplayObject& object) {
     return shape ? shape->graphics().plainColor() : std::nullopt;
 }
 
+/// The middle of a large nine-sliced drawing is painted at this fraction of its scale, and stretched.
+constexpr int MIDDLE_REDUCTION = 4;
+/// A middle narrower than this many pixels of full scale is left to the border.
+constexpr int MIN_MIDDLE = 8 * MIDDLE_REDUCTION;
+/// A middle is stretched only if a picture of it at half that resolution, drawn larger, shows it within this
+/// much on every channel; and a patch of it at full scale too. Otherwise it keeps its full scale.
+constexpr int SMOOTH_WITHIN = 2;
+constexpr int PATCH_SIDE = 32;
+
+/// The whole pixels of `from` to `to` that lie between `low` and `high`; empty when too few.
+std::pair<int, int> middleOf(double low, double high, int from, int to) {
+    constexpr double TOLERANCE = 1e-6;
+    const int start = std::max(from, int(std::ceil(low - TOLERANCE)));
+    const int end = std::min(to, int(std::floor(high + TOLERANCE)));
+    return end - start < MIN_MIDDLE ? std::pair(start, start) : std::pair(start, end);
+}
+
+/// One channel of a picture that covers `size` pixels of full scale, sampled between its texels at a point
+/// of that scale, its edges extended.
+double sampled(const gpu::Pixels& pixels, Point size, Point at, int shift) {
+    const double u = std::clamp(at.x * pixels.width / size.x - 0.5, 0.0, pixels.width - 1.0);
+    const double v = std::clamp(at.y * pixels.height / size.y - 0.5, 0.0, pixels.height - 1.0);
+    const int x = std::min(int(u), pixels.width - 2 < 0 ? 0 : pixels.width - 2);
+    const int y = std::min(int(v), pixels.height - 2 < 0 ? 0 : pixels.height - 2);
+    const int x1 = std::min(x + 1, pixels.width - 1);
+    const int y1 = std::min(y + 1, pixels.height - 1);
+    const auto channel = [&](int px, int py) { return double(pixels.at(px, py) >> shift & 0xFF); };
+    const double fx = u - x;
+    const double fy = v - y;
+    return (channel(x, y) * (1 - fx) + channel(x1, y) * fx) * (1 - fy) +
+           (channel(x, y1) * (1 - fx) + channel(x1, y1) * fx) * fy;
+}
+
+/// Whether `coarse` drawn over `size` shows what `exact` does, where `exact` covers `area` of it.
+bool shows(const gpu::Pixels& coarse, const gpu::Pixels& exact, Point size, const Rectangle& area) {
+    for (int y = 0; y < exact.height; ++y) {
+        for (int x = 0; x < exact.width; ++x) {
+            const Point at(area.x + (x + 0.5) * area.width / exact.width,
+                           area.y + (y + 0.5) * area.height / exact.height);
+            for (const int shift : {0, 8, 16, 24}) {
+                if (std::abs(sampled(coarse, size, at, shift) - (exact.at(x, y) >> shift & 0xFF)) > SMOOTH_WITHIN)
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+/// The middle's pixels of full scale in `area`, at `1 / reduction` of that resolution.
+gpu::Pixels rasterizeReduced(const DisplayObject& object, const Matrix& matrix, const gpu::PixelRect& area,
+                             int reduction) {
+    const int width = (area.width + reduction - 1) / reduction;
+    const int height = (area.height + reduction - 1) / reduction;
+    const Matrix reduced = matrix.then(Matrix::translation(-area.x, -area.y))
+                               .then(Matrix::scaling(double(width) / area.width, double(height) / area.height));
+    return rasterizeContent(object, reduced, {0, 0, width, height});
+}
+
+/// The middle at a fraction of its scale, when that shows it as well as a drawing at full scale would.
+std::optional<gpu::Pixels> reducedMiddle(const DisplayObject& object, const Matrix& matrix,
+                                         const gpu::PixelRect& middle) {
+    gpu::Pixels fine = rasterizeReduced(object, matrix, middle, MIDDLE_REDUCTION);
+    const gpu::Pixels coarse = rasterizeReduced(object, matrix, middle, 2 * MIDDLE_REDUCTION);
+    const Point size(middle.width, middle.height);
+    if (!shows(coarse, fine, size, {0, 0, size.x, size.y}))
+        return std::nullopt;
+    // Detail finer than the reduced pictures' texels shows in neither of them.
+    const gpu::PixelRect patch{middle.x + (middle.width - PATCH_SIDE) / 2,
+                               middle.y + (middle.height - PATCH_SIDE) / 2, PATCH_SIDE, PATCH_SIDE};
+    const gpu::Pixels exact = rasterizeContent(object, matrix, patch);
+    if (!shows(fine, exact, size, {double(patch.x - middle.x), double(patch.y - middle.y), PATCH_SIDE, PATCH_SIDE}))
+        return std::nullopt;
+    return fine;
+}
+
+/// A large nine-sliced drawing's picture, in pieces: the rows above and below its middle, the columns beside
+/// it, each painted as the whole would be, and the middle, stretched, unless it holds detail.
+std::vector<Raster::Piece> rasterizePieces(const Drawing& drawing, const Matrix& matrix, const gpu::PixelRect& area) {
+    const auto middle = drawing.stretchedMiddle();
+    if (!middle)
+        return {};
+    const Rectangle inPixels = matrix.apply(*middle);
+    const auto [left, right] = middleOf(inPixels.x, inPixels.right(), area.x, area.x + area.width);
+    const auto [top, bottom] = middleOf(inPixels.y, inPixels.bottom(), area.y, area.y + area.height);
+    if (left == right || top == bottom)
+        return {};
+
+    const Matrix toLocal = matrix.inverted();
+    std::vector<Raster::Piece> pieces;
+    const auto add = [&](const gpu::PixelRect& rect, std::optional<gpu::Pixels> pixels = {}) {
+        if (rect.width <= 0 || rect.height <= 0)
+            return;
+        pieces.push_back({toLocal.apply(toRectangle(rect)),
+                          std::make_unique<gpu::BaseTexture>(pixels ? std::move(*pixels)
+                                                                    : rasterizeContent(drawing, matrix, rect))});
+    };
+    const int areaRight = area.x + area.width;
+    const int areaBottom = area.y + area.height;
+    add({area.x, area.y, area.width, top - area.y});
+    add({area.x, bottom, area.width, areaBottom - bottom});
+    add({area.x, top, left - area.x, bottom - top});
+    add({right, top, areaRight - right, bottom - top});
+    const gpu::PixelRect centre{left, top, right - left, bottom - top};
+    add(centre, reducedMiddle(drawing, matrix, centre));
+    return pieces;
+}
+
 Raster rasterize(const DisplayObject& object, RasterCache::Subject subject, Point scale) {
     const bool whole = subject == RasterCache::Subject::FILTERED_TREE;
     const Rectangle ink = whole ? object.treeInk() : object.contentInk();
@@ -67,7 +175,7 @@ Raster rasterize(const DisplayObject& object, RasterCache::Subject subject, Poin
         if (const auto* bitmap = dynamic_cast<const Bitmap*>(&object))
             return {.bounds = ink,
                     .texture =
-                        std::make_unique<gpu::BaseTexture>(bitmap->bitmapData()->premultiplied(), true)};
+                        std::make_unique<gpu::BaseTexture>(bitmap->bitmapData()->premultipliedForTexture(), true)};
     }
 
     const Matrix matrix = Matrix::scaling(std::min(scale.x, MAX_TEXTURE_SIDE / ink.width),
@@ -76,12 +184,17 @@ Raster rasterize(const DisplayObject& object, RasterCache::Subject subject, Poin
     const gpu::PixelRect area = pixelsCovering(matrix.apply(ink).inflated(1, 1));
     // Only the painting counts as the cost of making it again: a bitmap's pixels, or an upload, are at hand.
     const auto started = std::chrono::steady_clock::now();
-    auto pixels = (whole ? rasterizeTree : rasterizeContent)(object, matrix, area);
-    const double cost = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    return {.scale = scale,
-            .bounds = matrix.inverted().apply(toRectangle(area)),
-            .texture = std::make_unique<gpu::BaseTexture>(std::move(pixels)),
-            .cost = cost};
+    const auto msSinceStart = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    };
+    Raster raster{.scale = scale, .bounds = matrix.inverted().apply(toRectangle(area))};
+    const auto* drawing = whole ? nullptr : dynamic_cast<const Drawing*>(&object);
+    if (drawing && std::int64_t(area.width) * area.height >= LARGE_TEXELS)
+        raster.pieces = rasterizePieces(*drawing, matrix, area);
+    if (raster.pieces.empty())
+        raster.texture = std::make_unique<gpu::BaseTexture>((whole ? rasterizeTree : rasterizeContent)(object, matrix, area));
+    raster.cost = msSinceStart();
+    return raster;
 }
 
 } // namespace
@@ -95,6 +208,16 @@ bool Raster::isSharpAt(Point wanted) const {
     return !scale || nearlyEqual(*scale, wanted);
 }
 
+std::int64_t Raster::texels() const {
+    const auto of = [](const std::unique_ptr<gpu::BaseTexture>& texture) {
+        return texture ? std::int64_t(texture->width()) * texture->height() : 0;
+    };
+    std::int64_t sum = of(texture);
+    for (const Piece& piece : pieces)
+        sum += of(piece.texture);
+    return sum;
+}
+
 void RasterCache::beginDraw() {
     _draw = platform::Time::uptimeMs();
     if (_draw - _lastSweep < SWEEP_INTERVAL.count())
@@ -105,7 +228,7 @@ void RasterCache::beginDraw() {
     std::unordered_set<std::shared_ptr<Raster>> forgotten;
     std::erase_if(_rasters, [&](const auto& entry) {
         const Raster& raster = *entry.second;
-        const bool large = raster.texture && raster.texture->width() * raster.texture->height() >= LARGE_TEXELS;
+        const bool large = raster.texels() >= LARGE_TEXELS;
         if (raster.lastDraw >= (large && raster.cost < QUICK_MS ? oldestLarge : oldest))
             return false;
         forgotten.insert(entry.second);
@@ -157,14 +280,20 @@ std::shared_ptr<Raster> RasterCache::obtain(const DisplayObject& object, Subject
 }
 
 bool RasterCache::prepare(const DisplayObject& object, Subject subject, Point scale,
-                          const std::function<double()>& msLeft) {
+                          const std::function<double()>& msLeft,
+                          const std::function<void(gpu::BaseTexture&)>& made) {
     const Revision revision = subject == Subject::CONTENT ? object.contentRevision() : object.treeRevision();
     if (find(revision, scale))
         return true;
     // A picture is painted whole: painted in parts, the gradients come out a little different.
     if (msLeft() <= 0)
         return false;
-    add(rasterize(object, subject, scale), revision)->lastDraw = _draw;
+    Raster& raster = *add(rasterize(object, subject, scale), revision);
+    raster.lastDraw = _draw;
+    if (raster.texture)
+        made(*raster.texture);
+    for (const Raster::Piece& piece : raster.pieces)
+        made(*piece.texture);
     return true;
 }
 

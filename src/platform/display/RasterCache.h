@@ -15,15 +15,23 @@ struct Raster {
     std::optional<Point> scale;
     /// Where it lies in the object's space.
     Rectangle bounds;
-    /// Without a texture it is a rectangle of this 0xAARRGGBB.
+    /// Without a texture or pieces it is a rectangle of this 0xAARRGGBB.
     std::unique_ptr<gpu::BaseTexture> texture;
     std::uint32_t color = 0xFFFFFFFF;
+    /// A large nine-sliced drawing is made of pieces in place of one texture: its border whole, the middle at
+    /// a fraction of the scale, stretched when it is drawn.
+    struct Piece {
+        Rectangle bounds;
+        std::unique_ptr<gpu::BaseTexture> texture;
+    };
+    std::vector<Piece> pieces;
     /// The uptime, in milliseconds, of the last drawing that showed it.
     double lastDraw = 0;
     /// How long its painting took, in milliseconds; nothing for a bitmap, whose pixels are at hand.
     double cost = 0;
 
     bool isSharpAt(Point wanted) const;
+    std::int64_t texels() const;
 };
 
 /// Rasterises each picture once for each scale, and shares it between the objects that show it.
@@ -40,9 +48,10 @@ public:
     /// to make is forgotten sooner: those of a closed window, or of a page that another has replaced.
     void beginDraw();
     const Raster& rasterOf(const DisplayObject& object, Subject subject, Point scale);
-    /// Makes ahead the picture that `rasterOf` would make, if `msLeft` tells that there is time for it.
-    /// Answers whether it is ready.
-    bool prepare(const DisplayObject& object, Subject subject, Point scale, const std::function<double()>& msLeft);
+    /// Makes ahead the picture that `rasterOf` would make, if `msLeft` tells that there is time for it, and
+    /// hands its textures to `made`. Answers whether it is ready.
+    bool prepare(const DisplayObject& object, Subject subject, Point scale, const std::function<double()>& msLeft,
+                 const std::function<void(gpu::BaseTexture&)>& made);
 
     std::uint64_t rasterCount() const { return _rasterCount; }
 

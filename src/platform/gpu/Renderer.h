@@ -76,6 +76,9 @@ public:
 
     const FrameStats& stats() const { return _stats; }
 
+    /// Puts a texture on the GPU now rather than when it is first drawn, so that its pixels leave the
+    /// processor's memory: a picture made ahead of the frame that shows it.
+    void preload(BaseTexture& texture) { upload(texture); }
     /// Waits until the GPU has done all that it was asked.
     void finish();
 

@@ -209,6 +209,59 @@ TEST_F(DrawingTest, MoviesThatHoldTheSameArtShareItsPictures) {
     EXPECT_EQ(root().rasterCount(), rasters + 1);
 }
 
+/// The parchment's middle stretches from a small picture; grain drawn across a middle keeps its detail.
+constexpr std::string_view PAPER =
+    "<radialGradient id='paper' r='.75' cy='.42'><stop offset='.45' stop-color='#fff6df'/><stop offset='1' "
+    "stop-color='#f1dbab'/></radialGradient>"
+    "<rect x='1.5' y='1.5' width='{w - 3}' height='{h - 3}' rx='30' fill='#94602f' stroke='#462a17' "
+    "stroke-width='3'/>"
+    "<rect x='17' y='17' width='{w - 34}' height='{h - 34}' rx='17' fill='url(#paper)' stroke='#7d4f27' "
+    "stroke-width='2.5' stroke-dasharray='7 6'/>";
+constexpr std::string_view GRAIN =
+    "<path d='M50 {h * 0.4}H{w - 60}M40 {h * 0.6}H{w * 0.7}' stroke='#7d4f27' stroke-width='1.5' opacity='.3'/>";
+
+struct SliceCase {
+    std::string_view what;
+    std::string_view grain;
+    double scale;
+    /// Of a texture as large as the panel.
+    double mostTexture;
+};
+
+void PrintTo(const SliceCase& slice, std::ostream* out) {
+    *out << slice.what;
+}
+
+class LargeNineSlice : public DrawingTest, public testing::WithParamInterface<SliceCase> {};
+
+TEST_P(LargeNineSlice, IsDrawnFromItsSlicesAsItIsPainted) {
+    const auto& [what, grain, scale, mostTexture] = GetParam();
+    const std::string movie = fmt::format(
+        R"({{"symbols": {{"panel": {{"params": {{"w": 420, "h": 300}}, "children": [{{"size": ["{{w}}", "{{h}}"],
+          "slice": 44, "svg": "{}{}"}}]}}}}, "root": {{"children": [{{"use": "panel", "at": [6, 8]}}]}}}})",
+        PAPER, grain);
+    root().resize(640, 480);
+    const auto clip = play(movie);
+    clip->setScale(scale);
+    root().addChild(clip);
+    const auto software = root().capture();
+    platform::Window::instance().open({.width = 640, .height = 480, .offscreen = true});
+    const gpu::Renderer& renderer = platform::Window::instance().renderer();
+    const std::size_t bare = renderer.textureBytes();
+    const auto composed = root().capture();
+
+    int worst = 0;
+    for (std::size_t i = 0; i < software.pixels.size(); ++i)
+        worst = std::max(worst, distance(software.pixels[i], composed.pixels.at(i)));
+    EXPECT_LE(worst, 2);
+    EXPECT_LT(double(renderer.textureBytes() - bare), mostTexture * 420 * scale * 300 * scale * 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, LargeNineSlice,
+                         testing::Values(SliceCase{"made at its size", "", 1, 0.5},
+                                         SliceCase{"stretched", "", 1.5, 0.5},
+                                         SliceCase{"with grain across its middle", GRAIN, 1, 1.1}));
+
 TEST_F(DrawingTest, AChangedBitmapShowsWhereverItIsUsed) {
     openWindow();
     const auto tile = std::make_shared<BitmapData>(2, 1, true, 0xFFFF0000);
