@@ -58,11 +58,15 @@ void Window::open(const WindowOptions& options) {
 
     for (auto [attribute, value] : CONTEXT_ATTRIBUTES)
         SDL_GL_SetAttribute(attribute, value);
-    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _width,
-                               _height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    // Offscreen the renderer draws into a buffer of its own, so the window's surface, as large as the screen
+    // under a software GPU, would only take memory.
+    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               _offscreen ? 1 : _width, _offscreen ? 1 : _height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
     if (!_window)
         failToOpen("open a window");
-    SDL_SetWindowMinimumSize(_window, std::min(_width, MIN_WIDTH), std::min(_height, MIN_HEIGHT));
+    if (!_offscreen)
+        SDL_SetWindowMinimumSize(_window, std::min(_width, MIN_WIDTH), std::min(_height, MIN_HEIGHT));
 
     _context = SDL_GL_CreateContext(_window);
     if (!_context)

@@ -250,6 +250,33 @@ void BitmapData::draw(const DisplayObject& source, const DrawOptions& options) {
     changed();
 }
 
+std::shared_ptr<BitmapData> BitmapData::drawing(const DisplayObject& source, int width, int height,
+                                                const DrawOptions& options) {
+    auto bitmap = std::make_shared<BitmapData>(width, height, true, 0);
+    const Rectangle allowed = options.clipRect ? options.clipRect->intersection(bitmap->rect()) : bitmap->rect();
+    const PixelRect area = pixelsCovering(options.matrix.apply(source.treeInk()).intersection(allowed));
+    if (area.width == 0 || area.height == 0)
+        return bitmap;
+
+    gpu::Pixels painted(area.width, area.height);
+    {
+        const PaintingScratch scratch;
+        paintTree(Canvas(painted), source, options.matrix.then(Matrix::translation(-area.x, -area.y)),
+                  options.colorTransform, options.blendMode);
+    }
+    // As `draw` keeps them, and as its texture would make them again from what is kept.
+    auto premultiplied = std::make_unique<gpu::Pixels>(width, height);
+    for (int y = 0; y < area.height; ++y) {
+        for (int x = 0; x < area.width; ++x) {
+            const std::uint32_t kept = unpremultiply(painted.at(x, y));
+            bitmap->_image.at(area.x + x, area.y + y) = kept;
+            premultiplied->at(area.x + x, area.y + y) = premultiply(kept);
+        }
+    }
+    bitmap->_premultiplied = std::move(premultiplied);
+    return bitmap;
+}
+
 void BitmapData::draw(const BitmapData& source, const DrawOptions& options) {
     const std::shared_ptr<BitmapData> borrowed(std::shared_ptr<void>(), const_cast<BitmapData*>(&source));
     draw(Bitmap(borrowed, options.smoothing), options);

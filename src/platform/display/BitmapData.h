@@ -82,6 +82,10 @@ public:
     /// Draws an object's own space: its position, scale, alpha and visibility do not count, its filters do.
     void draw(const DisplayObject& source, const DrawOptions& options = {});
     void draw(const BitmapData& source, const DrawOptions& options = {});
+    /// A transparent bitmap with the object drawn on it: exactly what `draw` makes of an empty one, in a
+    /// fraction of the work, and with its form for textures made on the way.
+    static std::shared_ptr<BitmapData> drawing(const DisplayObject& source, int width, int height,
+                                               const DrawOptions& options = {});
 
     /// Changes whenever a pixel may have.
     std::uint64_t revision() const { return _revision; }

@@ -275,6 +275,18 @@ TEST_F(DrawingTest, AChangedBitmapShowsWhereverItIsUsed) {
     EXPECT_THAT(frame.at(27, 3), IsNear(0xFF00FF00));
 }
 
+TEST_F(DrawingTest, ADrawingOnANewBitmapIsWhatDrawingOnAnEmptyOneMakes) {
+    const auto clip = play(SAMPLE);
+    clip->require("panel").setWidth(150);
+    const DrawOptions options{.matrix = {0.5, 0, 0, 0.5, 3.25, 1.5}};
+    BitmapData empty(130, 80, true, 0);
+    empty.draw(*clip, options);
+    const auto made = BitmapData::drawing(*clip, 130, 80, options);
+    EXPECT_TRUE(made->image().pixels == empty.image().pixels);
+    EXPECT_TRUE(made->premultiplied().data == empty.premultiplied().data);
+    EXPECT_GT(std::ranges::count_if(made->image().pixels, [](std::uint32_t pixel) { return pixel != 0; }), 2000);
+}
+
 TEST_F(DrawingTest, BitmapWorkKeepsUntouchedPixelsExact) {
     BitmapData map(4, 2, true, 0x01123456);
     map.fillRect({-5, -5, 6, 6}, 0xFF0000FF);

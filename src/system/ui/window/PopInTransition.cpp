@@ -60,11 +60,11 @@ void PopInTransition::takeSnapShot() {
     const auto pixels = [](double side) {
         return toInt(std::min(side, BITMAP_MAX) * SNAPSHOT_RESOLUTION) + 1;
     };
-    const auto picture = std::make_shared<BitmapData>(pixels(ink.width), pixels(ink.height), true, 0);
     const Matrix toPicture{
         SNAPSHOT_RESOLUTION,         0, 0, SNAPSHOT_RESOLUTION, -ink.x * SNAPSHOT_RESOLUTION,
         -ink.y * SNAPSHOT_RESOLUTION};
-    picture->draw(*_clip, {.matrix = _clip->matrix().then(toPicture)});
+    const auto picture = BitmapData::drawing(*_clip, pixels(ink.width), pixels(ink.height),
+                                             {.matrix = _clip->matrix().then(toPicture)});
 
     _snapshot = create<Bitmap>(picture);
     _area = {ink.x, ink.y, picture->width() / SNAPSHOT_RESOLUTION, picture->height() / SNAPSHOT_RESOLUTION};
