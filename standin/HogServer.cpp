@@ -143,6 +143,16 @@ std::optional<double> HogServer::best(const std::string& userId, const std::stri
     return score.isNumber() ? std::optional(score.toNumber()) : std::nullopt;
 }
 
+void HogServer::finishTutorial(const std::string& userId) {
+    constexpr std::string_view DONE = "HasFinishedFullscreenTutorial";
+    const Accounts::Account account{.userId = userId};
+    Value ledger = ledgerOf(account);
+    if (total(ledger, DONE) >= 1)
+        return;
+    add(ledger, DONE, 1 - total(ledger, DONE));
+    (void)keep(account, ledger);
+}
+
 Value HogServer::grants(const Accounts::Account& account) const {
     Value records = Value::list();
     const Value ledger = ledgerOf(account);

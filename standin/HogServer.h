@@ -18,6 +18,9 @@ public:
     Result<Value> finish(const Accounts::Account& account, const Value& args);
     /// {uid, quantity} for every total that the game has granted.
     Value grants(const Accounts::Account& account) const;
+    /// The game tells the page that the player has learnt the scenes' full-screen button: its tutorial step's
+    /// scalar is granted, so that the save keeps it done.
+    void finishTutorial(const std::string& userId);
     /// The best final score of a player in a scene; none before their first finished play of it.
     std::optional<double> best(const std::string& userId, const std::string& sceneUid) const;
 

@@ -105,6 +105,11 @@ public:
         page.addTextScript([this](const std::string& viewer, const std::string& text, const Value& page) {
             return _game.blitz().answer(viewer, text, page, now());
         });
+        page.addTextScript([this](const std::string& viewer, const std::string& text, const Value&) {
+            if (text.starts_with("finishFullScreenTutorial "))
+                _game.hog().finishTutorial(viewer);
+            return Value::list();
+        });
     }
 
     ~Server() {

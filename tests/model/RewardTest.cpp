@@ -15,7 +15,8 @@ protected:
     Rewards() {
         loadContent(R"({"PlayerScalar": [{"uid": "GOLD"}, {"uid": "WOOD"}], "Buildable": [{"uid": "mill"}],
             "Quest": [{"uid": "q", "duration": 60, "[steps@Condition]": "more"}],
-            "Condition": [{"uid": "more", "type": "ADD_MORE", "key": "WOOD", "count": 5}]})");
+            "Condition": [{"uid": "more", "type": "ADD_MORE", "key": "WOOD", "count": 5},
+                          {"uid": "searched", "type": "HOG_END", "key": "pantry_sc", "count": 1}]})");
     }
 
     void apply(std::initializer_list<std::pair<std::string, Value>> entries) {
@@ -38,7 +39,9 @@ TEST_F(Rewards, ScalarKeysAreChanges) {
         double after;
     };
     const Case cases[] = {{"GOLD", "50", 50}, {"GOLD", -20, 30}, {"GOLD", 0.5, 30}, {"GOLD", "many", 30},
-                          {"GOLD", -99, 0},   {"mill", 1, 1},    {"more", 3, 0}};
+                          {"GOLD", -99, 0},   {"mill", 1, 1},    {"more", 3, 0},
+                          // The game server counts a scene's step by itself, and the client takes its word.
+                          {"searched", 1, 1}, {"searched", 1, 1}};
     for (const auto& [uid, change, after] : cases) {
         apply({{uid, change}});
         EXPECT_EQ(player.getScalar(uid), after) << uid << " " << change;

@@ -212,6 +212,29 @@ void ConditionManager::report(std::string_view progressType, std::string_view ke
     }
 }
 
+void ConditionManager::serverCounted(std::string_view conditionUid) {
+    completeCounted([conditionUid](const ActiveConditionBatchStep& step) {
+        return step.uid() == conditionUid && !contains(step.batch().tags, "@GUIDED");
+    });
+}
+
+void ConditionManager::guidedSceneEnded(std::string_view sceneUid) {
+    completeCounted([sceneUid](const ActiveConditionBatchStep& step) { return step.key() == sceneUid; });
+}
+
+void ConditionManager::completeCounted(const std::function<bool(const ActiveConditionBatchStep&)>& picked) {
+    std::vector<StepPtr> done;
+    for (const auto& [uid, batch] : _batches)
+        for (const auto& step : batch->steps)
+            if (step->type() == CONDITION_TYPE_HOG_END && isWatched(*step) && picked(*step) &&
+                currentCount(*step) >= step->count())
+                done.emplace_back(batch, step.get());
+    // Completing one may complete its quest, which drops the batch.
+    for (const auto& step : done)
+        if (isWatched(*step))
+            completeStep(*step, ServerReport::OFF);
+}
+
 std::vector<ConditionManager::StepPtr> ConditionManager::findSteps(std::string_view progressType,
                                                                    std::string_view key) const {
     const auto found = _batchStepInverseLookup.find(lookupKey(progressType, key));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "model/condition/ConditionHandler.h"
 #include "model/condition/IConditionContainer.h"
 
@@ -24,10 +26,17 @@ public:
     static constexpr const char* CONDITION_TYPE_CRAFT = "CRAFT";
     static constexpr const char* CONDITION_TYPE_USE = "USE";
     static constexpr const char* CONDITION_TYPE_REQUIREMENT = "REQUIREMENT";
+    static constexpr const char* CONDITION_TYPE_HOG_END = "HOG_END";
     /// The hidden quest whose steps are the "@GATE" conditions and the start conditions of other quests.
     static constexpr const char* GATED_MASTER = "gatedMaster";
 
     void userGotItem(std::string_view scalar) { report(CONDITION_TYPE_ITEM, scalar); }
+    /// The game server has set the count of a condition that it completes by itself (a scene's "HOG_END"): the
+    /// condition is done once its count is reached. A guided quest's waits for the tutorial's last word.
+    void serverCounted(std::string_view conditionUid);
+    /// The tutorial has had its last word on a guided scene: its "HOG_END" conditions that the server has counted
+    /// are done.
+    void guidedSceneEnded(std::string_view sceneUid);
     void userPlacedBuilding(std::string_view buildable) { report(CONDITION_TYPE_BUILDING_PLACE, buildable); }
     void userBoostedBuilding(std::string_view buildable) { report(CONDITION_TYPE_BUILDING_BOOST, buildable); }
     void userUsed(std::string_view buildable) { report(CONDITION_TYPE_USE, buildable); }
@@ -62,6 +71,8 @@ private:
     enum class ServerReport { ON, OFF };
 
     void setupGatedMaster();
+    /// Completes, without telling the server, each "HOG_END" step that the test picks and whose count is reached.
+    void completeCounted(const std::function<bool(const ActiveConditionBatchStep&)>& picked);
     void report(std::string_view progressType, std::string_view key);
     std::vector<StepPtr> findSteps(std::string_view progressType, std::string_view key) const;
     void watch(const StepPtr& step);

@@ -142,7 +142,9 @@ void PlayerData::popNotices() {
 }
 
 void PlayerData::onScalarStored(const std::string& key) {
-    Model::instance().conditionManager().userGotItem(key);
+    auto& conditions = Model::instance().conditionManager();
+    conditions.userGotItem(key);
+    conditions.serverCounted(key);
 }
 
 void PlayerData::announceChange() {

@@ -6,6 +6,7 @@
 #include "game/module/cutscene/CutsceneModule.h"
 #include "game/module/minigame/hog/HogModule.h"
 #include "game/module/particles/ParticlesType.h"
+#include "game/module/quest/QuestStep.h"
 #include "game/module/quest/QuestType.h"
 #include "game/module/quest/RepeatableQuestModule.h"
 #include "hud/HUD.h"
@@ -97,6 +98,21 @@ class RewardConversation : public IProcessReward {
     }
 };
 
+/// The count of a scene's "HOG_END" step, which the game server completes by itself; the client counts every
+/// other kind of step on its own. A step's count only ever rises to its target, so the larger of the two holds
+/// whichever way the reply says it.
+class RewardCondition : public IProcessReward {
+    void handleReward(RewardContext& context) override {
+        auto& model = Model::instance();
+        const auto* step = model.questStepCodec().find(context.uid);
+        if (!step || step->type != ConditionManager::CONDITION_TYPE_HOG_END)
+            return;
+        const double held = model.playerData().getTrueScalar(context.uid);
+        if (context.quantity > held)
+            model.setPlayerScalar(context.uid, context.quantity);
+    }
+};
+
 class RewardRepeatableQuest : public IProcessReward {
     void handleReward(RewardContext& context) override {
         Model::instance().playerData().setScalar(context.uid, context.quantity);
@@ -119,6 +135,7 @@ void registerRewardProcessors(RewardHandler& handler) {
         {model.particlesListCodec(), particles},
         {model.soundManager(), std::make_shared<RewardSound>()},
         {model.questCodec(), std::make_shared<RewardQuest>()},
+        {model.questStepCodec(), std::make_shared<RewardCondition>()},
         {game::CutsceneModule::instance().cutsceneManager(), std::make_shared<RewardCutscene>()},
         // A hidden-object scene's uid is also the scalar of its state.
         {game::hog::HogModule::instance().sceneCodec(), scalar},

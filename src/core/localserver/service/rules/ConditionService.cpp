@@ -91,8 +91,9 @@ void ConditionService::fulfillAll(std::string_view type, const model::BaseItem& 
 }
 
 bool ConditionService::isComplete(const game::QuestStep& step) const {
+    // A scene's "HOG_END" is counted by the game server, whose grants bring the count here.
     const Strings counted = {"ADD_MORE", "ITEM",     "REQUIREMENT",    "USE",           "USE_END", "SEQ_END",
-                             "CRAFT",    "BUILDING", "BUILDING_PLACE", "BUILDING_BOOST"};
+                             "CRAFT",    "BUILDING", "BUILDING_PLACE", "BUILDING_BOOST", "HOG_END"};
     if (step.type == "ADD_MORE" &&
         (scalars().getScalar(step.key) == step.count || addedSinceStart(step) >= step.count))
         return true;

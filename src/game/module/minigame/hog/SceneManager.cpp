@@ -5,6 +5,8 @@
 #include "game/module/minigame/hog/anim/FoundHogAnimators.h"
 #include "game/module/minigame/hog/scene/Scene.h"
 #include "model/content/ConstantCodec.h"
+#include "model/Model.h"
+#include "model/condition/ConditionManager.h"
 #include "model/content/StringList.h"
 #include "model/player/IStoreScalars.h"
 #include "platform/Time.h"
@@ -57,9 +59,11 @@ void SceneManager::onCreated() {
     front.registerUIClientEventHandler("guidedEndHog", {this, [this](const std::string&) {
                                                             if (!_activeScene || !_activeScene->getSceneDataProvider())
                                                                 throw std::runtime_error("no active scene");
-                                                            FrontController::instance().send(
-                                                                "guidedEndHog" +
-                                                                _activeScene->getSceneDataProvider()->uid);
+                                                            const std::string& scene =
+                                                                _activeScene->getSceneDataProvider()->uid;
+                                                            FrontController::instance().send("guidedEndHog" + scene);
+                                                            model::Model::instance().conditionManager()
+                                                                .guidedSceneEnded(scene);
                                                         }});
     front.registerUIClientEventHandler("hogCheat", {this, &SceneManager::toggleCheatMode});
 }
