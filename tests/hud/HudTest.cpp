@@ -69,6 +69,17 @@ Rectangle shownBounds(const DisplayObjectContainer& clip, bool withTransparent =
     return shown;
 }
 
+/// The pixels of the stage in that box, drawn anew.
+std::vector<std::uint32_t> pixelsIn(drive::Session& game, const Rectangle& box) {
+    game.step(true);
+    const auto frame = Stage::instance().capture();
+    std::vector<std::uint32_t> pixels;
+    for (int y = toInt(box.top()); y < toInt(box.bottom()); ++y)
+        for (int x = toInt(box.left()); x < toInt(box.right()); ++x)
+            pixels.push_back(frame.at(x, y));
+    return pixels;
+}
+
 std::string textAt(const DisplayObjectContainer& clip, std::string_view path) {
     return clip.require<TextField>(path).text();
 }
@@ -532,15 +543,7 @@ TEST_F(Hud, AWindowCoversTheNamesOfTheWorldsBuildings) {
     ASSERT_TRUE(window);
     const auto& title = asClip(window->getSprite())->require<TextField>("title_txt");
     const Rectangle box = title.getBounds(&Stage::instance());
-    auto titleArea = [&] {
-        game.step(true);
-        const auto frame = Stage::instance().capture();
-        std::vector<std::uint32_t> pixels;
-        for (int y = toInt(box.top()); y < toInt(box.bottom()); ++y)
-            for (int x = toInt(box.left()); x < toInt(box.right()); ++x)
-                pixels.push_back(frame.at(x, y));
-        return pixels;
-    };
+    auto titleArea = [&] { return pixelsIn(game, box); };
     const auto before = titleArea();
     ASSERT_FALSE(before.empty());
 
@@ -550,6 +553,57 @@ TEST_F(Hud, AWindowCoversTheNamesOfTheWorldsBuildings) {
                                                                     middle.y);
     game.runFor(500ms);
     EXPECT_EQ(titleArea(), before);
+}
+
+TEST_F(Hud, AWindowCoversTheDropsThatFlyBehindItAndTheirAmounts) {
+    // On the smallest screen a tall window's header lies right below the bar's counters, where the amounts
+    // show, and the conversation's buttons lie lowest, where drops fly past them to the menu.
+    atEachScreen(std::span(EVERY_SCREEN).first(1), [&](Screen) {
+        drive::Script(game, std::cout).runAll("tap defaultStrip.menuItem_1 \n expect window BasicMarket");
+        game.runFor(1s);
+        auto* window = shell::FrontController::instance().windowManager()->activeWindow();
+        ASSERT_TRUE(window);
+        // The middle of its header, where its title shows.
+        const Rectangle art = shownBounds(*asClip(window->getSprite()), false);
+        const Rectangle header{art.x + art.width / 3, art.y + 15, art.width / 3, 35};
+        const auto before = pixelsIn(game, header);
+        ASSERT_FALSE(before.empty());
+
+        // The reward of a quest that ends as the window opens: its drops come down behind it, collect
+        // themselves and fly to the bar and the menu.
+        for (const char* reward : {"7*GOLD", "5*XP", "1*WHEAT"})
+            game.call("cheat.player.reward", Value::map({{"value", reward}}));
+        for (int frame = 0; frame < 30; ++frame) {
+            game.runFor(200ms);
+            ASSERT_EQ(pixelsIn(game, header), before) << "at " << 200 * (frame + 1) << " ms";
+        }
+        EXPECT_EQ(amountOf("GOLD"), 257);
+    });
+}
+
+TEST_F(Hud, EachKindOfFlyTextHasOneSizeWhateverItsLength) {
+    start();
+    auto& layer = HUD::instance().flytextLayer();
+    auto& flyTexts = game::FlyTextModule::instance();
+    const auto fieldOf = [&](std::size_t index) -> const TextField& {
+        const auto* entry = layer.getChildAt(toInt(index))->asContainer();
+        return entry->require<TextField>("text_container.notEnough_txt");
+    };
+    const std::string texts[] = {"Bakery", "There is no way to get there from here, not even round the pond",
+                                 "A very long name of a building that takes three lines or more of the field "
+                                 "that a fly text has"};
+    for (const auto& text : texts)
+        flyTexts.spawnGenericFlyTextFromLocation(text, 500, 400);
+    game.runFor(100ms);
+    ASSERT_EQ(layer.numChildren(), 3);
+    const double bottom = fieldOf(0).y() + fieldOf(0).height();
+    for (std::size_t index = 0; index < std::size(texts); ++index) {
+        const TextField& field = fieldOf(index);
+        EXPECT_EQ(field.fontSize(), fieldOf(0).fontSize()) << texts[index];
+        EXPECT_LE(field.textHeight(), field.height()) << texts[index];
+        // Its last line stays where a short text's is, and more lines grow upwards.
+        EXPECT_DOUBLE_EQ(field.y() + field.height(), bottom) << texts[index];
+    }
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "platform/display/Display.h"
 #include "shell/FrontController.h"
 #include "system/sound/SoundConst.h"
+#include "system/ui/ModalWindowManager.h"
 
 #include <cmath>
 #include <fmt/format.h>
@@ -320,10 +321,18 @@ void Drop::stopWaiting() {
     game::ContextMenuModule::instance().dispatcher().removeEventListeners(this);
 }
 
+/// Over an open window a drop flies behind it, with the rest of the village and the bars' counters: the
+/// window's header covers its flight and its amount, as it covers the names that rise over the world.
+bool aWindowIsOpen(const HUD& hud) {
+    const auto* windows = shell::FrontController::instance().windowManager();
+    const auto* shortfalls = hud.notEnoughWindowManager();
+    return (windows && windows->activeWindow()) || (shortfalls && shortfalls->activeWindow());
+}
+
 void Drop::moveToHud(HUD& hud) {
     const Point position = _skin->localToGlobal({});
     const double scale = _skin->localToGlobal({1, 0}).x - position.x;
-    hud.dooberLayer().addChild(*this);
+    (aWindowIsOpen(hud) ? hud.flytextLayer() : hud.dooberLayer()).addChild(*this);
     addChild(_skin);
     _skin->setPosition(globalToLocal(position));
     _skin->setScale(scale);

@@ -2,7 +2,6 @@
 
 #include "foundation/Log.h"
 #include "foundation/Utilities.h"
-#include "hud/UIHelper.h"
 #include "model/Model.h"
 #include "platform/display/Display.h"
 #include "shell/Properties.h"
@@ -42,6 +41,7 @@ void FlyText::onCreated() {
     addChild(_container);
     _format = _field->defaultTextFormat();
     _format.size = textSize();
+    _resting = {_field->x(), _field->y(), _field->width(), _field->height()};
 }
 
 void FlyText::spawnText(const std::string& text, Point at, FlyTextTiming timing,
@@ -70,7 +70,20 @@ void FlyText::write(const std::string& text, const display::TextFormat& override
     _field->setHtmlText(text);
     if (Utilities::hasBrokenWord(*_field))
         _field->setWordWrap(false);
-    hud::UIHelper::makeTextFit(*_field, 10);
+    fitLines();
+}
+
+/// Every text of a kind shows in the same type, whatever its length: one of more lines than the field holds
+/// grows the field upwards, so that its last line stays where the others' does.
+void FlyText::fitLines() {
+    constexpr double MARGIN = 10;
+    _field->setPosition(_resting.x, _resting.y);
+    _field->setHeight(_resting.height);
+    const double height = std::max(_resting.height, _field->textHeight() + MARGIN);
+    if (height == _resting.height)
+        return;
+    _field->setHeight(height);
+    _field->setY(_resting.bottom() - height);
 }
 
 void FlyText::keepOnScreen() {

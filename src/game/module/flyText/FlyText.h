@@ -26,6 +26,7 @@ public:
 private:
     void onCreated() override;
     void write(const std::string& text, const display::TextFormat& overrides);
+    void fitLines();
     void keepOnScreen();
     void fade();
 
@@ -34,6 +35,8 @@ private:
     display::DisplayObjectContainer* _container = nullptr;
     display::TextField* _field = nullptr;
     display::TextFormat _format;
+    /// The field's place in the skin, which a text of more lines grows upwards from.
+    Rectangle _resting;
     FlyTextTiming _timing;
     Mutator _grow;
     Mutator _rise;
