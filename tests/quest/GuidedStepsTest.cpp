@@ -10,6 +10,8 @@
 #include "game/module/quest/ui/QuestAcceptPrompt.h"
 #include "engine/Command.h"
 #include "engine/place/SPlace.h"
+#include "engine/ui/UIElement.h"
+#include "engine/ui/UILayer.h"
 #include "gpurenderer/map/Map.h"
 #include "gpurenderer/world/CoordinateConvertor.h"
 #include "gpurenderer/world/World.h"
@@ -19,6 +21,8 @@
 #include "iso/PlayMode.h"
 #include "iso/buildableStates/BuildableStateMachine.h"
 #include "iso/world/BuildableObject.h"
+#include "iso/world/BuildableService.h"
+#include "core/vexlin/ServerCommunicationManager.h"
 #include "model/Model.h"
 #include "platform/display/Display.h"
 #include "shell/FrontController.h"
@@ -131,6 +135,44 @@ TEST_F(GuidedSteps, AmongManyTheOneShownIsOutOfTheMistAndNearest) {
                 << uid;
         }
     }
+}
+
+TEST_F(GuidedSteps, WhatABuildingOrAMarkerCoversIsNotShown) {
+    start();
+    auto& world = gpurenderer::World::instance();
+    const iso::BuildableObject& cottage = building("cottage");
+    world.camera().move(cottage.x(), cottage.y());
+    // Rocks on the free tiles behind the cottage: its picture or its marker hides some of them.
+    for (int y = toInt(cottage.y()) - 6; y < toInt(cottage.y()); ++y)
+        for (int x = toInt(cottage.x()) - 3; x < toInt(cottage.x()) + 3; ++x)
+            vexlin::ServerCommunicationManager::instance().buildableService().placeNewBuildableFromMarket(
+                "place1", "rock", x, y);
+    game.runFor(1s);
+
+    // As the player sees it: the rock is in front at the middle of its picture, and no marker lies there.
+    const auto isHidden = [&](const iso::BuildableObject& rock) {
+        const IntRect& art = rock.projectionRect;
+        const Point middle = gpurenderer::CoordinateConvertor::convertFromProjectionToScreenSpace(
+            {(art.x1 + art.x2) / 2.0, (art.y1 + art.y2) / 2.0});
+        if (world.getObjectUnderPoint(middle, true) != &rock)
+            return true;
+        for (const auto& [id, marker] : engine::Command::instance().uiLayer().uiElements())
+            if (marker->worldSpace() != engine::UIElement::NOT_ATTACHED && marker->visible() &&
+                marker->getBounds(nullptr).contains(middle))
+                return true;
+        return false;
+    };
+    const iso::BuildableObject& shown = building("rock");
+    EXPECT_FALSE(isHidden(shown));
+    const Point looked(world.camera().x(), world.camera().y());
+    const auto nearer = [&](const auto& rock) {
+        return Point(rock->x(), rock->y()).distanceTo(looked) < Point(shown.x(), shown.y()).distanceTo(looked);
+    };
+    int hiddenNearer = 0;
+    for (const auto& rock : engine::Command::instance().sPlace().objectsOf<iso::BuildableObject>())
+        if (rock->buildableUID() == "rock" && nearer(rock))
+            hiddenNearer += isHidden(*rock) ? 1 : 0;
+    EXPECT_GT(hiddenNearer, 0) << "the cottage hides no rock nearer to the camera";
 }
 
 TEST_F(GuidedSteps, TheBoostStepHearsOnlyOfItsOwnBuilding) {

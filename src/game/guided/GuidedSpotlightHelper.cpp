@@ -2,6 +2,8 @@
 
 #include "engine/Command.h"
 #include "engine/place/SPlace.h"
+#include "engine/ui/UIElement.h"
+#include "engine/ui/UILayer.h"
 #include "game/guided/GuidedExperienceManager.h"
 #include "game/module/avatar/AvatarObject.h"
 #include "game/module/buildable/Buildable.h"
@@ -34,25 +36,52 @@ Object* firstInPlace(Predicate matches) {
     return nullptr;
 }
 
+/// Whether the middle of the object's picture, where the player would tap it, lies under a building drawn in
+/// front of it or under the marker of another object.
+bool isCovered(const iso::BuildableObject& object) {
+    const IntRect& art = object.projectionRect;
+    if (art.x2 <= art.x1 || art.y2 <= art.y1)
+        return false;
+    const Point middle((art.x1 + art.x2) / 2.0, (art.y1 + art.y2) / 2.0);
+    const int x = toInt(middle.x);
+    const int y = toInt(middle.y);
+    for (const auto* other : World::instance().getObjectsInScreenRect({x, y, x + 1, y + 1}))
+        if (other != &object && other->isVisible() && other->sortIndex > object.sortIndex &&
+            dynamic_cast<const iso::BuildableObject*>(other) && other->isOpaqueAt(middle))
+            return true;
+    // Markers follow their objects in the world's own space; one that hides while the tutorial points still
+    // covers the object afterwards.
+    for (const auto& [id, element] : engine::Command::instance().uiLayer().uiElements()) {
+        const std::string& follows = element->worldSpace();
+        if (follows == engine::UIElement::NOT_ATTACHED || follows == object.objectId() || !element->visible() ||
+            !element->parent())
+            continue;
+        if (element->getBounds(element->parent()).contains(middle))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int GuidedSpotlightHelper::panDuration() {
     return toInt(constantOr("AUTO_PAN_DURATION", AUTO_PAN_DURATION));
 }
 
-/// Of several, one out of the mist comes first, and then the one nearest to what the player looks at.
+/// Of several, one out of the mist comes first, then one that nothing covers, and then the one nearest to what
+/// the player looks at.
 iso::BuildableObject* GuidedSpotlightHelper::findBuildable(std::string_view uid) {
     const auto* map = World::instance().getMap();
     const auto& camera = World::instance().camera();
     const Point looked(camera.x(), camera.y());
     iso::BuildableObject* best = nullptr;
-    std::pair<bool, double> bestRank;
+    std::tuple<bool, bool, double> bestRank;
     for (const auto& visual : engine::Command::instance().sPlace().getObjectListByType(iso::BuildableObject::OBJ_TYPE)) {
         auto* building = dynamic_cast<iso::BuildableObject*>(&*visual);
         if (!building || building->isStored() || building->buildableUID() != uid)
             continue;
         const bool inMist = map && !map->isTileRevealed(toInt(building->x()), toInt(building->y()));
-        const std::pair rank(inMist, Point(building->x(), building->y()).distanceTo(looked));
+        const std::tuple rank(inMist, isCovered(*building), Point(building->x(), building->y()).distanceTo(looked));
         if (!best || rank < bestRank) {
             best = building;
             bestRank = rank;
