@@ -170,8 +170,23 @@ Result<Point> pointOfPointer() {
     if (pointer.hasEventListener(MouseEvent::CLICK))
         return pointOfPath("pointer");
 
-    const Point point = pointer.localToGlobal({0, 28});
+    // The arrow's picture rises above its origin. On the shade the origin is what it points at; lifted with a
+    // drop, it stands 28 of the drop's units above it. The arrow is scaled for the screen within either, so
+    // 28 of its own units below the origin is right only at the scale of 1.
     const Stage& stage = Stage::instance();
+    const auto onShade = [&](Point at) {
+        const DisplayObject* target = stage.targetAt(at);
+        return target && (target->name() == "shade" || target->name() == "modalShade");
+    };
+    Point point = pointer.localToGlobal({0, 28});
+    if (const auto* holder = pointer.parent(); holder && onShade(point)) {
+        for (const Point below : {Point(0, 28), Point(0, 0)}) {
+            if (const Point at = holder->localToGlobal(pointer.position() + below); !onShade(at)) {
+                point = at;
+                break;
+            }
+        }
+    }
     if (!Rectangle{0, 0, 1.0 * stage.stageWidth(), 1.0 * stage.stageHeight()}.contains(point))
         return Failure{"the pointer points off the screen"};
     const DisplayObject* target = stage.targetAt(point);
