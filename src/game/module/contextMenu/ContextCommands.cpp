@@ -12,6 +12,7 @@
 #include "game/module/flyText/FlyTextModule.h"
 #include "gpurenderer/world/CoordinateConvertor.h"
 #include "game/module/interaction/InteractionGuide.h"
+#include "game/module/physics/CursorDecalControl.h"
 #include "hud/HUD.h"
 #include "iso/BuildableManager.h"
 #include "iso/PlaceModel.h"
@@ -48,12 +49,20 @@ void lockGhost(bool locked) {
     engine::Command::layout().disableCursorObjectMovement = locked;
 }
 
-/// A spot that is taken, or not ground to build on, says so over the ghost.
+/// A spot that is taken, or not ground to build on, says so over the ghost. The tutorial, which holds the
+/// camera and points at Place, then leads the ghost back to free ground in sight.
 void sayThereIsNoRoom() {
-    if (const auto* ghost = cursor().getGob()) {
-        const Point at = gpurenderer::CoordinateConvertor::convertFromTileToScreen({ghost->x(), ghost->y()});
-        FlyTextModule::instance().spawnNotEnoughFlyTextFromLocation("noRoom", at.x, at.y);
-    }
+    const auto* ghost = cursor().getGob();
+    if (!ghost)
+        return;
+    const Point at = gpurenderer::CoordinateConvertor::convertFromTileToScreen({ghost->x(), ghost->y()});
+    FlyTextModule::instance().spawnNotEnoughFlyTextFromLocation("noRoom", at.x, at.y);
+    if (!hud::HUD::isGuiding())
+        return;
+    auto& place = engine::Command::instance().sPlace();
+    const Point spot = MobileBuildModeManager::placementSpot(place.cursorDecalControl().getFootprintWidth());
+    cursor().setPos(spot.x, spot.y);
+    place.setDecalLocation(spot.x, spot.y);
 }
 
 void leavePlacementMenu() {
