@@ -105,9 +105,15 @@ TEST_F(Blitz, AnOpponentThatThePageTellsOfAfterTheEventIsNamedWhenTheAlliesChang
     EXPECT_EQ(text(*offer, "name_txt"), "You and ");
     auto& allies = shell::FrontController::instance().getAllyList();
     allies.getAlly("p9").label = "Ida";
+    allies.getAlly("p9").picURL = "friend_portrait.png";
     allies.update();
     EXPECT_EQ(text(*offer, "name_txt"), "You and Ida");
     EXPECT_EQ(text(*offer, "desc_txt"), "Race Ida along the lakeshore: who finds everything faster?");
+    // The face fills the frame, which was emptied while there was none to show.
+    play("wait 1000");
+    auto* frame = dynamic_cast<display::MovieClip*>(offer->getSprite().get())->findClip("friendPic_mc");
+    ASSERT_TRUE(frame && frame->numChildren() == 1);
+    EXPECT_NEAR(frame->width(), 128, 1);
     play("tap close_btn \n wait 500 \n expect window none");
 }
 

@@ -176,6 +176,9 @@ void BlitzPopup::onCreated() {
 
 void BlitzPopup::onSkin(const std::shared_ptr<display::DisplayObject>& skin) {
     _skin = hud::asClip(skin);
+    // The frame's size, measured while it still holds what it was drawn with.
+    if (auto* theirs = _skin->findClip("friendPic_mc"))
+        _opponentBox = theirs->localBounds();
     showOpponent();
     hookButtons();
     showOwnPicture();
@@ -233,8 +236,7 @@ void BlitzPopup::showOpponent() {
     if (!theirs || (picture == _opponentPicture && theirs->numChildren() > 0))
         return;
     _opponentPicture = picture;
-    // The frame's size, measured while it still holds what it was drawn with.
-    const Rectangle box = theirs->localBounds();
+    const Rectangle box = _opponentBox;
     theirs->removeChildren();
     if (picture.empty())
         return;

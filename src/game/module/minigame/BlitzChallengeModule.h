@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Geometry.h"
 #include "base/Instances.h"
 #include "system/ui/IModule.h"
 #include "system/ui/IWindow.h"
@@ -82,6 +83,7 @@ private:
     std::string _opponentName;
     /// The opponent's picture as shown, so that a change of the allies loads it only when it changed.
     std::string _opponentPicture;
+    Rectangle _opponentBox;
 };
 
 class BlitzOfferChallengePopup : public BlitzPopup {
