@@ -1,4 +1,5 @@
 #include "base/Instances.h"
+#include "model/content/PatchParsers.h"
 #include "platform/Device.h"
 
 #include <gmock/gmock.h>
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
     setenv("TZ", "UTC", 1);
 
     testing::InitGoogleMock(&argc, argv);
+    // Most tests start a fresh game on the same content.
+    mirel::model::JSONParser::keepDocuments();
     // `--device ios` or `--device android` plays every test as that phone.
     for (int index = 1; index + 1 < argc; ++index) {
         if (std::string_view(argv[index]) != "--device")

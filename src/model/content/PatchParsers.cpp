@@ -6,9 +6,42 @@
 #include "model/content/ColumnTable.h"
 #include "platform/Time.h"
 
+#include <mutex>
+#include <unordered_map>
+
 namespace mirel::model {
 
 namespace {
+
+/// The documents of the patches read so far, by their text; empty and unused until `keepDocuments`.
+class KeptDocuments {
+public:
+    void keep() { _keeping = true; }
+
+    Result<std::shared_ptr<const Value>> parse(std::string_view text) {
+        const std::scoped_lock lock(_mutex);
+        std::string key = _keeping ? std::string(text) : std::string();
+        if (const auto found = _documents.find(key); found != _documents.end())
+            return found->second;
+        auto document = parseJson(text);
+        if (!document)
+            return document.failure();
+        auto parsed = std::make_shared<const Value>(std::move(*document));
+        if (_keeping)
+            _documents.emplace(std::move(key), parsed);
+        return parsed;
+    }
+
+private:
+    std::mutex _mutex;
+    bool _keeping = false;
+    std::unordered_map<std::string, std::shared_ptr<const Value>> _documents;
+};
+
+KeptDocuments& keptDocuments() {
+    static KeptDocuments documents;
+    return documents;
+}
 
 /// A column's name with its marks taken apart, as in "[steps@Condition]".
 struct Heading {
@@ -154,9 +187,13 @@ private:
 
 } // namespace
 
+void JSONParser::keepDocuments() {
+    keptDocuments().keep();
+}
+
 bool JSONParser::parse(std::string_view text, std::string_view file) {
     const auto started = platform::Time::uptimeMs();
-    const auto document = parseJson(text);
+    const auto document = keptDocuments().parse(text);
     if (!document) {
         Log::error(fmt::format(
             "An error occured while parsing the json file. Check the syntax of the patch file. ({}: {})",
@@ -166,7 +203,7 @@ bool JSONParser::parse(std::string_view text, std::string_view file) {
     const auto decoded = platform::Time::uptimeMs();
     Log::info(fmt::format("JSON.decode took {}ms", decoded - started));
 
-    const auto& sheets = (*document)["content"]["objects"];
+    const auto& sheets = (**document)["content"]["objects"];
     if (!sheets.isMap()) {
         Log::error(fmt::format("{}: the patch has no \"objects\" in its \"content\"", file));
         return false;

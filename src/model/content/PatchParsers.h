@@ -20,6 +20,11 @@ public:
 class JSONParser : public IPatchParser {
 public:
     bool parse(std::string_view text, std::string_view file) override;
+
+    /// From then on every patch's document is kept for the life of the process, so that a game that starts
+    /// again in the same process, as test programs start it, parses none twice. Play keeps none: it reads
+    /// each patch once, and the documents would only take memory.
+    static void keepDocuments();
 };
 
 /// Reads sheets that each consist of a line "[Table]", a header line and one line a row. There is no quoting.
