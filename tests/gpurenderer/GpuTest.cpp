@@ -160,6 +160,15 @@ TEST_F(GpuTest, AKeptPictureIsPaintedOnlyWhereTheSceneChangedAndAsAWholeDrawingW
     glowing->setFilter(Filter::createGlow(GREEN, 1, 1, 1));
     const auto paint = std::make_shared<BaseTexture>(Pixels(3, 3, RED));
     const auto sign = add(stage, std::make_shared<Texture>(paint), {2, 40});
+    // A cloud: a soft patch in the middle of a wide transparent picture, shrunk to a quarter and mirrored.
+    Pixels soft(256, 128, 0);
+    for (int y = 56; y < 72; ++y)
+        for (int x = 120; x < 136; ++x)
+            soft.at(x, y) = 0x80808080;
+    const auto cloud = add(stage, std::make_shared<Texture>(std::make_shared<BaseTexture>(soft, true)), {64, 8});
+    cloud->setSmoothing(Smoothing::TRILINEAR);
+    cloud->setScaleX(-0.25);
+    cloud->setScaleY(0.25);
 
     renderer().setRetained(true);
     const auto kept = [&] {
@@ -190,6 +199,8 @@ TEST_F(GpuTest, AKeptPictureIsPaintedOnlyWhereTheSceneChangedAndAsAWholeDrawingW
         {"a sign is painted anew", [&] { paint->replace(Pixels(3, 3, GREEN)); }, 7 * 7},
         {"a glow moves", [&] { glowing->setY(6); }, 30 * 30},
         {"the walker fades", [&] { walker->setAlpha(0.5); }, 10 * 10},
+        // Only near its ink: its quad's box is 67 x 34 pixels.
+        {"a cloud drifts", [&] { cloud->setX(63); }, 40 * 40},
         {"the tree goes", [&] { tree->removeFromParent(); }, 12 * 12},
         {"the house hides", [&] { house->setVisible(false); }, 12 * 12},
         {"a new background", [] { Scene::instance().setBackgroundColor(0x203040); }, 64 * 48},

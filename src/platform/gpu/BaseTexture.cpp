@@ -2,6 +2,7 @@
 
 #include "platform/gpu/Renderer.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace mirel::gpu {
@@ -31,6 +32,60 @@ BaseTexture::~BaseTexture() {
     release();
 }
 
+void BaseTexture::findInk(const Pixels& pixels) {
+    _inkAnswer.reset();
+    _inkAsked = {};
+    _ink.clear();
+    if (pixels.width != _width || pixels.height != _height || pixels.data.empty())
+        return;
+    _inkColumns = (_width + INK_CELL - 1) / INK_CELL;
+    const int rows = (_height + INK_CELL - 1) / INK_CELL;
+    _ink.assign(std::size_t(_inkColumns) * std::size_t(rows), false);
+    for (int y = 0; y < _height; ++y) {
+        const std::uint32_t* row = pixels.data.data() + std::size_t(y) * std::size_t(_width);
+        for (int column = 0; column < _inkColumns; ++column) {
+            const int end = std::min(_width, (column + 1) * INK_CELL);
+            std::uint32_t any = 0;
+            for (int x = column * INK_CELL; x < end; ++x)
+                any |= row[x];
+            if (any != 0)
+                _ink[std::size_t(y / INK_CELL) * std::size_t(_inkColumns) + std::size_t(column)] = true;
+        }
+    }
+}
+
+std::optional<PixelRect> BaseTexture::inkWithin(const PixelRect& texels) const {
+    if (_ink.empty())
+        return std::nullopt;
+    if (_inkAnswer && _inkAsked.x == texels.x && _inkAsked.y == texels.y &&
+        _inkAsked.width == texels.width && _inkAsked.height == texels.height)
+        return _inkAnswer;
+    const int rows = int(_ink.size()) / _inkColumns;
+    const int left = std::clamp(texels.x / INK_CELL, 0, _inkColumns);
+    const int top = std::clamp(texels.y / INK_CELL, 0, rows);
+    const int right = std::clamp((texels.x + texels.width + INK_CELL - 1) / INK_CELL, 0, _inkColumns);
+    const int bottom = std::clamp((texels.y + texels.height + INK_CELL - 1) / INK_CELL, 0, rows);
+    int inkLeft = right;
+    int inkTop = bottom;
+    int inkRight = left;
+    int inkBottom = top;
+    for (int row = top; row < bottom; ++row) {
+        for (int column = left; column < right; ++column) {
+            if (!_ink[std::size_t(row) * std::size_t(_inkColumns) + std::size_t(column)])
+                continue;
+            inkLeft = std::min(inkLeft, column);
+            inkRight = std::max(inkRight, column + 1);
+            inkTop = std::min(inkTop, row);
+            inkBottom = std::max(inkBottom, row + 1);
+        }
+    }
+    _inkAsked = texels;
+    _inkAnswer = inkLeft < inkRight ? PixelRect{inkLeft * INK_CELL, inkTop * INK_CELL,
+                                                (inkRight - inkLeft) * INK_CELL, (inkBottom - inkTop) * INK_CELL}
+                                    : PixelRect{};
+    return _inkAnswer;
+}
+
 std::unique_ptr<BaseTexture> BaseTexture::renderTarget(int width, int height) {
     return std::make_unique<BaseTexture>(width, height, PixelSource(), false);
 }
@@ -38,6 +93,7 @@ std::unique_ptr<BaseTexture> BaseTexture::renderTarget(int width, int height) {
 void BaseTexture::replace(Pixels pixels) {
     release();
     ++_version;
+    _ink.clear();
     _width = pixels.width;
     _height = pixels.height;
     _patches = nullptr;

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace mirel::gpu {
 
@@ -42,10 +44,19 @@ public:
     /// what to paint again.
     std::uint64_t contentKey() const { return _serial << 20 ^ _version; }
 
+    /// Texels are told apart from transparent ones in cells of this many a side.
+    static constexpr int INK_CELL = 16;
+    /// The cells of `texels` (a rectangle of the texture) that hold a texel other than transparent, as the
+    /// rectangle of texels that they cover; empty when there are none. None while that is not known: before
+    /// the texture is uploaded, for patches, for a render target and once something was drawn into it.
+    std::optional<PixelRect> inkWithin(const PixelRect& texels) const;
+
 private:
     friend class Renderer;
 
     void release();
+    /// Notes which cells of the pixels, the texture's content, have ink.
+    void findInk(const Pixels& pixels);
 
     int _width;
     int _height;
@@ -59,6 +70,12 @@ private:
     unsigned _framebuffer = 0;
     std::uint64_t _serial;
     std::uint64_t _version = 0;
+    /// One flag a cell, by rows; empty while unknown.
+    std::vector<bool> _ink;
+    int _inkColumns = 0;
+    /// The last question and its answer: a picture is drawn the same way frame after frame.
+    mutable PixelRect _inkAsked;
+    mutable std::optional<PixelRect> _inkAnswer;
 };
 
 } // namespace mirel::gpu

@@ -128,6 +128,101 @@ PixelRect Damage::boundsOf(const DrawCommand& command, const std::optional<Pixel
                         {x, y, clamped(std::ceil(right)) + 1 - x, clamped(std::ceil(bottom)) + 1 - y});
 }
 
+PixelRect Damage::inkedBoundsOf(const DrawCommand& command, const PixelRect& bounds) {
+    const BaseTexture* texture = command.texture;
+    // A transparent texel leaves the target as it was in these modes; darkening, masking and copying do not.
+    const bool transparentKeeps = command.state.blend == BlendMode::NORMAL ||
+                                  command.state.blend == BlendMode::MULTIPLY ||
+                                  command.state.blend == BlendMode::ADD || command.state.blend == BlendMode::ERASE;
+    if (!texture || !transparentKeeps || isEmpty(bounds))
+        return bounds;
+
+    // The quad must be a parallelogram both on the target and on the texture, corners in the order of
+    // `makeQuad`, so that one affine map takes the texture's coordinates to the target's.
+    const auto& [topLeft, topRight, bottomLeft, bottomRight] = command.quad;
+    const auto near = [](float a, float b, float tolerance) { return std::abs(a - b) <= tolerance; };
+    if (!near(bottomRight.x, topRight.x + bottomLeft.x - topLeft.x, 0.01f) ||
+        !near(bottomRight.y, topRight.y + bottomLeft.y - topLeft.y, 0.01f) ||
+        !near(bottomRight.u, topRight.u + bottomLeft.u - topLeft.u, 1e-5f) ||
+        !near(bottomRight.v, topRight.v + bottomLeft.v - topLeft.v, 1e-5f))
+        return bounds;
+    const double width = texture->width();
+    const double height = texture->height();
+    // Along each side of the quad, in texels.
+    const double acrossU = (topRight.u - topLeft.u) * width;
+    const double acrossV = (topRight.v - topLeft.v) * height;
+    const double downU = (bottomLeft.u - topLeft.u) * width;
+    const double downV = (bottomLeft.v - topLeft.v) * height;
+    const double determinant = acrossU * downV - downU * acrossV;
+    const double acrossPixels = std::hypot(topRight.x - topLeft.x, topRight.y - topLeft.y);
+    const double downPixels = std::hypot(bottomLeft.x - topLeft.x, bottomLeft.y - topLeft.y);
+    if (std::abs(determinant) < 1e-6 || acrossPixels < 1e-3 || downPixels < 1e-3)
+        return bounds;
+
+    // Beyond the texture's edge its edge texels are repeated, which the cells do not tell.
+    float minU = INFINITY, maxU = -INFINITY, minV = INFINITY, maxV = -INFINITY;
+    for (const Vertex& vertex : command.quad) {
+        minU = std::min(minU, vertex.u);
+        maxU = std::max(maxU, vertex.u);
+        minV = std::min(minV, vertex.v);
+        maxV = std::max(maxV, vertex.v);
+    }
+    if (minU < -1e-5f || minV < -1e-5f || maxU > 1 + 1e-5f || maxV > 1 + 1e-5f)
+        return bounds;
+    const int left = int(std::floor(minU * width));
+    const int top = int(std::floor(minV * height));
+    const auto ink = texture->inkWithin(
+        {left, top, int(std::ceil(maxU * width)) - left, int(std::ceil(maxV * height)) - top});
+    if (!ink)
+        return bounds;
+    if (isEmpty(*ink))
+        return {};
+
+    // A sample reaches a texel or two of the mipmap in use, up to twice as coarse as the pixels along the
+    // quad's longer texel side; a cell more each way covers that when the texture is shrunk by up to four,
+    // and a margin of pixels beyond it when it is shrunk further or unevenly.
+    const double texelsPerPixelAcross = std::hypot(acrossU, acrossV) / acrossPixels;
+    const double texelsPerPixelDown = std::hypot(downU, downV) / downPixels;
+    const double uneven = std::max(texelsPerPixelAcross, texelsPerPixelDown) /
+                          std::max(1e-6, std::min(texelsPerPixelAcross, texelsPerPixelDown));
+    if (uneven > 8)
+        return bounds;
+    const int margin = int(std::ceil(6 * uneven)) + 2;
+    constexpr int CELL = BaseTexture::INK_CELL;
+    const double inkLeft = ink->x - CELL;
+    const double inkTop = ink->y - CELL;
+    const double inkRight = ink->x + ink->width + CELL;
+    const double inkBottom = ink->y + ink->height + CELL;
+
+    // The ink's box in the quad's own terms, how far across and down, then its corners on the target.
+    double across0 = 1, across1 = 0, down0 = 1, down1 = 0;
+    for (const auto& [texelX, texelY] : {std::pair{inkLeft, inkTop}, std::pair{inkRight, inkTop},
+                                         std::pair{inkLeft, inkBottom}, std::pair{inkRight, inkBottom}}) {
+        const double du = texelX - topLeft.u * width;
+        const double dv = texelY - topLeft.v * height;
+        const double across = std::clamp((du * downV - downU * dv) / determinant, 0.0, 1.0);
+        const double down = std::clamp((acrossU * dv - du * acrossV) / determinant, 0.0, 1.0);
+        across0 = std::min(across0, across);
+        across1 = std::max(across1, across);
+        down0 = std::min(down0, down);
+        down1 = std::max(down1, down);
+    }
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (const double across : {across0, across1}) {
+        for (const double down : {down0, down1}) {
+            const auto x = float(topLeft.x + across * (topRight.x - topLeft.x) + down * (bottomLeft.x - topLeft.x));
+            const auto y = float(topLeft.y + across * (topRight.y - topLeft.y) + down * (bottomLeft.y - topLeft.y));
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x);
+            y1 = std::max(y1, y);
+        }
+    }
+    const int x = int(std::floor(x0)) - margin;
+    const int y = int(std::floor(y0)) - margin;
+    return intersection(bounds, {x, y, int(std::ceil(x1)) + margin - x, int(std::ceil(y1)) + margin - y});
+}
+
 std::vector<PixelRect> Damage::next(const std::vector<DrawCommand>& frame, int width, int height) {
     auto items = itemsOf(frame, width, height);
     const bool whole = !_known || width != _width || height != _height;
@@ -206,7 +301,9 @@ std::vector<Damage::Item> Damage::itemsOf(const std::vector<DrawCommand>& frame,
             level.content.add(key.value());
             continue;
         }
-        const PixelRect bounds = boundsOf(command, level.scissor, width, height);
+        PixelRect bounds = boundsOf(command, level.scissor, width, height);
+        if (command.kind == DrawCommand::Kind::DRAW && colorKey == 0)
+            bounds = inkedBoundsOf(command, bounds);
         if (command.kind == DrawCommand::Kind::CLEAR_DEPTH) {
             depthClear = items.size();
             depthClearScissor = bounds;
@@ -287,8 +384,9 @@ std::vector<PixelRect> Damage::merged(const std::vector<PixelRect>& rects, int w
     auto few = fewAreas(changed);
     auto tiled = tiledAreas(changed, width, height);
     auto& best = cost(tiled) < cost(few) ? tiled : few;
+
     // Most of the screen is quicker painted in one go.
-    if (best.size() > 1 && cost(best) * 10 > std::int64_t(width) * height * 7)
+    if (best.size() > 1 && cost(best) > std::int64_t(width) * height + AREA_COST)
         return {PixelRect{0, 0, width, height}};
     return std::move(best);
 }

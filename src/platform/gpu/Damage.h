@@ -33,6 +33,10 @@ public:
     /// `scissor` and the screen.
     static PixelRect boundsOf(const DrawCommand& command, const std::optional<PixelRect>& scissor, int width,
                               int height);
+    /// Within `bounds` (those of `boundsOf`), the pixels that a draw may change: where its texture is
+    /// transparent it leaves them as they were, but for the filtering's reach. Answers `bounds` when that is
+    /// not known, or when the blend mode changes a pixel even there.
+    static PixelRect inkedBoundsOf(const DrawCommand& command, const PixelRect& bounds);
     /// As few rectangles as paint quickly, covering these.
     static std::vector<PixelRect> merged(const std::vector<PixelRect>& rects, int width, int height);
     static PixelRect intersection(const PixelRect& a, const PixelRect& b);

@@ -596,6 +596,7 @@ void Renderer::pushTarget(BaseTexture& target) {
         _recording->push_back({.kind = DrawCommand::Kind::PUSH_TARGET, .texture = &target});
     // What was drawn from it before no longer shows what it holds.
     ++target._version;
+    target._ink.clear();
     if (defer({.kind = DrawCommand::Kind::PUSH_TARGET, .texture = &target})) {
         _frameTargets.push_back({0, target._width, target._height, std::nullopt});
         return;
@@ -674,6 +675,7 @@ void Renderer::upload(BaseTexture& texture) {
         Pixels pixels;
         if (texture._source)
             pixels = std::exchange(texture._source, nullptr)();
+        texture.findInk(pixels);
         const DriverClock clock(*this);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      pixels.data.empty() ? nullptr : pixels.data.data());
