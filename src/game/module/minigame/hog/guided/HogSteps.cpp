@@ -103,6 +103,23 @@ void PlayHogStep::stop() {
     overlay().hints().removeHint();
 }
 
+void PlayHogStep::pointAtPlayButton(MovieClip& button) {
+    auto& self = instance();
+    if (!self._questStep || self._uiRestored || isGuidedQuestFinished())
+        return;
+    self.overlay().stealUI(button, button.width() / 2, -10);
+    // The map's first card is at the top left, and the locked lake below on the right has room.
+    self.overlay().hints().placeHintEnum(HintControl::_HINT_BOTTOM_RIGHT);
+}
+
+void PlayHogStep::mapClosed() {
+    auto& self = instance();
+    if (!self._questStep || self._uiRestored)
+        return;
+    self.overlay().restoreStolenUI();
+    self.overlay().hints().removeHint();
+}
+
 void PlayHogStep::userPurchase() {
     auto& self = instance();
     const auto quest = model::player().quests().findGuidedQuest();

@@ -25,6 +25,10 @@ public:
     static const std::string& pointToSceneUID() { return instance()._pointToSceneUID; }
     /// The screens' purchase of a scene, once a run: the tutorial steps back for it.
     static void userPurchase();
+    /// The map shows the scene's play button: the pointer goes to it, and the hint says what the quest asks.
+    static void pointAtPlayButton(display::MovieClip& button);
+    /// The map was closed unplayed: the pointer and the hint go with it, until the step opens the map again.
+    static void mapClosed();
 
 private:
     friend class mirel::Factory;

@@ -584,8 +584,11 @@ void HogScreens::fillCard(MovieClip& card, SceneType& scene, bool sceneOpen, con
     setText(card, "lock_mc.lockText_txt", hud::textOf("HOG_SCENE_LOCKED"));
     if (scene.uid == selectedUid)
         card.setFilters({display::GlowFilter{.color = 0xFFE27A, .blurX = 18, .blurY = 18, .strength = 3}});
-    if (sceneOpen)
-        hud::onClick(card, "play_btn", this, [this, uid = scene.uid] { play(uid); });
+    if (!sceneOpen)
+        return;
+    hud::onClick(card, "play_btn", this, [this, uid = scene.uid] { play(uid); });
+    if (auto* button = card.findClip("play_btn"); button && scene.uid == guided::PlayHogStep::pointToSceneUID())
+        guided::PlayHogStep::pointAtPlayButton(*button);
 }
 
 void HogScreens::play(const std::string& sceneUid, bool paid) {
@@ -773,6 +776,7 @@ void HogScreens::onClose() {
         SceneManager::instance().quitScene();
     stopRaceClock();
     _playing = false;
+    guided::PlayHogStep::mapClosed();
     if (_windows)
         _windows->closeWindow();
 }
