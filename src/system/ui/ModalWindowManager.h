@@ -92,6 +92,9 @@ private:
     std::deque<Request> _queue;
     /// Of the active window, unscaled.
     Point _blockingSize;
+    /// The marker that gave that size, taken out of the window. A window that fills the stage sizes it anew
+    /// when the stage changes, and the size is read again.
+    std::shared_ptr<display::DisplayObject> _blockingArt;
     int _framesUntilOpen = 0;
     bool _isOpen = false;
 };

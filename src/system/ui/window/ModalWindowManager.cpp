@@ -231,6 +231,7 @@ void ModalWindowManager::closeWindow() {
     if (_active.window)
         _active.window->doClose();
     _active = {};
+    _blockingArt = nullptr;
     _events.dispatchEvent(EVENT_CLOSE);
     if (!_queue.empty())
         Clock::schedule({this, &ModalWindowManager::openNext}, PAUSE_BETWEEN_WINDOWS);
@@ -271,6 +272,8 @@ void ModalWindowManager::reposition(int width, int height) {
         _shade->setSize(width, height);
     if (!_active.window)
         return;
+    if (_blockingArt)
+        _blockingSize = {_blockingArt->width(), _blockingArt->height()};
     if (_blockingSize.x < 1 || _blockingSize.y < 1)
         measure();
     layOut();
@@ -284,6 +287,7 @@ void ModalWindowManager::blackOutModal() {
 void ModalWindowManager::measure() {
     const auto window = _active.window->getSprite();
     _blockingSize = {window->width(), window->height()};
+    _blockingArt = nullptr;
     auto* clip = dynamic_cast<DisplayObjectContainer*>(window.get());
     if (!clip)
         return;
@@ -291,8 +295,10 @@ void ModalWindowManager::measure() {
     const bool banner = nativebridge::NativeBridge::instance().getBurstlyManager().isShowingBanner();
     for (const auto& [name, counts] : {std::pair{"blockingArt", true}, std::pair{"blockingAdArt", banner}}) {
         auto* marker = clip->getChildByName(name);
-        if (marker && counts)
+        if (marker && counts) {
             _blockingSize = {marker->width(), marker->height()};
+            _blockingArt = marker->shared();
+        }
         clip->removeChild(marker);
     }
 }

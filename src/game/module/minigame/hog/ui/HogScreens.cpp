@@ -442,6 +442,7 @@ HogScreens::~HogScreens() {
 }
 
 void HogScreens::onCreated() {
+    _blockingArt = getChildByName("blockingArt");
     fitStage();
     display::Stage::instance().addEventListener(display::DisplayEvent::RESIZE, this, &HogScreens::fitStage);
     _top = create<HogTopBar>();
@@ -477,8 +478,8 @@ void HogScreens::fitStage() {
     const double height = stage.stageHeight() / units;
     if (width <= 0 || height <= 0)
         return;
-    if (auto* blocking = getChildByName("blockingArt"))
-        blocking->setSize(width, height);
+    if (_blockingArt)
+        _blockingArt->setSize(width, height);
     if (auto* backdrop = getChildByName("backdrop_mc"))
         backdrop->setSize(width, height);
     if (auto* screen = getChildByName("screen_mc")) {

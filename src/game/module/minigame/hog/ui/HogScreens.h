@@ -160,6 +160,8 @@ private:
     void endRace();
     void stopRaceClock();
 
+    /// The marker of the screens' size, which the window manager takes out of them and reads at each resize.
+    Weak<display::DisplayObject> _blockingArt;
     std::shared_ptr<HogTopBar> _top;
     std::shared_ptr<HogBottomBar> _bottom;
     std::shared_ptr<ui::ModalWindowManager> _windows;
