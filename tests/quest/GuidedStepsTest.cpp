@@ -452,6 +452,21 @@ protected:
         game.options().height = GetParam().second;
     }
 
+    /// What the arrow's tip touches when it touches something other than what the tutorial has lifted; empty
+    /// when it touches that, or when nothing is lifted.
+    static std::string tipMisses() {
+        const auto* lifted = dynamic_cast<const display::DisplayObjectContainer*>(overlay().liftedClip());
+        const auto& arrow = *overlay().pointer().sprite();
+        if (!lifted || !arrow.isShowing())
+            return "";
+        const Point tip = arrow.localToGlobal({});
+        display::DisplayObject* touched = display::Stage::instance().targetAt(tip);
+        if (touched && lifted->contains(*touched))
+            return "";
+        return fmt::format("the tip at {} {} touches {}, not {}", tip.x, tip.y, touched ? touched->name() : "nothing",
+                           lifted->name());
+    }
+
     /// What the hint covers of the bars, the arrow and what the tutorial has lifted; empty when nothing.
     static Strings coveredByHint() {
         const auto hint = drive::findShowing("tutorial.Hint_mc");
@@ -502,13 +517,8 @@ TEST_P(TutorialAtSize, TheHintCoversNeitherTheBarsNorWhatItPointsAt) {
         // The last step shown is the bakery's Make button.
         if (title == "Bake a loaf" && windows().activeWindow())
             break;
-        // On a large screen the arrow over a drop ends above the spot that the driver taps below it: the drop
-        // itself is tapped then.
-        try {
-            play("tap-pointer");
-        } catch (const std::exception&) {
-            play("tap doober_mc");
-        }
+        EXPECT_EQ(tipMisses(), "") << title << ", tap " << tap;
+        play("tap-pointer");
     }
     EXPECT_THAT(titles,
                 testing::IsSupersetOf({"Sow the field", "Hurry it along", "Bring in the harvest",

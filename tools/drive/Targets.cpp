@@ -8,6 +8,7 @@
 #include "platform/display/Display.h"
 #include "system/ui/ModalWindowManager.h"
 
+#include <cmath>
 #include <fmt/format.h>
 
 namespace mirel::drive {
@@ -170,23 +171,15 @@ Result<Point> pointOfPointer() {
     if (pointer.hasEventListener(MouseEvent::CLICK))
         return pointOfPath("pointer");
 
-    // The arrow's picture rises above its origin. On the shade the origin is what it points at; lifted with a
-    // drop, it stands 28 of the drop's units above it. The arrow is scaled for the screen within either, so
-    // 28 of its own units below the origin is right only at the scale of 1.
+    // The arrow's tip is its origin; a player taps just past it, on what it touches, whatever the arrow's size.
+    constexpr double PAST_THE_TIP = 8;
+    const Point tip = pointer.localToGlobal({});
+    const Point along = pointer.localToGlobal({0, 1});
+    const double length = std::hypot(along.x - tip.x, along.y - tip.y);
+    const Point point = length > 0 ? Point{tip.x + (along.x - tip.x) / length * PAST_THE_TIP,
+                                           tip.y + (along.y - tip.y) / length * PAST_THE_TIP}
+                                   : tip;
     const Stage& stage = Stage::instance();
-    const auto onShade = [&](Point at) {
-        const DisplayObject* target = stage.targetAt(at);
-        return target && (target->name() == "shade" || target->name() == "modalShade");
-    };
-    Point point = pointer.localToGlobal({0, 28});
-    if (const auto* holder = pointer.parent(); holder && onShade(point)) {
-        for (const Point below : {Point(0, 28), Point(0, 0)}) {
-            if (const Point at = holder->localToGlobal(pointer.position() + below); !onShade(at)) {
-                point = at;
-                break;
-            }
-        }
-    }
     if (!Rectangle{0, 0, 1.0 * stage.stageWidth(), 1.0 * stage.stageHeight()}.contains(point))
         return Failure{"the pointer points off the screen"};
     const DisplayObject* target = stage.targetAt(point);

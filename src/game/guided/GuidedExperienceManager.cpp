@@ -19,6 +19,7 @@
 #include "system/ui/ModalWindowManager.h"
 #include "system/ui/UIRegistry.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace mirel::guided {
@@ -31,6 +32,16 @@ namespace {
 /// The pointer grows with the screen, as the rest of the interface does.
 double pointerScale() {
     return Stage::instance().uiScale();
+}
+
+/// Where in a lifted target the arrow's tip points: the caller's spot, drawn into the middle half of the target so
+/// that what the tip touches takes the tap at any window size and scale.
+Point pointInside(const DisplayObject& target, Point wanted) {
+    const Rectangle box = target.getBounds(&target);
+    if (box.width <= 0 || box.height <= 0)
+        return wanted;
+    return {std::clamp(wanted.x, box.x + box.width / 4, box.x + box.width * 3 / 4),
+            std::clamp(wanted.y, box.y + box.height / 4, box.y + box.height * 3 / 4)};
 }
 
 Point globalScale(const DisplayObject& object) {
@@ -279,11 +290,14 @@ void GuidedExperienceManager::finishLift() {
     _sprite->addChild(clip);
 
     MovieClip& arrow = *_pointer->sprite();
+    // The arrow is not part of what it points at.
+    arrow.removeFromParent();
+    const Point tip = pointInside(*target, {1.0 * _stolenSpriteHolder.pointAtX, 1.0 * _stolenSpriteHolder.pointAtY});
     if (_addPointerAtBottomLayer)
         target->addChildAt(arrow, 0);
     else
         target->addChild(arrow);
-    arrow.setPosition(_stolenSpriteHolder.pointAtX, _stolenSpriteHolder.pointAtY);
+    arrow.setPosition(tip);
     arrow.setRotation(_stolenSpriteHolder.pointerRotation);
     arrow.gotoAndPlay(1);
 }

@@ -121,7 +121,8 @@ void PlaceBuildableFromMarketStep::pointAtConfirmButton() {
         return;
     menu.enableMenu(true);
     const Rectangle bounds = button->getBounds(nullptr);
-    overlay().movePointerToShade({bounds.x + bounds.width / 2, bounds.y});
+    // Into the button's face, not its top edge, so that what the tip touches takes the tap.
+    overlay().movePointerToShade({bounds.x + bounds.width / 2, bounds.y + bounds.height / 4});
 }
 
 void PlaceBuildableFromMarketStep::stop() {
