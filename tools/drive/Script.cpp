@@ -4,6 +4,7 @@
 #include "engine/console/Diagnostics.h"
 #include "foundation/Log.h"
 #include "game/module/contextMenu/ContextMenuModule.h"
+#include "gpurenderer/world/World.h"
 #include "iso/PlayMode.h"
 #include "model/Model.h"
 #include "platform/Application.h"
@@ -196,6 +197,7 @@ const Script::Verb Script::VERBS[] = {
     {"expect console", &Script::expectConsole},
     {"expect error", &Script::expectError},
     {"expect desync", &Script::expectDesync},
+    {"expect camera moved", &Script::expectCameraMoved},
     {"expect page", &Script::expectPage},
 };
 
@@ -455,6 +457,8 @@ void Script::placeNear(Arguments& arguments) {
 }
 
 void Script::drag(Arguments& arguments) {
+    const auto& camera = gpurenderer::World::instance().camera();
+    _cameraBeforeDrag = Point{camera.x(), camera.y()};
     const Point from = arguments.point();
     drive::drag(_session, from, arguments.point());
 }
@@ -782,6 +786,14 @@ void Script::expectDesync(Arguments&) {
     if (!_session.runUntil([this] { return _session.isDesynced(); }))
         fail("the game has not desynced");
     _desyncExpected = true;
+}
+
+void Script::expectCameraMoved(Arguments&) {
+    if (!_cameraBeforeDrag)
+        fail("no drag came before");
+    const auto& camera = gpurenderer::World::instance().camera();
+    if (!_session.runUntil([&] { return Point{camera.x(), camera.y()} != *_cameraBeforeDrag; }))
+        fail(fmt::format("the world did not follow the drag: the camera stays at {} {}", camera.x(), camera.y()));
 }
 
 } // namespace mirel::drive

@@ -3,6 +3,7 @@
 #include "Monkey.h"
 #include "Session.h"
 
+#include <optional>
 #include <iosfwd>
 
 namespace mirel::platform::native {
@@ -92,6 +93,7 @@ private:
     void expectConsole(Arguments& arguments);
     void expectError(Arguments& arguments);
     void expectDesync(Arguments&);
+    void expectCameraMoved(Arguments&);
     void expectPage(Arguments& arguments);
 
     /// Runs frames until `attempt` succeeds, and throws its last failure when patience runs out.
@@ -107,6 +109,8 @@ private:
     Value _lastReply;
     std::string _lastConsoleLine;
     bool _desyncExpected = false;
+    /// Where the world's camera stood when the last `drag` began.
+    std::optional<Point> _cameraBeforeDrag;
 };
 
 } // namespace mirel::drive

@@ -100,7 +100,7 @@ void GuidedExperienceControl::guide(const game::QuestStep& step, const std::stri
 
     if (game::MobileExploreModeManager::instance().isActive() && !step.hasTag("@EXPLORE"))
         front.setPlayMode(iso::PlayMode::PLAY);
-    setTutorialMode(true);
+    setTutorialMode(control->holdsCamera());
 }
 
 void GuidedExperienceControl::stopPreviousStep() {

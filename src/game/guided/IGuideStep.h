@@ -31,6 +31,9 @@ public:
     virtual bool userClickedObject(iso::BuildableObject&) { return false; }
     virtual bool allowsBuildableActions() const { return false; }
     virtual bool allowsExploring() const { return false; }
+    /// Whether the village's camera stands still while it guides. A step that waits for something that is not on
+    /// the screen yet leaves the village free meanwhile.
+    virtual bool holdsCamera() const { return true; }
 
     virtual void stateChanged(iso::BuildableObject&) {}
     virtual void userBoostedBuildable(const std::string& /*buildableUid*/) {}

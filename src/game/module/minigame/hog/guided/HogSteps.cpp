@@ -293,6 +293,10 @@ void FullScreenStep::doCurrentStep(const game::QuestStep& step, const std::strin
         showHint();
 }
 
+bool FullScreenStep::holdsCamera() const {
+    return SceneManager::instance().isSceneOnScreen();
+}
+
 bool FullScreenStep::shouldDoFullScreenStep() {
     const bool allowed = !hud::constantText("SHOW_FULLSCREEN_TUTORIAL").empty();
     const double done = FrontController::instance().scalarStorage().getScalar("HasFinishedFullscreenTutorial");

@@ -81,6 +81,8 @@ public:
     void doCurrentStep(const game::QuestStep& step, const std::string& questUid) override;
     void stop() override;
     void pointToPos(Point screenPoint) override;
+    /// Only over a scene: at a start, before any scene is open, the village must still pan and zoom.
+    bool holdsCamera() const override;
     bool shouldDoFullScreenStep();
 
 private:
