@@ -1,4 +1,5 @@
 #include "game/module/localization/LocalizationModel.h"
+#include "game/module/localization/LocaleType.h"
 #include "model/Model.h"
 #include "platform/Device.h"
 #include "platform/Files.h"
@@ -64,6 +65,29 @@ TEST_F(Localization, ThePlayersChoiceWinsOverTheDevice) {
     EXPECT_EQ(greeting(), "Hallo");
     EXPECT_EQ(changes, 1);
     EXPECT_THAT(commands.sent("player.client.store.string", "value"), ElementsAre("de_DE"));
+}
+
+TEST_F(Localization, ADeviceInALanguageThatIsNotOfferedPlaysInEnglish) {
+    for (const char* offered : {"en_US", "de_DE"})
+        model.localizationCodec().getItem(offered);
+    platform::Device::instance().language = "fr-FR";
+    localization.checkPlayerDataLocale();
+    runFor(1s);
+
+    EXPECT_EQ(greeting(), "Hello");
+    EXPECT_EQ(model.locale(), "en_US");
+    EXPECT_EQ(model.playerData().clientData().getStringData("locale"), "en_US");
+}
+
+TEST_F(Localization, ADeviceInGermanPlaysInGerman) {
+    for (const char* offered : {"en_US", "de_DE"})
+        model.localizationCodec().getItem(offered);
+    platform::Device::instance().language = "de-AT";
+    localization.checkPlayerDataLocale();
+    runFor(1s);
+
+    EXPECT_EQ(greeting(), "Hallo");
+    EXPECT_EQ(model.locale(), "de_DE");
 }
 
 TEST_F(Localization, ANewLanguageLeavesNoFemaleVariantOfTheOldOne) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <regex>
 #include <set>
 
 namespace mirel {
@@ -37,6 +39,37 @@ TEST(StringTables, EnglishAndGermanHaveTheSameTexts) {
     EXPECT_GT(english.size(), 100u);
     EXPECT_EQ(missingFrom(english, german), std::vector<std::string>()) << "missing in de_DE";
     EXPECT_EQ(missingFrom(german, english), std::vector<std::string>()) << "missing in en_US";
+}
+
+/// Each text of a locale's sources, by key.
+std::map<std::string, std::string> textsOf(const std::string& locale) {
+    std::map<std::string, std::string> texts;
+    const std::string folder = CONTENT_SOURCES + "/strings/" + locale;
+    for (const std::string& file : platform::listFiles(folder))
+        if (const auto table = parseJson(*platform::readFile(folder + "/" + file)))
+            for (const auto& [key, text] : table->members())
+                texts[key] = text.toText();
+    return texts;
+}
+
+/// The blanks that the game fills in, such as "[amount]".
+std::set<std::string> blanksOf(const std::string& text) {
+    static const std::regex BLANK(R"(\[[A-Za-z_]+\])");
+    std::set<std::string> blanks;
+    for (std::sregex_iterator match(text.begin(), text.end(), BLANK), end; match != end; ++match)
+        blanks.insert(match->str());
+    return blanks;
+}
+
+// A German text that lost a blank leaves out the name or the amount; one with a blank of its own shows it raw.
+TEST(StringTables, GermanTextsHaveTheBlanksOfTheirEnglish) {
+    const auto english = textsOf("en_US");
+    for (const auto& [key, german] : textsOf("de_DE")) {
+        const auto found = english.find(key);
+        if (found != english.end()) {
+            EXPECT_EQ(blanksOf(german), blanksOf(found->second)) << key << ": " << german;
+        }
+    }
 }
 
 TEST(StringTables, EveryPreloadTextHasAllFiveLanguages) {

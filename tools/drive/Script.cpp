@@ -144,6 +144,7 @@ const Script::Verb Script::VERBS[] = {
     {"fault", &Script::fault, Verb::NOTHING},
     {"story", &Script::story, Verb::NOTHING},
     {"device", &Script::device, Verb::NOTHING},
+    {"language", &Script::language, Verb::NOTHING},
     {"player", &Script::player, Verb::NOTHING},
     {"restart", &Script::restart, Verb::NOTHING},
     {"start", &Script::start},
@@ -276,6 +277,10 @@ void Script::device(Arguments& arguments) {
                                                              {{"desktop", platform::DeviceKind::DESKTOP},
                                                               {"ios", platform::DeviceKind::IOS},
                                                               {"android", platform::DeviceKind::ANDROID}});
+}
+
+void Script::language(Arguments& arguments) {
+    _session.options().language = arguments.word();
 }
 
 void Script::restart(Arguments& arguments) {

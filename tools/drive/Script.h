@@ -44,6 +44,7 @@ private:
     void hoverAt(Arguments& arguments);
     void story(Arguments&);
     void device(Arguments& arguments);
+    void language(Arguments& arguments);
     void player(Arguments& arguments);
     void tapPointer(Arguments&);
     void followPointer(Arguments&);

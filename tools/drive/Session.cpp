@@ -138,7 +138,7 @@ void Session::launch() {
     Instances::clear();
     Time::stopAt(_options.epoch);
     platform::Random::seed(_options.seed);
-    platform::Device::instance().language = "en";
+    platform::Device::instance().language = _options.language;
     platform::Application::instance().setFolder(APPLICATION_FOLDER);
     orThrow(platform::makeFolder(playerFolder()));
     orThrow(platform::DataFolder::instance().open(playerFolder()));

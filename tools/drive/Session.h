@@ -39,6 +39,8 @@ struct Options {
     bool offscreen = true;
     /// What the game runs as: the phones bring the stand-ins of their native halves.
     platform::DeviceKind device = platform::Device::startingKind();
+    /// The device's language, as the system gives it: "en", "de-DE".
+    std::string language = "en";
 };
 
 /// How far a start has come.

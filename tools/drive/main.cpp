@@ -51,6 +51,7 @@ bool playLines(Run& run) {
         if (trim(*line) == "restart") {
             run.options.epoch = session.options().epoch;
             run.options.device = session.options().device;
+            run.options.language = session.options().language;
             run.options.player = session.options().player;
             return true;
         }
@@ -68,6 +69,7 @@ bool playLines(Run& run) {
                       "--epoch=" + toText(options.epoch),
                       fmt::format("--size={}x{}", options.width, options.height),
                       fmt::format("--device={}", platform::nameOf(options.device)),
+                      "--language=" + options.language,
                       fmt::format("--lines-done={}", run.linesDone),
                       fmt::format("--temporary={}", run.dataIsTemporary)};
     for (const std::string& patch : options.patches)
@@ -120,6 +122,8 @@ int main(int argc, char** argv) {
         ->allow_extra_args(false);
     commandLine.add_option("--device", device, "What the game runs as")
         ->check(CLI::IsMember({"desktop", "ios", "android"}))
+        ->capture_default_str();
+    commandLine.add_option("--language", options.language, "The device's language, such as de-DE")
         ->capture_default_str();
     commandLine.add_option("--lines-done", run.linesDone)->group("");
     commandLine.add_option("--player", options.player)->group("");

@@ -1,6 +1,7 @@
 #include "game/module/localization/LocalizationModel.h"
 
 #include "foundation/Log.h"
+#include "game/module/localization/LocaleType.h"
 #include "model/Model.h"
 #include "platform/Device.h"
 #include "platform/LocalStorage.h"
@@ -52,7 +53,7 @@ void LocalizationModel::setLocaleToStore(std::string_view code) {
 void LocalizationModel::checkPlayerDataLocale() {
     const std::string chosen = clientData().getStringData(LOCALE);
     // Not through `locale()` where the player has chosen: its first call would overwrite that choice.
-    const LocaleConsts& wanted = chosen.empty() ? locale() : findLocaleConst(chosen);
+    const LocaleConsts& wanted = offered(chosen.empty() ? locale() : findLocaleConst(chosen));
     if (chosen.empty())
         clientData().setStringData(LOCALE, wanted.code);
 
@@ -79,6 +80,15 @@ void LocalizationModel::onStringTableRead() {
     model::Model::instance().removeEventListener(Event::COMPLETE, this,
                                                  &LocalizationModel::onStringTableRead);
     dispatchEvent(Event::CHANGE);
+}
+
+const LocaleConsts& LocalizationModel::offered(const LocaleConsts& locale) {
+    // A device in a language that the content has no texts for plays in English, not with no texts at all.
+    const auto& languages = model::Model::instance().localizationCodec();
+    if (languages.contains(locale.code) || languages.getItems().empty())
+        return locale;
+    Log::info(fmt::format("LocalizationModel::offered:{} has no texts", locale.code));
+    return LocaleConsts::en_US;
 }
 
 const LocaleConsts& LocalizationModel::findLocaleConst(std::string_view value) {

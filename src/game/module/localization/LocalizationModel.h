@@ -40,6 +40,8 @@ public:
 
 private:
     void onStringTableRead();
+    /// `locale`, where the table "Languages" offers it (or is empty); else English.
+    static const LocaleConsts& offered(const LocaleConsts& locale);
 
     const LocaleConsts* _locale = nullptr;
     std::optional<platform::CurrencyFormatter> _currencyFormatter;
