@@ -1,3 +1,4 @@
+#include "../iso/VillageTest.h"
 #include "foundation/Log.h"
 #include "game/module/friendBar/FriendBar.h"
 #include "game/module/locations/Location.h"
@@ -5,6 +6,7 @@
 #include "model/Model.h"
 #include "model/content/ConstantCodec.h"
 #include "model/content/CoreCodecs.h"
+#include "platform/display/Bitmap.h"
 #include "shell/FrontController.h"
 #include "support/GameTest.h"
 
@@ -94,6 +96,39 @@ TEST_F(FriendBarTest, EveryVisitIsRefusedWithItsReason) {
                            "== empty,"));
     EXPECT_EQ(visitRefusal(showcase), "visit failed: not able to visit aspirational yet. CanVisitPellick_ps == 0");
     EXPECT_THAT(visitRefusal(neighbour), StartsWith("visit failed: no world of a neighbour can be loaded"));
+}
+
+/// A started game, whose skins are loaded.
+class FriendBarPicture : public iso::VillageTest {
+protected:
+    void SetUp() override {
+        VillageTest::SetUp();
+        start();
+    }
+};
+
+TEST_F(FriendBarPicture, AnAllysPictureFillsTheFramesOpeningUnderItsRoundedMask) {
+    auto& record = Model::instance().allyList().getAlly("pictured");
+    record.isAlly = true;
+    record.label = "Pictured";
+    record.worldName = "pictured_w";
+    record.picURL = "apple.png";
+    const auto view = FriendBarItemView::make();
+    ASSERT_TRUE(view);
+    // The ally list keeps its rows for the whole test.
+    view->setData(std::shared_ptr<const Ally>(std::shared_ptr<const Ally>(), &record));
+    auto* holder = view->sprite()->findClip("pic_mc");
+    ASSERT_TRUE(holder);
+    ASSERT_TRUE(runUntil([&] { return holder->numChildren() == 1; })) << "the picture never landed";
+
+    EXPECT_TRUE(holder->mask()) << "square pictures would stand over the frame's round corners";
+    const auto box = holder->getChildAt(0)->getBounds(view->sprite().get());
+    // The frame's opening, as the skin draws it: 68 by 68 at (16, 10).
+    EXPECT_GE(box.x, 16 - 0.5);
+    EXPECT_GE(box.y, 10 - 0.5);
+    EXPECT_LE(box.x + box.width, 16 + 68 + 0.5);
+    EXPECT_LE(box.y + box.height, 10 + 68 + 0.5);
+    EXPECT_GT(box.width * box.height, 60.0 * 60.0) << "the picture fills the opening";
 }
 
 } // namespace

@@ -132,8 +132,9 @@ std::shared_ptr<FriendBarItemView> FriendBarItemView::make() {
 
 void FriendBarItemView::takeSkin(std::shared_ptr<MovieClip> skin) {
     _sprite = std::move(skin);
+    // The area's rectangle is drawn inside its shape, so its place is its bounds, not the shape's position.
     if (auto* rect = _sprite->find("picRect")) {
-        _pictureBox = {rect->x(), rect->y(), rect->width(), rect->height()};
+        _pictureBox = rect->getBounds(_sprite.get());
         _sprite->removeChild(rect);
     }
     _sprite->setChildVisible("gift_mc", false);
@@ -187,8 +188,8 @@ void FriendBarItemView::onClick() {
 
 /// A picture is an address, or the name of one of the content's icons.
 void FriendBarItemView::showPicture() {
-    if (_picture)
-        _sprite->removeChild(std::exchange(_picture, nullptr));
+    if (const auto picture = std::exchange(_picture, nullptr); picture && picture->parent())
+        picture->parent()->removeChild(picture.get());
     if (_ally->picURL.empty())
         return;
     const std::string address = contains(_ally->picURL, "http") ? _ally->picURL : model::iconUri(_ally->picURL);
@@ -214,7 +215,12 @@ void FriendBarItemView::placePicture(const std::shared_ptr<BitmapData>& picture)
                         _pictureBox.y + (_pictureBox.height - picture->height() * scale) / 2);
     bitmap->setMouseEnabled(false);
     _picture = bitmap;
-    // Below the frame's rim and the lettering, which the skin draws above the picture's place.
+    // Into the frame's rounded opening, whose holder stands where the box begins.
+    if (auto* holder = _sprite->findClip("pic_mc")) {
+        bitmap->setPosition(bitmap->x() - _pictureBox.x, bitmap->y() - _pictureBox.y);
+        holder->addChild(bitmap);
+        return;
+    }
     auto* frame = _sprite->find("picFrame_mc");
     _sprite->addChildAt(bitmap, frame ? _sprite->getChildIndex(*frame) + 1 : 0);
 }
