@@ -1,6 +1,7 @@
 #include "shell/PurchaseCommands.h"
 
 #include "core/localserver/config/GameStatus.h"
+#include "foundation/Log.h"
 #include "game/module/iap/InAppPurchaseModule.h"
 #include "hud/HUD.h"
 #include "iso/PlaceModel.h"
@@ -39,7 +40,9 @@ const game::MarketItemType* findMarketItem(const std::string& uid) {
 
 } // namespace
 
-bool GeneralPurchaseCommand::execute(const std::string& uid, const Strings& cost) {
+bool GeneralPurchaseCommand::execute(const std::string& uid, const Strings& cost, std::string_view label) {
+    if (!label.empty())
+        Log::debug(std::string(label));
     if (showShortfall(cost))
         return false;
     const auto* item = Model::instance().playerScalarCodec().find(uid);

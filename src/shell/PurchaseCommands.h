@@ -3,6 +3,8 @@
 #include "base/Events.h"
 #include "base/Instances.h"
 
+#include <string_view>
+
 namespace mirel::game {
 class MarketItemType;
 }
@@ -20,7 +22,8 @@ public:
     static EventDispatcher& eventDispatcher() { return instance(); }
 
     /// Answers false, and shows what is lacking, when the player cannot pay. The rules deduct the cost.
-    static bool execute(const std::string& uid, const Strings& cost);
+    /// `label` says what the purchase is for ("purchaseStaff STAFF_..."); it goes to the debug log only.
+    static bool execute(const std::string& uid, const Strings& cost, std::string_view label = {});
 
     /// Reports a purchase to analytics.
     static void purchaseLog(const game::MarketItemType& item);

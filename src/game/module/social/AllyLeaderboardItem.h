@@ -1,7 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+namespace mirel::display {
+class BitmapData;
+}
 
 namespace mirel::game {
 
@@ -13,6 +18,9 @@ struct AllyLeaderboardItem {
     std::string name;
     /// Empty for a friend without a picture.
     std::string picUrl;
+    /// The friend's picture once loaded; the leaderboard lines show names and scores only, so nothing
+    /// loads it yet.
+    std::shared_ptr<display::BitmapData> pic_bmp;
     /// The uid of the scene.
     std::string scalar_uid;
     /// The score.

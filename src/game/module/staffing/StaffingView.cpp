@@ -162,7 +162,7 @@ void StaffingCard::enablePurchase() {
 void StaffingCard::buy() {
     _window.lockPurchaseBtns();
     const std::string purchaseId = fmt::format("STAFF_{}_{}", _objectId, _position);
-    if (shell::GeneralPurchaseCommand::execute(purchaseId, _cost)) {
+    if (shell::GeneralPurchaseCommand::execute(purchaseId, _cost, "purchaseStaff " + purchaseId)) {
         _occupant = OCCUPANT_NPC;
         fill();
     }
