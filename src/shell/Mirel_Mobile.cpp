@@ -22,6 +22,8 @@ constexpr Millis SHELL_SETTLING_TIME = 300ms;
 
 /// The movies that ship with the application hold what must show before any content has loaded.
 Result<void> loadBuiltInMovies(const std::string& folder) {
+    if (const auto checked = platform::readFile(folder + "/" + std::string(display::Movie::CHECKED_FILE)))
+        display::Movie::trustChecked(*checked);
     for (const std::string& file : platform::listFiles(folder)) {
         if (!file.ends_with(".movie"))
             continue;

@@ -1,6 +1,9 @@
 #include "Bakery.h"
 #include "Steps.h"
+#include "platform/movie/Movie.h"
 #include "platform/movie/MovieBundler.h"
+
+#include <set>
 
 namespace mirel::bake {
 namespace {
@@ -15,8 +18,12 @@ std::string bakedName(const std::string& source) {
 } // namespace
 
 void bakeMovies(Bakery& bakery) {
+    // Bundling reads each movie whole, which finds whatever is wrong in it; the game need not do that again.
+    std::set<std::string> checked;
     const auto bundle = [&](const std::string& source) {
-        return *display::bundleMovie(bakery.sourcePath(source));
+        std::string bytes = *display::bundleMovie(bakery.sourcePath(source));
+        checked.insert(display::Movie::digestOf(bytes));
+        return bytes;
     };
     // One after the other, because display code belongs to one thread.
     // Hidden-object scenes are movies too, served from a folder of their own.
@@ -26,6 +33,8 @@ void bakeMovies(Bakery& bakery) {
     bakery.inOrder(bakery.sources("app", SOURCE_SUFFIX), [&](const std::string& source) {
         bakery.publishAppFile(after(bakedName(source), "/"), bundle(source));
     });
+    bakery.publishAppFile(std::string(display::Movie::CHECKED_FILE),
+                          join(Strings(checked.begin(), checked.end()), "\n") + "\n");
 }
 
 } // namespace mirel::bake

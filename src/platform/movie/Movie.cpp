@@ -1,13 +1,18 @@
 #include "platform/movie/Movie.h"
 
+#include "base/Warnings.h"
+#include "platform/Codecs.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Canvas.h"
 #include "platform/display/SvgArt.h"
 #include "platform/movie/MovieReader.h"
 #include "platform/movie/Timeline.h"
 
+#include <fmt/format.h>
+
 #include <functional>
 #include <mutex>
+#include <set>
 #include <unordered_map>
 
 namespace mirel::display {
@@ -55,6 +60,44 @@ ReadMovies& readMovies() {
     return movies;
 }
 
+/// The digests of the movies that the baker read whole.
+class CheckedMovies {
+public:
+    void add(std::string_view digests) {
+        const std::scoped_lock lock(_mutex);
+        for (const std::string& digest : split(digests, "\n")) {
+            if (!digest.empty())
+                _digests.insert(digest);
+        }
+    }
+    bool contains(std::string_view bytes) {
+        const std::scoped_lock lock(_mutex);
+        return !_digests.empty() && _digests.contains(Movie::digestOf(bytes));
+    }
+
+private:
+    std::mutex _mutex;
+    std::set<std::string, std::less<>> _digests;
+};
+
+CheckedMovies& checkedMovies() {
+    static CheckedMovies movies;
+    return movies;
+}
+
+} // namespace
+
+struct Movie::Unbuilt {
+    explicit Unbuilt(Value movieDocument) : document(std::move(movieDocument)), reader(document) {}
+
+    const Value document;
+    MovieReader reader;
+    /// From the exported names to those in the document.
+    StringMap<std::string> names;
+};
+
+namespace {
+
 Result<std::shared_ptr<const Movie>> readMovie(std::string_view bytes) {
     const auto document = parseJson(bytes);
     if (!document)
@@ -72,10 +115,47 @@ Result<std::shared_ptr<const Movie>> Movie::parse(std::string_view bytes) {
     const MovieDigest digest(bytes);
     if (auto movie = readMovies().find(digest))
         return movie;
-    auto movie = readMovie(bytes);
+    auto movie = checkedMovies().contains(bytes) ? readChecked(bytes) : readMovie(bytes);
     if (movie)
         readMovies().add(digest, *movie);
     return movie;
+}
+
+Result<std::shared_ptr<const Movie>> Movie::readChecked(std::string_view bytes) {
+    auto document = parseJson(bytes);
+    if (!document)
+        return document.failure();
+    try {
+        auto unbuilt = std::make_shared<Unbuilt>(std::move(*document));
+        auto movie = unbuilt->reader.readOutline();
+        for (const auto& [name, definition] : unbuilt->document["symbols"].members())
+            unbuilt->names[unbuilt->reader.fullName(name)] = name;
+        movie->_unbuilt = std::move(unbuilt);
+        return std::shared_ptr<const Movie>(std::move(movie));
+    } catch (const MovieError& error) {
+        return Failure{error.what()};
+    }
+}
+
+std::string Movie::digestOf(std::string_view bytes) {
+    return platform::toHex(platform::sha256(bytes));
+}
+
+void Movie::trustChecked(std::string_view digests) {
+    checkedMovies().add(digests);
+}
+
+std::shared_ptr<const Symbol> Movie::symbolNamed(std::string_view fullName) const {
+    const std::scoped_lock lock(_building);
+    auto* symbol = _symbols.find(fullName);
+    if (!symbol || *symbol)
+        return symbol ? *symbol : nullptr;
+    try {
+        *symbol = _unbuilt->reader.build(_unbuilt->names.at(std::string(fullName)));
+    } catch (const MovieError& error) {
+        warn(fmt::format("The symbol {} cannot be built: {}", fullName, error.what()));
+    }
+    return *symbol;
 }
 
 Result<std::shared_ptr<const Movie>> Movie::fromSvg(std::string_view svg) {
@@ -96,8 +176,8 @@ bool Movie::exports(std::string_view fullName) const {
 }
 
 std::shared_ptr<MovieClip> Movie::createClip(std::string_view fullName) const {
-    const auto* symbol = _symbols.find(fullName);
-    return symbol ? Timeline::instantiate(*symbol) : nullptr;
+    const auto symbol = symbolNamed(fullName);
+    return symbol ? Timeline::instantiate(symbol) : nullptr;
 }
 
 std::shared_ptr<BitmapData> Movie::createBitmapData(std::string_view fullName) const {

@@ -4,6 +4,7 @@
 #include "base/Result.h"
 
 #include <memory>
+#include <mutex>
 
 namespace mirel::display {
 
@@ -21,6 +22,14 @@ public:
     /// A movie whose root is the drawing in an SVG file.
     static Result<std::shared_ptr<const Movie>> fromSvg(std::string_view svg);
 
+    /// The file of the application that lists the movies that the baker read whole and found sound.
+    static constexpr std::string_view CHECKED_FILE = "checked-movies.txt";
+    /// What that list holds of each of them.
+    static std::string digestOf(std::string_view bytes);
+    /// Takes such a list, one digest a line. A movie whose bytes are on it has its symbols built when they
+    /// are first asked for: most of a movie's symbols are never shown in a run. Any other is read whole.
+    static void trustChecked(std::string_view digests);
+
     const std::string& package() const { return _package; }
 
     /// The main clip; an empty one when the movie has none.
@@ -36,11 +45,19 @@ public:
 
 private:
     friend class MovieReader;
+    /// The document and its reader, for the symbols that are still to be built.
+    struct Unbuilt;
+
+    static Result<std::shared_ptr<const Movie>> readChecked(std::string_view bytes);
+    std::shared_ptr<const Symbol> symbolNamed(std::string_view fullName) const;
 
     std::string _package;
     std::shared_ptr<const Symbol> _root;
-    OrderedMap<std::shared_ptr<const Symbol>> _symbols;
+    /// Null for a symbol that is built when first asked for.
+    mutable OrderedMap<std::shared_ptr<const Symbol>> _symbols;
     OrderedMap<std::shared_ptr<BitmapData>> _bitmaps;
+    std::shared_ptr<Unbuilt> _unbuilt;
+    mutable std::mutex _building;
 };
 
 } // namespace mirel::display

@@ -163,6 +163,33 @@ void checkChildReferences(const Symbol& symbol) {
 } // namespace
 
 std::shared_ptr<const Movie> MovieReader::read() {
+    auto movie = begin();
+    for (const auto& [name, definition] : _document["symbols"].members())
+        movie->_symbols.set(fullName(name), symbolNamed(name, {}));
+    readRoot(*movie);
+    return movie;
+}
+
+std::shared_ptr<Movie> MovieReader::readOutline() {
+    auto movie = begin();
+    for (const auto& [name, definition] : _document["symbols"].members())
+        movie->_symbols.set(fullName(name), nullptr);
+    readRoot(*movie);
+    return movie;
+}
+
+std::shared_ptr<const Symbol> MovieReader::build(const std::string& name) {
+    try {
+        return symbolNamed(name, {});
+    } catch (const MovieError&) {
+        // The symbols built so far stay usable.
+        _building.clear();
+        _nesting = 0;
+        throw;
+    }
+}
+
+std::shared_ptr<Movie> MovieReader::begin() {
     allowOnly(_document, {MOVIE_KEYS});
     for (const auto& [name, value] : _document["values"].members())
         _globals.set(name, within(name, [&] { return _globals.expand(value); }));
@@ -170,11 +197,12 @@ std::shared_ptr<const Movie> MovieReader::read() {
     auto movie = std::make_shared<Movie>();
     movie->_package = _document["package"].text();
     readBitmaps(*movie);
-    for (const auto& [name, definition] : _document["symbols"].members())
-        movie->_symbols.set(fullName(name), symbolNamed(name, {}));
-    if (const Value* root = _document.find("root"))
-        movie->_root = within("root", [&] { return define("", *root, {}, _globals); });
     return movie;
+}
+
+void MovieReader::readRoot(Movie& movie) {
+    if (const Value* root = _document.find("root"))
+        movie._root = within("root", [&] { return define("", *root, {}, _globals); });
 }
 
 std::string MovieReader::fullName(const std::string& name) const {

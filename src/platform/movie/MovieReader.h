@@ -13,13 +13,21 @@ public:
     explicit MovieReader(const Value& document) : _document(document) {}
 
     std::shared_ptr<const Movie> read();
+    /// The movie with its values, bitmaps and root, and with its symbols named but left for `build`.
+    std::shared_ptr<Movie> readOutline();
+    /// One of the document's symbols, by the name that it has there.
+    std::shared_ptr<const Symbol> build(const std::string& name);
+
+    /// The name by which a movie exports one of its symbols.
+    std::string fullName(const std::string& name) const;
 
 private:
     /// A symbol's definition, followed by those of its bases.
     using Lineage = std::vector<const Value*>;
 
+    std::shared_ptr<Movie> begin();
     void readBitmaps(Movie& movie);
-    std::string fullName(const std::string& name) const;
+    void readRoot(Movie& movie);
 
     std::shared_ptr<const Symbol> symbolNamed(const std::string& name, const Value::Map& arguments);
     const Value& definitionOf(const std::string& name) const;

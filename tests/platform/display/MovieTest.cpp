@@ -168,6 +168,39 @@ TEST_F(MovieTest, TheSameBytesAreReadOnceAndOthersAgain) {
     EXPECT_FALSE(Movie::parse(broken));
 }
 
+TEST_F(MovieTest, AMovieThatTheBakerCheckedBuildsEachSymbolWhenItIsAskedFor) {
+    const std::string sound = R"({"package": "p", "values": {"ink": "#204060"}, "symbols": {
+        "frame": {"params": {"w": 10, "h": 10}, "children": [{"rect": ["{w}", "{h}"], "fill": "{ink}"}]},
+        "Card_mc": {"states": ["up", "down"], "children": [{"name": "bg", "use": "frame", "size": [30, 20]},
+            {"name": "label_txt", "text": "Plums", "size": [30, 12], "at": [0, 4]}]})";
+    const std::string checked = sound + R"(, "Broken_mc": {"children": [{"use": "nothing"}]}}})";
+    const auto whole = Movie::parse(sound + "}}");
+    ASSERT_TRUE(whole);
+    EXPECT_THAT(Movie::parse(checked).error(), testing::HasSubstr("unknown symbol"));
+
+    Movie::trustChecked("0\n" + Movie::digestOf(checked) + "\n");
+    const auto lazy = Movie::parse(checked);
+    ASSERT_TRUE(lazy);
+    EXPECT_EQ((*lazy)->symbolNames(), (Strings{"p.frame", "p.Card_mc", "p.Broken_mc"}));
+    const auto ours = (*lazy)->createClip("p.Card_mc");
+    const auto theirs = (*whole)->createClip("p.Card_mc");
+    ASSERT_TRUE(ours);
+    EXPECT_EQ(ours->localBounds(), theirs->localBounds());
+    EXPECT_EQ(ours->totalFrames(), 2);
+    EXPECT_EQ(ours->findText("label_txt")->text(), "Plums");
+    EXPECT_EQ((*lazy)->createBitmapData("p.Card_mc")->getPixel32(5, 2),
+              (*whole)->createBitmapData("p.Card_mc")->getPixel32(5, 2));
+    EXPECT_EQ((*lazy)->createBitmapData("p.Card_mc")->getPixel32(5, 2), 0xFF204060);
+    // A fault that the baker would have found only leaves that symbol out.
+    EXPECT_FALSE((*lazy)->createClip("p.Broken_mc"));
+    EXPECT_TRUE((*lazy)->createClip("p.frame"));
+
+    // Other bytes are read whole.
+    std::string changed = checked;
+    changed[changed.find("Plums")] = 'G';
+    EXPECT_THAT(Movie::parse(changed).error(), testing::HasSubstr("unknown symbol"));
+}
+
 TEST_F(MovieTest, BundlingMakesAMovieSelfContained) {
     const auto write = [&](const std::string& name, std::string_view bytes) {
         ASSERT_TRUE(platform::writeFile(tempDir() + "/" + name, bytes, platform::Durability::DISPOSABLE));
