@@ -42,6 +42,27 @@ using iso::BuildableStateMachine;
 using shell::FrontController;
 using testing::IsEmpty;
 
+/// The texts that show inside `root` and meet the area, but for those inside `skipped`; with `names`, only the
+/// fields of those names.
+Strings textsUnder(const Rectangle& area, const display::DisplayObject& root,
+                   const display::DisplayObject* skipped = nullptr, const std::set<std::string>& names = {}) {
+    Strings found;
+    const auto visit = [&](const auto& self, const display::DisplayObject& object) -> void {
+        if (&object == skipped || !object.visible() || object.alpha() <= 0)
+            return;
+        if (const auto* field = dynamic_cast<const display::TextField*>(&object)) {
+            if (!field->text().empty() && (names.empty() || names.contains(field->name())) &&
+                field->getBounds(nullptr).intersects(area))
+                found.push_back(field->text());
+        } else if (const auto* container = dynamic_cast<const display::DisplayObjectContainer*>(&object)) {
+            for (int index = 0; index < container->numChildren(); ++index)
+                self(self, *container->getChildAt(index));
+        }
+    };
+    visit(visit, root);
+    return found;
+}
+
 /// The whole game, with the tutorial's step controllers driven by hand.
 class GuidedSteps : public GameTest {
 protected:
@@ -91,6 +112,14 @@ protected:
     static bool barsLocked() { return !hud::HUD::instance().topBar()->sprite()->mouseEnabled(); }
     static bool pointerShows() { return overlay().pointer().sprite()->stage() != nullptr; }
     static int stateOf(std::string_view quest) { return model::player().clientData().getIntData(quest); }
+    /// The names and titles of what the tutorial has lifted that its arrow covers.
+    static Strings namesUnderTheArrow() {
+        const auto* lifted = overlay().liftedClip();
+        if (!lifted || !overlay().pointer().sprite()->isShowing())
+            return {};
+        const Rectangle arrow = overlay().pointer().sprite()->getBounds(nullptr);
+        return textsUnder(arrow, *lifted, nullptr, {"title_txt", "label_txt"});
+    }
 
     drive::Session game;
 
@@ -518,6 +547,7 @@ TEST_P(TutorialAtSize, TheHintCoversNeitherTheBarsNorWhatItPointsAt) {
         if (title == "Bake a loaf" && windows().activeWindow())
             break;
         EXPECT_EQ(tipMisses(), "") << title << ", tap " << tap;
+        EXPECT_THAT(namesUnderTheArrow(), IsEmpty()) << title << ", tap " << tap;
         play("tap-pointer");
     }
     EXPECT_THAT(titles,
@@ -528,6 +558,35 @@ TEST_P(TutorialAtSize, TheHintCoversNeitherTheBarsNorWhatItPointsAt) {
 INSTANTIATE_TEST_SUITE_P(Sizes, TutorialAtSize,
                          testing::Values(std::pair{960, 640}, std::pair{1024, 768}, std::pair{1280, 720},
                                          std::pair{1920, 1080}),
+                         [](const auto& size) {
+                             return fmt::format("{}x{}", size.param.first, size.param.second);
+                         });
+
+/// The curio map of a guided quest at the window sizes that players have.
+class CurioMapAtSize : public GuidedSteps, public testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    CurioMapAtSize() {
+        game.options().width = GetParam().first;
+        game.options().height = GetParam().second;
+    }
+};
+
+TEST_P(CurioMapAtSize, TheHintAndTheArrowLeaveTheMapReadable) {
+    play(R"(start
+            call cheat.player.reward {"value": "1*q_curio"}
+            wait 4000
+            expect window Minigame_HOG
+            expect text Hint_mc.desc_txt Find everything that Marta has lost in her pantry.)");
+    const auto hint = drive::findShowing("tutorial.Hint_mc");
+    ASSERT_TRUE(hint) << hint.error();
+    // The locked attic's card says what opens it, and the hint leaves that and the lake's lock in sight.
+    EXPECT_THAT(textsUnder((*hint)->getBounds(nullptr), display::Stage::instance(), *hint), IsEmpty());
+    EXPECT_THAT(namesUnderTheArrow(), IsEmpty());
+    play("tap-pointer \n wait 4000 \n tap sceneContainer_mc.old_key");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CurioMapAtSize,
+                         testing::Values(std::pair{960, 640}, std::pair{1024, 768}, std::pair{1920, 1080}),
                          [](const auto& size) {
                              return fmt::format("{}x{}", size.param.first, size.param.second);
                          });

@@ -34,11 +34,12 @@ double pointerScale() {
     return Stage::instance().uiScale();
 }
 
-/// Where in a lifted target the arrow's tip points: the caller's spot, drawn into the middle half of the target so
-/// that what the tip touches takes the tap at any window size and scale.
+/// Where in a lifted target the arrow's tip points: the caller's spot when it lies inside the target, such as
+/// a card's button, and otherwise drawn into the middle half of the target, so that what the tip touches takes
+/// the tap at any window size and scale.
 Point pointInside(const DisplayObject& target, Point wanted) {
     const Rectangle box = target.getBounds(&target);
-    if (box.width <= 0 || box.height <= 0)
+    if (box.width <= 0 || box.height <= 0 || (wanted.y > box.y && box.contains(wanted)))
         return wanted;
     return {std::clamp(wanted.x, box.x + box.width / 4, box.x + box.width * 3 / 4),
             std::clamp(wanted.y, box.y + box.height / 4, box.y + box.height * 3 / 4)};

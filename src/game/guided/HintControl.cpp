@@ -205,14 +205,19 @@ void HintControl::_updatePosition() {
         return;
     }
 
-    // On a small screen a full-sized hint may find no room between the bars and the target: it shrinks a
-    // little rather than cover them.
+    // On a small screen a full-sized hint may find no room between the bars, the target and the texts: it
+    // shrinks a little rather than cover them. When no size keeps clear of every text, as under a tall window,
+    // it keeps clear of the windows' titles alone, and failing that of the bars and the target alone, anywhere
+    // on the screen.
     const double fitted = skin.scaleX();
     const Obstacles obstacles = findObstacles();
-    for (const double shrink : {1.0, 0.9, 0.8, 0.7}) {
-        skin.setScale(fitted * shrink);
-        if (placeClear(obstacles))
-            return;
+    const std::vector<Rectangle> none;
+    for (const auto* texts : {&obstacles.texts, &obstacles.titles, &none}) {
+        for (const double shrink : {1.0, 0.9, 0.8, 0.7}) {
+            skin.setScale(fitted * shrink);
+            if (placeClear(obstacles.kept, *texts, texts != &none))
+                return;
+        }
     }
     skin.setScale(fitted);
     placeAtSpot();
@@ -268,11 +273,10 @@ HintControl::Obstacles HintControl::findObstacles() const {
 
 /// Puts the hint at its corner, clear of the bars that take taps and of what the step points at, and slides
 /// it off the texts that it would cover, such as a window's title or a mode bar's line, towards the middle.
-/// When that would take it past the middle it tries the other edge, then the other side. When no place is
-/// clear of every text, as on a small screen under a tall window, it keeps clear of the windows' titles
-/// alone, and failing that of the bars and the target alone, anywhere on the screen. It answers whether it
-/// found a place.
-bool HintControl::placeClear(const Obstacles& obstacles) {
+/// When that would take it past the middle it tries the other edge, then the other side. Without `nearTheEdge`
+/// it may slide anywhere on the screen. It answers whether it found a place.
+bool HintControl::placeClear(const std::vector<Rectangle>& kept, const std::vector<Rectangle>& texts,
+                             bool nearTheEdge) {
     display::MovieClip& skin = *_hintWindow->sprite();
     const Corner corner = placeAtSpot();
     // What the skin draws may begin beside its origin.
@@ -280,22 +284,15 @@ bool HintControl::placeClear(const Obstacles& obstacles) {
     const Point offset{drawn.x - skin.x(), drawn.y - skin.y()};
     const double height = drawn.height;
     const double middle = _stageHeight / 2.0;
-    const std::vector<Rectangle> none;
-    struct Pass {
-        const std::vector<Rectangle>& texts;
-        bool nearTheEdge;
-    };
-    for (const Pass pass : {Pass{obstacles.texts, true}, Pass{obstacles.titles, true}, Pass{none, false}}) {
-        for (const double x : {corner.x, corner.otherX}) {
-            for (const bool fromTop : {corner.atTop, !corner.atTop}) {
-                const Rectangle hint{x + offset.x, (fromTop ? corner.top : corner.bottom) + offset.y,
-                                     drawn.width, height};
-                const double limit = pass.nearTheEdge ? (fromTop ? middle + height / 2 : middle - height / 2)
-                                                      : (fromTop ? double(_stageHeight) : 0.0);
-                if (const auto y = slideClear(hint, fromTop, {&obstacles.kept, &pass.texts}, limit)) {
-                    skin.setPosition(x, *y - offset.y);
-                    return true;
-                }
+    for (const double x : {corner.x, corner.otherX}) {
+        for (const bool fromTop : {corner.atTop, !corner.atTop}) {
+            const Rectangle hint{x + offset.x, (fromTop ? corner.top : corner.bottom) + offset.y, drawn.width,
+                                 height};
+            const double limit = nearTheEdge ? (fromTop ? middle + height / 2 : middle - height / 2)
+                                             : (fromTop ? double(_stageHeight) : 0.0);
+            if (const auto y = slideClear(hint, fromTop, {&kept, &texts}, limit)) {
+                skin.setPosition(x, *y - offset.y);
+                return true;
             }
         }
     }

@@ -63,7 +63,7 @@ private:
     void _updatePosition();
     Corner placeAtSpot();
     Obstacles findObstacles() const;
-    bool placeClear(const Obstacles& obstacles);
+    bool placeClear(const std::vector<Rectangle>& kept, const std::vector<Rectangle>& texts, bool nearTheEdge);
 
     std::shared_ptr<hud::HintWindow> _hintWindow;
     Spot _hintPosition = _HINT_TOP_LEFT;

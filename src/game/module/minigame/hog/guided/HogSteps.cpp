@@ -107,7 +107,11 @@ void PlayHogStep::pointAtPlayButton(MovieClip& button) {
     auto& self = instance();
     if (!self._questStep || self._uiRestored || isGuidedQuestFinished())
         return;
-    self.overlay().stealUI(button, button.width() / 2, -10);
+    // From the right, where the gap between the map's pages is, so that the arrow leaves the card's name and
+    // stars readable.
+    const auto* face = button.find("hit_mc");
+    const Rectangle bounds = face ? face->getBounds(&button) : button.localBounds();
+    self.overlay().stealUI(button, bounds.right() - bounds.width / 8, bounds.y + bounds.height / 2, 90);
     // The map's first card is at the top left, and the locked lake below on the right has room.
     self.overlay().hints().placeHintEnum(HintControl::_HINT_BOTTOM_RIGHT);
 }

@@ -581,7 +581,9 @@ void HogScreens::fillCard(MovieClip& card, SceneType& scene, bool sceneOpen, con
     setText(card, "play_btn.cost_txt", cost.empty() ? hud::textOf("HOG_FREE") : before(cost, "*"));
     card.setChildVisible("play_btn.coin_mc", !cost.empty());
     card.setChildVisible("lock_mc", !sceneOpen);
-    card.setChildVisible("play_btn", sceneOpen);
+    // A locked card says what opens it where its kind and stars stand.
+    for (const char* name : {"play_btn", "mode_txt", "stars_mc"})
+        card.setChildVisible(name, sceneOpen);
     setText(card, "lock_mc.lockText_txt", hud::textOf("HOG_SCENE_LOCKED"));
     if (scene.uid == selectedUid)
         card.setFilters({display::GlowFilter{.color = 0xFFE27A, .blurX = 18, .blurY = 18, .strength = 3}});
