@@ -72,12 +72,20 @@ Value ContentNetwork::readSheet(std::string_view name) const {
     Value rows = Value::map();
     for (const auto& patch : _manifest["patches"].items()) {
         const std::string path = patch.toText();
-        auto bytes = read(_manifest["files"][path].toText(), path);
-        const auto document = parseJson(std::move(bytes).valueOr({})).valueOr({});
+        const Value& document = parsed(path, read(_manifest["files"][path].toText(), path).valueOr({}));
         for (const auto& row : document["content"]["objects"][name].items())
             rows.set(row["uid"].toText(), row);
     }
     return rows;
+}
+
+const Value& ContentNetwork::parsed(const std::string& path, const std::string& bytes) const {
+    auto& [digest, document] = _documents[path];
+    if (std::string now = platform::sha256(bytes); now != digest) {
+        document = parseJson(bytes).valueOr({});
+        digest = std::move(now);
+    }
+    return document;
 }
 
 } // namespace mirel::standin

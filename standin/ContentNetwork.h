@@ -30,6 +30,8 @@ public:
 
 private:
     Value readSheet(std::string_view name) const;
+    /// A patch's document, parsed again only when its bytes change.
+    const Value& parsed(const std::string& path, const std::string& bytes) const;
     void forgetSheets();
 
     std::string _root;
@@ -39,6 +41,8 @@ private:
     /// The sheets read so far; the stand-in's workers may ask at once.
     mutable std::mutex _sheetsMutex;
     mutable std::map<std::string, Value, std::less<>> _sheets;
+    /// By path: the digest of the bytes and what they hold. Read under the same lock.
+    mutable std::map<std::string, std::pair<std::string, Value>> _documents;
 };
 
 } // namespace mirel::standin

@@ -72,12 +72,9 @@ Rectangle shownBounds(const DisplayObjectContainer& clip, bool withTransparent =
 /// The pixels of the stage in that box, drawn anew.
 std::vector<std::uint32_t> pixelsIn(drive::Session& game, const Rectangle& box) {
     game.step(true);
-    const auto frame = Stage::instance().capture();
-    std::vector<std::uint32_t> pixels;
-    for (int y = toInt(box.top()); y < toInt(box.bottom()); ++y)
-        for (int x = toInt(box.left()); x < toInt(box.right()); ++x)
-            pixels.push_back(frame.at(x, y));
-    return pixels;
+    const int left = toInt(box.left());
+    const int top = toInt(box.top());
+    return Stage::instance().capture({left, top, toInt(box.right()) - left, toInt(box.bottom()) - top}).pixels;
 }
 
 std::string textAt(const DisplayObjectContainer& clip, std::string_view path) {

@@ -207,6 +207,28 @@ platform::PixelBuffer Stage::capture() {
     return picture;
 }
 
+platform::PixelBuffer Stage::capture(const gpu::PixelRect& area) {
+    if (!Window::instance().isOpen()) {
+        dispatchEvent(DisplayEvent::RENDER);
+        // What lies beyond the stage stays black, as nothing is drawn there.
+        BitmapData picture(std::max(area.width, 0), std::max(area.height, 0), false, 0);
+        picture.draw(*this, {.matrix = Matrix::translation(-area.x, -area.y),
+                             .clipRect = Rectangle(-area.x, -area.y, stageWidth(), stageHeight())});
+        return picture.image();
+    }
+    const platform::PixelBuffer whole = capture();
+    platform::PixelBuffer picture(std::max(area.width, 0), std::max(area.height, 0), 0xFF000000);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const int wholeX = area.x + x;
+            const int wholeY = area.y + y;
+            if (wholeX >= 0 && wholeY >= 0 && wholeX < whole.width && wholeY < whole.height)
+                picture.at(x, y) = whole.at(wholeX, wholeY);
+        }
+    }
+    return picture;
+}
+
 std::uint64_t Stage::rasterCount() const {
     return _compositor->rasterCount();
 }

@@ -4,6 +4,7 @@
 #include "platform/ImageCodec.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Input.h"
+#include "platform/gpu/Pixels.h"
 
 namespace mirel::display {
 
@@ -56,6 +57,8 @@ public:
 
     /// Draws the frame and reads it back. Without a window it is the tree alone, drawn in software.
     platform::PixelBuffer capture();
+    /// The same pixels within that box of the stage; without a window only they are drawn.
+    platform::PixelBuffer capture(const gpu::PixelRect& area);
     /// How many pictures have been rasterised for the screen so far.
     std::uint64_t rasterCount() const;
 

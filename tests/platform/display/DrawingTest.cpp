@@ -91,6 +91,31 @@ TEST_F(DrawingTest, SoftwareDrawsWhatTheGpuDoes) {
     EXPECT_LE(worst, 4);
 }
 
+TEST_F(DrawingTest, ABoxOfTheStageHoldsWhatTheWholeFrameShowsThere) {
+    root().resize(240, 140);
+    showSample();
+    addBox(root(), "", {200.5, 100.25, 20, 20}, 0x4080C0).setColorTransform({0.5, 1, 1, 0.5, 0, 40});
+    for (const bool inWindow : {false, true}) {
+        if (inWindow)
+            openWindow();
+        const auto whole = root().capture();
+        for (const gpu::PixelRect area : {gpu::PixelRect{0, 0, 240, 140}, gpu::PixelRect{93, 3, 34, 30},
+                                          gpu::PixelRect{130, 5, 100, 50}, gpu::PixelRect{190, 120, 60, 30}}) {
+            const auto box = root().capture(area);
+            ASSERT_EQ(box.width, area.width);
+            ASSERT_EQ(box.height, area.height);
+            for (int y = 0; y < area.height; ++y) {
+                for (int x = 0; x < area.width; ++x) {
+                    const bool onStage = area.x + x < whole.width && area.y + y < whole.height;
+                    ASSERT_EQ(box.at(x, y), onStage ? whole.at(area.x + x, area.y + y) : 0xFF000000)
+                        << (inWindow ? "in a window" : "in software") << ", at " << area.x + x << " "
+                        << area.y + y;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(DrawingTest, OnlyWhatChangesIsRasterisedAndUploaded) {
     openWindow();
     MovieClip& clip = showSample();
