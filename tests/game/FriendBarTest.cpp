@@ -131,5 +131,20 @@ TEST_F(FriendBarPicture, AnAllysPictureFillsTheFramesOpeningUnderItsRoundedMask)
     EXPECT_GT(box.width * box.height, 60.0 * 60.0) << "the picture fills the opening";
 }
 
+TEST_F(FriendBarPicture, AnAllysNameIsShownAsWrittenNeverAsMarkup) {
+    for (const char* name : {"<b>Bo", "&amp;", "a<br>"}) {
+        auto& record = Model::instance().allyList().getAlly(name);
+        record.isAlly = true;
+        record.label = name;
+        record.worldName = "marked_w";
+        const auto view = FriendBarItemView::make();
+        ASSERT_TRUE(view);
+        view->setData(std::shared_ptr<const Ally>(std::shared_ptr<const Ally>(), &record));
+        const auto* field = view->sprite()->findText("name_txt");
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->text(), name);
+    }
+}
+
 } // namespace
 } // namespace mirel::game

@@ -245,6 +245,22 @@ TEST_F(SocialWindowTest, AGiftIconThatComesLateNeverLandsOnAnotherGiftsRow) {
             ASSERT_EQ(picture.getPixel32(x, y), piePicture->getPixel32(x, y)) << x << "," << y;
 }
 
+TEST_F(SocialWindowTest, NamesAreShownAsTheyAreWrittenNeverAsMarkup) {
+    play(DeviceKind::IOS);
+    auto& social = SocialConnectionManager::instance();
+    const char* names[] = {"<b>Eve</b>", "Fish &amp; Chips", "a<br/>b", "[playerName] & co"};
+    for (const char* name : names) {
+        auto user = std::make_shared<KPLXUser>();
+        user->setUserName(social.commNetwork(), name);
+        auto row = create<display::MovieClip>();
+        auto& field = row->addNew<display::TextField>();
+        field.setWidth(600);
+        field.setHeight(40);
+        showPerson(*row, &field, user, true);
+        EXPECT_EQ(field.text(), name);
+    }
+}
+
 TEST_F(SocialWindowTest, AFailedAcceptAllLetsItsRequestsBeAnsweredAgain) {
     play(DeviceKind::IOS);
     run("friend-sends r2 gift gift_pie");
@@ -279,6 +295,29 @@ TEST_F(SocialWindowTest, StrangersThatComeAfterBackChangeNothing) {
     run("tap gift_honey \n tap selectGift_mc.nextpage_btn");
     EXPECT_TRUE(game.runUntil([&] { return !page->candidates().empty(); }));
     EXPECT_EQ(page->recipients().size(), page->candidates().size());
+    EXPECT_TRUE(game.errors().empty());
+}
+
+TEST_F(SocialWindowTest, AGiftThatReachesSomeIsConfirmedForThem) {
+    play(DeviceKind::IOS);
+    ASSERT_TRUE(open("SOCIAL_GIFT"));
+    auto* page = dynamic_cast<SocialWindowPageSendGift*>(window()->shownPage());
+    ASSERT_TRUE(page);
+    // Ida has her gift for the day.
+    run("tap gift_honey \n tap selectGift_mc.nextpage_btn \n tap selectFriends_mc.unselectAll_btn \n tap IdaOfTheFens"
+        "\n tap selectFriends_mc.nextpage_btn");
+    run("expect text confirmation_mc.sentGiftDescription_txt IdaOfTheFens \n tap confirmation_mc.ok_btn");
+
+    // Everyone else's is sent, and the confirmation names them alone.
+    run("tap gift_pie \n tap selectGift_mc.nextpage_btn");
+    ASSERT_TRUE(game.runUntil([&] { return page->recipients().size() > 4; }));
+    UserList others = page->recipients();
+    std::erase_if(others, [](const auto& user) {
+        return SocialConnectionManager::instance().getPreferredName(user.get()) == "IdaOfTheFens";
+    });
+    ASSERT_EQ(others.size() + 1, page->recipients().size());
+    run("tap selectFriends_mc.nextpage_btn \n expect text confirmation_mc.sentGiftDescription_txt " +
+        SocialWindowPageSendGift::getGiftRecipientsDescription(others));
     EXPECT_TRUE(game.errors().empty());
 }
 

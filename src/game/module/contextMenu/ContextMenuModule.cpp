@@ -44,6 +44,10 @@ Rectangle ContextMenuModule::contextStripBounds() const {
     return _view ? _view->contextStripBounds() : Rectangle();
 }
 
+double ContextMenuModule::defaultStripOpenWidth() const {
+    return _view ? _view->defaultStripOpenWidth() : 0;
+}
+
 void ContextMenuModule::showMenu(bool show) {
     _visible = show;
     if (_view)

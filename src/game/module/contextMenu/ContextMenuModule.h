@@ -37,6 +37,9 @@ public:
     display::Sprite* container() const;
     /// Where the buttons of a building's commands rest, in stage pixels; empty before `createMenu`.
     Rectangle contextStripBounds() const;
+    /// How far the default strip reaches in from the right edge while it is open, in stage pixels; 0 before
+    /// `createMenu`. What stands beside it at the foot of the screen keeps clear of it.
+    double defaultStripOpenWidth() const;
 
     /// Shows or hides the whole bar.
     void showMenu(bool show);

@@ -223,6 +223,15 @@ double ContextMenuView::defaultStripX() const {
     return _stageWidth - shown * scaleOf(_default);
 }
 
+double ContextMenuView::defaultStripOpenWidth() const {
+    if (!_default.clip)
+        return 0;
+    // The strip's own button is its leftmost part; the skin may begin to the left of it.
+    const auto* button = _default.clip->find<DisplayObject>("menuButton");
+    const double shown = _default.width - _default.unusedSlots() * _slotSpacing - (button ? button->x() : 0);
+    return shown * scaleOf(_default);
+}
+
 void ContextMenuView::placeDefaultStrip() {
     const double scale = scaleOf(_default);
     _default.clip->setScale(scale);

@@ -48,6 +48,8 @@ public:
     /// Where the buttons of the context strip rest when they show, in stage pixels. It is known before they
     /// come in, so that what they would cover can be kept clear of them.
     Rectangle contextStripBounds() const;
+    /// How far the default strip reaches in from the right edge while it is open, in stage pixels.
+    double defaultStripOpenWidth() const;
 
 private:
     enum Action { STATE_CHANGE_NO_ACTION, STATE_CHANGE_MENU, STATE_DEFAULT_MENU };

@@ -1,8 +1,11 @@
 #include "game/module/friendBar/FriendBar.h"
 
+#include "game/module/contextMenu/ContextMenuModule.h"
+
 #include "foundation/Log.h"
 #include "foundation/Utilities.h"
 #include "game/guided/GuidedExperienceManager.h"
+#include "game/module/contextMenu/ContextMenuModule.h"
 #include "game/module/localization/LocalizationModel.h"
 #include "game/module/locations/Location.h"
 #include "game/module/social/RWTManager.h"
@@ -32,6 +35,8 @@ namespace {
 constexpr double PAGING_SPEED = 2000;
 /// The quests' button and their icons stand in it, at the left edge.
 constexpr double QUEST_COLUMN_WIDTH = 116;
+/// Between the bar and the menu on the right, in the top bar's scale.
+constexpr double MENU_GAP = 12;
 constexpr const char* ENTRY_SKIN = "FriendBarItemView_mc";
 constexpr const char* ASPIRATIONAL_WORLD = "Aspirational1_l";
 
@@ -270,6 +275,14 @@ void FriendBar::onCreated() {
     _carousel.indexProvider().events.addEventListener(Event::CHANGE, this, &FriendBar::rememberFirstEntry);
     sound::SoundUtils::addSoundsToClipButtons(*_sprite);
     ui::UIRegistry::instance().layoutNotifier().registerUI(this);
+    // The bar takes the top bar's scale, which is known only once the top bar has followed the screen.
+    hud::HUD::eventDispatcher().addEventListener(hud::HUD::EVENT_HUD_READY, this, [this] {
+        if (auto* topBar = hud::HUD::instance().topBar())
+            topBar->events().addEventListener(hud::TopBar::RESIZE, this, [this] {
+                const auto& stage = Stage::instance();
+                reposition(stage.stageWidth(), stage.stageHeight());
+            });
+    });
 }
 
 void FriendBar::settleGiftTestMode() {
@@ -295,13 +308,17 @@ DisplayObject* FriendBar::getFriendMcByWorldId(std::string_view worldId) const {
 }
 
 /// At the foot of the screen, right of the quests' column and in the scale of the top bar, as the menu on the right
-/// is.
-void FriendBar::reposition(int, int height) {
+/// is; smaller where the open menu would otherwise cover its last page button.
+void FriendBar::reposition(int width, int height) {
     const auto* topBar = hud::HUD::instance().topBar();
-    const double scale = topBar ? topBar->getScaleX() : 1;
-    _sprite->setScale(scale);
-    _sprite->setPosition(hud::HUD::BOTTOM_BAR_OFFSET + QUEST_COLUMN_WIDTH * scale,
-                         height - _sprite->height() - hud::HUD::BOTTOM_BAR_OFFSET);
+    const double barScale = topBar ? topBar->getScaleX() : 1;
+    const double x = hud::HUD::BOTTOM_BAR_OFFSET + QUEST_COLUMN_WIDTH * barScale;
+    // The page button on the right is what must stay clear; the entries that slide in are no measure.
+    const auto* next = _sprite->find("nextPage_btn");
+    const double ownWidth = next ? next->x() + next->width() : _sprite->width() / _sprite->scaleX();
+    const double room = width - ContextMenuModule::instance().defaultStripOpenWidth() - MENU_GAP * barScale - x;
+    _sprite->setScale(ownWidth > 0 && room > 0 ? std::min(barScale, room / ownWidth) : barScale);
+    _sprite->setPosition(x, height - _sprite->height() - hud::HUD::BOTTOM_BAR_OFFSET);
 }
 
 } // namespace mirel::game

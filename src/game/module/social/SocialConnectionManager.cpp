@@ -69,6 +69,10 @@ bool SocialConnectionManager::isLoggedIntoFacebook() {
     return !isOff() && KPLXManager::instance().isLoggedIn(KPLXManager::instance().fbNetwork());
 }
 
+bool SocialConnectionManager::canUserBeSentGift(const KPLXUser& user) const {
+    return isOff() || KPLXManager::instance().canUserBeSentGift(user);
+}
+
 bool SocialConnectionManager::isLoggedIntoGameCenter() {
     return !isOff() && KPLXManager::instance().isLoggedIn(KPLXManager::instance().gcNetwork());
 }

@@ -39,6 +39,8 @@ public:
     const KPLXSocialNetwork& commNetwork() const;
 
     bool isLoggedIntoFacebook();
+    /// Whether today's gifts to this person are not used up yet; always while the SDK is off.
+    bool canUserBeSentGift(const KPLXUser& user) const;
     bool isLoggedIntoGameCenter();
     void facebookLogin(SocialStatusCallback finishCallback = {});
     void gameCenterLogin(SocialStatusCallback finishCallback = {});

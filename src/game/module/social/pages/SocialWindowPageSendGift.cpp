@@ -348,18 +348,25 @@ void SocialWindowPageSendGift::actuallySendGift() {
         return;
     _sending = true;
     enableNext(false);
+    auto& social = SocialConnectionManager::instance();
+    UserList allowed;
+    std::ranges::copy_if(_selectedRecipients, std::back_inserter(allowed),
+                         [&](const auto& user) { return social.canUserBeSentGift(*user); });
     // The answer belongs to this showing of the step: after Back it finds another list, and is dropped.
     const Weak<ui::GestureCarousel> shownList = _friendSelectCarousel.get();
-    SocialConnectionManager::instance().sendRequest(
+    social.sendRequest(
         kplx::KPLXRequestType::GIFT, *_selectedGift, _selectedRecipients,
-        {this, [this, shownList](const KPLXStatus& status, const auto&) {
+        {this, [this, shownList, allowed](const KPLXStatus& status, const auto&) {
              if (!shownList.get() || shownList.get() != _friendSelectCarousel.get() || !friendStep())
                  return;
-             if (!status.isSuccess()) {
+             // A gift that reached some went out: those who had had theirs for the day are left out.
+             const bool partly = status.value() == KPLXStatus::PARTIAL_SUCCESS && !allowed.empty();
+             if (!status.isSuccess() && !partly) {
                  Log::warn("Error sending gift!");
                  Log::warn("status is: " + status.toString());
                  return;
              }
+             _reached = partly ? allowed : _selectedRecipients;
              setState(GIFT_STATE_CONFIRMATION);
          }});
 }
@@ -369,7 +376,7 @@ void SocialWindowPageSendGift::setupConfirmation(MovieClip& step) {
     hud::onClick(step, "ok_btn", this, &SocialWindowPageSendGift::_onOkClicked);
     if (auto* description = step.findText("sentGiftDescription_txt"))
         hud::UIHelper::setFittedText(description,
-                                     escapeHtml(getGiftRecipientsDescription(_selectedRecipients)));
+                                     escapeHtml(getGiftRecipientsDescription(_reached)));
     if (_selectedGift) {
         step.setChildHtml("sentGiftTitle_txt", escapeHtml(_selectedGift->title->toString()));
         const Weak<MovieClip> shown = &step;

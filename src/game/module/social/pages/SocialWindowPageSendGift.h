@@ -99,6 +99,9 @@ private:
     std::shared_ptr<display::MovieClip> _clip;
     GiftType* _selectedGift = nullptr;
     UserList _selectedRecipients;
+    /// Whom the confirmation names: the recipients, or of a send that reached only some, those whose gifts for
+    /// the day were not used up.
+    UserList _reached;
     UserList _friendsToList;
     UserList _strangers;
     /// Set by a page switch for one person; lasts as long as the window.
