@@ -82,7 +82,7 @@ Value OfferWallHalf::showOffers(ExtensionContext& context, const NativeArguments
     double y = 100;
     for (const Offer& offer : OFFERS) {
         look::text(panel, offer.title, 18, look::INK).setPosition(24, y + 14);
-        look::button(panel, fmt::format("{}_btn", offer.id), fmt::format("Earn {} gems", offer.gems), true,
+        look::button(panel, fmt::format("{}_btn", offer.id), fmt::format(fmt::runtime(look::words("Earn {} gems")), offer.gems), true,
                      WALL_WIDTH - look::BUTTON_WIDTH - 24, y)
             .addEventListener(MouseEvent::CLICK, this, [this, id = std::string(offer.id)] { completeOffer(id); });
         y += 76;
@@ -161,7 +161,7 @@ Value BannerAdsHalf::showZone(ExtensionContext&, const NativeArguments& argument
     if (_banner)
         release(_banner);
     ++bannersShown;
-    _banner = look::advert(BANNER_NAME, fmt::format("Banner {}: gardening tools for every season", bannersShown),
+    _banner = look::advert(BANNER_NAME, fmt::format(fmt::runtime(look::words("Banner {}: gardening tools for every season")), bannersShown),
                            BANNER_WIDTH, BANNER_HEIGHT);
     _banner->setPosition((stage.stageWidth() - BANNER_WIDTH) / 2, stage.stageHeight() - BANNER_HEIGHT - 4);
     stage.addChild(_banner);

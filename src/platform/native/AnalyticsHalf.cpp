@@ -70,7 +70,7 @@ Value AnalyticsHalf::showReferralStore(ExtensionContext&, const NativeArguments&
     address.setDefaultTextFormat({.font = look::SYSTEM_FONT, .size = 14, .color = look::GREY});
     address.setWordWrap(true);
     address.setSize(STORE_WIDTH - 48, 60);
-    address.setText("The studio's other games open in the browser from " + referralStoreUrl);
+    address.setText(look::words("The studio's other games open in the browser from ") + referralStoreUrl);
     address.setMouseEnabled(false);
     address.setPosition(24, 84);
     look::button(panel, "done_btn", "Done", true, (STORE_WIDTH - look::BUTTON_WIDTH) / 2,

@@ -1,10 +1,54 @@
 #include "platform/native/DeviceLook.h"
 
+#include "platform/Device.h"
 #include "platform/display/Display.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace mirel::platform::native::look {
 
 using namespace display;
+
+namespace {
+
+constexpr std::pair<std::string_view, std::string_view> GERMAN[] = {
+    {"This device", "Dieses Gerät"},
+    {"This page", "Diese Seite"},
+    {"Ad", "Werbung"},
+    {"Advertisement", "Werbung"},
+    {"A word from a sponsor of this device.", "Ein Wort von einem Sponsor dieses Geräts."},
+    {"Close ad", "Werbung schließen"},
+    {"Close", "Schließen"},
+    {"Done", "Fertig"},
+    {"Cancel", "Abbrechen"},
+    {"Buy", "Kaufen"},
+    {"Earn gems with offers", "Edelsteine mit Angeboten verdienen"},
+    {"Earn {} gems", "{} Edelsteine verdienen"},
+    {"Watch a film about bees", "Sieh dir einen Film über Bienen an"},
+    {"Answer a garden survey", "Beantworte eine Gartenumfrage"},
+    {"Banner {}: gardening tools for every season", "Banner {}: Gartengeräte für jede Jahreszeit"},
+    {"More games", "Weitere Spiele"},
+    {"The studio's other games open in the browser from ",
+     "Die anderen Spiele des Studios öffnen sich im Browser von "},
+    {"Gems for your village", "Edelsteine für dein Dorf"},
+    {"An offer of the payments service, which the page shows over the game.",
+     "Ein Angebot des Bezahldienstes, das die Seite über dem Spiel zeigt."},
+    {"Game", "Spiel"},
+    {"Currency", "Währung"},
+    {"Zone", "Bereich"},
+    {"Player", "Spieler"},
+};
+
+} // namespace
+
+std::string words(std::string_view english) {
+    if (!Device::instance().language.starts_with("de"))
+        return std::string(english);
+    const auto* found =
+        std::ranges::find(GERMAN, english, &std::pair<std::string_view, std::string_view>::first);
+    return std::string(found == std::end(GERMAN) ? english : found->second);
+}
 
 std::shared_ptr<Sprite> shade(const std::string& name) {
     auto& stage = Stage::instance();
@@ -26,7 +70,7 @@ Sprite& panel(Sprite& shade, double x, double y, double width, double height) {
 TextField& text(Sprite& parent, std::string_view words, double size, std::uint32_t color, bool bold) {
     auto& label = parent.addNew<TextField>();
     label.setDefaultTextFormat({.font = SYSTEM_FONT, .size = size, .color = color, .bold = bold});
-    label.setText(words);
+    label.setText(look::words(words));
     label.setSize(label.textWidth() + 2 * TextField::GUTTER + 4, label.textHeight() + 2 * TextField::GUTTER);
     label.setMouseEnabled(false);
     return label;
@@ -54,6 +98,11 @@ Sprite& button(Sprite& parent, std::string name, std::string_view label, bool fi
         graphics.lineStyle(2, BLUE).beginFill(PANEL);
     graphics.drawRoundRect(0, 0, BUTTON_WIDTH, BUTTON_HEIGHT, 26);
     auto& words = text(button, label, 20, filled ? 0xFFFFFF : BLUE, true);
+    // A longer label, as another language may have, takes a smaller size rather than overrun the button.
+    for (double size = 19; words.width() > BUTTON_WIDTH - 16 && size >= 12; --size) {
+        words.setFontSize(size);
+        words.setSize(words.textWidth() + 2 * TextField::GUTTER + 4, words.textHeight() + 2 * TextField::GUTTER);
+    }
     words.setPosition((BUTTON_WIDTH - words.width()) / 2, (BUTTON_HEIGHT - words.height()) / 2);
     return button;
 }

@@ -26,6 +26,11 @@ inline constexpr double BUTTON_HEIGHT = 52;
 std::shared_ptr<display::Sprite> shade(const std::string& name);
 display::Sprite& panel(display::Sprite& shade, double x, double y, double width, double height);
 
+/// What the device, or the page around the game, says by itself, in the device's language as its own screens
+/// speak it: German on a German device, and the English as it stands otherwise or for words it does not know.
+std::string words(std::string_view english);
+
+/// Its words as `words` gives them.
 display::TextField& text(display::Sprite& parent, std::string_view words, double size, std::uint32_t color,
                          bool bold = false);
 /// An advertisement of the device's ad network, marked as one, that the caller places.
