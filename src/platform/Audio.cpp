@@ -35,6 +35,11 @@ void quietenSoundLibrary() {
         setHandler(&ignoreSoundLibraryError);
 }
 
+void closeDevice(unsigned device) {
+    SDL_CloseAudioDevice(device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
 /// Interleaved stereo at the mixer's rate.
 using Pcm = std::vector<std::int16_t>;
 
@@ -214,22 +219,7 @@ void SoundChannel::addSamples(const std::int16_t* source, float* output, std::si
     }
 }
 
-Audio::~Audio() {
-    if (!_device)
-        return;
-    SDL_CloseAudioDevice(_device);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-void Audio::onCreated() {
-    _mixedFrames = toInt64(Time::uptimeMs() * FRAMES_PER_MS);
-    FrameLoop::instance().add(Phase::Poll, {this, &Audio::onFrame});
-}
-
-Result<void> Audio::openDevice() {
-    if (_device)
-        return {};
-    quietenSoundLibrary();
+Result<unsigned> Audio::openPausedDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return Failure{SDL_GetError()};
 
@@ -243,14 +233,59 @@ Result<void> Audio::openDevice() {
         std::memset(buffer, 0, bytes);
         static_cast<Audio*>(self)->mix(reinterpret_cast<float*>(buffer), bytes / (2 * sizeof(float)));
     };
-    _device = SDL_OpenAudioDevice(nullptr, SDL_FALSE, &wanted, nullptr, 0);
-    if (!_device) {
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, SDL_FALSE, &wanted, nullptr, 0);
+    if (!device) {
         Failure failure{SDL_GetError()};
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return failure;
     }
+    return device;
+}
+
+Audio::~Audio() {
+    if (_opening.valid())
+        if (const auto opened = _opening.get())
+            closeDevice(*opened);
+    if (_device)
+        closeDevice(_device);
+}
+
+void Audio::onCreated() {
+    _mixedFrames = toInt64(Time::uptimeMs() * FRAMES_PER_MS);
+    FrameLoop::instance().add(Phase::Poll, {this, &Audio::onFrame});
+}
+
+Result<void> Audio::openDevice() {
+    if (_device || _opening.valid())
+        return {};
+    quietenSoundLibrary();
+    const auto device = openPausedDevice();
+    if (!device)
+        return device.failure();
+    _device = *device;
     SDL_PauseAudioDevice(_device, SDL_FALSE);
     return {};
+}
+
+void Audio::openDeviceAside(Callback<void(const Result<void>&)> onOpened) {
+    if (_device || _opening.valid())
+        return;
+    quietenSoundLibrary();
+    _onOpened = std::move(onOpened);
+    _opening = std::async(std::launch::async, [this] { return openPausedDevice(); });
+}
+
+void Audio::adoptOpenedDevice() {
+    using namespace std::chrono_literals;
+    if (!_opening.valid() || _opening.wait_for(0s) != std::future_status::ready)
+        return;
+    const auto device = _opening.get();
+    if (device) {
+        _device = *device;
+        SDL_PauseAudioDevice(_device, SDL_FALSE);
+    }
+    const Result<void> opened = device ? Result<void>() : device.failure();
+    FrameLoop::instance().guarded([&] { std::exchange(_onOpened, nullptr)(opened); });
 }
 
 void Audio::stopAll() {
@@ -267,6 +302,7 @@ std::vector<float> Audio::takeRecording() {
 }
 
 void Audio::onFrame() {
+    adoptOpenedDevice();
     if (!_device)
         runSilently();
 

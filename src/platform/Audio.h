@@ -5,6 +5,7 @@
 #include "base/Result.h"
 
 #include <cstddef>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,10 @@ public:
 
     /// Starts sending the mix to the sound card. The game runs on without one.
     Result<void> openDevice();
+    /// The same on a thread of its own, so that the start does not wait for the sound system to look for a
+    /// card (a tenth of a second where there is none). Meanwhile the mix runs silently on the game's clock;
+    /// a frame takes the device over once it is open, and tells `onOpened` how it went.
+    void openDeviceAside(Callback<void(const Result<void>&)> onOpened);
     bool hasDevice() const { return _device != 0; }
 
     void stopAll();
@@ -109,11 +114,17 @@ private:
 
     void onCreated() override;
     void onFrame();
+    /// Paused, and fed from the mix once it plays.
+    Result<unsigned> openPausedDevice();
+    /// Takes over the device that `openDeviceAside` opened, once it is there.
+    void adoptOpenedDevice();
     void runSilently();
     void mix(float* output, std::size_t frames);
 
     std::vector<std::shared_ptr<SoundChannel>> _channels;
     unsigned _device = 0;
+    std::future<Result<unsigned>> _opening;
+    Callback<void(const Result<void>&)> _onOpened;
     std::size_t _mixedFrames = 0;
     bool _recording = false;
     std::vector<float> _recorded;

@@ -205,6 +205,9 @@ std::unique_ptr<HttpTransfer> Http::start(HttpRequest request, Callback<void(Htt
         placeVariables(request);
         state->connect(request, _multi);
         advance();
+        // A connection on the loopback is made at once: a second turn sends the request now, not after
+        // this frame, so that the answer is on its way while the frame is drawn.
+        advance();
     } else {
         auto bytes = readLocal(request.url);
         state->response.status = bytes ? 200 : 404;

@@ -137,8 +137,11 @@ Result<int> play(const Options& options) {
     Application::instance().setFolder(APPLICATION_FOLDER);
     Application::instance().connectToDesktop();
     platform::Window::instance().open({.width = options.size.first, .height = options.size.second});
-    if (const auto audio = platform::Audio::instance().openDevice(); !audio)
-        Log::warn("Playing without sound: " + audio.error());
+    platform::Audio::instance().openDeviceAside(
+        Callback<void(const Result<void>&)>::unowned([](const Result<void>& audio) {
+            if (!audio)
+                Log::warn("Playing without sound: " + audio.error());
+        }));
     if (const auto launched = Mirel_Mobile::launch(*configs); !launched)
         return launched.failure();
 

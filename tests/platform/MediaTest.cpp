@@ -66,6 +66,31 @@ TEST_F(MediaTest, ASoundPlaysToItsEndOnADevice) {
     EXPECT_TRUE(ended);
 }
 
+TEST_F(MediaTest, ADeviceOpenedAsideTakesTheMixOverOrSaysInAFrameWhyNot) {
+    for (const bool present : {true, false}) {
+        SCOPED_TRACE(present ? "a sound card" : "none");
+        Instances::clear();
+        Time::stopAt(START_EPOCH);
+        ::setenv("SDL_AUDIODRIVER", present ? "dummy" : "no-such-driver", 1);
+        auto& audio = Audio::instance();
+        std::optional<Result<void>> opened;
+        audio.openDeviceAside({this, [&](const Result<void>& result) { opened = result; }});
+        // Until the device is there the mix runs on the game's clock, as without one.
+        const auto sound = std::make_shared<Sound>();
+        ASSERT_TRUE(sound->load(steadyLevel()));
+        bool ended = false;
+        sound->play()->addEventListener(SoundChannel::SOUND_COMPLETE, this, [&] { ended = true; });
+
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while ((!ended || !opened) && std::chrono::steady_clock::now() < deadline)
+            runFrames();
+        ASSERT_TRUE(opened.has_value());
+        EXPECT_EQ(bool(*opened), present);
+        EXPECT_EQ(audio.hasDevice(), present);
+        EXPECT_TRUE(ended);
+    }
+}
+
 TEST_F(MediaTest, EveryVideoEndsInStoppedOrNotFound) {
     const auto video = encodeVideo(
         10, 10, [](int index) { return PixelBuffer(50, 30, index < 5 ? 0xffc02020 : 0xff2020c0); });

@@ -4,6 +4,8 @@
 #include "gpurenderer/art/SimpleTextureManager.h"
 #include "loading/XResourceLoader.h"
 #include "platform/Device.h"
+#include "platform/Window.h"
+#include "platform/gpu/Renderer.h"
 
 namespace mirel::gpurenderer {
 
@@ -105,6 +107,10 @@ void CompressedAtlasDirectory::readList(std::string_view text) {
         }
     }
     AtlasSheets::instance().keepOnly(sheets);
+    // The sheets come in a few frames, and go up with mipmaps that the GPU makes: its first-time work for
+    // that is done meanwhile.
+    if (auto& window = platform::Window::instance(); window.isOpen())
+        window.renderer().warmUp();
     serveRegisteredAssets();
 }
 

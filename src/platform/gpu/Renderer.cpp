@@ -712,6 +712,27 @@ void Renderer::uploadPatches(int width, int height, bool mipmapped, const BaseTe
     });
 }
 
+void Renderer::warmUp() {
+    if (_offscreen || std::exchange(_warmedUp, true))
+        return;
+    flush();
+    const DriverClock clock(*this);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, MAX_MIPMAP_LEVEL);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_BLUE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
+    // Sides that are not powers of two, as a sheet's are, with all of its levels.
+    constexpr int WIDTH = 12;
+    constexpr int HEIGHT = 10;
+    glTexStorage2D(GL_TEXTURE_2D, MAX_MIPMAP_LEVEL + 1, GL_RGBA8, WIDTH, HEIGHT);
+    const std::vector<std::uint32_t> transparent(std::size_t(WIDTH) * HEIGHT);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, transparent.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glDeleteTextures(1, &texture);
+}
+
 void Renderer::finish() {
     if (_deferring)
         endFrame();

@@ -81,6 +81,10 @@ public:
     void preload(BaseTexture& texture) { upload(texture); }
     /// Waits until the GPU has done all that it was asked.
     void finish();
+    /// Makes the mipmaps of a tiny texture of the kind that atlas sheets are, once, in a window: a software
+    /// GPU compiles its shaders for that the first time, some 0.15 s that would otherwise fall in the first
+    /// frame that shows a sheet.
+    void warmUp();
 
     /// While on, the processor time that this thread spends inside the driver is added up, so that a
     /// measurement can tell the game's own work from a software GPU's.
@@ -144,6 +148,7 @@ private:
     void release(BaseTexture& texture);
 
     bool _offscreen;
+    bool _warmedUp = false;
     int _maxTextureSize = 0;
     std::vector<Target> _targets{1};
     std::optional<ColorMatrix> _colorMatrix;
