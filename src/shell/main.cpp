@@ -15,6 +15,7 @@
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <future>
 #include <thread>
 
 using namespace mirel;
@@ -109,10 +110,19 @@ Result<int> play(const Options& options) {
     if (const auto opened = platform::DataFolder::instance().open(options.dataDir); !opened)
         return opened.failure();
 
+    // The stand-ins' keys belong to this installation; the game and the stand-in share them. A new
+    // installation makes them, a tenth of a second, while the window opens.
+    const bool standingIn = !(*configs)["serverUrl"].truthy();
+    auto settingsMade = standingIn ? std::async(std::launch::async, standin::installationSettings,
+                                                platform::DataFolder::instance().path())
+                                   : std::future<Result<Value>>();
+    Application::instance().setFolder(APPLICATION_FOLDER);
+    Application::instance().connectToDesktop();
+    platform::Window::instance().open({.width = options.size.first, .height = options.size.second});
+
     std::optional<standin::StandIn> standIn;
-    if (!(*configs)["serverUrl"].truthy()) {
-        // The stand-ins' keys belong to this installation; the game and the stand-in share them.
-        const auto settings = standin::installationSettings(platform::DataFolder::instance().path());
+    if (standingIn) {
+        const auto settings = settingsMade.get();
         if (!settings)
             return settings.failure();
         standin::mergeSettings(*configs, *settings);
@@ -134,9 +144,6 @@ Result<int> play(const Options& options) {
 
     Properties::instance().developer = options.developer;
     Log::events().addEventListener(Event::CHANGE, Listener::unowned(printNewLogEntry));
-    Application::instance().setFolder(APPLICATION_FOLDER);
-    Application::instance().connectToDesktop();
-    platform::Window::instance().open({.width = options.size.first, .height = options.size.second});
     platform::Audio::instance().openDeviceAside(
         Callback<void(const Result<void>&)>::unowned([](const Result<void>& audio) {
             if (!audio)
