@@ -270,13 +270,19 @@ void Renderer::copyToWindow() {
 
 void Renderer::resizeOffscreen(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, _targets[0].framebuffer);
-    const auto attach = [&](GLuint storage, GLenum format, GLenum attachment) {
-        glBindRenderbuffer(GL_RENDERBUFFER, storage);
-        glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, storage);
-    };
-    attach(_offscreenStorage[0], GL_RGBA8, GL_COLOR_ATTACHMENT0);
-    attach(_offscreenStorage[1], GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL_ATTACHMENT);
+    glBindRenderbuffer(GL_RENDERBUFFER, _offscreenStorage[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _offscreenStorage[0]);
+    if (_depthAttached)
+        attachDepth(width, height);
+}
+
+void Renderer::attachDepth(int width, int height) {
+    _depthAttached = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, _targets[0].framebuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, _offscreenStorage[1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _offscreenStorage[1]);
 }
 
 void Renderer::beginFrame(int width, int height) {
@@ -460,6 +466,10 @@ void Renderer::clearDepth() {
         return;
     flush();
     const DriverClock clock(*this);
+    if (_targets.size() == 1 && _targets[0].framebuffer && !_depthAttached) {
+        attachDepth(_targets[0].width, _targets[0].height);
+        applyTarget();
+    }
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }

@@ -138,6 +138,9 @@ private:
     void createBuffers();
     void createSamplers();
     void resizeOffscreen(int width, int height);
+    /// The depth and stencil of the renderer's own screen buffer, made when a frame first tests depth: most
+    /// never do, and at 1920 x 1080 it holds 8 MB, which a software GPU takes from the process.
+    void attachDepth(int width, int height);
     std::size_t slotFor(BaseTexture& texture);
     void applyTarget();
     void applyProgram();
@@ -178,6 +181,7 @@ private:
     std::array<unsigned, 3> _samplers{};
     std::array<unsigned, 2> _buffers{};
     std::array<unsigned, 2> _offscreenStorage{};
+    bool _depthAttached = false;
     unsigned _vertexArray = 0;
 };
 
