@@ -7,6 +7,7 @@
 #include "platform/display/Painter.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/SvgArt.h"
 
 #include <chrono>
 #include <cmath>
@@ -241,7 +242,9 @@ void RasterCache::beginDraw() {
         if (forgotten.contains(usage.raster))
             usage.raster = nullptr;
     }
-    const bool freed = !forgotten.empty();
+    // A drawing whose pictures are kept, or forgotten, needs its parsed document only to paint again.
+    const std::size_t documents = SvgArt::forgetDocumentsUnpaintedSince(oldest);
+    const bool freed = !forgotten.empty() || documents > 0;
     forgotten.clear();
 #ifdef __GLIBC__
     // Under a software GPU the pictures' pixels were on the heap, and their pages stay resident until told.

@@ -1,6 +1,7 @@
 #include "platform/display/SvgArt.h"
 
 #include "base/Warnings.h"
+#include "platform/Time.h"
 #include "platform/Xml.h"
 #include "platform/display/Canvas.h"
 
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace mirel::display {
 namespace {
@@ -43,6 +45,17 @@ std::shared_ptr<RsvgHandle> load(const std::string& document) {
     warn(fmt::format("An SVG drawing cannot be shown: {}", error->message));
     g_error_free(error);
     return nullptr;
+}
+
+/// The drawings that hold a parsed document.
+struct Documents {
+    std::mutex guard;
+    std::unordered_set<const SvgArt*> holders;
+};
+
+Documents& documents() {
+    static Documents kept;
+    return kept;
 }
 
 bool isSensible(const Rectangle& box) {
@@ -139,14 +152,43 @@ Rectangle SvgArt::ink() const {
     return toRectangle(pixelsCovering(measured().inflated(margin, margin)));
 }
 
+SvgArt::~SvgArt() {
+    if (_handle && *_handle) {
+        const std::scoped_lock lock(documents().guard);
+        documents().holders.erase(this);
+    }
+}
+
+std::size_t SvgArt::forgetDocumentsUnpaintedSince(double uptimeMs) {
+    auto& [guard, holders] = documents();
+    const std::scoped_lock lock(guard);
+    return std::erase_if(holders, [uptimeMs](const SvgArt* art) {
+        if (art->_lastPaint >= uptimeMs)
+            return false;
+        art->_handle.reset();
+        return true;
+    });
+}
+
+std::size_t SvgArt::documentsHeld() {
+    const std::scoped_lock lock(documents().guard);
+    return documents().holders.size();
+}
+
 void SvgArt::paint(cairo_t* cairo) const {
     const Rectangle view = ink();
     if (view.isEmpty())
         return;
-    if (!_handle)
+    if (!_handle) {
         _handle = load(_isDocument ? _source : wrapped(_source, view));
+        if (*_handle) {
+            const std::scoped_lock lock(documents().guard);
+            documents().holders.insert(this);
+        }
+    }
     if (!*_handle)
         return;
+    _lastPaint = platform::Time::uptimeMs();
 
     const SavedState saved(cairo);
     cairo_translate(cairo, view.x, view.y);

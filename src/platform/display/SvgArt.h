@@ -24,6 +24,18 @@ public:
     /// A source of either kind, with gradients and the like added.
     static std::string withDefinitions(std::string_view source, std::string_view definitions);
 
+    /// Lets go of the parsed documents of the drawings that were last painted before `uptimeMs`: a drawing
+    /// is parsed again when it is next painted. A window's drawings are all but never painted twice, as
+    /// their pictures are kept, and their documents took megabytes. Answers how many it let go.
+    static std::size_t forgetDocumentsUnpaintedSince(double uptimeMs);
+    /// How many drawings hold their parsed document.
+    static std::size_t documentsHeld();
+
+    SvgArt() = default;
+    SvgArt(const SvgArt&) = delete;
+    SvgArt& operator=(const SvgArt&) = delete;
+    ~SvgArt();
+
     Rectangle bounds() const { return _box ? *_box : measured(); }
     Rectangle ink() const;
     bool hits(Point point) const;
@@ -41,7 +53,9 @@ private:
     std::optional<Rectangle> _box;
     Revision _revision = nextRevision();
     mutable std::optional<Rectangle> _measured;
+    /// Empty until painted, and once let go; null when the drawing cannot be shown.
     mutable std::optional<Handle> _handle;
+    mutable double _lastPaint = 0;
     /// A small picture of the ink, for hit tests: whether each of its pixels takes taps, by rows.
     mutable std::vector<bool> _coverage;
     mutable int _coverageWidth = 0;

@@ -1,6 +1,7 @@
 #include "DisplayTest.h"
 #include "platform/Time.h"
 #include "platform/Window.h"
+#include "platform/display/SvgArt.h"
 #include "platform/gpu/Image.h"
 #include "platform/gpu/Renderer.h"
 #include "platform/gpu/Scene.h"
@@ -172,6 +173,34 @@ TEST_F(DrawingTest, APictureLongUnseenGivesBackItsTexture) {
     draw();
     EXPECT_EQ(root().rasterCount(), rasters + 1);
     EXPECT_GT(renderer.textureBytes(), bare + LARGE_BYTES);
+}
+
+TEST_F(DrawingTest, ADrawingLongUnpaintedLetsGoOfItsDocumentAndPaintsAsBefore) {
+    openWindow();
+    const auto draw = [] { platform::FrameLoop::instance().step(); };
+    const auto drawFor = [&](int seconds) {
+        for (int second = 0; second < seconds; ++second) {
+            platform::Time::advance(std::chrono::seconds(1));
+            draw();
+        }
+    };
+    auto& clip = showSample();
+    const auto painted = root().capture();
+    const std::size_t held = SvgArt::documentsHeld();
+    ASSERT_GT(held, 0u);
+
+    // Still shown from its kept pictures, which need no document.
+    drawFor(31);
+    EXPECT_LT(SvgArt::documentsHeld(), held);
+    EXPECT_EQ(root().capture().pixels, painted.pixels);
+
+    // Its pictures forgotten too, it is read and painted again.
+    clip.setVisible(false);
+    platform::Time::advance(std::chrono::seconds(31));
+    draw();
+    clip.setVisible(true);
+    EXPECT_EQ(root().capture().pixels, painted.pixels);
+    EXPECT_GE(SvgArt::documentsHeld(), held);
 }
 
 TEST_F(DrawingTest, AWindowMadeAheadShowsExactlyAsOneMadeWhenShown) {
