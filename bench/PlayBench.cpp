@@ -383,6 +383,11 @@ void playTravel(benchmark::State& state) {
 }
 
 /// Resident memory before and after an hour of game time, a minute of it at a time.
+///
+/// The monkey leaves what windows it happens to leave, so the growth is taken between two moments alike:
+/// every window closed and every mode left, then a minute of the clock for what they showed to be let go.
+/// What the hour leaves behind that way is what it keeps. The resident memory with the windows that the
+/// hour happened to leave is reported too.
 void playHour(benchmark::State& state) {
     Session game(ofWidth(int(state.range(0))));
     const double launched = megabytes("VmRSS:");
@@ -400,9 +405,18 @@ void playHour(benchmark::State& state) {
         game.runFor(5s);
         drawnFrame(game);
     };
+    const auto settle = [&] {
+        monkey.leaveWindowsAndModes();
+        // Drops that wait for their time fly to their counters meanwhile.
+        game.skip(1min);
+        game.runFor(5s);
+        drawnFrame(game);
+        drawnFrame(game);
+    };
     for (int i = 0; i < 5; ++i)
         minute();
     for (auto _ : state) {
+        settle();
         // The start's peak apart from the hour's own.
         state.counters["rssStartPeakMB"] = megabytes("VmHWM:");
         std::ofstream("/proc/self/clear_refs") << "5";
@@ -413,9 +427,13 @@ void playHour(benchmark::State& state) {
             if (i % 20 == 0 && i < 60)
                 state.counters[fmt::format("rssAt{}minMB", i)] = megabytes("VmRSS:");
         }
+        state.counters["rssPeakMB"] = megabytes("VmHWM:");
+        state.counters["rssLeftOpenMB"] = megabytes("VmRSS:");
+        state.counters["texturesLeftOpenMB"] = textureMegabytes();
+        settle();
         state.counters["rssBeforeMB"] = before;
         state.counters["rssAfterMB"] = megabytes("VmRSS:");
-        state.counters["rssPeakMB"] = megabytes("VmHWM:");
+        state.counters["growthMB"] = megabytes("VmRSS:") - before;
         state.counters["texturesBeforeMB"] = texturesBefore;
         state.counters["texturesAfterMB"] = textureMegabytes();
         state.counters["gpuCodeMB"] = gpuLibrariesMegabytes();

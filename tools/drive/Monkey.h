@@ -28,6 +28,10 @@ public:
     /// and closes, and the world follows a drag. While the guide leads, its pointer must lead on.
     void proveAnswering();
 
+    /// Closes every window and leaves every mode, as a player who is done with them would; throws when
+    /// that changes nothing.
+    void leaveWindowsAndModes();
+
 private:
     void tapInterface();
     void tapWorldObject();
@@ -41,7 +45,6 @@ private:
     void jumpAhead();
 
     void followTheGuide();
-    void leaveWindowsAndModes();
     void openAndCloseMarket();
     void dragTheWorld();
 
