@@ -232,11 +232,16 @@ void HUD::revealTopBar() {
         return;
     _topBarIndex = index;
     _sprite->setChildIndex(_topBar->sprite(), _sprite->getChildIndex(_windowManager->sprite()));
+    // Above the window only the strip shows: the buttons below it would cover the window's corner and its
+    // close button on a small screen.
+    _topBar->showHanging(false);
 }
 
 void HUD::replaceTopBar() {
     if (_topBarIndex >= 0 && _topBar->sprite()->parent() == _sprite.get())
         _sprite->setChildIndex(_topBar->sprite(), _topBarIndex);
+    if (_topBarIndex >= 0)
+        _topBar->showHanging(true);
     _topBarIndex = -1;
 }
 

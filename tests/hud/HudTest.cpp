@@ -2,6 +2,7 @@
 
 #include "../iso/VillageTest.h"
 #include "drive/Script.h"
+#include "drive/Targets.h"
 #include "game/module/conversation/ConversationModule.h"
 #include "game/module/editMode/EditMode.h"
 #include "game/module/flyText/FlyTextModule.h"
@@ -512,6 +513,29 @@ TEST_F(Hud, AWindowLeavesTheTopBarClearAsFarAsTheScreenHasRoom) {
             HUD::instance().closeWindow();
             game.runFor(1s);
         }
+    });
+}
+
+TEST_F(Hud, TheTopBarOverTheMarketLeavesItsCloseButtonClearAndItsOwnButtonsComeBack) {
+    atEachScreen(EVERY_SCREEN, [&](Screen screen) {
+        drive::Script(game, std::cout).runAll("tap defaultStrip.menuItem_1 \n expect window BasicMarket");
+        game.runFor(1500ms);
+        const auto close = drive::findShowing("BasicMarket_mc.close_btn");
+        ASSERT_TRUE(close) << close.error();
+        const Rectangle closing = (*close)->getBounds(nullptr);
+        for (const char* hanging : {"newspaper_btn", "PVP", "sale_btn"}) {
+            const auto* button = HUD::instance().topBar()->sprite()->getChildByName(hanging);
+            const bool covers = button && button->isShowing() && button->alpha() > 0 &&
+                                button->getBounds(nullptr).intersects(closing);
+            EXPECT_FALSE(covers) << hanging << " at " << screen.width << "x" << screen.height;
+        }
+        drive::Script(game, std::cout).runAll(R"(tap BasicMarket_mc.close_btn
+                                                 expect window none
+                                                 wait 1000
+                                                 tap newspaper_btn
+                                                 expect window NewspaperPopup)");
+        HUD::instance().closeWindow();
+        game.runFor(1s);
     });
 }
 

@@ -236,6 +236,26 @@ Rectangle TopBar::stripBounds() const {
     return bounds;
 }
 
+void TopBar::showHanging(bool shown) {
+    static_assert(std::size(HANGING) == std::tuple_size_v<decltype(_hangingTaps)>);
+    if (!_sprite || shown == _hangingShown)
+        return;
+    _hangingShown = shown;
+    // By their alpha, which nothing else sets, as their own code shows and hides them as the game goes; taps
+    // are kept from them while they are hidden and get to them as before once they show.
+    for (std::size_t index = 0; index < std::size(HANGING); ++index) {
+        auto* child = dynamic_cast<DisplayObjectContainer*>(_sprite->getChildByName(std::string(HANGING[index])));
+        if (!child)
+            continue;
+        child->setAlpha(shown ? 1 : 0);
+        auto& taps = _hangingTaps[index];
+        if (!shown)
+            taps = {child->mouseEnabled(), child->mouseChildren()};
+        child->setMouseEnabled(shown && taps.first);
+        child->setMouseChildren(shown && taps.second);
+    }
+}
+
 Rectangle TopBar::stripOnStage() const {
     if (!_sprite || !_sprite->visible() || !_sprite->stage())
         return {};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "base/Events.h"
 #include "base/Geometry.h"
 #include "system/ui/IModule.h"
@@ -33,6 +35,8 @@ public:
 
     /// The strip on the stage, without what hangs below it; empty while it is hidden or off the stage.
     Rectangle stripOnStage() const;
+    /// Shows or hides, and opens to taps or shuts, the buttons that hang below the strip.
+    void showHanging(bool shown);
 
     void reposition(int width, int height) override;
 
@@ -54,6 +58,9 @@ private:
     std::shared_ptr<ui::AutoPopulateXP> _xp;
     std::shared_ptr<ui::AutoPopulateEnergy> _placeEnergy;
     std::shared_ptr<game::SaleButton> _saleButton;
+    bool _hangingShown = true;
+    /// Whether each button below the strip took taps, and its children, before it was hidden.
+    std::array<std::pair<bool, bool>, 3> _hangingTaps{};
     EventDispatcher _events;
 };
 

@@ -140,6 +140,17 @@ AutoPopulatePremiumCost::AutoPopulatePremiumCost(const game::InAppPurchaseType& 
     if (const std::string price = storePriceOf(product.productId); !price.empty())
         hud::UIHelper::setFittedText(amount, "<b>" + escapeHtml(price) + "</b>");
     button.setChildVisible("cost.icon_mc", false);
+    // Without the coin beside it, the price stands in the middle of the button's face rather than where the
+    // coin's room ends.
+    auto* holder = button.getChildByName("cost");
+    const auto* face = button.getChildByName("bg");
+    if (!holder || !face)
+        return;
+    const Rectangle box = amount->getBounds(&button);
+    const double textRight = box.right() - display::TextField::GUTTER;
+    const double textMiddle = textRight - amount->textWidth() / 2;
+    const Rectangle ground = face->getBounds(&button);
+    holder->setX(holder->x() + ground.x + ground.width / 2 - textMiddle);
 }
 
 } // namespace mirel::ui
