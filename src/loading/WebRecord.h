@@ -24,6 +24,10 @@ public:
     /// The recorded requests and replies, oldest first, joined with "\r\n".
     std::string text() const;
 
+    /// A JSON text as it stands, but with the values of secret names masked, also in the JSON texts that
+    /// it holds; wholly masked when it is no JSON.
+    static std::string masked(std::string_view json);
+
 private:
     std::size_t _limit = 0;
     std::deque<std::string> _entries;

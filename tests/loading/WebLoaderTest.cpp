@@ -110,5 +110,33 @@ TEST_F(WebLoaderTest, TheRecordingHoldsNoSecret) {
     EXPECT_THAT(text, testing::Not(testing::AnyOf(HasSubstr("hush"), HasSubstr(secret))));
 }
 
+TEST_F(WebLoaderTest, SecretsAreMaskedWhereverTheyStandAndTheRestIsKeptAsItIs) {
+    const std::string deep = std::string(200, '[') + std::string(200, ']');
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"b": [1, -2.5e3, true, null, {}], "c": "x\"y\u00e9", "d": []})",
+         R"({"b": [1, -2.5e3, true, null, {}], "c": "x\"y\u00e9", "d": []})"},
+        {R"({"authKey":"hush","x":1})", R"({"authKey":"********","x":1})"},
+        {R"({"session": {"id": "hush"}, "Receipts": ["hush"]})", R"({"session": "********", "Receipts": "********"})"},
+        {R"({"auth\u004bey": "hush"})", R"({"auth\u004bey": "********"})"},
+        {R"([{"a": [{"password": "hush"}]}])", R"([{"a": [{"password": "********"}]}])"},
+        {R"({"playerJson": "{\"playerSecret\": \"hush\", \"n\": 2}"})",
+         R"({"playerJson": "{\"playerSecret\": \"********\", \"n\": 2}"})"},
+        {R"({"p": "\u007b\"key\": \"hush\"}"})", R"({"p": "{\"key\": \"********\"}"})"},
+        {R"({"p": "{\"a\": \"{\\\"secret\\\": 1}\"}"})", R"({"p": "{\"a\": \"{\\\"secret\\\": \\\"********\\\"}\"}"})"},
+        {R"({"p": "{not json, hush"})", R"({"p": "********"})"},
+        {R"({"a" "hush"})", "********"},
+        {R"({"a": "hush")", "********"},
+        {R"(["hush",])", "********"},
+        {R"({"a": 01, "b": "hush"})", "********"},
+        {R"({"a": "hu\qsh"})", "********"},
+        {R"({"a": "\ud800"})", "********"},
+        {R"({"a": hush})", "********"},
+        {R"({"a": 1} {"b": "hush"})", "********"},
+        {deep, "********"},
+    };
+    for (const auto& [json, shown] : cases)
+        EXPECT_EQ(WebRecord::masked(json), shown) << json;
+}
+
 } // namespace
 } // namespace mirel::loading
