@@ -3,8 +3,6 @@
 #include "platform/movie/Movie.h"
 #include "platform/movie/MovieBundler.h"
 
-#include <set>
-
 namespace mirel::bake {
 namespace {
 
@@ -19,10 +17,10 @@ std::string bakedName(const std::string& source) {
 
 void bakeMovies(Bakery& bakery) {
     // Bundling reads each movie whole, which finds whatever is wrong in it; the game need not do that again.
-    std::set<std::string> checked;
+    Value checked = Value::map();
     const auto bundle = [&](const std::string& source) {
         std::string bytes = *display::bundleMovie(bakery.sourcePath(source));
-        checked.insert(display::Movie::digestOf(bytes));
+        checked.set(display::Movie::digestOf(bytes), (*display::Movie::parse(bytes))->outline());
         return bytes;
     };
     // One after the other, because display code belongs to one thread.
@@ -33,8 +31,7 @@ void bakeMovies(Bakery& bakery) {
     bakery.inOrder(bakery.sources("app", SOURCE_SUFFIX), [&](const std::string& source) {
         bakery.publishAppFile(after(bakedName(source), "/"), bundle(source));
     });
-    bakery.publishAppFile(std::string(display::Movie::CHECKED_FILE),
-                          join(Strings(checked.begin(), checked.end()), "\n") + "\n");
+    bakery.publishAppFile(std::string(display::Movie::CHECKED_FILE), toJson(checked));
 }
 
 } // namespace mirel::bake

@@ -12,7 +12,6 @@
 
 #include <functional>
 #include <mutex>
-#include <set>
 #include <unordered_map>
 
 namespace mirel::display {
@@ -60,24 +59,28 @@ ReadMovies& readMovies() {
     return movies;
 }
 
-/// The digests of the movies that the baker read whole.
+/// What the baker says of the movies that it read whole, by their digests.
 class CheckedMovies {
 public:
-    void add(std::string_view digests) {
+    void add(std::string_view list) {
+        const auto checked = parseJson(list);
+        if (!checked || !checked->isMap())
+            return warn("The list of checked movies cannot be read");
         const std::scoped_lock lock(_mutex);
-        for (const std::string& digest : split(digests, "\n")) {
-            if (!digest.empty())
-                _digests.insert(digest);
-        }
+        for (const auto& [digest, outline] : checked->members())
+            _outlines[digest] = outline;
     }
-    bool contains(std::string_view bytes) {
+    std::optional<Value> find(std::string_view bytes) {
         const std::scoped_lock lock(_mutex);
-        return !_digests.empty() && _digests.contains(Movie::digestOf(bytes));
+        if (_outlines.empty())
+            return std::nullopt;
+        const auto found = _outlines.find(Movie::digestOf(bytes));
+        return found == _outlines.end() ? std::nullopt : std::optional(found->second);
     }
 
 private:
     std::mutex _mutex;
-    std::set<std::string, std::less<>> _digests;
+    StringMap<Value> _outlines;
 };
 
 CheckedMovies& checkedMovies() {
@@ -115,25 +118,48 @@ Result<std::shared_ptr<const Movie>> Movie::parse(std::string_view bytes) {
     const MovieDigest digest(bytes);
     if (auto movie = readMovies().find(digest))
         return movie;
-    auto movie = checkedMovies().contains(bytes) ? readChecked(bytes) : readMovie(bytes);
+    const auto outline = checkedMovies().find(bytes);
+    auto movie = outline ? unread(bytes, *outline) : readMovie(bytes);
     if (movie)
         readMovies().add(digest, *movie);
     return movie;
 }
 
-Result<std::shared_ptr<const Movie>> Movie::readChecked(std::string_view bytes) {
-    auto document = parseJson(bytes);
-    if (!document)
-        return document.failure();
+std::shared_ptr<const Movie> Movie::unread(std::string_view bytes, const Value& outline) {
+    auto movie = std::make_shared<Movie>();
+    movie->_package = outline["package"].text();
+    for (const Value& name : outline["symbols"].items())
+        movie->_symbols.set(name.text(), nullptr);
+    for (const Value& name : outline["bitmaps"].items())
+        movie->_bitmaps.set(name.text(), nullptr);
+    movie->_unread = bytes;
+    return movie;
+}
+
+Value Movie::outline() const {
+    Value names = Value::list();
+    for (const auto& [name, bitmap] : _bitmaps)
+        names.push(name);
+    return Value::map({{"package", _package}, {"symbols", Value(symbolNames())}, {"bitmaps", names}});
+}
+
+void Movie::readIfUnread() const {
+    if (_unread.empty())
+        return;
+    const std::string bytes = std::exchange(_unread, {});
     try {
+        auto document = parseJson(bytes);
+        if (!document)
+            throw MovieError(document.error());
         auto unbuilt = std::make_shared<Unbuilt>(std::move(*document));
-        auto movie = unbuilt->reader.readOutline();
+        const auto read = unbuilt->reader.readOutline();
+        _root = read->_root;
+        _bitmaps = read->_bitmaps;
         for (const auto& [name, definition] : unbuilt->document["symbols"].members())
             unbuilt->names[unbuilt->reader.fullName(name)] = name;
-        movie->_unbuilt = std::move(unbuilt);
-        return std::shared_ptr<const Movie>(std::move(movie));
+        _unbuilt = std::move(unbuilt);
     } catch (const MovieError& error) {
-        return Failure{error.what()};
+        warn(fmt::format("The movie {} cannot be read: {}", _package, error.what()));
     }
 }
 
@@ -141,14 +167,15 @@ std::string Movie::digestOf(std::string_view bytes) {
     return platform::toHex(platform::sha256(bytes));
 }
 
-void Movie::trustChecked(std::string_view digests) {
-    checkedMovies().add(digests);
+void Movie::trustChecked(std::string_view list) {
+    checkedMovies().add(list);
 }
 
 std::shared_ptr<const Symbol> Movie::symbolNamed(std::string_view fullName) const {
-    const std::scoped_lock lock(_building);
+    const std::scoped_lock lock(_reading);
+    readIfUnread();
     auto* symbol = _symbols.find(fullName);
-    if (!symbol || *symbol)
+    if (!symbol || *symbol || !_unbuilt)
         return symbol ? *symbol : nullptr;
     try {
         *symbol = _unbuilt->reader.build(_unbuilt->names.at(std::string(fullName)));
@@ -168,7 +195,12 @@ Result<std::shared_ptr<const Movie>> Movie::fromSvg(std::string_view svg) {
 }
 
 std::shared_ptr<MovieClip> Movie::createRoot() const {
-    return _root ? Timeline::instantiate(_root) : create<MovieClip>();
+    const auto root = [&] {
+        const std::scoped_lock lock(_reading);
+        readIfUnread();
+        return _root;
+    }();
+    return root ? Timeline::instantiate(root) : create<MovieClip>();
 }
 
 bool Movie::exports(std::string_view fullName) const {
@@ -181,8 +213,14 @@ std::shared_ptr<MovieClip> Movie::createClip(std::string_view fullName) const {
 }
 
 std::shared_ptr<BitmapData> Movie::createBitmapData(std::string_view fullName) const {
-    if (const auto* bitmap = _bitmaps.find(fullName))
-        return (*bitmap)->clone();
+    const auto exported = [&]() -> std::optional<std::shared_ptr<BitmapData>> {
+        const std::scoped_lock lock(_reading);
+        readIfUnread();
+        const auto* found = _bitmaps.find(fullName);
+        return found ? std::optional(*found) : std::nullopt;
+    }();
+    if (exported)
+        return *exported ? (*exported)->clone() : nullptr;
     const auto clip = createClip(fullName);
     if (!clip)
         return nullptr;

@@ -2,6 +2,7 @@
 
 #include "base/OrderedMap.h"
 #include "base/Result.h"
+#include "base/Value.h"
 
 #include <memory>
 #include <mutex>
@@ -23,12 +24,15 @@ public:
     static Result<std::shared_ptr<const Movie>> fromSvg(std::string_view svg);
 
     /// The file of the application that lists the movies that the baker read whole and found sound.
-    static constexpr std::string_view CHECKED_FILE = "checked-movies.txt";
-    /// What that list holds of each of them.
+    static constexpr std::string_view CHECKED_FILE = "checked-movies.json";
+    /// What that list knows a movie by.
     static std::string digestOf(std::string_view bytes);
-    /// Takes such a list, one digest a line. A movie whose bytes are on it has its symbols built when they
-    /// are first asked for: most of a movie's symbols are never shown in a run. Any other is read whole.
-    static void trustChecked(std::string_view digests);
+    /// What that list holds of a movie: its package and the names of its symbols and bitmaps.
+    Value outline() const;
+    /// Takes such a list: `{digest: outline}`. A movie whose bytes are on it is read when something of it
+    /// is first asked for, and each of its symbols is built when it is first asked for: most of the
+    /// movies and symbols are never shown in a run. Any other movie is read whole at once.
+    static void trustChecked(std::string_view list);
 
     const std::string& package() const { return _package; }
 
@@ -48,16 +52,20 @@ private:
     /// The document and its reader, for the symbols that are still to be built.
     struct Unbuilt;
 
-    static Result<std::shared_ptr<const Movie>> readChecked(std::string_view bytes);
+    static std::shared_ptr<const Movie> unread(std::string_view bytes, const Value& outline);
+    /// With `_reading` held.
+    void readIfUnread() const;
     std::shared_ptr<const Symbol> symbolNamed(std::string_view fullName) const;
 
     std::string _package;
-    std::shared_ptr<const Symbol> _root;
-    /// Null for a symbol that is built when first asked for.
+    mutable std::shared_ptr<const Symbol> _root;
+    /// Null for a symbol or bitmap that is made when first asked for.
     mutable OrderedMap<std::shared_ptr<const Symbol>> _symbols;
-    OrderedMap<std::shared_ptr<BitmapData>> _bitmaps;
-    std::shared_ptr<Unbuilt> _unbuilt;
-    mutable std::mutex _building;
+    mutable OrderedMap<std::shared_ptr<BitmapData>> _bitmaps;
+    /// The bytes of a checked movie until it is read.
+    mutable std::string _unread;
+    mutable std::shared_ptr<Unbuilt> _unbuilt;
+    mutable std::mutex _reading;
 };
 
 } // namespace mirel::display

@@ -1,4 +1,5 @@
 #include "DisplayTest.h"
+#include "platform/Codecs.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
 #include "platform/movie/MovieBundler.h"
@@ -168,20 +169,30 @@ TEST_F(MovieTest, TheSameBytesAreReadOnceAndOthersAgain) {
     EXPECT_FALSE(Movie::parse(broken));
 }
 
-TEST_F(MovieTest, AMovieThatTheBakerCheckedBuildsEachSymbolWhenItIsAskedFor) {
-    const std::string sound = R"({"package": "p", "values": {"ink": "#204060"}, "symbols": {
+TEST_F(MovieTest, AMovieThatTheBakerCheckedIsReadWhenItIsFirstUsed) {
+    const std::string dot = platform::base64Encode(platform::encodePng({2, 1, 0x80FF0000}));
+    const std::string sound = R"({"package": "p", "values": {"ink": "#204060"}, "bitmaps": {"Dot": ")" + dot +
+                              R"("}, "symbols": {
         "frame": {"params": {"w": 10, "h": 10}, "children": [{"rect": ["{w}", "{h}"], "fill": "{ink}"}]},
         "Card_mc": {"states": ["up", "down"], "children": [{"name": "bg", "use": "frame", "size": [30, 20]},
             {"name": "label_txt", "text": "Plums", "size": [30, 12], "at": [0, 4]}]})";
     const std::string checked = sound + R"(, "Broken_mc": {"children": [{"use": "nothing"}]}}})";
+    const std::string unreadable = R"({"package": "q", "symbols": {"A_mc": )";
+    const Value outline = Value::map({{"package", "p"},
+                                      {"symbols", Value(Strings{"p.frame", "p.Card_mc", "p.Broken_mc"})},
+                                      {"bitmaps", Value(Strings{"p.Dot"})}});
     const auto whole = Movie::parse(sound + "}}");
     ASSERT_TRUE(whole);
+    EXPECT_EQ((*whole)->symbolNames(), (Strings{"p.frame", "p.Card_mc"}));
     EXPECT_THAT(Movie::parse(checked).error(), testing::HasSubstr("unknown symbol"));
 
-    Movie::trustChecked("0\n" + Movie::digestOf(checked) + "\n");
+    Movie::trustChecked(toJson(Value::map(
+        {{Movie::digestOf(checked), outline},
+         {Movie::digestOf(unreadable), Value::map({{"package", "q"}, {"symbols", Value(Strings{"q.A_mc"})}})}})));
     const auto lazy = Movie::parse(checked);
     ASSERT_TRUE(lazy);
-    EXPECT_EQ((*lazy)->symbolNames(), (Strings{"p.frame", "p.Card_mc", "p.Broken_mc"}));
+    EXPECT_EQ((*lazy)->outline(), outline);
+    EXPECT_TRUE((*lazy)->exports("p.Card_mc"));
     const auto ours = (*lazy)->createClip("p.Card_mc");
     const auto theirs = (*whole)->createClip("p.Card_mc");
     ASSERT_TRUE(ours);
@@ -191,9 +202,16 @@ TEST_F(MovieTest, AMovieThatTheBakerCheckedBuildsEachSymbolWhenItIsAskedFor) {
     EXPECT_EQ((*lazy)->createBitmapData("p.Card_mc")->getPixel32(5, 2),
               (*whole)->createBitmapData("p.Card_mc")->getPixel32(5, 2));
     EXPECT_EQ((*lazy)->createBitmapData("p.Card_mc")->getPixel32(5, 2), 0xFF204060);
+    EXPECT_EQ((*lazy)->createBitmapData("p.Dot")->getPixel32(1, 0), 0x80FF0000);
     // A fault that the baker would have found only leaves that symbol out.
     EXPECT_FALSE((*lazy)->createClip("p.Broken_mc"));
     EXPECT_TRUE((*lazy)->createClip("p.frame"));
+
+    // Nothing of a checked movie is read before it is used.
+    const auto unread = Movie::parse(unreadable);
+    ASSERT_TRUE(unread);
+    EXPECT_TRUE((*unread)->exports("q.A_mc"));
+    EXPECT_FALSE((*unread)->createClip("q.A_mc"));
 
     // Other bytes are read whole.
     std::string changed = checked;
