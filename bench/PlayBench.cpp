@@ -196,22 +196,34 @@ void playWholeFrame(benchmark::State& state) {
 /// Play shown at 60 frames a second, its picture kept and painted only where it changed, beside whole
 /// drawings of the same play: the share of the screen painted, and the processor time of the whole process
 /// (the software GPU's threads too) for each second shown, and of that the game's own part (all threads but
-/// the GPU driver's work). The village living, then paused.
+/// the GPU driver's work). The village living, then paused (the mist and the markers over buildings still
+/// move). Of the frames kept, the share that painted nothing, and the game's own processor time on its
+/// thread in each of those.
 void measurePainting(benchmark::State& state, Session& game, int frames, bool windowKeepsBackBuffer) {
     const double screen = double(renderer().targetWidth()) * renderer().targetHeight();
     const double seconds = frames / double(platform::FrameLoop::FRAME_RATE);
     const auto play = [&](const std::string& name, bool kept) {
         renderer().setRetained(kept, windowKeepsBackBuffer);
         double painted = 0;
+        int unpainted = 0;
+        Seconds unpaintedTime{};
         const Seconds before = processTime();
         const Seconds gameBefore = processGameTime();
         for (int i = 0; i < frames; ++i) {
-            drawnFrame(game);
+            const Seconds frame = measure([&] { drawnFrame(game); }).game;
             painted += double(renderer().stats().paintedPixels);
+            if (renderer().stats().paintedPixels == 0) {
+                ++unpainted;
+                unpaintedTime += frame;
+            }
         }
         state.counters[name + "CpuMsPerS"] = ms(processTime() - before) / seconds;
         state.counters[name + "GameMsPerS"] = ms(processGameTime() - gameBefore) / seconds;
         state.counters[name + "Painted"] = painted / screen / frames;
+        if (kept) {
+            state.counters[name + "Unpainted"] = unpainted / double(frames);
+            state.counters[name + "UnpaintedFrameMs"] = unpainted ? ms(unpaintedTime) / unpainted : 0;
+        }
     };
     renderer().measureDriver(true);
     for (auto _ : state) {

@@ -119,6 +119,10 @@ void Window::beginFrame() {
     _renderer->beginFrame(_width, _height);
 }
 
+bool Window::keepFrame() {
+    return isOpen() && !_exposed && _renderer->keepFrame();
+}
+
 bool Window::present() {
     // What the desktop lost is painted again.
     if (std::exchange(_exposed, false))

@@ -51,6 +51,9 @@ public:
     /// Shows the frame, unless nothing of it changed since the frame shown last, and answers whether it did.
     /// Read it back (`renderer().readPixels()`) before this.
     bool present();
+    /// In place of a frame that would make the same calls as the one shown last: nothing is drawn or shown,
+    /// and the picture stays. Answers false, and does nothing, unless the window keeps that picture whole.
+    bool keepFrame();
     /// The desktop lost what the window showed: the next `present` shows the frame, changed or not.
     void expose() { _exposed = true; }
 

@@ -1,6 +1,7 @@
 #include "platform/Window.h"
 #include "platform/Xml.h"
 #include "platform/gpu/CompressedTexture.h"
+#include "platform/gpu/Damage.h"
 #include "platform/gpu/Filter.h"
 #include "platform/gpu/Image.h"
 #include "platform/gpu/ParticleSystem.h"
@@ -191,22 +192,33 @@ TEST_F(GpuTest, AKeptPictureIsPaintedOnlyWhereTheSceneChangedAndAsAWholeDrawingW
         std::function<void()> make;
         /// Of the screen's 3,072 pixels, at most.
         std::int64_t painted;
+        /// Whether the scene counts it among its objects' changes: else the scene's last calls are made
+        /// again.
+        bool counted = true;
     } cases[] = {
-        {"nothing", [] {}, 0},
+        {"nothing", [] {}, 0, false},
         {"a walker steps", [&] { walker->setX(42); }, 10 * 10},
         {"a house goes behind the tree", [&] { house->setDepth(0.3); }, 16 * 14},
         {"the tree is drawn first", [&] { layer->addChildAt(tree, 0); }, 16 * 14},
-        {"a sign is painted anew", [&] { paint->replace(Pixels(3, 3, GREEN)); }, 7 * 7},
+        {"a sign is painted anew", [&] { paint->replace(Pixels(3, 3, GREEN)); }, 7 * 7, false},
         {"a glow moves", [&] { glowing->setY(6); }, 30 * 30},
         {"the walker fades", [&] { walker->setAlpha(0.5); }, 10 * 10},
+        {"the walker turns", [&] { walker->setRotation(0.5); }, 14 * 14},
+        {"the walker is tinted", [&] { walker->setColor(0xFF8080); }, 14 * 14},
+        {"the walker wears another picture", [&] { walker->setTexture(Texture::fromColor(4, 6, RED)); },
+         14 * 14},
         // Only near its ink: its quad's box is 67 x 34 pixels.
         {"a cloud drifts", [&] { cloud->setX(63); }, 40 * 40},
+        {"a cloud lightens what is under it", [&] { cloud->setBlendMode(BlendMode::ADD); }, 40 * 40},
         {"the tree goes", [&] { tree->removeFromParent(); }, 12 * 12},
         {"the house hides", [&] { house->setVisible(false); }, 12 * 12},
         {"a new background", [] { Scene::instance().setBackgroundColor(0x203040); }, 64 * 48},
+        {"the same background again", [] { Scene::instance().setBackgroundColor(0x203040); }, 0, false},
     };
-    for (const auto& [change, make, painted] : cases) {
+    for (const auto& [change, make, painted, counted] : cases) {
+        const std::uint64_t changes = DisplayObject::changeCount();
         make();
+        EXPECT_EQ(DisplayObject::changeCount() != changes, counted) << change;
         const auto [shown, picture] = kept();
         EXPECT_EQ(shown, painted > 0) << change;
         EXPECT_LE(renderer().stats().paintedPixels, painted) << change;
@@ -221,6 +233,43 @@ TEST_F(GpuTest, AKeptPictureIsPaintedOnlyWhereTheSceneChangedAndAsAWholeDrawingW
     passing.reset();
     renderer().endFrame();
     EXPECT_EQ(renderer().readPixels().at(31, 3), BLUE);
+}
+
+TEST(Damage, GoesOnFromARepeatedBeginningAsALookAtTheWholeFrameWould) {
+    const auto draw = [](float x, float y, DepthMode depth = DepthMode::OFF) {
+        return DrawCommand{
+            .kind = DrawCommand::Kind::DRAW, .quad = makeQuad(x, y, 8, 8), .state = {.depth = depth}};
+    };
+    // The scene: its background, its depth and two buildings. It is what a frame may repeat.
+    const std::vector<DrawCommand> scene = {
+        {.kind = DrawCommand::Kind::CLEAR, .argb = BLACK},
+        {.kind = DrawCommand::Kind::CLEAR_DEPTH},
+        draw(4, 4, DepthMode::SOLID),
+        draw(20, 6, DepthMode::SOLID),
+    };
+    const auto frame = [&](std::vector<DrawCommand> after) {
+        std::vector<DrawCommand> calls = scene;
+        calls.insert(calls.end(), after.begin(), after.end());
+        return calls;
+    };
+    const std::vector<DrawCommand> clipped = {
+        {.kind = DrawCommand::Kind::SCISSOR, .scissor = PixelRect{0, 0, 40, 30}}, draw(30, 20)};
+    const std::vector<std::vector<DrawCommand>> frames = {
+        frame(clipped),
+        frame({clipped[0], draw(33, 20)}),
+        // Tested against the scene's depth, so its clear matters there too.
+        frame({clipped[0], draw(33, 20), draw(50, 30, DepthMode::TEST)}),
+        frame({draw(33, 20)}),
+        frame({}),
+        frame({draw(2, 36)}),
+    };
+    Damage whole;
+    Damage resumed;
+    whole.next(frames[0], 64, 48);
+    resumed.next(frames[0], 64, 48, 0, scene.size());
+    for (std::size_t i = 1; i < frames.size(); ++i)
+        EXPECT_EQ(resumed.next(frames[i], 64, 48, scene.size(), scene.size()), whole.next(frames[i], 64, 48))
+            << "frame " << i;
 }
 
 using GpuSceneTest = GameTest;

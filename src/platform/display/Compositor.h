@@ -19,6 +19,10 @@ public:
                  const std::function<double()>& msLeft);
 
     std::uint64_t rasterCount() const { return _cache.rasterCount(); }
+    /// In place of a drawing that would be the last one again.
+    void keepShown() { _cache.keepShown(); }
+    /// Whether drawing the same tree again would make the same calls.
+    bool settled() const { return _cache.settled(); }
 
 private:
     /// How and where an object is drawn, all its ancestors taken into account.

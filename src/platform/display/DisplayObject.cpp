@@ -23,9 +23,18 @@ bool isDrawn(const DisplayObject& object) {
 
 } // namespace
 
+namespace {
+
+Revision lastRevision = 0;
+
+} // namespace
+
 Revision nextRevision() {
-    static Revision last = 0;
-    return ++last;
+    return ++lastRevision;
+}
+
+Revision latestRevision() {
+    return lastRevision;
 }
 
 DisplayObject::~DisplayObject() {
@@ -279,6 +288,8 @@ void DisplayObject::treeChanged() {
 void DisplayObject::placementChanged() {
     if (_parent)
         _parent->treeChanged();
+    else
+        nextRevision(); // A mask need not stand in the tree.
 }
 
 EventDispatcher* DisplayObject::eventParent() const {

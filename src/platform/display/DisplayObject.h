@@ -16,6 +16,8 @@ class Stage;
 /// Names one state of one picture, across all objects. It is what caches are keyed by.
 using Revision = std::uint64_t;
 Revision nextRevision();
+/// The last revision given out: while it stays, nothing about any display object has changed.
+Revision latestRevision();
 
 /// Something that can be shown. Make it with `create<T>()`; its parent then owns it.
 ///

@@ -221,6 +221,7 @@ std::int64_t Raster::texels() const {
 
 void RasterCache::beginDraw() {
     _draw = platform::Time::uptimeMs();
+    _settled = true;
     if (_draw - _lastSweep < SWEEP_INTERVAL.count())
         return;
     _lastSweep = _draw;
@@ -272,7 +273,22 @@ const Raster& RasterCache::rasterOf(const DisplayObject& object, Subject subject
     if (!usage.raster || !(inMotion ? canStretchTo(*usage.raster, scale) : usage.raster->isSharpAt(scale)))
         usage.raster = obtain(object, subject, revision, inMotion ? scaleForMotion(scale) : scale);
     usage.lastDraw = usage.raster->lastDraw = _draw;
+    _settled = _settled && usage.raster->isSharpAt(scale);
     return *usage.raster;
+}
+
+void RasterCache::keepShown() {
+    // Once in a while is enough: pictures are forgotten after seconds unseen.
+    const double now = platform::Time::uptimeMs();
+    if (now - _draw < SWEEP_INTERVAL.count())
+        return;
+    for (auto& [revision, raster] : _rasters)
+        if (raster->lastDraw >= _draw)
+            raster->lastDraw = now;
+    for (auto& [object, usage] : _usages)
+        if (usage.lastDraw >= _draw)
+            usage.lastDraw = now;
+    _draw = now;
 }
 
 std::shared_ptr<Raster> RasterCache::obtain(const DisplayObject& object, Subject subject, Revision revision,

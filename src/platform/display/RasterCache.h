@@ -47,6 +47,12 @@ public:
     /// Starts a drawing of the screen, and forgets what has long been unused. A large picture that was quick
     /// to make is forgotten sooner: those of a closed window, or of a page that another has replaced.
     void beginDraw();
+    /// In place of a drawing of the screen that would be the last one again: what that showed counts as
+    /// drawn now.
+    void keepShown();
+    /// Whether the last drawing showed only pictures that are sharp at their scale, so that drawing it again
+    /// would give the same; not after a zoom's last step, which still stretched a picture of another scale.
+    bool settled() const { return _settled; }
     const Raster& rasterOf(const DisplayObject& object, Subject subject, Point scale);
     /// Makes ahead the picture that `rasterOf` would make, if `msLeft` tells that there is time for it, and
     /// hands its textures to `made`. Answers whether it is ready.
@@ -75,6 +81,7 @@ private:
     /// The uptime of the drawing under way, and of the last look for what has long been unused.
     double _draw = 0;
     double _lastSweep = 0;
+    bool _settled = true;
     std::uint64_t _rasterCount = 0;
 };
 

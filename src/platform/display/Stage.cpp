@@ -161,17 +161,37 @@ void Stage::poll() {
 
 void Stage::drawFrame() {
     dispatchEvent(DisplayEvent::RENDER);
+    drawTrees();
+}
+
+void Stage::drawTrees() {
     Window& window = Window::instance();
     window.beginFrame();
     gpu::Scene::instance().render(window.renderer());
     _compositor->draw(window.renderer(), *this);
 }
 
+Stage::Drawn Stage::drawnNow() const {
+    return {latestRevision(), gpu::DisplayObject::changeCount(), gpu::BaseTexture::changeCount(),
+            stageWidth(), stageHeight()};
+}
+
 void Stage::presentFrame() {
-    if (!Window::instance().isOpen())
+    Window& window = Window::instance();
+    if (!window.isOpen())
         return;
-    drawFrame();
-    Window::instance().present();
+    dispatchEvent(DisplayEvent::RENDER);
+    // Nothing that the trees draw from changed since the last frame: it would make the same calls, and the
+    // window keeps its picture, so neither tree is walked.
+    if (_lastDrawn == drawnNow() && window.keepFrame()) {
+        _compositor->keepShown();
+    } else {
+        drawTrees();
+        window.present();
+        _lastDrawn.reset();
+        if (window.renderer().isRetained() && _compositor->settled())
+            _lastDrawn = drawnNow();
+    }
     prepareAhead();
     trimAfterPainting();
 }

@@ -16,8 +16,8 @@ class SdlInput;
 ///
 /// While `platform::Window` is open, each frame takes in the window's events, draws `gpu::Scene` and then the
 /// tree, and presents. A window's renderer keeps its picture, so that only what changed is painted, and a
-/// frame in which nothing changed is not presented at all: no object needs to say what it changed. Pointers that the tree does not take go to the scene. Without a window everything but
-/// the drawing still works.
+/// frame in which nothing changed is not presented at all: no object needs to say what it changed. Pointers
+/// that the tree does not take go to the scene. Without a window everything but the drawing still works.
 class Stage : public DisplayObjectContainer, public Singleton<Stage> {
 public:
     ~Stage() override;
@@ -71,8 +71,21 @@ private:
     void onCreated() override;
     void poll();
     void noticeSize();
+    /// Announces the drawing, then draws both trees.
     void drawFrame();
+    void drawTrees();
     void presentFrame();
+    /// What a drawing of the frame is made from, as far as it changes.
+    struct Drawn {
+        Revision display = 0;
+        std::uint64_t scene = 0;
+        std::uint64_t textures = 0;
+        int width = 0;
+        int height = 0;
+
+        bool operator==(const Drawn&) const = default;
+    };
+    Drawn drawnNow() const;
     void prepareAhead();
 
     std::unique_ptr<InputRouter> _inputRouter;
@@ -84,6 +97,8 @@ private:
     };
     std::vector<Prepared> _preparing;
     Point _announcedSize;
+    /// As the last frame that was drawn and shown found it; none when it must be drawn again.
+    std::optional<Drawn> _lastDrawn;
     bool _cursorVisible = true;
 };
 

@@ -93,6 +93,7 @@ std::unique_ptr<BaseTexture> BaseTexture::renderTarget(int width, int height) {
 void BaseTexture::replace(Pixels pixels) {
     release();
     ++_version;
+    ++_changeCount;
     _ink.clear();
     _width = pixels.width;
     _height = pixels.height;
@@ -101,8 +102,10 @@ void BaseTexture::replace(Pixels pixels) {
 }
 
 void BaseTexture::release() {
-    if (_renderer)
-        _renderer->release(*this);
+    if (!_renderer)
+        return;
+    ++_changeCount;
+    _renderer->release(*this);
 }
 
 } // namespace mirel::gpu

@@ -43,6 +43,9 @@ public:
     /// Differs for every texture ever made and for each new content of one, so that a kept picture knows
     /// what to paint again.
     std::uint64_t contentKey() const { return _serial << 20 ^ _version; }
+    /// Counts every new content of any texture, and every texture let go from the GPU: while it stands
+    /// still, what was drawn from textures would look the same drawn again.
+    static std::uint64_t changeCount() { return _changeCount; }
 
     /// Texels are told apart from transparent ones in cells of this many a side.
     static constexpr int INK_CELL = 16;
@@ -57,6 +60,8 @@ private:
     void release();
     /// Notes which cells of the pixels, the texture's content, have ink.
     void findInk(const Pixels& pixels);
+
+    static inline std::uint64_t _changeCount = 0;
 
     int _width;
     int _height;

@@ -223,68 +223,97 @@ PixelRect Damage::inkedBoundsOf(const DrawCommand& command, const PixelRect& bou
     return intersection(bounds, {x, y, int(std::ceil(x1)) + margin - x, int(std::ceil(y1)) + margin - y});
 }
 
-std::vector<PixelRect> Damage::next(const std::vector<DrawCommand>& frame, int width, int height) {
-    auto items = itemsOf(frame, width, height);
+namespace {
+
+/// The screen, or a target pushed on it.
+struct Level {
+    const BaseTexture* target;
+    Hasher content;
+    std::optional<PixelRect> scissor;
+    bool empty;
+};
+
+} // namespace
+
+struct Damage::Scan {
+    std::vector<Level> levels{{nullptr, Hasher(), std::nullopt, true}};
+    /// What the targets drawn in this frame show by now.
+    std::unordered_map<const BaseTexture*, std::uint64_t> drawn;
+    std::uint64_t colorKey = 0;
+    /// A clear of depth matters only where the calls that test depth after it draw.
+    std::optional<std::size_t> depthClear;
+    PixelRect depthClearScissor;
+    std::vector<Item> items;
+
+    void add(const DrawCommand& command, int width, int height);
+};
+
+Damage::Damage() = default;
+Damage::~Damage() = default;
+
+std::vector<PixelRect> Damage::next(const std::vector<DrawCommand>& frame, int width, int height,
+                                    std::size_t repeated, std::size_t keepAt) {
     const bool whole = !_known || width != _width || height != _height;
-    auto changed = whole ? std::vector{PixelRect{0, 0, width, height}} : changedBetween(_previous, items);
-    _previous = std::move(items);
+    Scan scan;
+    std::size_t from = 0;
+    if (!whole && repeated > 0 && _checkpoint && _checkpointAt == repeated && repeated <= frame.size()) {
+        scan = *_checkpoint;
+        from = repeated;
+    }
+    scan.items.reserve(frame.size());
+    std::unique_ptr<Scan> checkpoint;
+    for (std::size_t i = from; i <= frame.size(); ++i) {
+        if (i == keepAt && keepAt > 0)
+            checkpoint = std::make_unique<Scan>(scan);
+        if (i < frame.size())
+            scan.add(frame[i], width, height);
+    }
+    _checkpoint = std::move(checkpoint);
+    _checkpointAt = _checkpoint ? keepAt : 0;
+
+    auto changed =
+        whole ? std::vector{PixelRect{0, 0, width, height}} : changedBetween(_previous, scan.items);
+    _previous = std::move(scan.items);
     _width = width;
     _height = height;
     _known = true;
     return merged(changed, width, height);
 }
 
-std::vector<Damage::Item> Damage::itemsOf(const std::vector<DrawCommand>& frame, int width, int height) {
-    struct Level {
-        const BaseTexture* target;
-        Hasher content;
-        std::optional<PixelRect> scissor;
-        bool empty;
-    };
-    std::vector<Level> levels{{nullptr, Hasher(), std::nullopt, true}};
-    // What the targets drawn in this frame show by now.
-    std::unordered_map<const BaseTexture*, std::uint64_t> drawn;
-    std::uint64_t colorKey = 0;
-    std::vector<Item> items;
-    // A clear of depth matters only where the calls that test depth after it draw.
-    std::optional<std::size_t> depthClear;
-    PixelRect depthClearScissor;
-    items.reserve(frame.size());
-
+void Damage::Scan::add(const DrawCommand& command, int width, int height) {
     const auto textureKey = [&](const BaseTexture* texture) {
         if (!texture)
             return PLAIN_COLOR;
         const auto found = drawn.find(texture);
         return found != drawn.end() ? found->second : texture->contentKey();
     };
-    for (const DrawCommand& command : frame) {
-        Level& level = levels.back();
-        switch (command.kind) {
-        case DrawCommand::Kind::SCISSOR:
-            level.scissor = command.scissor;
-            continue;
-        case DrawCommand::Kind::COLOR_MATRIX:
-            colorKey = command.colorMatrix ? Hasher(1).addBytes(*command.colorMatrix).value() : 0;
-            continue;
-        case DrawCommand::Kind::PUSH_TARGET: {
-            Hasher content(Hasher()
-                               .add(std::uint64_t(command.texture->width()) << 32 |
-                                    std::uint32_t(command.texture->height()))
-                               .value());
-            levels.push_back({command.texture, content, std::nullopt, true});
-            continue;
+    Level& level = levels.back();
+    switch (command.kind) {
+    case DrawCommand::Kind::SCISSOR:
+        level.scissor = command.scissor;
+        return;
+    case DrawCommand::Kind::COLOR_MATRIX:
+        colorKey = command.colorMatrix ? Hasher(1).addBytes(*command.colorMatrix).value() : 0;
+        return;
+    case DrawCommand::Kind::PUSH_TARGET: {
+        Hasher content(
+            Hasher()
+                .add(std::uint64_t(command.texture->width()) << 32 | std::uint32_t(command.texture->height()))
+                .value());
+        levels.push_back({command.texture, content, std::nullopt, true});
+        return;
+    }
+    case DrawCommand::Kind::POP_TARGET:
+        if (levels.size() > 1) {
+            drawn[level.target] = level.content.value();
+            levels.pop_back();
         }
-        case DrawCommand::Kind::POP_TARGET:
-            if (levels.size() > 1) {
-                drawn[level.target] = level.content.value();
-                levels.pop_back();
-            }
-            continue;
-        case DrawCommand::Kind::CLEAR:
-        case DrawCommand::Kind::CLEAR_DEPTH:
-        case DrawCommand::Kind::DRAW:
-            break;
-        }
+        return;
+    case DrawCommand::Kind::CLEAR:
+    case DrawCommand::Kind::CLEAR_DEPTH:
+    case DrawCommand::Kind::DRAW:
+        break;
+    }
 
         Hasher key(std::uint64_t(command.kind));
         key.add(level.scissor).add(colorKey);
@@ -293,31 +322,29 @@ std::vector<Damage::Item> Damage::itemsOf(const std::vector<DrawCommand>& frame,
         else
             key.add(command.argb);
 
-        if (levels.size() > 1) {
-            // What the target held before is part of its content, unless the first thing done is a clear.
-            if (level.empty && command.kind != DrawCommand::Kind::CLEAR)
-                level.content.add(textureKey(level.target));
-            level.empty = false;
-            level.content.add(key.value());
-            continue;
-        }
-        PixelRect bounds = boundsOf(command, level.scissor, width, height);
-        if (command.kind == DrawCommand::Kind::DRAW && colorKey == 0)
-            bounds = inkedBoundsOf(command, bounds);
-        if (command.kind == DrawCommand::Kind::CLEAR_DEPTH) {
-            depthClear = items.size();
-            depthClearScissor = bounds;
-            items.push_back({key.value(), PixelRect{}});
-            continue;
-        }
-        if (depthClear && command.kind == DrawCommand::Kind::DRAW && command.state.depth != DepthMode::OFF) {
-            PixelRect& cleared = items[*depthClear].bounds;
-            const PixelRect tested = intersection(bounds, depthClearScissor);
-            cleared = isEmpty(cleared) ? tested : isEmpty(tested) ? cleared : united(cleared, tested);
-        }
-        items.push_back({key.value(), bounds});
+    if (levels.size() > 1) {
+        // What the target held before is part of its content, unless the first thing done is a clear.
+        if (level.empty && command.kind != DrawCommand::Kind::CLEAR)
+            level.content.add(textureKey(level.target));
+        level.empty = false;
+        level.content.add(key.value());
+        return;
     }
-    return items;
+    PixelRect bounds = boundsOf(command, level.scissor, width, height);
+    if (command.kind == DrawCommand::Kind::DRAW && colorKey == 0)
+        bounds = inkedBoundsOf(command, bounds);
+    if (command.kind == DrawCommand::Kind::CLEAR_DEPTH) {
+        depthClear = items.size();
+        depthClearScissor = bounds;
+        items.push_back({key.value(), PixelRect{}});
+        return;
+    }
+    if (depthClear && command.kind == DrawCommand::Kind::DRAW && command.state.depth != DepthMode::OFF) {
+        PixelRect& cleared = items[*depthClear].bounds;
+        const PixelRect tested = intersection(bounds, depthClearScissor);
+        cleared = isEmpty(cleared) ? tested : isEmpty(tested) ? cleared : united(cleared, tested);
+    }
+    items.push_back({key.value(), bounds});
 }
 
 std::vector<PixelRect> Damage::changedBetween(const std::vector<Item>& before, const std::vector<Item>& now) {

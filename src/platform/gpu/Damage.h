@@ -2,6 +2,7 @@
 
 #include "platform/gpu/DrawState.h"
 
+#include <memory>
 #include <vector>
 
 namespace mirel::gpu {
@@ -22,12 +23,24 @@ public:
     static constexpr std::int64_t AREA_COST = 64 * 64 * 2;
     static constexpr std::size_t MAX_AREAS = 24;
 
+    Damage();
+    ~Damage();
+    Damage(const Damage&) = delete;
+    Damage& operator=(const Damage&) = delete;
+
     /// Answers what of a `width` x `height` screen to paint again: at most `MAX_AREAS` rectangles that do
     /// not overlap, none when nothing changed, the whole screen for the first frame or a new size.
-    std::vector<PixelRect> next(const std::vector<DrawCommand>& frame, int width, int height);
+    ///
+    /// A frame may begin with calls that the last frame began with: `repeated` of them, as many as that
+    /// frame's `keepAt` said, drawing from textures whose content is the same. Their part is then not looked
+    /// at again. `keepAt` is how many first calls of this frame the next may repeat.
+    std::vector<PixelRect> next(const std::vector<DrawCommand>& frame, int width, int height,
+                                std::size_t repeated = 0, std::size_t keepAt = 0);
 
     /// The next frame is painted whole.
     void forget() { _known = false; }
+    /// Whether a frame has been told since the last `forget`.
+    bool known() const { return _known; }
 
     /// The pixels of the screen that a call may touch: its quad's box, or what a clear fills; clipped to
     /// `scissor` and the screen.
@@ -49,7 +62,9 @@ private:
         PixelRect bounds;
     };
 
-    static std::vector<Item> itemsOf(const std::vector<DrawCommand>& frame, int width, int height);
+    /// Goes through a frame's calls in order, and turns those that paint the screen into items.
+    struct Scan;
+
     std::vector<PixelRect> changedBetween(const std::vector<Item>& before, const std::vector<Item>& now);
     /// At most `FEW_AREAS` boxes around the rectangles.
     static std::vector<PixelRect> fewAreas(const std::vector<PixelRect>& rects);
@@ -61,6 +76,9 @@ private:
     static constexpr int TILE = 32;
 
     std::vector<Item> _previous;
+    /// How the last frame's scan stood after its first `_checkpointAt` calls.
+    std::unique_ptr<Scan> _checkpoint;
+    std::size_t _checkpointAt = 0;
     /// Kept from frame to frame, for their room: the last frame's calls by key and position, and how many
     /// of each key are matched.
     std::vector<std::pair<std::uint64_t, std::size_t>> _earlier;

@@ -72,6 +72,7 @@ void Sprite::addChildAt(std::shared_ptr<DisplayObject> child, std::size_t index)
     const bool wasOnStage = child->isOnStage();
     child->removeFromParent();
     child->_parent = this;
+    countChange();
     _children.insert(_children.begin() + std::ptrdiff_t(std::min(index, _children.size())), child);
     if (!wasOnStage && isOnStage())
         child->announceOnStage();
@@ -84,9 +85,12 @@ void Sprite::removeChild(const DisplayObject& child) {
     const auto removed = std::move(*found);
     _children.erase(found);
     removed->_parent = nullptr;
+    countChange();
 }
 
 void Sprite::removeChildren() {
+    if (!_children.empty())
+        countChange();
     for (const auto& child : std::exchange(_children, {}))
         child->_parent = nullptr;
 }

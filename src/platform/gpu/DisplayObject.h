@@ -3,7 +3,9 @@
 #include "base/Events.h"
 #include "base/Geometry.h"
 
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace mirel::gpu {
@@ -23,19 +25,22 @@ public:
     double x() const { return _position.x; }
     double y() const { return _position.y; }
     Point position() const { return _position; }
-    void setX(double x) { _position.x = x; }
-    void setY(double y) { _position.y = y; }
-    void setPosition(Point position) { _position = position; }
+    void setX(double x) { setPosition({x, _position.y}); }
+    void setY(double y) { setPosition({_position.x, y}); }
+    void setPosition(Point position) {
+        if (std::exchange(_position, position) != position)
+            countChange();
+    }
 
     double scaleX() const { return _scale.x; }
     double scaleY() const { return _scale.y; }
-    virtual void setScaleX(double scale) { _scale.x = scale; }
-    virtual void setScaleY(double scale) { _scale.y = scale; }
+    virtual void setScaleX(double scale) { changeTo(_scale.x, scale); }
+    virtual void setScaleY(double scale) { changeTo(_scale.y, scale); }
     void setScale(double scale);
 
     /// Radians, clockwise, about the object's origin.
     double rotation() const { return _rotation; }
-    void setRotation(double radians) { _rotation = radians; }
+    void setRotation(double radians) { changeTo(_rotation, radians); }
 
     /// The size in the parent's coordinates. Setting it scales.
     double width() const { return bounds().width; }
@@ -44,9 +49,9 @@ public:
     void setHeight(double height);
 
     double alpha() const { return _alpha; }
-    void setAlpha(double alpha) { _alpha = alpha; }
+    void setAlpha(double alpha) { changeTo(_alpha, alpha); }
     bool visible() const { return _visible; }
-    void setVisible(bool visible) { _visible = visible; }
+    void setVisible(bool visible) { changeTo(_visible, visible); }
     /// When false, touches pass through this object and all that it holds.
     bool touchable() const { return _touchable; }
     void setTouchable(bool touchable) { _touchable = touchable; }
@@ -67,8 +72,20 @@ public:
     virtual DisplayObject* hitTest(Point point);
     virtual void render(Painter& painter, const Placement& placement) = 0;
 
+    /// Counts every change, to any object of any scene, that may change what a scene draws: while it stands
+    /// still, a drawing of the scene makes the same calls as the one before.
+    static std::uint64_t changeCount() { return _changeCount; }
+    static void countChange() { ++_changeCount; }
+
 protected:
     DisplayObject() = default;
+
+    /// Sets a member that the drawing depends on, counting a change when it is one.
+    template <class T>
+    static void changeTo(T& member, const T& value) {
+        if (std::exchange(member, value) != value)
+            countChange();
+    }
 
     EventDispatcher* eventParent() const override;
     virtual bool isStage() const { return false; }
@@ -78,6 +95,8 @@ private:
 
     Matrix globalTransform() const;
     virtual void announceOnStage();
+
+    static inline std::uint64_t _changeCount = 0;
 
     Sprite* _parent = nullptr;
     Point _position;
@@ -109,7 +128,7 @@ public:
     bool contains(const DisplayObject* object) const;
 
     /// Lets the depth of the images inside decide what covers what; see `Painter::beginDepthTest`.
-    void setDepthTested(bool tested) { _depthTested = tested; }
+    void setDepthTested(bool tested) { changeTo(_depthTested, tested); }
 
     Rectangle localBounds() const override;
     DisplayObject* hitTest(Point point) override;

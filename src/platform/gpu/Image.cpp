@@ -27,25 +27,25 @@ void Image::readjustSize() {
 }
 
 void Image::setCorners(double width, double height) {
-    _corners[0].position = {0, 0};
-    _corners[1].position = {width, 0};
-    _corners[2].position = {0, height};
-    _corners[3].position = {width, height};
+    setVertexPosition(0, 0, 0);
+    setVertexPosition(1, width, 0);
+    setVertexPosition(2, 0, height);
+    setVertexPosition(3, width, height);
 }
 
 void Image::setColor(std::uint32_t rgb) {
     for (auto& corner : _corners)
-        corner.rgb = rgb;
+        changeTo(corner.rgb, rgb);
 }
 
 void Image::setVertexAlphas(double alpha) {
     for (auto& corner : _corners)
-        corner.alpha = alpha;
+        changeTo(corner.alpha, alpha);
 }
 
 void Image::setDepth(double depth) {
     for (auto& corner : _corners)
-        corner.depth = depth;
+        changeTo(corner.depth, depth);
 }
 
 Point Image::pointAt(double across, double down) const {
@@ -91,6 +91,7 @@ void Image::render(Painter& painter, const Placement& placement) {
 }
 
 void QuadBatch::addImage(const Image& image) {
+    countChange();
     auto& stamp = _stamps.emplace_back(image.stamp());
     place(stamp.quad, {image.transform(), std::clamp(image.alpha(), 0.0, 1.0)});
     _bounds = _bounds.united(image.bounds());
@@ -101,6 +102,8 @@ void QuadBatch::addImage(const Image& image) {
 }
 
 void QuadBatch::reset() {
+    if (!_stamps.empty())
+        countChange();
     _stamps.clear();
     _textures.clear();
     _bounds = {};

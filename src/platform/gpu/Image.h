@@ -19,7 +19,11 @@ public:
 
     const TexturePtr& texture() const { return _texture; }
     /// The corners stay where they are until `readjustSize`.
-    void setTexture(TexturePtr texture) { _texture = std::move(texture); }
+    void setTexture(TexturePtr texture) {
+        if (texture != _texture)
+            countChange();
+        _texture = std::move(texture);
+    }
     /// Makes the image an upright rectangle of its texture's size again.
     void readjustSize();
 
@@ -27,10 +31,10 @@ public:
     std::uint32_t vertexColor(int corner) const { return _corners.at(corner).rgb; }
     double vertexAlpha(int corner) const { return _corners.at(corner).alpha; }
     double vertexDepth(int corner) const { return _corners.at(corner).depth; }
-    void setVertexPosition(int corner, double x, double y) { _corners.at(corner).position = {x, y}; }
-    void setVertexColor(int corner, std::uint32_t rgb) { _corners.at(corner).rgb = rgb; }
-    void setVertexAlpha(int corner, double alpha) { _corners.at(corner).alpha = alpha; }
-    void setVertexDepth(int corner, double depth) { _corners.at(corner).depth = depth; }
+    void setVertexPosition(int corner, double x, double y) { changeTo(_corners.at(corner).position, {x, y}); }
+    void setVertexColor(int corner, std::uint32_t rgb) { changeTo(_corners.at(corner).rgb, rgb); }
+    void setVertexAlpha(int corner, double alpha) { changeTo(_corners.at(corner).alpha, alpha); }
+    void setVertexDepth(int corner, double depth) { changeTo(_corners.at(corner).depth, depth); }
 
     /// These set all four corners.
     void setColor(std::uint32_t rgb);
@@ -38,15 +42,19 @@ public:
     void setDepth(double depth);
 
     BlendMode blendMode() const { return _blendMode; }
-    void setBlendMode(BlendMode mode) { _blendMode = mode; }
+    void setBlendMode(BlendMode mode) { changeTo(_blendMode, mode); }
     Smoothing smoothing() const { return _smoothing; }
-    void setSmoothing(Smoothing smoothing) { _smoothing = smoothing; }
+    void setSmoothing(Smoothing smoothing) { changeTo(_smoothing, smoothing); }
     /// In a depth-tested container, makes the image's solid pixels hide whatever has a smaller depth.
     bool alphaTest() const { return _alphaTest; }
-    void setAlphaTest(bool test) { _alphaTest = test; }
+    void setAlphaTest(bool test) { changeTo(_alphaTest, test); }
 
     const std::shared_ptr<Filter>& filter() const { return _filter; }
-    void setFilter(std::shared_ptr<Filter> filter) { _filter = std::move(filter); }
+    void setFilter(std::shared_ptr<Filter> filter) {
+        if (filter != _filter)
+            countChange();
+        _filter = std::move(filter);
+    }
 
     /// What the image draws, in its own coordinates.
     Stamp stamp() const;

@@ -78,8 +78,10 @@ ParticleSystem::ParticleSystem(const platform::XmlNode& config, TexturePtr textu
 
 void ParticleSystem::stop(bool clearParticles) {
     _emissionTime = 0;
-    if (clearParticles)
+    if (clearParticles && !_particles.empty()) {
         _particles.clear();
+        countChange();
+    }
 }
 
 void ParticleSystem::reset() {
@@ -90,6 +92,8 @@ void ParticleSystem::reset() {
 
 void ParticleSystem::advanceTime(double seconds) {
     const bool wasActive = isEmitting() || !_particles.empty();
+    if (wasActive)
+        countChange();
     for (auto& particle : _particles)
         move(particle, seconds);
     std::erase_if(_particles, [](const Particle& particle) { return particle.age >= particle.lifeSpan; });

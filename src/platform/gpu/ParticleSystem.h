@@ -65,11 +65,15 @@ public:
 
     /// Where new particles appear; those in flight stay where they are.
     Point emitter() const { return _emitter; }
-    void setEmitter(Point position) { _emitter = position; }
+    void setEmitter(Point position) { changeTo(_emitter, position); }
     double depth() const { return _depth; }
-    void setDepth(double depth) { _depth = depth; }
+    void setDepth(double depth) { changeTo(_depth, depth); }
     const TexturePtr& texture() const { return _texture; }
-    void setTexture(TexturePtr texture) { _texture = std::move(texture); }
+    void setTexture(TexturePtr texture) {
+        if (texture != _texture)
+            countChange();
+        _texture = std::move(texture);
+    }
 
     /// Empty: particles take no touches.
     Rectangle localBounds() const override { return {}; }

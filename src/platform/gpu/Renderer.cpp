@@ -320,7 +320,7 @@ bool Renderer::endFrame() {
         areas = {PixelRect{0, 0, screen.width, screen.height}};
         _damage.forget();
     } else {
-        areas = _damage.next(_frame, screen.width, screen.height);
+        areas = _damage.next(_frame, screen.width, screen.height, _repeated, _mark);
         for (std::size_t area = 0; area < areas.size(); ++area)
             paint(areas[area], area == 0);
         flush();
@@ -330,10 +330,62 @@ bool Renderer::endFrame() {
     for (const PixelRect& area : areas)
         _stats.paintedPixels += std::int64_t(area.width) * area.height;
     _recording = recording;
+    // A part drawn from textures that were let go meanwhile is not repeated: their stand-ins go now.
+    _lastMark = _letGo.empty() && _frameTargets.size() == 1 ? _mark : 0;
+    _lastMarkTextures.clear();
+    for (std::size_t i = 0; i < _lastMark; ++i) {
+        BaseTexture* texture = _frame[i].texture;
+        if (texture &&
+            std::ranges::find(_lastMarkTextures, texture, &MarkTexture::first) == _lastMarkTextures.end())
+            _lastMarkTextures.emplace_back(texture, texture->contentKey());
+    }
+    std::swap(_frame, _lastFrame);
     _frame.clear();
+    _mark = 0;
+    _repeated = 0;
     _frameTextures.clear();
     _letGo.clear();
     return !areas.empty();
+}
+
+void Renderer::markRepeatable() {
+    if (!_deferring || _frameTargets.size() > 1)
+        return;
+    const auto drawsIntoTarget = [](const DrawCommand& command) {
+        return command.kind == DrawCommand::Kind::PUSH_TARGET ||
+               command.kind == DrawCommand::Kind::POP_TARGET;
+    };
+    _mark = std::ranges::none_of(_frame, drawsIntoTarget) ? _frame.size() : 0;
+}
+
+bool Renderer::repeatMarked() {
+    if (!_deferring || !_frame.empty() || _lastMark == 0 || _lastMark > _lastFrame.size())
+        return false;
+    for (const auto& [texture, key] : _lastMarkTextures)
+        if (texture->contentKey() != key)
+            return false;
+    const auto begin = _lastFrame.begin();
+    const auto end = begin + std::ptrdiff_t(_lastMark);
+    _frame.insert(_frame.end(), begin, end);
+    if (_recording)
+        _recording->insert(_recording->end(), begin, end);
+    // They are up on the GPU still: a texture that goes is let go here, which forgets the mark.
+    for (const auto& [texture, key] : _lastMarkTextures)
+        _frameTextures.insert(texture);
+    const auto scissor =
+        std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(begin),
+                     [](const DrawCommand& command) { return command.kind == DrawCommand::Kind::SCISSOR; });
+    if (scissor != std::make_reverse_iterator(begin))
+        _frameTargets.back().scissor = scissor->scissor;
+    _repeated = _lastMark;
+    return true;
+}
+
+bool Renderer::keepFrame() {
+    if (!_retained || _deferring || !_damage.known())
+        return false;
+    _stats = {};
+    return true;
 }
 
 bool Renderer::defer(DrawCommand command) {
@@ -606,6 +658,7 @@ void Renderer::pushTarget(BaseTexture& target) {
         _recording->push_back({.kind = DrawCommand::Kind::PUSH_TARGET, .texture = &target});
     // What was drawn from it before no longer shows what it holds.
     ++target._version;
+    ++BaseTexture::_changeCount;
     target._ink.clear();
     if (defer({.kind = DrawCommand::Kind::PUSH_TARGET, .texture = &target})) {
         _frameTargets.push_back({0, target._width, target._height, std::nullopt});
@@ -757,6 +810,10 @@ void Renderer::replay(const std::vector<DrawCommand>& commands) {
 }
 
 void Renderer::release(BaseTexture& texture) {
+    if (std::ranges::find(_lastMarkTextures, &texture, &MarkTexture::first) != _lastMarkTextures.end()) {
+        _lastMark = 0;
+        _lastMarkTextures.clear();
+    }
     if (_deferring && _frameTextures.erase(&texture)) {
         // The frame drew from it while it was what it is: a stand-in keeps its content until the frame is
         // painted.

@@ -46,6 +46,16 @@ public:
     bool isRetained() const { return _retained; }
     /// The next frame is painted whole.
     void forgetPicture() { _damage.forget(); }
+    /// Counts a frame that would make the very calls of the last one, so is neither drawn nor painted;
+    /// answers false, and counts nothing, unless the picture of the last is kept as it is.
+    bool keepFrame();
+    /// The calls of the frame so far, which must be its first, are a part that the next frame may begin
+    /// with again (`repeatMarked`), when they draw into no target of their own.
+    void markRepeatable();
+    /// At the start of a kept picture's frame: makes again the calls that the last frame marked, and
+    /// answers whether it could. It cannot when a texture that they draw from has new content since, or
+    /// was let go. The caller knows that the calls would be the same.
+    bool repeatMarked();
     /// Copies a kept picture to the window, where the screen is not a buffer of the renderer's own anyway.
     void copyToWindow();
     /// Fills the target, within the scissor, with a premultiplied 0xAARRGGBB.
@@ -165,6 +175,15 @@ private:
     bool _deferring = false;
     Damage _damage;
     std::vector<DrawCommand> _frame;
+    /// The last frame's calls, and of them how many a frame may repeat, and the textures that those draw
+    /// from with their content then.
+    std::vector<DrawCommand> _lastFrame;
+    std::size_t _lastMark = 0;
+    using MarkTexture = std::pair<BaseTexture*, std::uint64_t>;
+    std::vector<MarkTexture> _lastMarkTextures;
+    /// Of this frame.
+    std::size_t _mark = 0;
+    std::size_t _repeated = 0;
     std::vector<Target> _frameTargets;
     std::unordered_set<BaseTexture*> _frameTextures;
     /// Textures that the frame draws from and that were let go before it was painted.

@@ -43,11 +43,17 @@ void Scene::advance() {
 }
 
 void Scene::render(Renderer& renderer) {
-    renderer.clear(0xFF000000 | (visible() ? _backgroundColor : 0));
-    if (!visible())
-        return;
-    Painter painter(renderer);
-    _stage->render(painter, {});
+    const auto now =
+        std::tuple(DisplayObject::changeCount(), renderer.targetWidth(), renderer.targetHeight());
+    if (_rendered != now || !renderer.repeatMarked()) {
+        renderer.clear(0xFF000000 | (visible() ? _backgroundColor : 0));
+        if (visible()) {
+            Painter painter(renderer);
+            _stage->render(painter, {});
+        }
+    }
+    renderer.markRepeatable();
+    _rendered = std::tuple(DisplayObject::changeCount(), renderer.targetWidth(), renderer.targetHeight());
 }
 
 void Scene::touch(int id, TouchPhase phase, Point position) {

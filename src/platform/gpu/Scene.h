@@ -4,6 +4,9 @@
 #include "platform/gpu/Juggler.h"
 #include "platform/gpu/Touch.h"
 
+#include <optional>
+#include <tuple>
+
 namespace mirel::gpu {
 
 class Renderer;
@@ -23,7 +26,10 @@ public:
     void setStageSize(int width, int height);
 
     std::uint32_t backgroundColor() const { return _backgroundColor; }
-    void setBackgroundColor(std::uint32_t rgb) { _backgroundColor = rgb & 0xFFFFFF; }
+    void setBackgroundColor(std::uint32_t rgb) {
+        if (std::exchange(_backgroundColor, rgb & 0xFFFFFF) != (rgb & 0xFFFFFF))
+            DisplayObject::countChange();
+    }
     /// A hidden scene is black and takes no touches.
     bool visible() const { return _stage->visible(); }
     void setVisible(bool visible) { _stage->setVisible(visible); }
@@ -31,7 +37,8 @@ public:
     /// Lets Ctrl with a mouse drag act as two fingers, the second mirrored about the middle of the stage.
     void setSimulateMultitouch(bool simulate) { _simulateMultitouch = simulate; }
 
-    /// Fills the screen with the background and draws the stage.
+    /// Fills the screen with the background and draws the stage. The first thing drawn in a kept picture's
+    /// frame, it repeats the calls of the last frame when no object has changed since.
     void render(Renderer& renderer);
 
     /// Input, in stage pixels. A move or end of a touch that did not begin here is ignored.
@@ -55,6 +62,8 @@ private:
     int _stageHeight = 0;
     std::uint32_t _backgroundColor = 0;
     double _lastFrameMs = 0;
+    /// The objects' changes and the screen's size at the last `render`.
+    std::optional<std::tuple<std::uint64_t, int, int>> _rendered;
     bool _simulateMultitouch = false;
 };
 

@@ -145,6 +145,55 @@ TEST_F(DrawingTest, OnlyWhatChangesIsRasterisedAndUploaded) {
     EXPECT_EQ(work(), std::pair(0, 0));
 }
 
+TEST_F(DrawingTest, AKeptPictureOfAStillScreenStaysWholeAndSharp) {
+    openWindow();
+    gpu::Renderer& renderer = platform::Window::instance().renderer();
+    renderer.setRetained(true);
+    gpu::Scene::instance().stage().addChild(std::make_shared<gpu::Image>(240, 140, 0x0000FF));
+    MovieClip& clip = showSample();
+    auto& large = root().addNew<Bitmap>(std::make_shared<BitmapData>(300, 300, true, 0x80FF0000));
+    large.setPosition(120, 70);
+    const auto frame = [] {
+        platform::Time::advance(platform::FrameLoop::FRAME_TIME);
+        platform::FrameLoop::instance().step();
+    };
+    const auto painted = [&] { return renderer.stats().paintedPixels; };
+    // The picture as the last frame left it, drawing nothing more.
+    const auto matchesAWholeDrawing = [&] {
+        const auto kept = renderer.readPixels().data;
+        renderer.forgetPicture();
+        return kept == root().capture().pixels;
+    };
+    frame();
+    frame();
+    const std::uint64_t rasters = root().rasterCount();
+
+    // Longer than a large picture is kept unseen: the screen shows it all the while.
+    int paintedFrames = 0;
+    for (int i = 0; i < 5 * platform::FrameLoop::FRAME_RATE; ++i) {
+        frame();
+        paintedFrames += painted() > 0;
+    }
+    EXPECT_EQ(paintedFrames, 0);
+    clip.setX(1);
+    frame();
+    EXPECT_GT(painted(), 0);
+    EXPECT_EQ(root().rasterCount(), rasters) << "what stayed on the screen is not made again";
+    EXPECT_TRUE(matchesAWholeDrawing());
+
+    // A zoom's last step still stretches the picture of another scale; the frames after it show it sharp,
+    // though nothing changes any more.
+    auto& title = clip.require("title");
+    for (int step = 1; step <= 10; ++step) {
+        title.setScale(1 + step * 0.05);
+        frame();
+    }
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_EQ(painted(), 0);
+    EXPECT_TRUE(matchesAWholeDrawing());
+}
+
 TEST_F(DrawingTest, APictureLongUnseenGivesBackItsTexture) {
     openWindow();
     const gpu::Renderer& renderer = platform::Window::instance().renderer();
@@ -271,8 +320,8 @@ constexpr std::string_view PAPER =
     "stroke-width='3'/>"
     "<rect x='17' y='17' width='{w - 34}' height='{h - 34}' rx='17' fill='url(#paper)' stroke='#7d4f27' "
     "stroke-width='2.5' stroke-dasharray='7 6'/>";
-constexpr std::string_view GRAIN =
-    "<path d='M50 {h * 0.4}H{w - 60}M40 {h * 0.6}H{w * 0.7}' stroke='#7d4f27' stroke-width='1.5' opacity='.3'/>";
+constexpr std::string_view GRAIN = "<path d='M50 {h * 0.4}H{w - 60}M40 {h * 0.6}H{w * 0.7}' stroke='#7d4f27' "
+                                   "stroke-width='1.5' opacity='.3'/>";
 
 struct SliceCase {
     std::string_view what;

@@ -43,19 +43,44 @@ TEST_F(KeptPicture, IsTheWholeDrawingAfterPansZoomsWindowsAndDrops) {
         {"tap-object cottage", 90}, {"tap defaultStrip.menuItem_1", 40}, {"tap tabFactory_mc.tab3_btn", 20},
         {"key escape", 40},         {"drag 600 400 420 330", 12},        {"pinch 1.5", 12},
         {"pinch 0.6", 12},
+        {"console pause", 30},
+        {"console pause", 20},
     };
     std::int64_t painted = 0;
     std::int64_t drawn = 0;
     for (const auto& [does, frames] : steps) {
         script.run(does);
+        // The calls of the last frame that was drawn: later ones changed nothing, so were not drawn.
+        std::vector<gpu::DrawCommand> shown;
         for (int frame = 0; frame < frames; ++frame) {
+            std::vector<gpu::DrawCommand> calls;
+            renderer.record(&calls);
             game.step(true);
+            renderer.record(nullptr);
+            if (!calls.empty())
+                shown = std::move(calls);
             painted += renderer.stats().paintedPixels;
             drawn += std::int64_t(renderer.targetWidth()) * renderer.targetHeight();
         }
-        const auto kept = display::Stage::instance().capture();
+        const auto picture = [&] {
+            platform::PixelBuffer picture(renderer.targetWidth(), renderer.targetHeight());
+            picture.pixels = renderer.readPixels().data;
+            return picture;
+        };
+        // As the frames left it, against those calls painted whole: exact even while a zoom stretches a
+        // picture, which the next drawing makes again sharp.
+        const auto kept = picture();
+        renderer.setRetained(false);
+        platform::Window::instance().beginFrame();
+        renderer.replay(shown);
+        EXPECT_EQ(differences(kept, picture()), "") << does;
+        // And a frame more, then the tree drawn again into the kept picture, against a whole drawing of it.
+        renderer.setRetained(true);
+        game.step(true);
+        game.step(true);
+        const auto again = display::Stage::instance().capture();
         renderer.forgetPicture();
-        EXPECT_EQ(differences(kept, display::Stage::instance().capture()), "") << does;
+        EXPECT_EQ(differences(again, display::Stage::instance().capture()), "") << does;
     }
     script.finish();
     // Most frames change a little of the screen, so a kept picture paints far less than whole drawings.
