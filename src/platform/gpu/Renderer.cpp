@@ -321,6 +321,7 @@ bool Renderer::endFrame() {
         _damage.forget();
     } else {
         areas = _damage.next(_frame, screen.width, screen.height, _repeated, _mark);
+        findScreenBounds(areas.size() > 1);
         for (std::size_t area = 0; area < areas.size(); ++area)
             paint(areas[area], area == 0);
         flush();
@@ -423,7 +424,9 @@ void Renderer::paint(const PixelRect& area, bool first) {
         case DrawCommand::Kind::POP_TARGET:
             break;
         case DrawCommand::Kind::DRAW:
-            if (Damage::intersects(Damage::boundsOf(command, clip, width, height), area))
+            if (Damage::intersects(_screenBounds.empty() ? Damage::boundsOf(command, clip, width, height)
+                                                         : _screenBounds[index],
+                                   area))
                 carryOut(command);
             break;
         case DrawCommand::Kind::CLEAR:
@@ -432,6 +435,27 @@ void Renderer::paint(const PixelRect& area, bool first) {
             carryOut(command);
             break;
         }
+    }
+}
+
+void Renderer::findScreenBounds(bool wanted) {
+    _screenBounds.clear();
+    if (!wanted)
+        return;
+    // Within the screen's scissor: clipped to an area as well, a call touches the area just when these do.
+    _screenBounds.resize(_frame.size());
+    std::optional<PixelRect> scissor;
+    int depth = 0;
+    for (std::size_t index = 0; index < _frame.size(); ++index) {
+        const DrawCommand& command = _frame[index];
+        if (command.kind == DrawCommand::Kind::PUSH_TARGET)
+            ++depth;
+        else if (command.kind == DrawCommand::Kind::POP_TARGET)
+            --depth;
+        else if (command.kind == DrawCommand::Kind::SCISSOR && depth == 0)
+            scissor = command.scissor;
+        else if (command.kind == DrawCommand::Kind::DRAW && depth == 0)
+            _screenBounds[index] = Damage::boundsOf(command, scissor, _targets[0].width, _targets[0].height);
     }
 }
 

@@ -140,6 +140,9 @@ private:
     /// Carries out the frame's calls again, all clipped to `area`. The first time, every target that the
     /// frame draws into is drawn; afterwards only those that show in the area.
     void paint(const PixelRect& area, bool first);
+    /// When a frame is painted in several areas, the pixels of the screen that each of its calls may touch,
+    /// found once for all of them.
+    void findScreenBounds(bool wanted);
     /// The index of the call that pops the target pushed at `push`.
     std::size_t endOfTarget(std::size_t push) const;
     bool targetShows(std::size_t push, std::size_t pop, const PixelRect& area) const;
@@ -184,6 +187,7 @@ private:
     /// Of this frame.
     std::size_t _mark = 0;
     std::size_t _repeated = 0;
+    std::vector<PixelRect> _screenBounds;
     std::vector<Target> _frameTargets;
     std::unordered_set<BaseTexture*> _frameTextures;
     /// Textures that the frame draws from and that were let go before it was painted.
