@@ -157,6 +157,25 @@ TEST_F(SocialWindowTest, TheFriendsPageSearchesTheNamesOfTheNetworksShown) {
         << "a change of filter lists whom the filters admit, whatever the box holds";
 }
 
+TEST_F(SocialWindowTest, NeighboursAreKnownAsFacebookFriendsByTheirIds) {
+    play(DeviceKind::IOS);
+    ASSERT_TRUE(open("SOCIAL_FRIENDS"));
+    auto* page = dynamic_cast<SocialWindowPageFriends*>(window()->shownPage());
+    ASSERT_TRUE(page);
+    const auto names = [&] {
+        Strings shown;
+        for (const auto& user : page->shownUsers())
+            shown.push_back(SocialConnectionManager::instance().getPreferredName(user.get()));
+        return join(shown, ", ");
+    };
+    // The network's lists of friends and of neighbours hold people of their own: only the ids tell them apart.
+    run("tap content.socialFilters_mc.checkbox1");
+    ASSERT_TRUE(game.runUntil([] { return SocialConnectionManager::instance().isLoggedIntoFacebook(); }));
+    game.runFor(1s);
+    run("tap content.socialFilters_mc.checkbox3");
+    EXPECT_EQ(names(), "Elsie Brook, Marta Reed, Pippa Lark, Tobin Hale, Wilhelmina Featherstonehaugh-Bramblewood");
+}
+
 TEST_F(SocialWindowTest, ConfirmationsNameThreeRecipientsAndCountTheRest) {
     play(DeviceKind::ANDROID);
     const UserList& neighbours = SocialConnectionManager::instance().neighbors();
@@ -337,6 +356,22 @@ TEST_F(SocialWindowTest, InvitedFriendsLeaveTheListAndTheSelection) {
     EXPECT_EQ(SocialConnectionManager::instance().getPreferredName(page->shownUsers()[0].get()),
               "Nell Marsh");
     EXPECT_TRUE(game.errors().empty());
+}
+
+TEST_F(SocialWindowTest, TheSearchBoxKeepsWhatThePlayerTypesWhileTheListFollows) {
+    play(DeviceKind::IOS);
+    ASSERT_TRUE(open("SOCIAL_INVITE"));
+    auto* page = dynamic_cast<SocialWindowPageInviteFriends*>(window()->shownPage());
+    ASSERT_TRUE(page);
+    run("tap content.socialFilters_mc.checkbox1");
+    ASSERT_TRUE(game.runUntil([&] { return page->shownUsers().size() == 2; }));
+
+    // Emptied while typing, the box lists everyone again and takes the next letters as they are.
+    run("tap content.search_mc.txt_search.STRING_message \n type C \n key backspace");
+    EXPECT_EQ(page->shownUsers().size(), 2u);
+    run("type Ne \n expect text content.search_mc.txt_search.STRING_message Ne");
+    ASSERT_EQ(page->shownUsers().size(), 1u);
+    EXPECT_EQ(SocialConnectionManager::instance().getPreferredName(page->shownUsers()[0].get()), "Nell Marsh");
 }
 
 TEST_F(SocialWindowTest, TheNetworksPageSignsInAndOutOfFacebook) {

@@ -201,6 +201,8 @@ bool SocialWindowPageFriends::passes(const KPLXUser& neighbour,
 }
 
 void SocialWindowPageFriends::onChangeFilter() {
+    // A log-in from the strip brings Facebook friends whom the page did not know when it was shown.
+    _fbFriendsLookup.merge(facebookFriendIds());
     performSearch({});
 }
 
