@@ -1,5 +1,6 @@
 #include "../village/VillageTest.h"
 
+#include "drive/Targets.h"
 #include "game/module/iap/InAppPurchaseModule.h"
 #include "game/module/iap/ReceiptCommands.h"
 #include "platform/display/Display.h"
@@ -69,6 +70,36 @@ Strings marketTabs() {
 TEST_F(StorePurchaseTest, APhoneOffersGemsInTheMarket) {
     play("tap defaultStrip.menuItem_1 \n expect window BasicMarket \n wait 500");
     EXPECT_THAT(marketTabs(), testing::Contains("Gems"));
+}
+
+/// The market of a phone, whose store's stand-in knows the prices.
+class PhoneMarketTest : public GameTest {
+protected:
+    drive::Session game;
+};
+
+TEST_F(PhoneMarketTest, AStorePriceStandsInTheMiddleOfItsButton) {
+    game.options().device = platform::DeviceKind::IOS;
+    game.start();
+    std::ostringstream said;
+    drive::Script(game, said).runAll(R"(expect window NotificationsConsentPopup
+                                        tap no_btn
+                                        tap defaultStrip.menuItem_1
+                                        tap tabFactory_mc.tab7_btn
+                                        wait 800)");
+    for (const char* card : {"gems_pouch", "gems_chest", "gold_sack"}) {
+        const auto found = drive::findShowing(fmt::format("{}.purchase_btn", card));
+        ASSERT_TRUE(found) << found.error();
+        const auto& button = dynamic_cast<const display::MovieClip&>(**found);
+        const auto& amount = button.require<display::TextField>("cost.amount_txt");
+        ASSERT_FALSE(amount.text().empty()) << card;
+        // The price is drawn at the right of its field, where no coin stands beside it.
+        const double textMiddle =
+            amount.getBounds(&button).right() - display::TextField::GUTTER - amount.textWidth() / 2;
+        const Rectangle face = button.require("bg").getBounds(&button);
+        EXPECT_NEAR(textMiddle, face.x + face.width / 2, 2) << card << " " << amount.text();
+    }
+    EXPECT_EQ(game.errors(), Strings());
 }
 
 class DesktopMarketTest : public VillageTest {};
