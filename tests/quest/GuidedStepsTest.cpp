@@ -582,7 +582,20 @@ TEST_P(CurioMapAtSize, TheHintAndTheArrowLeaveTheMapReadable) {
     // The locked attic's card says what opens it, and the hint leaves that and the lake's lock in sight.
     EXPECT_THAT(textsUnder((*hint)->getBounds(nullptr), display::Stage::instance(), *hint), IsEmpty());
     EXPECT_THAT(namesUnderTheArrow(), IsEmpty());
-    play("tap-pointer \n wait 4000 \n tap sceneContainer_mc.old_key");
+    play(R"(tap-pointer
+            wait 4000
+            tap sceneContainer_mc.old_key
+            wait 2500
+            expect text Hint_mc.desc_txt Well spotted! Now find the rest of the things named along the bottom.)");
+    // Its words have no title above them, and stand in the middle of the bubble over the progress bar.
+    const auto box = [](const char* path) {
+        const auto found = drive::findShowing(path);
+        return found ? (*found)->getBounds(nullptr) : Rectangle();
+    };
+    const Rectangle bubble = box("tutorial.Hint_mc.bg");
+    const Rectangle words = box("tutorial.Hint_mc.desc_txt");
+    const double middle = (bubble.top() + box("tutorial.Hint_mc.progress_bg").top()) / 2;
+    EXPECT_NEAR(words.y + words.height / 2, middle, bubble.height * 0.08);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CurioMapAtSize,

@@ -85,11 +85,27 @@ void HintWindow::setData(const game::PlayerQuestProgress* quest) {
 
 void HintWindow::setTitle(std::string_view title) {
     _sprite->setChildHtml("title_txt", title);
+    placeDescription();
+}
+
+/// Without a title the words stand in the middle of the bubble rather than under an empty line.
+void HintWindow::placeDescription() {
+    auto* heading = _sprite->findText("title_txt");
+    auto* field = _sprite->findText("desc_txt");
+    if (!heading || !field)
+        return;
+    if (!_descriptionUnderTitle)
+        _descriptionUnderTitle.emplace(field->y(), field->height());
+    const auto [top, height] = *_descriptionUnderTitle;
+    const bool untitled = heading->text().empty();
+    field->setY(untitled ? heading->y() : top);
+    field->setHeight(untitled ? top + height - heading->y() : height);
 }
 
 void HintWindow::setDesc(std::string_view description) {
     restoreDescriptionWidth();
     UIHelper::setFittedText(_sprite->findText("desc_txt"), description);
+    placeDescription();
 }
 
 void HintWindow::restoreDescriptionWidth() {

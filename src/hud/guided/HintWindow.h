@@ -32,11 +32,14 @@ private:
     void onCreated() override;
     void onSkin(const std::shared_ptr<display::DisplayObject>& skin);
     void restoreDescriptionWidth();
+    void placeDescription();
     void onOk();
 
     std::shared_ptr<display::MovieClip> _sprite = create<display::MovieClip>();
     Weak<const game::PlayerQuestProgress> _quest;
     std::optional<double> _descriptionWidth;
+    /// Where the description stands under a title, in the skin: its top and its height.
+    std::optional<std::pair<double, double>> _descriptionUnderTitle;
     EventDispatcher _events;
 };
 
