@@ -21,6 +21,13 @@ constexpr int SCRATCH_ON_HEAP_TO = 32 * 1024 * 1024;
 bool largeBlocksApart = false;
 int scratchDepth = 0;
 bool scratchUsed = false;
+
+/// Every thread that finds the heaps taken gets one of its own, up to eight for each core, and each keeps
+/// pages between its blocks: under a software GPU that paints on a thread for each core, those heaps held
+/// some 6 MB. Four are as quick to start and play.
+constexpr int HEAPS = 4;
+/// Before any thread of the game's allocates.
+[[maybe_unused]] const bool fewHeaps = mallopt(M_ARENA_MAX, HEAPS) == 1;
 #endif
 
 /// In the order of `BlendMode`.
