@@ -47,6 +47,69 @@ DisplayObject* pick(DisplayObject& object, Point local) {
     return onArt ? &object : nullptr;
 }
 
+/// A point on its way down the tree, in the space of the object that it has reached.
+struct Probe {
+    std::size_t index = 0;
+    Point local;
+    bool onArt = false;
+};
+
+/// `pick` for many points at once: `found[index]` becomes what takes each probe in this object, and stays
+/// null where nothing here does. Each object is looked at once for all the points that reach it.
+void pickEach(DisplayObject& object, std::vector<Probe> probes, std::vector<DisplayObject*>& found) {
+    const auto* sprite = dynamic_cast<Sprite*>(&object);
+    const DisplayObject* hitArea = sprite ? sprite->hitArea() : nullptr;
+    std::erase_if(probes, [&](const Probe& probe) {
+        return !object.isUnclippedAt(probe.local) ||
+               (!hitArea && !object.localBounds().contains(probe.local));
+    });
+    if (probes.empty())
+        return;
+
+    const auto* container = object.asContainer();
+    const bool childrenDecide = container && container->mouseChildren();
+    if (childrenDecide) {
+        for (const auto& child : container->children() | std::views::reverse) {
+            // Whether a point reaches the child does not depend on the point; where it lands is the
+            // same change of space for all of them.
+            if (!child->pointFromParent({}))
+                continue;
+            const Matrix toChild = child->localToParent().inverted();
+            const bool interactive = child->isInteractive();
+            const auto* childSprite = interactive ? dynamic_cast<Sprite*>(child.get()) : nullptr;
+            const bool anywhere = childSprite && childSprite->hitArea();
+            const Rectangle bounds = interactive && !anywhere ? child->localBounds() : Rectangle();
+            std::vector<Probe> inChild;
+            for (Probe& probe : probes) {
+                if (found[probe.index] || (!interactive && probe.onArt))
+                    continue;
+                const Point point = toChild.apply(probe.local);
+                if (!interactive)
+                    probe.onArt = child->hitsTree(point);
+                else if (anywhere || bounds.contains(point))
+                    inChild.push_back({probe.index, point});
+            }
+            if (!inChild.empty())
+                pickEach(*child, std::move(inChild), found);
+        }
+    }
+
+    if (!object.mouseEnabled())
+        return;
+    for (const Probe& probe : probes) {
+        if (found[probe.index])
+            continue;
+        bool onArt = false;
+        if (hitArea)
+            onArt = hitArea->hitsTree(hitArea->globalToLocal(object.localToGlobal(probe.local)));
+        else
+            onArt = childrenDecide ? probe.onArt || object.hitsContent(probe.local)
+                                   : object.hitsTree(probe.local);
+        if (onArt)
+            found[probe.index] = &object;
+    }
+}
+
 void showButtonState(DisplayObject* object, std::string_view label) {
     auto* button = dynamic_cast<MovieClip*>(object);
     if (!button || !button->buttonMode() || !button->enabled() || button->currentLabel() == DISABLED_LABEL)
@@ -105,6 +168,16 @@ void InputRouter::refresh() {
 
 DisplayObject* InputRouter::targetAt(Point point) const {
     return pick(_stage, point);
+}
+
+std::vector<DisplayObject*> InputRouter::targetsAt(std::span<const Point> points) const {
+    std::vector<DisplayObject*> found(points.size(), nullptr);
+    std::vector<Probe> probes;
+    probes.reserve(points.size());
+    for (std::size_t index = 0; index < points.size(); ++index)
+        probes.push_back({index, points[index]});
+    pickEach(_stage, std::move(probes), found);
+    return found;
 }
 
 void InputRouter::placePointer(Point position) {

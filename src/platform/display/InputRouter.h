@@ -3,6 +3,9 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Input.h"
 
+#include <span>
+#include <vector>
+
 namespace mirel::gpu {
 enum class TouchPhase;
 }
@@ -26,6 +29,8 @@ public:
     bool isPointerMoving() const { return _pointerMoving; }
     Cursor cursor() const;
     DisplayObject* targetAt(Point point) const;
+    /// The same for many points, in one walk of the tree.
+    std::vector<DisplayObject*> targetsAt(std::span<const Point> points) const;
 
     DisplayObject* focus() const;
     void setFocus(DisplayObject* object);

@@ -125,8 +125,7 @@ std::optional<Point> Stage::reachablePoint(const DisplayObject& object) const {
     if (!object.isShowing())
         return std::nullopt;
 
-    const auto reaches = [&](Point point) {
-        DisplayObject* target = targetAt(point);
+    const auto reaches = [&](Point point, DisplayObject* target) {
         const auto* container = object.asContainer();
         if (target == &object || (container && container->contains(target)))
             return true;
@@ -140,12 +139,21 @@ std::optional<Point> Stage::reachablePoint(const DisplayObject& object) const {
     constexpr double FRACTIONS[] = {0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8, 0.1, 0.9, 0.03, 0.97};
     const Rectangle bounds =
         object.getBounds(nullptr).intersection(Rectangle(0, 0, stageWidth(), stageHeight()));
+    if (bounds.isEmpty())
+        return std::nullopt;
+    std::vector<Point> points;
     for (const double down : FRACTIONS) {
-        for (const double across : FRACTIONS) {
-            const Point point(bounds.x + across * bounds.width, bounds.y + down * bounds.height);
-            if (!bounds.isEmpty() && reaches(point))
-                return point;
-        }
+        for (const double across : FRACTIONS)
+            points.emplace_back(bounds.x + across * bounds.width, bounds.y + down * bounds.height);
+    }
+    // Most objects are reached at their middle. The others are looked for at every point in one walk of
+    // the tree: a window covers many.
+    if (reaches(points.front(), targetAt(points.front())))
+        return points.front();
+    const auto targets = _inputRouter->targetsAt(std::span(points).subspan(1));
+    for (std::size_t index = 0; index < targets.size(); ++index) {
+        if (reaches(points[index + 1], targets[index]))
+            return points[index + 1];
     }
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "DisplayTest.h"
 #include "platform/Application.h"
+#include "platform/display/InputRouter.h"
 #include "platform/gpu/Image.h"
 #include "platform/gpu/Scene.h"
 
@@ -73,6 +74,42 @@ TEST_F(TreeTest, HitsFollowTheDrawnShapeAndItsClipping) {
     shade.setMouseEnabled(true);
     root().addChild(shade);
     EXPECT_FALSE(root().reachablePoint(mask));
+}
+
+TEST_F(TreeTest, ManyPointsAtOnceHitWhatEachAloneHits) {
+    // A button that takes its children's taps through a hit area, art and fields, a masked and a
+    // scrolled box, a turned card, a shape that lets taps through its hole, and holders that take none.
+    root().addChild(play(R"({"root": {"children": [
+        {"name": "button", "at": [10, 10], "scripts": {"1": [{"mouseChildren": false}, {"hitArea": "hit_mc"}]},
+         "children": [{"name": "hit_mc", "area": [40, 40]}, {"name": "label", "text": "Go", "size": [90, 20]}]},
+        {"name": "card", "at": [60, 60], "rotation": 30, "children": [
+            {"rect": [50, 30], "fill": "#fff"}, {"name": "icon", "ellipse": [10, 5, 20, 20], "fill": "#f00"},
+            {"name": "title", "text": "Plums", "size": [0, 32, 50, 14]}]},
+        {"name": "blind", "mouse": false, "children": [{"rect": [120, 0, 40, 200], "fill": "#000"}]},
+        {"name": "hidden", "visible": false, "area": [0, 0, 200, 200]},
+        {"name": "flat", "scale": [1, 0], "area": [0, 0, 200, 200]}]}})"));
+    auto& masked = addBox(root(), "masked", {100, 100, 80, 80});
+    masked.setMask(&addBox(root(), "mask", {140, 140, 20, 20}));
+    addBox(root(), "scrolled", {20, 120, 60, 60}).setScrollRect(Rectangle(10, 10, 30, 30));
+    auto& shade = addBox(root(), "shade", {150, 0, 50, 50});
+    shade.graphics().beginFill(0, 0).drawRect(0, 0, 50, 50).drawCircle(25, 25, 12).endFill();
+    addBox(shade, "inHole", {20, 20, 10, 10});
+    runFrames();
+
+    std::vector<Point> points;
+    for (double y = -2.5; y < 205; y += 3.5) {
+        for (double x = -2.5; x < 205; x += 3.5)
+            points.emplace_back(x, y);
+    }
+    const auto targets = root().inputRouter().targetsAt(points);
+    ASSERT_EQ(targets.size(), points.size());
+    std::set<const DisplayObject*> seen;
+    for (std::size_t index = 0; index < points.size(); ++index) {
+        ASSERT_EQ(targets[index], root().targetAt(points[index]))
+            << points[index].x << " " << points[index].y;
+        seen.insert(targets[index]);
+    }
+    EXPECT_GE(seen.size(), 7u);
 }
 
 TEST_F(TreeTest, PointerEventsBubbleAndRollsDoNot) {
