@@ -113,11 +113,12 @@ void SettingsPopup::back() {
 void SettingsPopup::onLanguageChanged() {
     Utilities::setDynamicText(*_skin);
     fillTabs();
-    showTitle();
     if (_activePage) {
         _activePage->exit();
         _activePage->init();
     }
+    // After the page, which writes the frame's texts again and the title among them.
+    showTitle();
 }
 
 void SettingsPopup::doOpen() {
