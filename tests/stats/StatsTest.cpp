@@ -3,6 +3,7 @@
 #include "hud/HUD.h"
 #include "hud/bars/TopBar.h"
 #include "iso/world/WorldModel.h"
+#include "model/Model.h"
 #include "platform/display/Display.h"
 
 namespace mirel::game {
@@ -27,6 +28,12 @@ TEST_F(StatsButton, ShowsOnlyInTheHomePlaceOfTheOwnWorld) {
     world.comeHome();
     session.runFor(500ms);
     EXPECT_TRUE(button->visible());
+}
+
+TEST_F(StatsButton, FitsTheGermanLimitOfANameUnderIt) {
+    model::Model::instance().setLocale("de_DE");
+    play("tap info_btn \n expect text characterLimit_txt Max. 20 Zeichen, ohne Leerzeichen");
+    EXPECT_EQ(overflowingTexts({"characterLimit_txt", "STRING_StatWindow_Name"}), Strings());
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "iso/pathfinding/PathFinder.h"
 #include "iso/world/BuildableObject.h"
 #include "model/Model.h"
+#include "platform/display/Display.h"
+#include "platform/display/TextField.h"
 #include "support/GameTest.h"
 
 #include <sstream>
@@ -36,6 +38,21 @@ protected:
     }
 
     void play(const std::string& lines) { drive::Script(session, _output).runAll(lines); }
+
+    /// The texts of those names on the stage whose words run out of their boxes, each with what it reads.
+    static Strings overflowingTexts(const Strings& names,
+                                    const display::DisplayObject& object = display::Stage::instance()) {
+        Strings overflowing;
+        if (const auto* field = dynamic_cast<const display::TextField*>(&object)) {
+            if (contains(names, field->name()) && field->textWidth() > field->width() - 2 * display::TextField::GUTTER)
+                overflowing.push_back(field->name() + ": " + field->text());
+        } else if (const auto* container = dynamic_cast<const display::DisplayObjectContainer*>(&object)) {
+            for (const auto& child : container->children())
+                for (auto& text : overflowingTexts(names, *child))
+                    overflowing.push_back(std::move(text));
+        }
+        return overflowing;
+    }
 
     drive::Session session;
 
