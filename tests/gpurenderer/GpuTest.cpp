@@ -223,6 +223,11 @@ TEST_F(GpuTest, AKeptPictureIsPaintedOnlyWhereTheSceneChangedAndAsAWholeDrawingW
         EXPECT_EQ(shown, painted > 0) << change;
         EXPECT_LE(renderer().stats().paintedPixels, painted) << change;
         EXPECT_TRUE(picture.data == whole().data) << change;
+        // And as the calls come out drawn one after another, none left out.
+        renderer().setRetained(false);
+        EXPECT_TRUE(picture.data == drawScene().data) << change;
+        renderer().setRetained(true);
+        kept();
     }
 
     // A texture may go between being drawn and the frame being painted.
