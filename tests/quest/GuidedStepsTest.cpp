@@ -596,6 +596,36 @@ TEST_P(CurioMapAtSize, TheHintAndTheArrowLeaveTheMapReadable) {
     const Rectangle words = box("tutorial.Hint_mc.desc_txt");
     const double middle = (bubble.top() + box("tutorial.Hint_mc.progress_bg").top()) / 2;
     EXPECT_NEAR(words.y + words.height / 2, middle, bubble.height * 0.08);
+
+    // The last word stands over the result and leaves its score in sight; the bars below the screens do not
+    // keep it from the foot of the screen.
+    play(R"(tap ok_btn
+            wait 1000
+            tap sceneContainer_mc.apple
+            wait 400
+            tap sceneContainer_mc.bottle
+            wait 400
+            tap sceneContainer_mc.herb_pot
+            wait 400
+            tap sceneContainer_mc.honey_jar
+            wait 400
+            tap sceneContainer_mc.pear
+            wait 400
+            tap sceneContainer_mc.onion
+            wait 400
+            tap sceneContainer_mc.bread
+            wait 2600
+            tap sceneContainer_mc.cheese
+            wait 400
+            tap sceneContainer_mc.mushroom
+            wait 5000
+            expect window HogResultWindow
+            wait 1000
+            expect text desc_txt You found them all! Come back to the curio map whenever you like.)");
+    const auto last = drive::findShowing("tutorial.Hint_mc");
+    ASSERT_TRUE(last) << last.error();
+    EXPECT_THAT(textsUnder((*last)->getBounds(nullptr), display::Stage::instance(), *last),
+                testing::Not(testing::Contains("Total")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CurioMapAtSize,

@@ -12,6 +12,8 @@
 #include "hud/guided/HintWindow.h"
 #include "model/Model.h"
 #include "platform/display/Display.h"
+#include "shell/FrontController.h"
+#include "system/ui/ModalWindowManager.h"
 
 namespace mirel::guided {
 
@@ -73,8 +75,31 @@ void addParts(const display::DisplayObject* bar, std::vector<Rectangle>& parts) 
     }
 }
 
+/// The layer of the open window, when that window fills the whole stage with a picture of its own, as the
+/// curio hunt's screens do.
+display::DisplayObject* layerOfAFullScreenWindow() {
+    const auto* windows = shell::FrontController::instance().windowManager();
+    auto* open = windows ? windows->activeWindow() : nullptr;
+    const auto sprite = open ? open->getSprite() : nullptr;
+    const auto* window = sprite ? sprite->asContainer() : nullptr;
+    if (!window || !window->isShowing())
+        return nullptr;
+    const auto& stage = display::Stage::instance();
+    const Rectangle whole{0, 0, double(stage.stageWidth()), double(stage.stageHeight())};
+    const bool fills = std::ranges::any_of(window->children(), [&](const auto& part) {
+        return part->visible() && part->alpha() >= 1 && part->getBounds(nullptr).contains(whole);
+    });
+    return fills ? windows->sprite().get() : nullptr;
+}
+
+/// Whether the object lies below the layer, among the same parent's children.
+bool isBelow(display::DisplayObject& object, display::DisplayObject& layer) {
+    const auto* parent = object.parent();
+    return parent && parent == layer.parent() && parent->getChildIndex(object) < parent->getChildIndex(layer);
+}
+
 /// The bars that take taps: the top bar, the menu strip and the friend bar. A window's shade may dim them,
-/// but they still show.
+/// but they still show; a window that fills the stage hides those below it.
 std::vector<Rectangle> barsOnStage() {
     std::vector<Rectangle> parts;
     const hud::HUD& hud = hud::HUD::instance();
@@ -84,8 +109,11 @@ std::vector<Rectangle> barsOnStage() {
     display::DisplayObject* bars[] = {hud.topBar() ? hud.topBar()->sprite().get() : nullptr,
                                       game::ContextMenuModule::instance().container(),
                                       layers->find("friendBar_mc")};
-    for (const auto* bar : bars)
-        addParts(bar, parts);
+    display::DisplayObject* screen = layerOfAFullScreenWindow();
+    for (auto* bar : bars) {
+        if (!bar || !screen || !isBelow(*bar, *screen))
+            addParts(bar, parts);
+    }
     return parts;
 }
 
