@@ -62,8 +62,10 @@ bool PageOverlay::pop(const Value::List& arguments) {
     graphics.lineStyle(1, FRAME_GREY).beginFill(PAGE_WHITE).drawRoundRect(0, 0, width, height, 10);
     graphics.lineStyle(0, 0, 0).beginFill(BAR_GREY).drawRoundRect(1, 1, width - 2, BAR_HEIGHT, 8);
 
-    look::text(panel, "This page", 13, look::GREY, true).setPosition(14, 8);
-    look::text(panel, shownAddress(url), 13, look::GREY).setPosition(96, 8);
+    auto& owner = look::text(panel, "This page", 13, look::GREY, true);
+    owner.setPosition(14, 8);
+    // The address follows the page's name in whatever language that is written.
+    look::text(panel, shownAddress(url), 13, look::GREY).setPosition(owner.x() + owner.width() + 6, 8);
     look::text(panel, "Gems for your village", 24, look::INK, true).setPosition(28, BAR_HEIGHT + 24);
     look::text(panel, "An offer of the payments service, which the page shows over the game.", 16, look::GREY)
         .setPosition(28, BAR_HEIGHT + 66);

@@ -22,6 +22,19 @@ void collectTexts(const display::DisplayObject& object, Strings& texts) {
             collectTexts(*container->getChildAt(index), texts);
 }
 
+/// The first text field below the object whose text begins with the words.
+const display::TextField* fieldStarting(const display::DisplayObject& object, std::string_view words) {
+    if (const auto* field = dynamic_cast<const display::TextField*>(&object))
+        return field->text().starts_with(words) ? field : nullptr;
+    if (const auto* container = dynamic_cast<const display::DisplayObjectContainer*>(&object)) {
+        for (int index = 0; index < container->numChildren(); ++index) {
+            if (const auto* found = fieldStarting(*container->getChildAt(index), words))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
 TEST_F(PageOverlayTest, ShowsOneAtATimeEachAddressOnceAndCallsTheGameFunctionThatClosingNames) {
     int closings = 0;
     platform::HostPage::instance().addCallback("offerClosed", {this, [&](const Value::List&) {
@@ -53,12 +66,13 @@ TEST_F(PageOverlayTest, SpeaksTheLanguageOfTheDevice) {
         const char* language;
         const char* title;
         const char* close;
-    } cases[] = {{"en-US", "Gems for your village", "Close"},
-                 {"de-DE", "Edelsteine für dein Dorf", "Schließen"},
-                 {"de", "Edelsteine für dein Dorf", "Schließen"},
-                 {"fr-FR", "Gems for your village", "Close"}};
+        const char* page;
+    } cases[] = {{"en-US", "Gems for your village", "Close", "This page"},
+                 {"de-DE", "Edelsteine für dein Dorf", "Schließen", "Diese Seite"},
+                 {"de", "Edelsteine für dein Dorf", "Schließen", "Diese Seite"},
+                 {"fr-FR", "Gems for your village", "Close", "This page"}};
     const std::string before = platform::Device::instance().language;
-    for (const auto& [language, title, close] : cases) {
+    for (const auto& [language, title, close, page] : cases) {
         platform::Device::instance().language = language;
         PageOverlay overlay;
         ASSERT_TRUE(overlay.pop(ask("https://pay.example/adunit?app=mirel&currency=hard")));
@@ -67,6 +81,12 @@ TEST_F(PageOverlayTest, SpeaksTheLanguageOfTheDevice) {
         EXPECT_THAT(texts, testing::IsSupersetOf({title, close})) << language;
         // What the game asked for stands as it came.
         EXPECT_THAT(texts, testing::Contains("hard")) << language;
+        // The page's address stands clear of the page's name, however long the name is in that language.
+        const auto& shown = *display::Stage::instance().find(PageOverlay::NAME);
+        const auto* name = fieldStarting(shown, page);
+        const auto* address = fieldStarting(shown, "https://pay.example");
+        ASSERT_TRUE(name && address) << language;
+        EXPECT_GE(address->x(), name->x() + name->width()) << language;
         overlay.close();
     }
     platform::Device::instance().language = before;

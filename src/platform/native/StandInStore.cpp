@@ -75,7 +75,10 @@ void StandInStore::loadCatalogue() {
     if (!catalogue)
         return;
     for (const Value& row : (*catalogue)["products"].items()) {
-        _catalogue->push_back({row["id"].toText(), row["title"].toText(), row["description"].toText(),
+        // The store's own words for the product, in the device's language where the publisher gave them.
+        const Value& own = row[locale()].isMap() ? row[locale()] : row;
+        _catalogue->push_back({row["id"].toText(), own["title"].toText(row["title"].toText()),
+                               own["description"].toText(row["description"].toText()),
                                row["prices"][currencyCode()].toNumber()});
     }
 }
