@@ -272,7 +272,12 @@ void Audio::openDeviceAside(Callback<void(const Result<void>&)> onOpened) {
         return;
     quietenSoundLibrary();
     _onOpened = std::move(onOpened);
-    _opening = std::async(std::launch::async, [this] { return openPausedDevice(); });
+    _opening = std::async(std::launch::async, [this] {
+        auto device = openPausedDevice();
+        // The sound library keeps its error text per thread; a thread it did not make must give it back.
+        SDL_TLSCleanup();
+        return device;
+    });
 }
 
 void Audio::adoptOpenedDevice() {
