@@ -182,5 +182,12 @@ TEST_F(HogPlay, TheMinigameClosesOnlyItsOwnWindow) {
     EXPECT_EQ(windows.activeWindow(), open);
 }
 
+TEST_F(HogPlay, ACardOfTheMapFitsTheLongerGermanNameOfItsScene) {
+    model::Model::instance().setLocale("de_DE");
+    play(R"(call cheat.player.reward {"value": "1*q_curio"})" "\n wait 4000 \n expect window Minigame_HOG"
+         "\n expect text card_pantry_sc.title_txt Die Vorratskammer");
+    EXPECT_EQ(overflowingTexts({"title_txt", "mode_txt"}), Strings());
+}
+
 } // namespace
 } // namespace mirel::game::hog

@@ -39,10 +39,12 @@ protected:
 
     void play(const std::string& lines) { drive::Script(session, _output).runAll(lines); }
 
-    /// The texts of those names on the stage whose words run out of their boxes, each with what it reads.
+    /// The shown texts of those names on the stage whose words run out of their boxes, each with what it reads.
     static Strings overflowingTexts(const Strings& names,
                                     const display::DisplayObject& object = display::Stage::instance()) {
         Strings overflowing;
+        if (!object.visible())
+            return overflowing;
         if (const auto* field = dynamic_cast<const display::TextField*>(&object)) {
             if (contains(names, field->name()) && field->textWidth() > field->width() - 2 * display::TextField::GUTTER)
                 overflowing.push_back(field->name() + ": " + field->text());

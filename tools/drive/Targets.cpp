@@ -122,8 +122,13 @@ void describe(const DisplayObject& object, Value& list) {
     Value entry =
         Value::map({{"name", object.name()},
                     {"box", Value::list({toInt(box.x), toInt(box.y), toInt(box.width), toInt(box.height)})}});
-    if (field)
+    if (field) {
         entry.set("text", field->displayAsPassword() ? "********" : field->text());
+        // Words that run out of the box are cut off where it ends; a line may stand a little taller than its box.
+        if (field->textWidth() > field->width() - 2 * TextField::GUTTER ||
+            (field->numLines() > 1 && field->textHeight() > field->height()))
+            entry.set("overflows", true);
+    }
     if (object.alpha() < 1)
         entry.set("alpha", object.alpha());
     if (children.size() > 0)

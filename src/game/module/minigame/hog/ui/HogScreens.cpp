@@ -567,7 +567,8 @@ void HogScreens::buildMap(const std::string& selectedUid) {
 }
 
 void HogScreens::fillCard(MovieClip& card, SceneType& scene, bool sceneOpen, const std::string& selectedUid) {
-    setText(card, "title_txt", scene.getTitle());
+    // A longer name, as in German, shrinks to stay on the card.
+    hud::UIHelper::setFittedText(card.findText("title_txt"), scene.getTitle(), 4);
     setText(card, "mode_txt", modeText(scene));
     hud::loadIntoHolder(scene.getIconURN(), card.find<DisplayObjectContainer>("image_mc"));
     const std::uint32_t level = std::min<std::uint32_t>(3, toUint(scalar(scene.uid + "_mastery")));
