@@ -193,6 +193,7 @@ const Script::Verb Script::VERBS[] = {
     {"expect objects", &Script::expectObjects},
     {"expect window", &Script::expectWindow},
     {"expect text", &Script::expectText},
+    {"expect whole", &Script::expectWhole},
     {"expect picture", &Script::expectPicture},
     {"expect reply", &Script::expectReply},
     {"expect console", &Script::expectConsole},
@@ -739,6 +740,21 @@ void Script::expectText(Arguments& arguments) {
             return Failure{path + " is no text field"};
         if (const std::string text = trim(replaceAll(field->text(), "\n", " ")); text != wanted)
             return Failure{fmt::format("it reads \"{}\"", text)};
+        return {};
+    });
+}
+
+void Script::expectWhole(Arguments& arguments) {
+    const std::string path = arguments.word();
+    insist([&]() -> Result<void> {
+        const auto object = findShowing(path);
+        if (!object)
+            return object.failure();
+        const auto* field = dynamic_cast<const display::TextField*>(*object);
+        if (!field)
+            return Failure{path + " is no text field"};
+        if (runsOut(*field))
+            return Failure{fmt::format("\"{}\" runs out of its box", trim(replaceAll(field->text(), "\n", " ")))};
         return {};
     });
 }

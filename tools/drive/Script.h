@@ -89,6 +89,7 @@ private:
     void expectObjects(Arguments& arguments);
     void expectWindow(Arguments& arguments);
     void expectText(Arguments& arguments);
+    void expectWhole(Arguments& arguments);
     void expectPicture(Arguments& arguments);
     void expectReply(Arguments& arguments);
     void expectConsole(Arguments& arguments);

@@ -124,9 +124,7 @@ void describe(const DisplayObject& object, Value& list) {
                     {"box", Value::list({toInt(box.x), toInt(box.y), toInt(box.width), toInt(box.height)})}});
     if (field) {
         entry.set("text", field->displayAsPassword() ? "********" : field->text());
-        // Words that run out of the box are cut off where it ends; a line may stand a little taller than its box.
-        if (field->textWidth() > field->width() - 2 * TextField::GUTTER ||
-            (field->numLines() > 1 && field->textHeight() > field->height()))
+        if (runsOut(*field))
             entry.set("overflows", true);
     }
     if (object.alpha() < 1)
@@ -252,6 +250,12 @@ Value describeObjects() {
                 .set("rotated", buildable->isRotated());
     }
     return list;
+}
+
+bool runsOut(const TextField& field) {
+    // A line may stand a little taller than its box; a second one that falls out of it is lost.
+    return field.textWidth() > field.width() - 2 * TextField::GUTTER ||
+           (field.numLines() > 1 && field.textHeight() > field.height());
 }
 
 Value describeTree() {

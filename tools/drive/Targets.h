@@ -5,6 +5,7 @@
 
 namespace mirel::display {
 class DisplayObject;
+class TextField;
 }
 
 /// Finds what a script names, and describes what is there. A failure says why a target cannot be had now.
@@ -30,5 +31,7 @@ std::vector<Point> worldObjectPoints();
 Strings openWindows();
 Value describeObjects();
 Value describeTree();
+/// Whether words of the field run out of its box, where they are cut off.
+bool runsOut(const display::TextField& field);
 
 } // namespace mirel::drive
