@@ -55,6 +55,14 @@ protected:
         return window();
     }
 
+    /// The names that the friends page lists, in its order.
+    static std::string shownNames(const SocialWindowPageFriends& page) {
+        Strings shown;
+        for (const auto& user : page.shownUsers())
+            shown.push_back(SocialConnectionManager::instance().getPreferredName(user.get()));
+        return join(shown, ", ");
+    }
+
     static SocialWindow* window() {
         auto* manager = shell::FrontController::instance().windowManager();
         return manager ? dynamic_cast<SocialWindow*>(manager->activeWindow()) : nullptr;
@@ -138,12 +146,7 @@ TEST_F(SocialWindowTest, TheFriendsPageSearchesTheNamesOfTheNetworksShown) {
     ASSERT_TRUE(open("SOCIAL_FRIENDS"));
     auto* page = dynamic_cast<SocialWindowPageFriends*>(window()->shownPage());
     ASSERT_TRUE(page);
-    const auto names = [&] {
-        Strings shown;
-        for (const auto& user : page->shownUsers())
-            shown.push_back(SocialConnectionManager::instance().getPreferredName(user.get()));
-        return join(shown, ", ");
-    };
+    const auto names = [page] { return shownNames(*page); };
     EXPECT_EQ(names(), "Elsie Brook, Hollis, Marta Reed, OwenRoofs, Pippa Lark, Tobin Hale, "
                        "Wilhelmina Featherstonehaugh-Bramblewood");
     run("tap content.search_mc.txt_search.STRING_message \n type aR");
@@ -162,12 +165,7 @@ TEST_F(SocialWindowTest, NeighboursAreKnownAsFacebookFriendsByTheirIds) {
     ASSERT_TRUE(open("SOCIAL_FRIENDS"));
     auto* page = dynamic_cast<SocialWindowPageFriends*>(window()->shownPage());
     ASSERT_TRUE(page);
-    const auto names = [&] {
-        Strings shown;
-        for (const auto& user : page->shownUsers())
-            shown.push_back(SocialConnectionManager::instance().getPreferredName(user.get()));
-        return join(shown, ", ");
-    };
+    const auto names = [page] { return shownNames(*page); };
     // The network's lists of friends and of neighbours hold people of their own: only the ids tell them apart.
     run("tap content.socialFilters_mc.checkbox1");
     ASSERT_TRUE(game.runUntil([] { return SocialConnectionManager::instance().isLoggedIntoFacebook(); }));
