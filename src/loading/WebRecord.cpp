@@ -11,6 +11,12 @@ namespace {
 constexpr const char* MASK = "********";
 constexpr std::size_t MAX_TEXT_CHARACTERS = 4000;
 
+/// What the record keeps at most, all its entries together, and of one entry: a reply may carry a whole
+/// place, hundreds of kilobytes.
+constexpr std::size_t MAX_RECORD_BYTES = 64 * 1024;
+constexpr std::size_t MAX_ENTRY_BYTES = 16 * 1024;
+constexpr std::string_view CUT = " [...]";
+
 bool isSecretName(std::string_view name) {
     const auto lower = toLower(validUtf8(name));
     return lower.ends_with("key") ||
@@ -330,9 +336,15 @@ void WebRecord::start(std::size_t limit) {
 void WebRecord::record(const WebLoader& loader) {
     if (_limit == 0)
         return;
-    _entries.push_back(describeRequest(loader.request()) + "\r\n" + describeResponse(loader));
-    while (_entries.size() > _limit)
+    std::string entry = describeRequest(loader.request()) + "\r\n" + describeResponse(loader);
+    if (entry.size() > MAX_ENTRY_BYTES)
+        entry = validUtf8(std::string_view(entry).substr(0, MAX_ENTRY_BYTES - CUT.size())) + std::string(CUT);
+    _bytes += entry.size();
+    _entries.push_back(std::move(entry));
+    while (_entries.size() > _limit || _bytes > MAX_RECORD_BYTES) {
+        _bytes -= _entries.front().size();
         _entries.pop_front();
+    }
 }
 
 std::string WebRecord::masked(std::string_view json) {

@@ -18,6 +18,7 @@ public:
     /// The phone shells switch this off, after which `start` does nothing.
     bool ENABLE_RECORDING = true;
 
+    /// Keeps the last `limit` requests, as many of them as fit in 64 KB; an entry longer than 16 KB is cut.
     void start(std::size_t limit);
     void record(const WebLoader& loader);
 
@@ -31,6 +32,8 @@ public:
 private:
     std::size_t _limit = 0;
     std::deque<std::string> _entries;
+    /// The entries' sizes together.
+    std::size_t _bytes = 0;
 };
 
 } // namespace mirel::loading

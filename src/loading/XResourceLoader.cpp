@@ -21,6 +21,10 @@ constexpr Millis RETRY_WAITS[] = {3s, 8s};
 /// How long a failure goes on answering requests for its address.
 constexpr Millis FAILURE_KEPT = 1s;
 
+/// A sound that has not been started for so long, and is not heard, is let go with its bytes; the next
+/// request fetches it again from the device's cache.
+constexpr Millis SOUND_KEPT_UNPLAYED = 60s;
+
 /// What every load has: a result, and those who wait for it.
 class Load : public Tracked, public IStatus {
 public:
@@ -130,7 +134,10 @@ private:
             Log::warn(fmt::format("Cannot decode {}: {}", before(result().url(), "?"), decoded.error()));
             return fail("failed to decompress", XResource::DECODE_FAILED);
         }
-        forgetAfter(_kind.keptFor);
+        if (_sound)
+            forgetWhenUnplayed();
+        else
+            forgetAfter(_kind.keptFor);
         result().setComplete(std::move(*decoded), true);
     }
 
@@ -152,6 +159,15 @@ private:
             forget();
         else if (time)
             platform::setTimeout({this, forget}, *time);
+    }
+
+    void forgetWhenUnplayed() {
+        const auto look = [this, plays = _sound->plays()] {
+            if (_sound->plays() != plays || _sound->playing())
+                return forgetWhenUnplayed();
+            XResourceLoader::instance().forget(*this);
+        };
+        platform::setTimeout({this, look}, SOUND_KEPT_UNPLAYED);
     }
 
     const Kind& _kind;

@@ -158,9 +158,17 @@ std::shared_ptr<SoundChannel> Sound::play(double startMs, int loops, double volu
     if (audio.playingCount() >= Audio::MAX_CHANNELS)
         return nullptr;
     auto channel = create<SoundChannel>(shared_from_this(), startMs, loops, volume);
+    ++_plays;
     const auto lock = lockMixer();
     audio._channels.push_back(channel);
     return channel;
+}
+
+bool Sound::playing() const {
+    const auto lock = lockMixer();
+    return std::ranges::any_of(Audio::instance()._channels, [this](const auto& channel) {
+        return channel->_sound.get() == this && channel->_state == SoundChannel::State::PLAYING;
+    });
 }
 
 SoundChannel::SoundChannel(std::shared_ptr<const Sound> sound, double startMs, int loops, double volume)

@@ -33,6 +33,7 @@ public:
 
 private:
     friend class Audio;
+    friend class Sound;
     enum class State { PLAYING, ENDED, STOPPED };
 
     /// Adds the next `frames` to `output`, or only moves on when there is none.
@@ -67,6 +68,11 @@ public:
     /// In milliseconds; 0 until loaded.
     double length() const;
 
+    /// How often it was started.
+    std::size_t plays() const { return _plays; }
+    /// Whether one of its channels is still to be heard.
+    bool playing() const;
+
     /// Plays `loops` times (0 and 1 both mean once), each time from `startMs`. Null when all channels are
     /// busy.
     std::shared_ptr<SoundChannel> play(double startMs = 0, int loops = 0, double volume = 1) const;
@@ -78,6 +84,7 @@ private:
     std::string _url;
     std::unique_ptr<Samples> _samples;
     bool _failed = false;
+    mutable std::size_t _plays = 0;
 };
 
 /// The mixer. Without a device, sounds run silently on the game's clock and still end on time.

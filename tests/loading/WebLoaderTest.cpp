@@ -110,6 +110,26 @@ TEST_F(WebLoaderTest, TheRecordingHoldsNoSecret) {
     EXPECT_THAT(text, testing::Not(testing::AnyOf(HasSubstr("hush"), HasSubstr(secret))));
 }
 
+TEST_F(WebLoaderTest, TheRecordingKeepsTheNewestRequestsThatFitItsBytes) {
+    WebLoader::startRecording();
+    const auto post = [&](int number, std::size_t padding) {
+        platform::HttpRequest request(server.url() + "/flash_log");
+        request.method = "POST";
+        request.body = "n=" + std::to_string(number) + "&pad=" + std::string(padding, 'x');
+        await(create<WebLoader>(request));
+    };
+    for (int number = 0; number < 6; ++number)
+        post(number, 12'000);
+    auto text = WebRecord::instance().text();
+    EXPECT_LE(text.size(), 64u * 1024);
+    EXPECT_THAT(text, testing::AllOf(HasSubstr("n=1 "), HasSubstr("n=5 "), testing::Not(HasSubstr("n=0 "))));
+
+    post(6, 100'000);
+    text = WebRecord::instance().text();
+    EXPECT_LE(text.size(), 64u * 1024);
+    EXPECT_THAT(text, testing::AllOf(HasSubstr("n=6 "), HasSubstr("x [...]"), HasSubstr("n=4 ")));
+}
+
 TEST_F(WebLoaderTest, SecretsAreMaskedWhereverTheyStandAndTheRestIsKeptAsItIs) {
     const std::string deep = std::string(200, '[') + std::string(200, ']');
     const std::pair<std::string, std::string> cases[] = {

@@ -1,6 +1,8 @@
 #include "system/sound/SoundManager.h"
 
 #include "bake/Sounds.h"
+#include "loading/CMS.h"
+#include "loading/XResourceLoader.h"
 #include "model/Model.h"
 #include "platform/Audio.h"
 #include "platform/Files.h"
@@ -45,7 +47,8 @@ protected:
         serveContentFrom(tempDir());
         loadContent(R"({"SoundFile": [
             {"uid": "HOME", "[filelist]": "waltz reel", "loop": "true"}, {"uid": "AWAY", "[filelist]": "march"},
-            {"uid": "BIRDS", "[filelist]": "birds"}, {"uid": "LOST", "[filelist]": "lost"},
+            {"uid": "BIRDS", "[filelist]": "birds"},
+            {"uid": "BROOK", "[filelist]": "birds", "loop": "true"}, {"uid": "LOST", "[filelist]": "lost"},
             {"uid": "SND_BUTTON_CLICK", "[filelist]": "click"}]})");
         platform::Audio::instance().startRecording();
         sounds.restoreSounds();
@@ -147,6 +150,30 @@ TEST_F(Sounds, AButtonThatGetsItsSoundsTwiceClicksOnce) {
     button.dispatchEvent(display::MouseEvent(display::MouseEvent::CLICK));
     EXPECT_THAT(heardAfter(200ms), ElementsAre("click"));
     EXPECT_EQ(platform::Audio::instance().playingCount(), 1u);
+}
+
+TEST_F(Sounds, AnEffectUnplayedForAMinuteIsLetGoAndFetchedAgainWhenWanted) {
+    const auto held = [](const char* name) -> std::weak_ptr<platform::Sound> {
+        const auto address = loading::CMS::getFileUri(std::string("sound/") + name + ".mp3");
+        return loading::XResourceLoader::instance().loadSound(address)->getSound();
+    };
+    sounds.setAmbientSfx("BROOK");
+    sounds.playSound(SoundConst::BUTTON_CLICK);
+    const auto click = held("click");
+    const auto brook = held("birds");
+
+    runFor(40s);
+    sounds.playSound(SoundConst::BUTTON_CLICK);
+    runFor(70s);
+    EXPECT_EQ(held("click").lock(), click.lock()) << "played again within the minute";
+
+    runFor(60s);
+    EXPECT_TRUE(click.expired());
+    EXPECT_EQ(held("birds").lock(), brook.lock()) << "a looping sound is kept";
+    EXPECT_FALSE(brook.expired());
+
+    sounds.playSound(SoundConst::BUTTON_CLICK);
+    EXPECT_THAT(heardAfter(200ms), ElementsAre("birds", "click"));
 }
 
 } // namespace

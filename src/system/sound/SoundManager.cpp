@@ -118,8 +118,16 @@ SoundManager::Channel SoundManager::playSound(std::string_view key, double start
 
     const SoundPtr sound = load(address, std::move(loadListener));
     Channel channel = sound->play(startTime, loops, volume);
-    if (channel)
+    // An effect that was heard to its end, or stopped, needs no stopping, and its sound may be let go.
+    std::erase_if(_soundsPlaying, [](const auto& entry) { return !entry.second->playing(); });
+    if (channel) {
         _soundsPlaying[sound] = channel;
+        channel->once(SOUND_COMPLETE, this, [this, effect = std::weak_ptr(sound), ended = channel.get()] {
+            const auto newest = _soundsPlaying.find(effect.lock());
+            if (newest != _soundsPlaying.end() && newest->second.get() == ended)
+                _soundsPlaying.erase(newest);
+        });
+    }
     return channel;
 }
 

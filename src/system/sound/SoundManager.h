@@ -116,7 +116,7 @@ private:
     bool _isMusicEnabled = false;
     bool _isMusicPlaying = false;
     bool _isSoundEnabled = false;
-    /// The newest channel of each effect.
+    /// The newest channel of each effect still heard.
     std::map<SoundPtr, Channel> _soundsPlaying;
 };
 
