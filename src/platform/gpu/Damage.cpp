@@ -128,6 +128,49 @@ PixelRect Damage::boundsOf(const DrawCommand& command, const std::optional<Pixel
                         {x, y, clamped(std::ceil(right)) + 1 - x, clamped(std::ceil(bottom)) + 1 - y});
 }
 
+namespace {
+
+/// The texels that a quad samples, or none when it reaches beyond the texture's edge, where the edge texels
+/// are repeated, which the ink cells do not tell.
+std::optional<PixelRect> texelsUnder(const Quad& quad, double width, double height) {
+    float minU = INFINITY, maxU = -INFINITY, minV = INFINITY, maxV = -INFINITY;
+    for (const Vertex& vertex : quad) {
+        minU = std::min(minU, vertex.u);
+        maxU = std::max(maxU, vertex.u);
+        minV = std::min(minV, vertex.v);
+        maxV = std::max(maxV, vertex.v);
+    }
+    if (minU < -1e-5f || minV < -1e-5f || maxU > 1 + 1e-5f || maxV > 1 + 1e-5f)
+        return std::nullopt;
+    const int left = int(std::floor(minU * width));
+    const int top = int(std::floor(minV * height));
+    return PixelRect{left, top, int(std::ceil(maxU * width)) - left, int(std::ceil(maxV * height)) - top};
+}
+
+struct TargetBox {
+    float x0, y0, x1, y1;
+};
+
+/// The box on the target of the part of a parallelogram quad between those fractions across and down it.
+TargetBox targetBox(const Quad& quad, double across0, double across1, double down0,
+                    double down1) {
+    const auto& [topLeft, topRight, bottomLeft, bottomRight] = quad;
+    TargetBox box{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (const double across : {across0, across1}) {
+        for (const double down : {down0, down1}) {
+            const auto x = float(topLeft.x + across * (topRight.x - topLeft.x) + down * (bottomLeft.x - topLeft.x));
+            const auto y = float(topLeft.y + across * (topRight.y - topLeft.y) + down * (bottomLeft.y - topLeft.y));
+            box.x0 = std::min(box.x0, x);
+            box.y0 = std::min(box.y0, y);
+            box.x1 = std::max(box.x1, x);
+            box.y1 = std::max(box.y1, y);
+        }
+    }
+    return box;
+}
+
+} // namespace
+
 PixelRect Damage::inkedBoundsOf(const DrawCommand& command, const PixelRect& bounds) {
     const BaseTexture* texture = command.texture;
     // A transparent texel leaves the target as it was in these modes; darkening, masking and copying do not.
@@ -159,20 +202,10 @@ PixelRect Damage::inkedBoundsOf(const DrawCommand& command, const PixelRect& bou
     if (std::abs(determinant) < 1e-6 || acrossPixels < 1e-3 || downPixels < 1e-3)
         return bounds;
 
-    // Beyond the texture's edge its edge texels are repeated, which the cells do not tell.
-    float minU = INFINITY, maxU = -INFINITY, minV = INFINITY, maxV = -INFINITY;
-    for (const Vertex& vertex : command.quad) {
-        minU = std::min(minU, vertex.u);
-        maxU = std::max(maxU, vertex.u);
-        minV = std::min(minV, vertex.v);
-        maxV = std::max(maxV, vertex.v);
-    }
-    if (minU < -1e-5f || minV < -1e-5f || maxU > 1 + 1e-5f || maxV > 1 + 1e-5f)
+    const auto texels = texelsUnder(command.quad, width, height);
+    if (!texels)
         return bounds;
-    const int left = int(std::floor(minU * width));
-    const int top = int(std::floor(minV * height));
-    const auto ink = texture->inkWithin(
-        {left, top, int(std::ceil(maxU * width)) - left, int(std::ceil(maxV * height)) - top});
+    const auto ink = texture->inkWithin(*texels);
     if (!ink)
         return bounds;
     if (isEmpty(*ink))
@@ -194,7 +227,7 @@ PixelRect Damage::inkedBoundsOf(const DrawCommand& command, const PixelRect& bou
     const double inkRight = ink->x + ink->width + CELL;
     const double inkBottom = ink->y + ink->height + CELL;
 
-    // The ink's box in the quad's own terms, how far across and down, then its corners on the target.
+    // The ink's box in the quad's own terms, how far across and down.
     double across0 = 1, across1 = 0, down0 = 1, down1 = 0;
     for (const auto& [texelX, texelY] : {std::pair{inkLeft, inkTop}, std::pair{inkRight, inkTop},
                                          std::pair{inkLeft, inkBottom}, std::pair{inkRight, inkBottom}}) {
@@ -207,17 +240,7 @@ PixelRect Damage::inkedBoundsOf(const DrawCommand& command, const PixelRect& bou
         down0 = std::min(down0, down);
         down1 = std::max(down1, down);
     }
-    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    for (const double across : {across0, across1}) {
-        for (const double down : {down0, down1}) {
-            const auto x = float(topLeft.x + across * (topRight.x - topLeft.x) + down * (bottomLeft.x - topLeft.x));
-            const auto y = float(topLeft.y + across * (topRight.y - topLeft.y) + down * (bottomLeft.y - topLeft.y));
-            x0 = std::min(x0, x);
-            y0 = std::min(y0, y);
-            x1 = std::max(x1, x);
-            y1 = std::max(y1, y);
-        }
-    }
+    const auto [x0, y0, x1, y1] = targetBox(command.quad, across0, across1, down0, down1);
     const int x = int(std::floor(x0)) - margin;
     const int y = int(std::floor(y0)) - margin;
     return intersection(bounds, {x, y, int(std::ceil(x1)) + margin - x, int(std::ceil(y1)) + margin - y});
