@@ -1,4 +1,5 @@
 #include "../iso/VillageTest.h"
+#include "foundation/Log.h"
 #include "game/module/ads/AdIntegrationModule.h"
 #include "platform/HostPage.h"
 #include "platform/display/Display.h"
@@ -92,7 +93,12 @@ TEST_F(AdIntegration, WithoutAHostPageOnlyALogLineIsLeft) {
     startWith(R"({"uid": "first_tap", "tags": ["@AD_INTEGRATION"], "conditions": ["1*clicks"], "meta": "country:us"})");
     platform::HostPage::instance().attach({});
     tap();
-    EXPECT_TRUE(game.takeErrors("showMonetizationOverlay failed due to EI not available"));
+    // A device without a host page is a normal one: a warning, no error.
+    EXPECT_FALSE(game.takeErrors("showMonetizationOverlay"));
+    EXPECT_TRUE(std::ranges::any_of(Log::getAllLogEntries(), [](const LogEntry& entry) {
+        return entry.type == Log::WARN &&
+               contains(entry.message, "showMonetizationOverlay failed due to EI not available");
+    }));
 }
 
 TEST_F(AdIntegration, TheAddressEncodesItsValuesAndNamesNoUserWithoutAViewer) {

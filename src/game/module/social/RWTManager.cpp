@@ -145,8 +145,9 @@ void RWTManager::showMonetizationOverlay(const std::string& url, const std::stri
                                          const std::string& htmlClassCSS,
                                          const std::string& closeButtonClassCSS,
                                          const std::string& closeButtonCallback) {
+    // Phones and tablets have no host page and so never show this overlay: a normal state, not a failure.
     if (!pageAvailable())
-        return Log::error("showMonetizationOverlay failed due to EI not available");
+        return Log::warn("showMonetizationOverlay failed due to EI not available");
 
     Value options = Value::map();
     if (!htmlClassCSS.empty())
