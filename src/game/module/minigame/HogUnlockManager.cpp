@@ -2,6 +2,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/Log.h"
+#include "foundation/Utilities.h"
 #include "game/module/minigame/HogLeaderboardCreator.h"
 #include "game/module/minigame/HogRows.h"
 #include "game/module/social/AllyLeaderboardItem.h"
@@ -85,6 +86,8 @@ void PopupHogUnlock::fill() {
         return;
     auto& front = FrontController::instance();
     const hog::SceneType* scene = front.getSceneCodec() ? &front.getSceneCodec()->getSceneType(_uid) : nullptr;
+    // The skin's own words: what the popup says and its button's label.
+    Utilities::setDynamicText(*_skin, true);
     if (auto* title = _skin->findText("title_txt"))
         title->setHtmlText(hud::textOf("HOG_UNLOCK_POPUP_TITLE"));
     if (auto* name = _skin->findText("sceneName_txt"); name && scene)
