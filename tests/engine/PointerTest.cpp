@@ -132,6 +132,17 @@ TEST_F(Pointer, ATouchThatBeginsOnTheInterfaceNeitherPansNorTaps) {
     EXPECT_NE(cameraTile(), before);
 }
 
+TEST_F(Pointer, ATouchJustBelowTheInterfaceReachesTheWorld) {
+    // A finger's point falls between pixels; the panel ends half a pixel below the ground point.
+    auto& panel = LayerManager::UI().addNew<display::Sprite>();
+    panel.graphics().beginFill(0).drawRect(GROUND.x - 20, GROUND.y - 40, 40, 40.5);
+
+    drag(GROUND + Point(0, 0.3), {});
+    EXPECT_THAT(takeCommands(), IsEmpty()) << "on the panel";
+    drag(GROUND + Point(0, 0.8), {});
+    EXPECT_THAT(takeCommands(), ElementsAre(StartsWith("click_terrain"))) << "below it";
+}
+
 TEST_F(Pointer, APinchZoomsAndItsLastLiftIsNoTap) {
     const Point second = GROUND + Point(100, 0);
     const Point spread = second + Point(60, 0);

@@ -171,8 +171,9 @@ void Layout::allowGestures() {
 }
 
 bool Layout::isTouchingUI() {
-    const bool touching = LayerManager::LOADING().numChildren() > 0 ||
-                          isOnInterface({_cursorPoint.x, std::trunc(_cursorPoint.y)});
+    // The very point that the interface is hit at: a finger's point between pixels, just below a panel, is
+    // the world's, not lost to both.
+    const bool touching = LayerManager::LOADING().numChildren() > 0 || isOnInterface(_cursorPoint);
     setPanningEnabled(!touching);
     return touching;
 }
