@@ -112,6 +112,10 @@ bool NativeBridge::hasStore() const {
     return _monetizationManager && !dynamic_cast<const MonetizationManagerDummy*>(_monetizationManager.get());
 }
 
+bool NativeBridge::hasNotifications() const {
+    return _notificationsManager && !dynamic_cast<const NotificationsManagerDummy*>(_notificationsManager.get());
+}
+
 void NativeBridge::setMonetizationManager(std::shared_ptr<IMonetizationManager> manager) {
     _monetizationManager = std::move(manager);
 }

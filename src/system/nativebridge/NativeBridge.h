@@ -20,6 +20,8 @@ public:
     /// Whether a shell installed a store: the do-nothing manager sells nothing, as on the desktop.
     bool hasStore() const;
     void setNotificationsManager(std::shared_ptr<INotificationsManager> manager);
+    /// Whether a shell installed notifications: the do-nothing manager sends none, as on the desktop.
+    bool hasNotifications() const;
     void setTapjoyManager(std::shared_ptr<ITapJoyManager> manager);
 
     /// These two refuse to be emptied.

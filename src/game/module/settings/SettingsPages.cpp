@@ -91,6 +91,11 @@ void showBrowserError() {
 }
 
 void SettingsPage::init() {
+    // A switch that would change nothing is no switch to show.
+    if (!NativeBridge::instance().hasNotifications()) {
+        for (const char* notifications : {"notifications_mc", "onOff_notifications_btn"})
+            _skin.removeChild(_skin.find(notifications));
+    }
     for (const Switch& setting : SWITCHES) {
         if (auto* button = _skin.findClip(setting.button)) {
             button->gotoAndStop(setting.isOn() ? "On" : "Off");
