@@ -24,6 +24,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <set>
 #include <thread>
 
@@ -99,6 +100,17 @@ double gpuLibrariesMegabytes() {
             kilobytes += std::stod(line.substr(4));
     }
     return kilobytes / 1024;
+}
+
+/// The allocator's blocks in use, on every heap and in pages of their own; beside resident memory it tells
+/// what is live from pages that the heaps keep between blocks.
+double heapInUseMegabytes() {
+#ifdef __GLIBC__
+    const struct mallinfo2 heap = mallinfo2();
+    return double(heap.uordblks + heap.hblkhd) / (1024 * 1024);
+#else
+    return 0;
+#endif
 }
 
 double textureMegabytes() {
@@ -433,6 +445,7 @@ void playHour(benchmark::State& state) {
         state.counters["rssStartPeakMB"] = megabytes("VmHWM:");
         std::ofstream("/proc/self/clear_refs") << "5";
         const double before = megabytes("VmRSS:");
+        const double heapBefore = heapInUseMegabytes();
         const double texturesBefore = textureMegabytes();
         for (int i = 1; i <= 60; ++i) {
             minute();
@@ -446,6 +459,8 @@ void playHour(benchmark::State& state) {
         state.counters["rssBeforeMB"] = before;
         state.counters["rssAfterMB"] = megabytes("VmRSS:");
         state.counters["growthMB"] = megabytes("VmRSS:") - before;
+        state.counters["heapInUseBeforeMB"] = heapBefore;
+        state.counters["heapGrowthMB"] = heapInUseMegabytes() - heapBefore;
         state.counters["texturesBeforeMB"] = texturesBefore;
         state.counters["texturesAfterMB"] = textureMegabytes();
         state.counters["gpuCodeMB"] = gpuLibrariesMegabytes();

@@ -8,6 +8,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/SvgArt.h"
+#include "platform/movie/Movie.h"
 
 #include <chrono>
 #include <cmath>
@@ -245,7 +246,9 @@ void RasterCache::beginDraw() {
     }
     // A drawing whose pictures are kept, or forgotten, needs its parsed document only to paint again.
     const std::size_t documents = SvgArt::forgetDocumentsUnpaintedSince(oldest);
-    const bool freed = !forgotten.empty() || documents > 0;
+    // So does a movie, to make clips that it has not been asked for meanwhile.
+    const std::size_t movies = Movie::forgetReadUnaskedSince(oldest);
+    const bool freed = !forgotten.empty() || documents > 0 || movies > 0;
     forgotten.clear();
 #ifdef __GLIBC__
     // Under a software GPU the pictures' pixels were on the heap, and their pages stay resident until told.

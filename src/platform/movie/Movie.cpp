@@ -2,6 +2,7 @@
 
 #include "base/Warnings.h"
 #include "platform/Codecs.h"
+#include "platform/Time.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Canvas.h"
 #include "platform/display/SvgArt.h"
@@ -47,6 +48,15 @@ public:
     void add(const MovieDigest& digest, std::shared_ptr<const Movie> movie) {
         const std::scoped_lock lock(_mutex);
         _movies.emplace(digest, std::move(movie));
+    }
+    /// Reading a movie may look here for another one, so the movies are locked one by one, after this.
+    std::vector<std::shared_ptr<const Movie>> all() {
+        const std::scoped_lock lock(_mutex);
+        std::vector<std::shared_ptr<const Movie>> movies;
+        movies.reserve(_movies.size());
+        for (const auto& [digest, movie] : _movies)
+            movies.push_back(movie);
+        return movies;
     }
 
 private:
@@ -144,9 +154,10 @@ Value Movie::outline() const {
 }
 
 void Movie::readIfUnread() const {
+    _lastAsked = platform::Time::uptimeMs();
     if (_unread.empty())
         return;
-    const std::string bytes = std::exchange(_unread, {});
+    std::string bytes = std::exchange(_unread, {});
     try {
         auto document = parseJson(bytes);
         if (!document)
@@ -158,9 +169,32 @@ void Movie::readIfUnread() const {
         for (const auto& [name, definition] : unbuilt->document["symbols"].members())
             unbuilt->names[unbuilt->reader.fullName(name)] = name;
         _unbuilt = std::move(unbuilt);
+        _read = std::move(bytes);
     } catch (const MovieError& error) {
         warn(fmt::format("The movie {} cannot be read: {}", _package, error.what()));
     }
+}
+
+bool Movie::forgetIfUnaskedSince(double uptimeMs) const {
+    if (_read.empty() || _lastAsked >= uptimeMs)
+        return false;
+    _unread = std::exchange(_read, {});
+    _unbuilt.reset();
+    _root.reset();
+    for (auto& [name, symbol] : _symbols)
+        symbol = nullptr;
+    for (auto& [name, bitmap] : _bitmaps)
+        bitmap = nullptr;
+    return true;
+}
+
+std::size_t Movie::forgetReadUnaskedSince(double uptimeMs) {
+    std::size_t forgotten = 0;
+    for (const auto& movie : readMovies().all()) {
+        const std::scoped_lock lock(movie->_reading);
+        forgotten += movie->forgetIfUnaskedSince(uptimeMs) ? 1 : 0;
+    }
+    return forgotten;
 }
 
 std::string Movie::digestOf(std::string_view bytes) {

@@ -33,6 +33,10 @@ public:
     /// is first asked for, and each of its symbols is built when it is first asked for: most of the
     /// movies and symbols are never shown in a run. Any other movie is read whole at once.
     static void trustChecked(std::string_view list);
+    /// A checked movie that was read goes back to its bytes once nothing of it has been asked for since
+    /// `uptimeMs`, and is read again when next asked: its clips and pictures do not need what was read.
+    /// Answers how many went back.
+    static std::size_t forgetReadUnaskedSince(double uptimeMs);
 
     const std::string& package() const { return _package; }
 
@@ -53,8 +57,10 @@ private:
     struct Unbuilt;
 
     static std::shared_ptr<const Movie> unread(std::string_view bytes, const Value& outline);
-    /// With `_reading` held.
+    /// With `_reading` held; the uptime of the last question too.
     void readIfUnread() const;
+    /// With `_reading` held.
+    bool forgetIfUnaskedSince(double uptimeMs) const;
     std::shared_ptr<const Symbol> symbolNamed(std::string_view fullName) const;
 
     std::string _package;
@@ -62,8 +68,10 @@ private:
     /// Null for a symbol or bitmap that is made when first asked for.
     mutable OrderedMap<std::shared_ptr<const Symbol>> _symbols;
     mutable OrderedMap<std::shared_ptr<BitmapData>> _bitmaps;
-    /// The bytes of a checked movie until it is read.
+    /// The bytes of a checked movie until it is read, and after that those to read it again from.
     mutable std::string _unread;
+    mutable std::string _read;
+    mutable double _lastAsked = 0;
     mutable std::shared_ptr<Unbuilt> _unbuilt;
     mutable std::mutex _reading;
 };

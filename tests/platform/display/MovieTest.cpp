@@ -219,6 +219,49 @@ TEST_F(MovieTest, AMovieThatTheBakerCheckedIsReadWhenItIsFirstUsed) {
     EXPECT_THAT(Movie::parse(changed).error(), testing::HasSubstr("unknown symbol"));
 }
 
+TEST_F(MovieTest, ACheckedMovieLongUnaskedGoesBackToItsBytesAndIsReadWholeAgain) {
+    const std::string dot = platform::base64Encode(platform::encodePng({2, 1, 0x8000FF00}));
+    const std::string bytes = R"({"package": "kept", "bitmaps": {"Dot": ")" + dot + R"("}, "symbols": {
+        "Sign_mc": {"states": ["up", "down"], "children": [{"rect": [24, 10], "fill": "#603010"},
+            {"name": "label_txt", "text": "Pears", "size": [24, 10]}]}}})";
+    Movie::trustChecked(toJson(Value::map({{Movie::digestOf(bytes),
+                                            Value::map({{"package", "kept"},
+                                                        {"symbols", Value(Strings{"kept.Sign_mc"})},
+                                                        {"bitmaps", Value(Strings{"kept.Dot"})}})}})));
+    const auto movie = Movie::parse(bytes);
+    ASSERT_TRUE(movie);
+    const auto before = (*movie)->createClip("kept.Sign_mc");
+    ASSERT_TRUE(before);
+    const auto after = [] {
+        platform::Time::advance(std::chrono::seconds(1));
+        return platform::Time::uptimeMs();
+    };
+
+    // Asked for since the moment, it stays read; not since, it goes, and once only.
+    const double asked = platform::Time::uptimeMs();
+    after();
+    Movie::forgetReadUnaskedSince(asked);
+    EXPECT_EQ(Movie::forgetReadUnaskedSince(asked), 0u);
+    EXPECT_GE(Movie::forgetReadUnaskedSince(after()), 1u);
+    EXPECT_EQ(Movie::forgetReadUnaskedSince(after()), 0u);
+
+    // What was made of it does not need it; what is made anew is the same.
+    EXPECT_EQ(before->findText("label_txt")->text(), "Pears");
+    const auto again = (*movie)->createClip("kept.Sign_mc");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->localBounds(), before->localBounds());
+    EXPECT_EQ(again->totalFrames(), 2);
+    EXPECT_EQ(again->findText("label_txt")->text(), "Pears");
+    EXPECT_EQ(Movie::forgetReadUnaskedSince(after()), 1u);
+    EXPECT_EQ((*movie)->createBitmapData("kept.Dot")->getPixel32(1, 0), 0x8000FF00);
+    EXPECT_TRUE((*movie)->exports("kept.Sign_mc"));
+    EXPECT_EQ(Movie::forgetReadUnaskedSince(after()), 1u);
+
+    // A movie read whole at once has no bytes to go back to.
+    ASSERT_TRUE(Movie::parse(R"({"package": "whole", "symbols": {"A_mc": {"children": [{"area": [2, 2]}]}}})"));
+    EXPECT_EQ(Movie::forgetReadUnaskedSince(after()), 0u);
+}
+
 TEST_F(MovieTest, BundlingMakesAMovieSelfContained) {
     const auto write = [&](const std::string& name, std::string_view bytes) {
         ASSERT_TRUE(platform::writeFile(tempDir() + "/" + name, bytes, platform::Durability::DISPOSABLE));
