@@ -66,6 +66,13 @@ void UIHelper::makeTextFit(TextField* field, double margin) {
         makeTextFit(*field, margin);
 }
 
+void UIHelper::fitAsTyped(TextField* field, double margin) {
+    if (!field)
+        return;
+    makeTextFit(*field, margin);
+    field->addEventListener(Event::CHANGE, field, [field, margin] { makeTextFit(*field, margin); });
+}
+
 void UIHelper::setFittedText(TextField* field, std::string_view html, double margin) {
     if (!field)
         return;

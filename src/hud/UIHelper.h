@@ -23,6 +23,10 @@ namespace mirel::hud::UIHelper {
 void makeTextFit(display::TextField& field, double margin = 10);
 void makeTextFit(display::TextField* field, double margin = 10);
 
+/// Keeps what is typed into an input field, such as a name as long as it may be, whole in its box: the text is
+/// fitted now and after each edit, rather than scrolled out of sight at its start.
+void fitAsTyped(display::TextField* field, double margin = 10);
+
 /// Sets the HTML text and makes it fit.
 void setFittedText(display::TextField* field, std::string_view html, double margin = 10);
 

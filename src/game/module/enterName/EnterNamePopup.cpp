@@ -65,6 +65,7 @@ void EnterNamePopup::setUpInput() {
     _previousName = trim(_input->text());
 
     _input->setMaxChars(nameLimit());
+    hud::UIHelper::fitAsTyped(_input);
     hud::UIHelper::setFittedText(
         _sprite->findText("enterName_mc.STRING_EnterName_charLimit"),
         hud::stringOf("EnterName_charLimit").format({{"amount", double(nameLimit())}}));

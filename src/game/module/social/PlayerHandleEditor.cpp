@@ -1,5 +1,6 @@
 #include "foundation/Log.h"
 #include "game/module/social/SocialConnectionManager.h"
+#include "hud/UIHelper.h"
 #include "model/Model.h"
 #include "model/content/ConstantCodec.h"
 #include "model/content/StringList.h"
@@ -35,6 +36,7 @@ void SocialConnectionManager::registerPIDChange(const std::shared_ptr<display::T
         _pidInputText->setMultiline(false);
         _pidInputText->setWordWrap(false);
         _pidInputText->setMaxChars(limit);
+        hud::UIHelper::fitAsTyped(_pidInputText.get());
         _pidInputText->once(display::DisplayEvent::FOCUS_IN, this, &SocialConnectionManager::onTextfieldFocus);
         _pidInputText->addEventListener(display::KeyboardEvent::KEY_DOWN, this,
                                         &SocialConnectionManager::onInputFieldKey);

@@ -53,6 +53,7 @@ void StatsWindow::onSkin(const std::shared_ptr<DisplayObject>& skin) {
     _counter = _skin->findText("characterLimit_txt");
     if (_name)
         _name->setText(player().getName());
+    hud::UIHelper::fitAsTyped(_name);
     showTexts();
     _skin->addEventListener(KeyboardEvent::KEY_DOWN, this, &StatsWindow::onKeyDown);
     model::Model::instance().localization().addEventListener(Event::CHANGE, this, &StatsWindow::showTexts);
@@ -69,8 +70,10 @@ void StatsWindow::showTexts() {
 }
 
 void StatsWindow::showTitle(std::string_view name) {
-    if (auto* title = _skin->findText("title_txt"))
-        title->setHtmlText(hud::stringOf("StatWindow_PlayersTownInfo").format({{"name", literal(name)}}));
+    // A long name shrinks the title to stay on its ribbon.
+    hud::UIHelper::setFittedName(_skin->findText("title_txt"), name, [](std::string_view shown) {
+        return hud::stringOf("StatWindow_PlayersTownInfo").format({{"name", literal(shown)}});
+    });
 }
 
 void StatsWindow::onKeyDown(KeyboardEvent& key) {

@@ -86,6 +86,7 @@ void TutorialHelper::askForName(std::string_view textKey) {
     field->setText(hud::stringOf(textKey).toNonHTMLString());
     field->setTextColor(0x999999);
     field->setRestrict("^ \"'áéíóúñÁÉÍÓÚÑ`~@.\\-/#$%()=?¡¿,&|°!>;:_");
+    hud::UIHelper::fitAsTyped(field);
     Stage::instance().setFocus(field);
     field->setSelection(0, 0);
     field->addEventListener(MouseEvent::CLICK, this, &TutorialHelper::onNameInput);
