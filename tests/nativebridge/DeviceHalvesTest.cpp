@@ -4,6 +4,7 @@
 #include "platform/ExtensionContext.h"
 #include "platform/native/AnalyticsHalf.h"
 #include "platform/native/AppStoreHalf.h"
+#include "platform/native/DeviceLook.h"
 #include "platform/native/DeviceServicesHalf.h"
 #include "platform/native/StandInStore.h"
 #include "platform/Codecs.h"
@@ -33,6 +34,35 @@ protected:
         return heard;
     }
 };
+
+// The device draws its own panels for two pixels to the point. A phone of more pixels shows them larger, so that
+// they keep their share of the screen and their buttons their size under a finger; a tablet of two pixels to the
+// point, and a smaller screen, show them as drawn.
+TEST_F(DeviceHalvesTest, TheDevicesOwnPanelsKeepTheirShareOfAPhoneOfManyPixels) {
+    namespace look = platform::native::look;
+    struct Screen {
+        int width, height;
+        double panelHeight;
+    };
+    constexpr Screen SCREENS[] = {{1334, 750, 230}, {2400, 1080, 230 * 1080 / 750.0}, {1080, 2400, 230 * 1080 / 750.0},
+                                  {2048, 1536, 230}, {1024, 768, 230}};
+    auto& stage = display::Stage::instance();
+    for (const Screen& screen : SCREENS) {
+        SCOPED_TRACE(testing::Message() << screen.width << "x" << screen.height);
+        stage.resize(screen.width, screen.height);
+        const auto shade = look::shade("alert");
+        stage.addChild(shade);
+        const auto box = look::panel(*shade, 460, 230).getBounds(&stage);
+        EXPECT_NEAR(box.height, screen.panelHeight, 2);
+        EXPECT_NEAR(box.x + box.width / 2, screen.width / 2.0, 1) << "in the middle";
+        EXPECT_NEAR(box.y + box.height / 2, screen.height / 2.0, 1);
+
+        const auto sheet = look::panel(*shade, 560, 250, look::Place::FOOT).getBounds(&stage);
+        EXPECT_NEAR(sheet.y + sheet.height, screen.height + 16 * screen.panelHeight / 230, 2)
+            << "a sheet's rounded foot stands below the edge";
+        stage.removeChild(shade);
+    }
+}
 
 TEST_F(DeviceHalvesTest, TheMemoryCardReportsItsChangesAndAMockAlwaysReadsGone) {
     platform::Device::instance().manufacturer = "Mirel Android";

@@ -76,8 +76,7 @@ Value OfferWallHalf::showOffers(ExtensionContext& context, const NativeArguments
     }
     auto& stage = Stage::instance();
     _wall = look::shade(WALL_NAME);
-    auto& panel = look::panel(*_wall, (stage.stageWidth() - WALL_WIDTH) / 2, (stage.stageHeight() - WALL_HEIGHT) / 2,
-                              WALL_WIDTH, WALL_HEIGHT);
+    auto& panel = look::panel(*_wall, WALL_WIDTH, WALL_HEIGHT);
     look::text(panel, "Earn gems with offers", 24, look::INK, true).setPosition(24, 40);
     double y = 100;
     for (const Offer& offer : OFFERS) {
@@ -150,7 +149,7 @@ Value BannerAdsHalf::showZone(ExtensionContext&, const NativeArguments& argument
         if (_interstitial)
             return {};
         _interstitial = look::shade(INTERSTITIAL_NAME);
-        auto& panel = look::panel(*_interstitial, (stage.stageWidth() - 520) / 2, (stage.stageHeight() - 300) / 2, 520, 300);
+        auto& panel = look::panel(*_interstitial, 520, 300);
         look::text(panel, "Advertisement", 24, look::INK, true).setPosition(24, 40);
         look::text(panel, "A word from a sponsor of this device.", 17, look::GREY).setPosition(24, 90);
         look::button(panel, "close_btn", "Close ad", true, (520 - look::BUTTON_WIDTH) / 2, 300 - look::BUTTON_HEIGHT - 24)
@@ -163,7 +162,6 @@ Value BannerAdsHalf::showZone(ExtensionContext&, const NativeArguments& argument
     ++bannersShown;
     _banner = look::advert(BANNER_NAME, fmt::format(fmt::runtime(look::words("Banner {}: gardening tools for every season")), bannersShown),
                            BANNER_WIDTH, BANNER_HEIGHT);
-    _banner->setPosition((stage.stageWidth() - BANNER_WIDTH) / 2, stage.stageHeight() - BANNER_HEIGHT - 4);
     stage.addChild(_banner);
     return {};
 }

@@ -62,8 +62,7 @@ Value AnalyticsHalf::showReferralStore(ExtensionContext&, const NativeArguments&
     closeReferralStore();
     auto& stage = Stage::instance();
     _store = look::shade(STORE_NAME);
-    auto& panel = look::panel(*_store, (stage.stageWidth() - STORE_WIDTH) / 2, (stage.stageHeight() - STORE_HEIGHT) / 2,
-                              STORE_WIDTH, STORE_HEIGHT);
+    auto& panel = look::panel(*_store, STORE_WIDTH, STORE_HEIGHT);
     referralStoreUrl = nativeValue(arguments, 2).toText();
     look::text(panel, "More games", 22, look::INK, true).setPosition(24, 44);
     auto& address = panel.addNew<TextField>();

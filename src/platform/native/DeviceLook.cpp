@@ -58,10 +58,24 @@ std::shared_ptr<Sprite> shade(const std::string& name) {
     return sprite;
 }
 
-Sprite& panel(Sprite& shade, double x, double y, double width, double height) {
+double scale() {
+    const auto& stage = Stage::instance();
+    const double shortSide = std::min(stage.stageWidth(), stage.stageHeight());
+    const double longSide = std::max(stage.stageWidth(), stage.stageHeight());
+    const bool tablet = longSide < 1.5 * shortSide;
+    return std::max(1.0, shortSide / (tablet ? 1536.0 : 750.0));
+}
+
+Sprite& panel(Sprite& shade, double width, double height, Place place) {
+    const auto& stage = Stage::instance();
+    const double scaled = scale();
     auto& panel = shade.addNew<Sprite>();
     panel.setName("panel");
-    panel.setPosition(x, y);
+    panel.setScale(scaled);
+    // A sheet's lower corners stand below the screen's edge.
+    panel.setPosition((stage.stageWidth() - width * scaled) / 2,
+                      place == Place::FOOT ? stage.stageHeight() - (height - 16) * scaled
+                                           : (stage.stageHeight() - height * scaled) / 2);
     panel.graphics().lineStyle(1, 0xC7C7CC).beginFill(PANEL).drawRoundRect(0, 0, width, height, 32);
     text(panel, "This device", 14, GREY).setPosition(24, 16);
     return panel;
@@ -83,6 +97,10 @@ std::shared_ptr<Sprite> advert(const std::string& name, std::string_view words, 
     text(*ad, "Ad", 12, GREY).setPosition(8, 4);
     auto& line = text(*ad, words, 16, INK);
     line.setPosition(40, (height - line.height()) / 2);
+    const auto& stage = Stage::instance();
+    const double scaled = scale();
+    ad->setScale(scaled);
+    ad->setPosition((stage.stageWidth() - width * scaled) / 2, stage.stageHeight() - (height + 4) * scaled);
     return ad;
 }
 

@@ -22,9 +22,18 @@ inline constexpr std::uint32_t BLUE = 0x0A66D8;
 inline constexpr double BUTTON_WIDTH = 220;
 inline constexpr double BUTTON_HEIGHT = 52;
 
-/// A sprite over the whole stage whose shade keeps the game from taps, and a rounded panel on it.
+/// How much larger than they are drawn the device's screens show. They are drawn for two pixels to the point, on
+/// a phone 375 points across its short side or a tablet 768: a phone of more pixels draws them larger, so that
+/// their words read and their buttons take a finger as on any other.
+double scale();
+
+/// Where a panel of the device stands: in the middle of the screen, or risen from its foot as a sheet.
+enum class Place { MIDDLE, FOOT };
+
+/// A sprite over the whole stage whose shade keeps the game from taps, and a rounded panel on it, of that size
+/// before `scale`.
 std::shared_ptr<display::Sprite> shade(const std::string& name);
-display::Sprite& panel(display::Sprite& shade, double x, double y, double width, double height);
+display::Sprite& panel(display::Sprite& shade, double width, double height, Place place = Place::MIDDLE);
 
 /// What the device, or the page around the game, says by itself, in the device's language as its own screens
 /// speak it: German on a German device, and the English as it stands otherwise or for words it does not know.
@@ -33,7 +42,7 @@ std::string words(std::string_view english);
 /// Its words as `words` gives them.
 display::TextField& text(display::Sprite& parent, std::string_view words, double size, std::uint32_t color,
                          bool bold = false);
-/// An advertisement of the device's ad network, marked as one, that the caller places.
+/// An advertisement of the device's ad network, marked as one, standing at the foot of the screen.
 std::shared_ptr<display::Sprite> advert(const std::string& name, std::string_view words, double width, double height);
 
 display::Sprite& button(display::Sprite& parent, std::string name, std::string_view label, bool filled, double x,

@@ -132,8 +132,7 @@ Value DeviceServicesHalf::showNativePopup(ExtensionContext&, const NativeArgumen
     closeAlert();
     auto& stage = Stage::instance();
     _alert = look::shade(ALERT_NAME);
-    auto& panel = look::panel(*_alert, (stage.stageWidth() - ALERT_WIDTH) / 2, (stage.stageHeight() - ALERT_HEIGHT) / 2,
-                              ALERT_WIDTH, ALERT_HEIGHT);
+    auto& panel = look::panel(*_alert, ALERT_WIDTH, ALERT_HEIGHT);
     alertTitle = nativeValue(arguments, 0).toText();
     auto& title = look::text(panel, alertTitle, 22, look::INK, true);
     title.setName("title_txt");

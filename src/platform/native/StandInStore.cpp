@@ -170,8 +170,7 @@ bool StandInStore::answerSheet(SheetAnswer answer) {
 void StandInStore::showSheet(const StoreProduct& product) {
     auto& stage = Stage::instance();
     _sheet = look::shade(SHEET_NAME);
-    auto& panel = look::panel(*_sheet, (stage.stageWidth() - SHEET_WIDTH) / 2, stage.stageHeight() - SHEET_HEIGHT + 16,
-                              SHEET_WIDTH, SHEET_HEIGHT);
+    auto& panel = look::panel(*_sheet, SHEET_WIDTH, SHEET_HEIGHT, look::Place::FOOT);
     auto& title = look::text(panel, product.title, 24, look::INK, true);
     title.setName("title_txt");
     title.setPosition(24, 44);
