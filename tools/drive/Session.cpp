@@ -14,6 +14,7 @@
 #include "platform/Http.h"
 #include "platform/LocalConnection.h"
 #include "platform/Random.h"
+#include "platform/Signing.h"
 #include "platform/Window.h"
 #include "platform/native/StandInStore.h"
 #include "standin/OfferNetwork.h"
@@ -37,6 +38,7 @@ namespace {
 constexpr const char* APPLICATION_FOLDER = MIREL_BAKED_DIR "/app";
 constexpr Millis START_LIMIT = 120s;
 constexpr Millis REPLY_LIMIT = 60s;
+constexpr const char* SHARED_STORE_KEY = MIREL_SHARED_STORE_KEY;
 
 /// Analytics logs these in ordinary play: after a command that failed, and at every place but the first. A
 /// phone logs a lost install-attribution record and goes on, as it must; on a loaded machine the stand-in
@@ -49,15 +51,25 @@ void orThrow(const Result<void>& outcome) {
         throw std::runtime_error(outcome.error());
 }
 
-/// Making the device store's signing key takes a good part of a start, so the fresh games of one program
-/// share the key of the first.
+/// The key that the fresh games of this build share, made by the first run that needed one.
+std::string sharedStoreKey() {
+    auto kept = platform::readFile(SHARED_STORE_KEY);
+    return kept && platform::publicKeyOf(*kept) ? std::move(*kept) : std::string();
+}
+
+/// Making the device store's signing key takes a good part of a start, so the fresh games of one build share
+/// one key: the first program keeps the key that it made beside the build, and each program keeps it in
+/// memory. A saved game keeps the key that it has.
 void provideStoreKey(const std::string& dataFolder) {
-    static std::string shared;
+    static std::string shared = sharedStoreKey();
     if (!shared.empty())
         return orThrow(platform::native::StandInStore::provideKey(dataFolder, shared));
     auto key = platform::native::StandInStore::privateKey(dataFolder);
     orThrow(key ? Result<void>() : key.failure());
     shared = std::move(*key);
+    // Runs side by side may each make one; the last to finish writing stays for the runs after them.
+    if (const auto kept = platform::writeFile(SHARED_STORE_KEY, shared, platform::Durability::DISPOSABLE); !kept)
+        Log::warn("cannot keep the store's key for the next runs: " + kept.error());
 }
 
 } // namespace
