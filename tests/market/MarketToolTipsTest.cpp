@@ -141,6 +141,32 @@ TEST_F(MarketToolTipsTest, NeverHidesTheCloseButtonOfItsWindow) {
     EXPECT_GE(backgroundTop(), button.bottom() - 1);
 }
 
+TEST_F(MarketToolTipsTest, WithNoRoomAboveTheCardStandsBesideItAndHidesNoneOfIt) {
+    const Rectangle title = _market->require("title_txt").getBounds(&Stage::instance());
+    const auto& card = *_card->sprite();
+    const auto cardBounds = [&] { return card.getBounds(&Stage::instance()); };
+    const auto bubble = [&] { return _toolTip.require("bg_mc").getBounds(&Stage::instance()); };
+    const auto overlaps = [](const Rectangle& a, const Rectangle& b) {
+        return a.left() < b.right() - 1 && b.left() < a.right() - 1 && a.top() < b.bottom() - 1 &&
+               b.top() < a.bottom() - 1;
+    };
+    // Right under the window's title, left of the middle and then right of it.
+    for (const double centreX : {title.x + 40, title.right() - 40}) {
+        _card->sprite()->setPosition(_market->globalToLocal({centreX, title.bottom() + 20}) -
+                                     Point(card.width() / 2, 0));
+        hover("wheat_field");
+        session.runFor(Millis(200));
+        EXPECT_FALSE(overlaps(bubble(), cardBounds())) << centreX;
+        EXPECT_FALSE(overlaps(bubble(), title)) << centreX;
+        EXPECT_EQ(bubble().center().x < cardBounds().center().x, cardBounds().center().x > Stage::instance().stageWidth() / 2.0) << centreX;
+        EXPECT_FALSE(_toolTip.require("tail_mc").visible());
+    }
+    // With room above, it hangs there again, its tail on the card.
+    _card->sprite()->setPosition(300, 400);
+    hover("wheat_field");
+    EXPECT_TRUE(_toolTip.require("tail_mc").visible());
+}
+
 TEST_F(MarketToolTipsTest, HangsAboveTheCardAndNeverBehindTheTopBar) {
     hover("wheat_field");
     const auto& card = *_card->sprite();

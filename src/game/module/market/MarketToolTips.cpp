@@ -204,11 +204,27 @@ void MarketToolTips::place(DisplayObject& card, double height) {
     const Point onStage = card.parent()->localToGlobal(card.position());
     const Point hung = parent->globalToLocal(onStage);
     _toolTip->setPosition(hung.x + card.width() / 2, hung.y);
+    auto* tail = _toolTip->find("tail_mc");
+    if (tail)
+        tail->setVisible(true);
+    if (shortfallAbove(card, height) <= 0)
+        return;
 
-    const double shortfall = std::max(topOfScreen(), belowTheHeader(card, height)) -
-                             (_toolTip->localToGlobal({0, 0}).y - height);
-    if (shortfall > 0)
+    // With no room above the card, the bubble would come down over the card's own name and sign: it stands beside
+    // the card instead, level with its top, on the side towards the middle of the screen.
+    constexpr double GAP = 8;
+    const double halfWidth = _toolTip->width() / 2;
+    const bool toTheLeft = onStage.x + card.width() / 2 > Stage::instance().stageWidth() / 2.0;
+    _toolTip->setPosition(toTheLeft ? hung.x - GAP - halfWidth : hung.x + card.width() + GAP + halfWidth,
+                          hung.y + height);
+    if (tail)
+        tail->setVisible(false);
+    if (const double shortfall = shortfallAbove(card, height); shortfall > 0)
         _toolTip->setY(_toolTip->y() + shortfall);
+}
+
+double MarketToolTips::shortfallAbove(const DisplayObject& card, double height) const {
+    return std::max(topOfScreen(), belowTheHeader(card, height)) - (_toolTip->localToGlobal({0, 0}).y - height);
 }
 
 } // namespace mirel::game

@@ -32,6 +32,8 @@ private:
     double layOut();
     void place(display::DisplayObject& card, double height);
     double belowTheHeader(const display::DisplayObject& card, double height) const;
+    /// How far the bubble, where it stands, reaches above the top bar or into the header of the card's window.
+    double shortfallAbove(const display::DisplayObject& card, double height) const;
 
     Weak<display::MovieClip> _toolTip;
     WeakKeyMap<std::string> _uids;
