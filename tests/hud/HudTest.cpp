@@ -363,6 +363,38 @@ TEST_F(Hud, APooledCardShowsOnlyTheIconOfItsItem) {
     game.takeErrors("pie");
 }
 
+TEST_F(Hud, TheLevelUpPopupShowsEachRewardWholeOrNotAtAll) {
+    start();
+    // The second level brings five rewards, one more than the popup shows at a time.
+    drive::Script(game, std::cout).runAll(R"(call cheat.player.reward {"value": "65*XP"}
+                                             expect window CompleteRewardPopup
+                                             wait 1000)");
+    const auto area = drive::findShowing("CompleteReward_mc.carouselFootprint_mc.removeMeArt");
+    ASSERT_TRUE(area) << area.error();
+    const Rectangle visible = (*area)->getBounds(nullptr);
+    int whole = 0;
+    int cards = 0;
+    const std::function<void(const DisplayObject&)> look = [&](const DisplayObject& object) {
+        if (!object.visible())
+            return;
+        if (object.name() != "BigRequirementContainer_mc") {
+            if (const auto* container = object.asContainer())
+                for (const auto& child : container->children())
+                    look(*child);
+            return;
+        }
+        ++cards;
+        const Rectangle card = object.getBounds(nullptr);
+        const bool inside = card.left() >= visible.left() - 1 && card.right() <= visible.right() + 1;
+        const bool outside = card.right() <= visible.left() + 1 || card.left() >= visible.right() - 1;
+        EXPECT_TRUE(inside || outside) << "a card cut at " << card.left() << ".." << card.right();
+        whole += inside;
+    };
+    look(*(*area)->parent());
+    EXPECT_EQ(cards, 5);
+    EXPECT_EQ(whole, 4);
+}
+
 TEST_F(Hud, AShortfallReadyBeforeTheHudIsBuiltOpensWithIt) {
     game.start(drive::Milestone::CONTENT);
     ASSERT_FALSE(HUD::existing() && HUD::existing()->isReady());
