@@ -188,6 +188,8 @@ TEST_F(DeviceHalvesTest, ADisplayAdTakesThePlaceOfTheOneBeforeAndGivesWayOnAndro
     runFrames();
     ASSERT_EQ(container->numChildren(), 1);
     EXPECT_EQ(container->getChildAt(0)->name(), "displayAd");
+    EXPECT_EQ(container->getChildAt(0)->x(), 0) << "the game's container places it";
+    EXPECT_EQ(container->getChildAt(0)->y(), 0);
 
     offers->showFullScreenAd();
     EXPECT_EQ(container->numChildren(), 1) << "the full-screen ad has not come yet";

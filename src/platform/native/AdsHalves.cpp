@@ -162,6 +162,9 @@ Value BannerAdsHalf::showZone(ExtensionContext&, const NativeArguments& argument
     ++bannersShown;
     _banner = look::advert(BANNER_NAME, fmt::format(fmt::runtime(look::words("Banner {}: gardening tools for every season")), bannersShown),
                            BANNER_WIDTH, BANNER_HEIGHT);
+    const double scale = look::scale();
+    _banner->setScale(scale);
+    _banner->setPosition((stage.stageWidth() - BANNER_WIDTH * scale) / 2, stage.stageHeight() - (BANNER_HEIGHT + 4) * scale);
     stage.addChild(_banner);
     return {};
 }

@@ -97,10 +97,6 @@ std::shared_ptr<Sprite> advert(const std::string& name, std::string_view words, 
     text(*ad, "Ad", 12, GREY).setPosition(8, 4);
     auto& line = text(*ad, words, 16, INK);
     line.setPosition(40, (height - line.height()) / 2);
-    const auto& stage = Stage::instance();
-    const double scaled = scale();
-    ad->setScale(scaled);
-    ad->setPosition((stage.stageWidth() - width * scaled) / 2, stage.stageHeight() - (height + 4) * scaled);
     return ad;
 }
 

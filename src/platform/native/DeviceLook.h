@@ -42,7 +42,7 @@ std::string words(std::string_view english);
 /// Its words as `words` gives them.
 display::TextField& text(display::Sprite& parent, std::string_view words, double size, std::uint32_t color,
                          bool bold = false);
-/// An advertisement of the device's ad network, marked as one, standing at the foot of the screen.
+/// An advertisement of the device's ad network, marked as one, that the caller places.
 std::shared_ptr<display::Sprite> advert(const std::string& name, std::string_view words, double width, double height);
 
 display::Sprite& button(display::Sprite& parent, std::string name, std::string_view label, bool filled, double x,
