@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
     benchmark::Initialize(&argc, argv);
