@@ -44,11 +44,27 @@ gpu::Smoothing smoothingOf(const DisplayObject& object, const Raster& raster) {
 
 } // namespace
 
+void Compositor::Calls::clear() {
+    calls.clear();
+    shown.clear();
+    kept.clear();
+    index.clear();
+}
+
+void Compositor::Calls::add(const Kept& container) {
+    index[container.container] = kept.size();
+    kept.push_back(container);
+}
+
 void Compositor::draw(gpu::Renderer& renderer, const DisplayObject& root) {
     _renderer = &renderer;
     _groupDepth = 0;
+    _walked = _repeated = 0;
     _cache.beginDraw();
+    std::swap(_now, _last);
+    _now.clear();
     drawObject(root, {.clip = Rectangle(0, 0, renderer.targetWidth(), renderer.targetHeight())});
+    renderer.replay(_now.calls);
     renderer.setScissor(std::nullopt);
     renderer.setColorMatrix(std::nullopt);
 }
@@ -80,6 +96,20 @@ void Compositor::drawObject(const DisplayObject& object, const Context& parent) 
     if (area.isEmpty() || !(context.color.alphaMultiplier > 0) || !isInvertible(context.matrix))
         return;
 
+    // Only a drawing of the screen is kept: preparing draws nothing.
+    const bool keeps = !_msLeft && object.asContainer();
+    if (keeps && repeat(object, context))
+        return;
+    Kept kept{.container = &object,
+              .tree = object.treeRevision(),
+              .context = context,
+              .blendMode = object.blendMode(),
+              .groupDepth = _groupDepth,
+              .firstCall = _now.calls.size(),
+              .firstShown = _now.shown.size(),
+              .firstInside = _now.kept.size()};
+    const std::uint64_t unsharp = _cache.unsharpCount();
+
     if (!object.filters().empty())
         drawRaster(object, RasterCache::Subject::FILTERED_TREE, context, object.blendMode());
     else if (needsGroup(object, object.blendMode(), context.color.alphaMultiplier))
@@ -87,6 +117,49 @@ void Compositor::drawObject(const DisplayObject& object, const Context& parent) 
                   toRectangle(pixelsCovering(area.inflated(1, 1).intersection(context.clip))));
     else
         drawParts(object, context);
+
+    if (!keeps)
+        return;
+    ++_walked;
+    // A picture stretched from another scale is made sharp by a later drawing, which then differs.
+    if (_cache.unsharpCount() == unsharp) {
+        kept.endCall = _now.calls.size();
+        kept.endShown = _now.shown.size();
+        _now.add(kept);
+    }
+}
+
+bool Compositor::repeat(const DisplayObject& container, const Context& context) {
+    const auto found = _last.index.find(&container);
+    if (found == _last.index.end())
+        return false;
+    const Kept& last = _last.kept[found->second];
+    if (last.tree != container.treeRevision() || last.context != context ||
+        last.blendMode != container.blendMode() || last.groupDepth != _groupDepth)
+        return false;
+    // The pictures that the calls draw from must still be at hand; they count as shown.
+    for (std::size_t index = last.firstShown; index < last.endShown; ++index)
+        if (!_cache.keepShowing(_last.shown[index]))
+            return false;
+
+    // It and the containers inside it, as they stand now among this drawing's calls.
+    const auto calls = std::ptrdiff_t(_now.calls.size()) - std::ptrdiff_t(last.firstCall);
+    const auto shown = std::ptrdiff_t(_now.shown.size()) - std::ptrdiff_t(last.firstShown);
+    const auto inside = std::ptrdiff_t(_now.kept.size()) - std::ptrdiff_t(last.firstInside);
+    for (std::size_t index = last.firstInside; index <= found->second; ++index) {
+        Kept moved = _last.kept[index];
+        moved.firstCall += calls;
+        moved.endCall += calls;
+        moved.firstShown += shown;
+        moved.endShown += shown;
+        moved.firstInside += inside;
+        _now.add(moved);
+    }
+    const auto from = [](const auto& items, std::size_t index) { return items.begin() + std::ptrdiff_t(index); };
+    _now.calls.insert(_now.calls.end(), from(_last.calls, last.firstCall), from(_last.calls, last.endCall));
+    _now.shown.insert(_now.shown.end(), from(_last.shown, last.firstShown), from(_last.shown, last.endShown));
+    ++_repeated;
+    return true;
 }
 
 void Compositor::drawParts(const DisplayObject& object, const Context& context) {
@@ -103,11 +176,11 @@ void Compositor::drawGroup(const DisplayObject& object, const Context& context, 
         return drawParts(object, {.matrix = context.matrix, .clip = area});
     gpu::BaseTexture& target = groupTarget();
     ++_groupDepth;
-    _renderer->pushTarget(target);
-    _renderer->setScissor(pixelsNearest(area));
-    _renderer->clear(0);
+    call({.kind = gpu::DrawCommand::Kind::PUSH_TARGET, .texture = &target});
+    call({.kind = gpu::DrawCommand::Kind::SCISSOR, .scissor = pixelsNearest(area)});
+    call({.kind = gpu::DrawCommand::Kind::CLEAR, .argb = 0});
     drawParts(object, {.matrix = context.matrix, .clip = area});
-    _renderer->popTarget();
+    call({.kind = gpu::DrawCommand::Kind::POP_TARGET});
     --_groupDepth;
 
     const Rectangle uv = Matrix::scaling(1.0 / target.width(), 1.0 / target.height()).apply(area);
@@ -137,6 +210,7 @@ void Compositor::drawRaster(const DisplayObject& object, RasterCache::Subject su
         return;
     }
     const Raster& raster = _cache.rasterOf(object, subject, scale);
+    _now.shown.push_back(&object);
 
     // With texels exactly on pixels, lettering stays crisp.
     if ((raster.texture || !raster.pieces.empty()) && matrix.b == 0 && matrix.c == 0 && raster.isSharpAt(scale)) {
@@ -160,9 +234,9 @@ void Compositor::submit(gpu::BaseTexture* texture, gpu::Quad quad, std::uint32_t
     const double alpha = (argb >> 24) / 255.0 * (color.recolors() ? 1 : color.alphaMultiplier);
     for (gpu::Vertex& vertex : quad)
         vertex.color = gpu::Color::of(argb, alpha);
-    _renderer->setScissor(pixelsNearest(context.clip));
-    _renderer->setColorMatrix(colorMatrixOf(color));
-    _renderer->draw(texture, quad, state);
+    call({.kind = gpu::DrawCommand::Kind::SCISSOR, .scissor = pixelsNearest(context.clip)});
+    call({.kind = gpu::DrawCommand::Kind::COLOR_MATRIX, .colorMatrix = colorMatrixOf(color)});
+    call({.kind = gpu::DrawCommand::Kind::DRAW, .texture = texture, .quad = quad, .state = state});
 }
 
 } // namespace mirel::display

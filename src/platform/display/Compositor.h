@@ -3,6 +3,8 @@
 #include "platform/display/RasterCache.h"
 #include "platform/gpu/DrawState.h"
 
+#include <unordered_map>
+
 namespace mirel::gpu {
 class Renderer;
 }
@@ -10,6 +12,9 @@ class Renderer;
 namespace mirel::display {
 
 /// Draws the tree on the GPU: one quad for each object with content, or for each filtered subtree.
+///
+/// A container whose subtree and place on the screen are as they were in the last drawing is not walked
+/// again: the calls that it made then are made again, and its pictures count as shown.
 class Compositor {
 public:
     void draw(gpu::Renderer& renderer, const DisplayObject& root);
@@ -23,6 +28,9 @@ public:
     void keepShown() { _cache.keepShown(); }
     /// Whether drawing the same tree again would make the same calls.
     bool settled() const { return _cache.settled(); }
+    /// Of the last drawing: the containers walked, and those whose calls were taken from the drawing before.
+    std::size_t walked() const { return _walked; }
+    std::size_t repeated() const { return _repeated; }
 
 private:
     /// How and where an object is drawn, all its ancestors taken into account.
@@ -30,9 +38,39 @@ private:
         Matrix matrix;
         ColorTransform color;
         Rectangle clip;
+
+        bool operator==(const Context&) const = default;
+    };
+    /// What a container drew in a drawing: its calls, the objects whose pictures they show, and what the
+    /// containers inside it drew, which come just before it among the drawing's containers.
+    struct Kept {
+        const DisplayObject* container = nullptr;
+        Revision tree = 0;
+        Context context;
+        BlendMode blendMode = BlendMode::NORMAL;
+        /// Groups nested around it, which choose the targets that it draws into.
+        std::size_t groupDepth = 0;
+        std::size_t firstCall = 0;
+        std::size_t endCall = 0;
+        std::size_t firstShown = 0;
+        std::size_t endShown = 0;
+        std::size_t firstInside = 0;
+    };
+    /// The calls of a drawing, and all that they show.
+    struct Calls {
+        std::vector<gpu::DrawCommand> calls;
+        std::vector<const DisplayObject*> shown;
+        /// Each container when its drawing ended, and where it stands among them.
+        std::vector<Kept> kept;
+        std::unordered_map<const DisplayObject*, std::size_t> index;
+
+        void clear();
+        void add(const Kept& kept);
     };
 
     void drawObject(const DisplayObject& object, const Context& parent);
+    /// Makes the calls of the container's last drawing again, when it would make the same now.
+    bool repeat(const DisplayObject& container, const Context& context);
     void drawParts(const DisplayObject& object, const Context& context);
     void drawGroup(const DisplayObject& object, const Context& context, const Rectangle& area);
     void drawRaster(const DisplayObject& object, RasterCache::Subject subject, const Context& context,
@@ -40,6 +78,8 @@ private:
     void submit(gpu::BaseTexture* texture, gpu::Quad quad, std::uint32_t argb, const Context& context,
                 gpu::DrawState state);
     gpu::BaseTexture& groupTarget();
+    /// The calls wait for the end of the drawing, so that a later one may take them again.
+    void call(gpu::DrawCommand command) { _now.calls.push_back(std::move(command)); }
 
     gpu::Renderer* _renderer = nullptr;
     RasterCache _cache;
@@ -49,6 +89,10 @@ private:
     /// While preparing, nothing is drawn: the pictures are only made, in the time that this tells.
     const std::function<double()>* _msLeft = nullptr;
     bool _prepared = true;
+    Calls _now;
+    Calls _last;
+    std::size_t _walked = 0;
+    std::size_t _repeated = 0;
 };
 
 } // namespace mirel::display

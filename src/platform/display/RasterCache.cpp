@@ -276,8 +276,19 @@ const Raster& RasterCache::rasterOf(const DisplayObject& object, Subject subject
     if (!usage.raster || !(inMotion ? canStretchTo(*usage.raster, scale) : usage.raster->isSharpAt(scale)))
         usage.raster = obtain(object, subject, revision, inMotion ? scaleForMotion(scale) : scale);
     usage.lastDraw = usage.raster->lastDraw = _draw;
-    _settled = _settled && usage.raster->isSharpAt(scale);
+    if (!usage.raster->isSharpAt(scale)) {
+        _settled = false;
+        ++_unsharp;
+    }
     return *usage.raster;
+}
+
+bool RasterCache::keepShowing(const DisplayObject* object) {
+    const auto found = _usages.find(object);
+    if (found == _usages.end() || !found->second.object.alive() || !found->second.raster)
+        return false;
+    found->second.lastDraw = found->second.raster->lastDraw = _draw;
+    return true;
 }
 
 void RasterCache::keepShown() {

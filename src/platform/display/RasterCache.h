@@ -54,6 +54,11 @@ public:
     /// would give the same; not after a zoom's last step, which still stretched a picture of another scale.
     bool settled() const { return _settled; }
     const Raster& rasterOf(const DisplayObject& object, Subject subject, Point scale);
+    /// How many pictures `rasterOf` gave so far that were stretched from another scale.
+    std::uint64_t unsharpCount() const { return _unsharp; }
+    /// In place of `rasterOf` for an object whose last picture is shown again as it was: it counts as drawn
+    /// now. Answers false when the picture is no longer kept.
+    bool keepShowing(const DisplayObject* object);
     /// Makes ahead the picture that `rasterOf` would make, if `msLeft` tells that there is time for it, and
     /// hands its textures to `made`. Answers whether it is ready.
     bool prepare(const DisplayObject& object, Subject subject, Point scale, const std::function<double()>& msLeft,
@@ -82,6 +87,7 @@ private:
     double _draw = 0;
     double _lastSweep = 0;
     bool _settled = true;
+    std::uint64_t _unsharp = 0;
     std::uint64_t _rasterCount = 0;
 };
 

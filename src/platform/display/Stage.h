@@ -61,6 +61,8 @@ public:
     platform::PixelBuffer capture(const gpu::PixelRect& area);
     /// How many pictures have been rasterised for the screen so far.
     std::uint64_t rasterCount() const;
+    /// How the interface was last drawn.
+    const Compositor& compositor() const { return *_compositor; }
 
     InputRouter& inputRouter() const { return *_inputRouter; }
 

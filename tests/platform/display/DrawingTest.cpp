@@ -1,6 +1,7 @@
 #include "DisplayTest.h"
 #include "platform/Time.h"
 #include "platform/Window.h"
+#include "platform/display/Compositor.h"
 #include "platform/display/SvgArt.h"
 #include "platform/gpu/Image.h"
 #include "platform/gpu/Renderer.h"
@@ -192,6 +193,65 @@ TEST_F(DrawingTest, AKeptPictureOfAStillScreenStaysWholeAndSharp) {
         frame();
     EXPECT_EQ(painted(), 0);
     EXPECT_TRUE(matchesAWholeDrawing());
+}
+
+/// Each frame walks only the containers that changed, or whose place on the screen did; the others make their
+/// last calls again. What shows is what a drawing that walks the whole tree makes.
+TEST_F(DrawingTest, AContainerThatStayedAsItWasMakesItsLastCallsAgain) {
+    openWindow();
+    MovieClip& clip = showSample();
+    auto& markers = root().addNew<Sprite>();
+    auto& marker = addBox(markers, "marker", {200, 100, 10, 12}, 0xFFC040);
+    addBox(markers, "other", {220, 100, 10, 12}, 0x40C0FF);
+    auto& mask = clip.require("window");
+    auto& lamp = dynamic_cast<DisplayObjectContainer&>(*clip.children().front()).require("lamp");
+    gpu::Renderer& renderer = platform::Window::instance().renderer();
+    const auto wholly = [&] {
+        Compositor fresh;
+        platform::Window::instance().beginFrame();
+        gpu::Scene::instance().render(renderer);
+        fresh.draw(renderer, root());
+        return renderer.readPixels().data;
+    };
+    const Compositor& kept = root().compositor();
+    root().capture();
+    root().capture();
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        /// Containers walked, at most.
+        std::size_t walked;
+    } cases[] = {
+        {"nothing", [] {}, 0},
+        {"a marker bobs", [&] { marker.setY(101); }, 3},
+        {"it bobs back", [&] { marker.setY(100); }, 3},
+        {"a lamp deep in the movie moves", [&] { lamp.setX(6); }, 4},
+        {"the mask moves", [&] { mask.setX(4); }, 8},
+        {"the title says something else", [&] { clip.setChildHtml("title", "Bread"); }, 8},
+        {"a marker is tinted", [&] { marker.setColorTransform(ColorTransform::tint(0xFF804000)); }, 3},
+        {"the markers fade", [&] { markers.setAlpha(0.5); }, 4},
+        {"the markers blend as a layer", [&] { markers.setBlendMode(BlendMode::LAYER); }, 4},
+        {"a marker hides", [&] { marker.setVisible(false); }, 3},
+        {"the movie moves", [&] { clip.setX(3); }, 20},
+    };
+    for (const auto& [change, make, walked] : cases) {
+        make();
+        const auto picture = root().capture().pixels;
+        EXPECT_LE(kept.walked(), walked) << change;
+        EXPECT_GE(kept.repeated(), 1u) << change;
+        EXPECT_TRUE(picture == wholly()) << change;
+    }
+
+    // While only the markers move, the movie's pictures are shown all the while, and not made again.
+    const std::uint64_t rasters = root().rasterCount();
+    for (int second = 0; second < 40; ++second) {
+        platform::Time::advance(std::chrono::seconds(1));
+        marker.setY(100 + second % 2);
+        root().capture();
+    }
+    EXPECT_EQ(root().rasterCount(), rasters);
+    EXPECT_TRUE(root().capture().pixels == wholly());
 }
 
 TEST_F(DrawingTest, APictureLongUnseenGivesBackItsTexture) {

@@ -43,6 +43,8 @@ TEST_F(KeptPicture, IsTheWholeDrawingAfterPansZoomsWindowsAndDrops) {
         {"tap-object cottage", 90}, {"tap defaultStrip.menuItem_1", 40}, {"tap tabFactory_mc.tab3_btn", 20},
         {"key escape", 40},         {"drag 600 400 420 330", 12},        {"pinch 1.5", 12},
         {"pinch 0.6", 12},
+        // The mist drifts on at the new scale, a step each ten frames.
+        {"wait 500", 30},
         {"console pause", 30},
         {"console pause", 20},
     };
