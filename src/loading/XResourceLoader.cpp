@@ -113,9 +113,21 @@ public:
         return result().success() && bitmap && bitmap->width() == 0;
     }
 
+    /// Ends at once with a picture that an earlier fetch of the address gave.
+    void reuse(std::shared_ptr<display::BitmapData> picture) {
+        forgetAfter(_kind.keptFor);
+        result().setComplete(std::move(picture), true);
+    }
+
+    /// The picture that it gave, when it was a shared one.
+    std::shared_ptr<display::BitmapData> sharedPicture() {
+        return _shared && isImage() && result().success() ? result().bitmapData() : nullptr;
+    }
+
     void raisePriority(LoadPriority priority) {
         _priority = std::max(_priority, priority);
-        _request->raisePriority(_priority);
+        if (_request)
+            _request->raisePriority(_priority);
     }
 
 private:
@@ -316,14 +328,30 @@ std::shared_ptr<Fetcher> XResourceLoader::fetch(const Kind& kind, const std::str
     }
     const auto fetcher = create<Fetcher>(kind, url, key, shared, priority);
     releaseAtFrameEnd(std::exchange(_fetchers[key], fetcher));
-    fetcher->request();
+    if (auto picture = shared && &kind == &Fetcher::IMAGE ? stillShown(key) : nullptr)
+        fetcher->reuse(std::move(picture));
+    else
+        fetcher->request();
     return fetcher;
 }
 
 void XResourceLoader::forget(const Fetcher& fetcher) {
     const auto held = _fetchers.find(fetcher.key());
-    if (held != _fetchers.end() && held->second.get() == &fetcher)
-        releaseAtFrameEnd(std::move(_fetchers.extract(held).mapped()));
+    if (held == _fetchers.end() || held->second.get() != &fetcher)
+        return;
+    std::erase_if(_letGoPictures, [](const auto& entry) { return entry.second.expired(); });
+    if (auto picture = held->second->sharedPicture())
+        _letGoPictures[fetcher.key()] = picture;
+    releaseAtFrameEnd(std::move(_fetchers.extract(held).mapped()));
+}
+
+std::shared_ptr<display::BitmapData> XResourceLoader::stillShown(const std::string& key) {
+    const auto found = _letGoPictures.find(key);
+    if (found == _letGoPictures.end())
+        return nullptr;
+    auto picture = found->second.lock();
+    _letGoPictures.erase(found);
+    return picture && picture->width() > 0 ? picture : nullptr;
 }
 
 } // namespace mirel::loading

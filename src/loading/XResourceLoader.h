@@ -89,10 +89,15 @@ private:
     std::shared_ptr<Fetcher> fetch(const Kind& kind, const std::string& address, LoadPriority priority,
                                    bool shared);
     void forget(const Fetcher& fetcher);
+    /// A picture that its shared fetch let go of and that someone still shows, unless its pixels are gone.
+    std::shared_ptr<display::BitmapData> stillShown(const std::string& key);
 
     XResourceDomain _domain;
     AssetCache* _persistentCache = nullptr;
     std::map<std::string, std::shared_ptr<Fetcher>> _fetchers;
+    /// What the shared fetches of pictures that were let go gave, by their keys: a later request for one
+    /// that is still shown takes the same pixels instead of a copy.
+    std::map<std::string, std::weak_ptr<display::BitmapData>> _letGoPictures;
     std::size_t _unsharedCount = 0;
 };
 

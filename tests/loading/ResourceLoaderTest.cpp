@@ -101,6 +101,33 @@ TEST_F(ResourceLoaderTest, ImagesAreSharedUnlessAskedNotToBe) {
     EXPECT_EQ(await(loader().loadXML("CMS:a.xml", {})).xml()->attribute("n"), "1");
 }
 
+TEST_F(ResourceLoaderTest, APictureStillShownWhenItsFetchIsLetGoIsTakenAgainNotDecodedTwice) {
+    serve({{"coin.png", platform::encodePng({2, 2, 0xFF0000FF})}, {"gem.png", platform::encodePng({3, 1, 0})}});
+    startGame();
+    auto shown = await(loader().loadImage("CMS:coin.png")).bitmapData();
+    auto gone = await(loader().loadImage("CMS:gem.png")).bitmapData();
+    const std::weak_ptr<display::BitmapData> gem = gone;
+    gone.reset();
+    runFor(30s);
+
+    // Still shown: the same pixels, however long after, and to those who ask at once after.
+    EXPECT_EQ(await(loader().loadImage("CMS:coin.png")).bitmapData(), shown);
+    EXPECT_EQ(await(loader().loadImage("CMS:coin.png", {}, LoadPriority::CONCURRENT)).bitmapData(), shown);
+    runFor(30s);
+    EXPECT_EQ(await(loader().loadImage("CMS:coin.png")).bitmapData(), shown);
+    // No longer shown, or its pixels disposed of: read again, whole.
+    EXPECT_TRUE(gem.expired());
+    EXPECT_EQ(await(loader().loadImage("CMS:gem.png")).bitmapData()->width(), 3);
+    runFor(30s);
+    shown->dispose();
+    const auto again = await(loader().loadImage("CMS:coin.png")).bitmapData();
+    EXPECT_NE(again, shown);
+    EXPECT_EQ(again->getPixel32(1, 1), 0xFF0000FFu);
+    // One who asks for pixels of its own still gets a copy.
+    EXPECT_NE(await(loader().loadImage("CMS:coin.png", {}, LoadPriority::CONCURRENT, false)).bitmapData(), again);
+    EXPECT_EQ(takeDownloads(), (Strings{"coin.png", "gem.png"}));
+}
+
 TEST_F(ResourceLoaderTest, OneFetchOfAMovieGivesManyInstances) {
     serve({{"ui", R"({"package": "p", "symbols": {"Box": {"children": [{"area": [10, 10]}]}}})"},
            {"bad", "{"}});
