@@ -44,6 +44,13 @@ gpu::Smoothing smoothingOf(const DisplayObject& object, const Raster& raster) {
 
 } // namespace
 
+void Compositor::Shift::limit(const Shift& other) {
+    left = std::max(left, other.left);
+    right = std::min(right, other.right);
+    up = std::max(up, other.up);
+    down = std::min(down, other.down);
+}
+
 void Compositor::Calls::clear() {
     calls.clear();
     shown.clear();
@@ -60,6 +67,7 @@ void Compositor::draw(gpu::Renderer& renderer, const DisplayObject& root) {
     _renderer = &renderer;
     _groupDepth = 0;
     _walked = _repeated = 0;
+    _shift = {};
     _cache.beginDraw();
     std::swap(_now, _last);
     _now.clear();
@@ -87,12 +95,18 @@ void Compositor::drawObject(const DisplayObject& object, const Context& parent) 
     const auto clipTo = [&](const Rectangle& local) {
         context.clip = context.clip.intersection(toRectangle(pixelsNearest(context.matrix.apply(local))));
     };
+    // A clip that moves with what holds it clips other pixels when that moves.
+    if (object.mask() || object.clipRect())
+        _shift.forbid();
     if (object.mask())
         clipTo(object.mask()->getBounds(&object));
     if (object.clipRect())
         clipTo(*object.clipRect());
 
-    const Rectangle area = context.matrix.apply(object.treeInk()).intersection(context.clip);
+    const Rectangle ink = context.matrix.apply(object.treeInk());
+    const Rectangle area = ink.intersection(context.clip);
+    if (!context.clip.inflated(-1, -1).contains(ink))
+        _shift.forbid();
     if (area.isEmpty() || !(context.color.alphaMultiplier > 0) || !isInvertible(context.matrix))
         return;
 
@@ -109,6 +123,7 @@ void Compositor::drawObject(const DisplayObject& object, const Context& parent) 
               .firstShown = _now.shown.size(),
               .firstInside = _now.kept.size()};
     const std::uint64_t unsharp = _cache.unsharpCount();
+    const Shift outer = keeps ? std::exchange(_shift, Shift{}) : Shift{};
 
     if (!object.filters().empty())
         drawRaster(object, RasterCache::Subject::FILTERED_TREE, context, object.blendMode());
@@ -120,6 +135,8 @@ void Compositor::drawObject(const DisplayObject& object, const Context& parent) 
 
     if (!keeps)
         return;
+    kept.shift = std::exchange(_shift, outer);
+    _shift.limit(kept.shift);
     ++_walked;
     // A picture stretched from another scale is made sharp by a later drawing, which then differs.
     if (_cache.unsharpCount() == unsharp) {
@@ -134,8 +151,14 @@ bool Compositor::repeat(const DisplayObject& container, const Context& context) 
     if (found == _last.index.end())
         return false;
     const Kept& last = _last.kept[found->second];
-    if (last.tree != container.treeRevision() || last.context != context ||
-        last.blendMode != container.blendMode() || last.groupDepth != _groupDepth)
+    const Matrix& was = last.context.matrix;
+    const Matrix& now = context.matrix;
+    if (last.tree != container.treeRevision() || last.blendMode != container.blendMode() ||
+        last.groupDepth != _groupDepth || last.context.color != context.color || last.context.clip != context.clip ||
+        was.a != now.a || was.b != now.b || was.c != now.c || was.d != now.d)
+        return false;
+    const Point by(now.tx - was.tx, now.ty - was.ty);
+    if (by != Point() && !last.shift.allows(by))
         return false;
     // The pictures that the calls draw from must still be at hand; they count as shown.
     for (std::size_t index = last.firstShown; index < last.endShown; ++index)
@@ -148,6 +171,9 @@ bool Compositor::repeat(const DisplayObject& container, const Context& context) 
     const auto inside = std::ptrdiff_t(_now.kept.size()) - std::ptrdiff_t(last.firstInside);
     for (std::size_t index = last.firstInside; index <= found->second; ++index) {
         Kept moved = _last.kept[index];
+        moved.context.matrix.tx += by.x;
+        moved.context.matrix.ty += by.y;
+        moved.shift = moved.shift.moved(by);
         moved.firstCall += calls;
         moved.endCall += calls;
         moved.firstShown += shown;
@@ -158,6 +184,7 @@ bool Compositor::repeat(const DisplayObject& container, const Context& context) 
     const auto from = [](const auto& items, std::size_t index) { return items.begin() + std::ptrdiff_t(index); };
     _now.calls.insert(_now.calls.end(), from(_last.calls, last.firstCall), from(_last.calls, last.endCall));
     _now.shown.insert(_now.shown.end(), from(_last.shown, last.firstShown), from(_last.shown, last.endShown));
+    _shift.limit(last.shift.moved(by));
     ++_repeated;
     return true;
 }
@@ -174,6 +201,8 @@ void Compositor::drawParts(const DisplayObject& object, const Context& context) 
 void Compositor::drawGroup(const DisplayObject& object, const Context& context, const Rectangle& area) {
     if (_msLeft)
         return drawParts(object, {.matrix = context.matrix, .clip = area});
+    // Its area is in whole pixels around where it lies.
+    _shift.forbid();
     gpu::BaseTexture& target = groupTarget();
     ++_groupDepth;
     call({.kind = gpu::DrawCommand::Kind::PUSH_TARGET, .texture = &target});
@@ -214,8 +243,15 @@ void Compositor::drawRaster(const DisplayObject& object, RasterCache::Subject su
 
     // With texels exactly on pixels, lettering stays crisp.
     if ((raster.texture || !raster.pieces.empty()) && matrix.b == 0 && matrix.c == 0 && raster.isSharpAt(scale)) {
+        const Point unrounded(matrix.tx, matrix.ty);
         matrix.tx = roundHalfUp(matrix.tx);
         matrix.ty = roundHalfUp(matrix.ty);
+        // Moved by less than what brings it to other pixels, it is drawn the same; a margin for rounding.
+        constexpr double MARGIN = 1e-6;
+        _shift.limit({matrix.tx - 0.5 - unrounded.x + MARGIN, matrix.tx + 0.5 - unrounded.x - MARGIN,
+                      matrix.ty - 0.5 - unrounded.y + MARGIN, matrix.ty + 0.5 - unrounded.y - MARGIN});
+    } else {
+        _shift.forbid();
     }
     const gpu::DrawState state{GPU_BLEND_MODES[std::size_t(blendMode)], smoothingOf(object, raster)};
     if (raster.pieces.empty())

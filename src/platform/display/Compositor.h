@@ -3,6 +3,7 @@
 #include "platform/display/RasterCache.h"
 #include "platform/gpu/DrawState.h"
 
+#include <cmath>
 #include <unordered_map>
 
 namespace mirel::gpu {
@@ -41,6 +42,20 @@ private:
 
         bool operator==(const Context&) const = default;
     };
+    /// How far a subtree may move on the screen, from where it was drawn, and still make the same calls: while
+    /// all its pictures lie on whole pixels and would round to the same ones, none is cut by a clip that moves
+    /// with it, and none comes to the edge of what is shown.
+    struct Shift {
+        double left = -INFINITY;
+        double right = INFINITY;
+        double up = -INFINITY;
+        double down = INFINITY;
+
+        bool allows(Point by) const { return by.x >= left && by.x < right && by.y >= up && by.y < down; }
+        void forbid() { left = up = INFINITY; }
+        void limit(const Shift& other);
+        Shift moved(Point by) const { return {left - by.x, right - by.x, up - by.y, down - by.y}; }
+    };
     /// What a container drew in a drawing: its calls, the objects whose pictures they show, and what the
     /// containers inside it drew, which come just before it among the drawing's containers.
     struct Kept {
@@ -55,6 +70,7 @@ private:
         std::size_t firstShown = 0;
         std::size_t endShown = 0;
         std::size_t firstInside = 0;
+        Shift shift;
     };
     /// The calls of a drawing, and all that they show.
     struct Calls {
@@ -91,6 +107,8 @@ private:
     bool _prepared = true;
     Calls _now;
     Calls _last;
+    /// Of the container being walked.
+    Shift _shift;
     std::size_t _walked = 0;
     std::size_t _repeated = 0;
 };

@@ -201,7 +201,9 @@ TEST_F(DrawingTest, AContainerThatStayedAsItWasMakesItsLastCallsAgain) {
     openWindow();
     MovieClip& clip = showSample();
     auto& markers = root().addNew<Sprite>();
-    auto& marker = addBox(markers, "marker", {200, 100, 10, 12}, 0xFFC040);
+    auto& marker = markers.addNew<Sprite>();
+    marker.setPosition(200, 100);
+    marker.addNew<Bitmap>(std::make_shared<BitmapData>(10, 12, true, 0xFFFFC040));
     addBox(markers, "other", {220, 100, 10, 12}, 0x40C0FF);
     auto& mask = clip.require("window");
     auto& lamp = dynamic_cast<DisplayObjectContainer&>(*clip.children().front()).require("lamp");
@@ -226,6 +228,11 @@ TEST_F(DrawingTest, AContainerThatStayedAsItWasMakesItsLastCallsAgain) {
         {"nothing", [] {}, 0},
         {"a marker bobs", [&] { marker.setY(101); }, 3},
         {"it bobs back", [&] { marker.setY(100); }, 3},
+        // Its picture lies on whole pixels: moved by less than half of one, it is drawn as before.
+        {"it bobs by a fifth of a pixel", [&] { marker.setY(100.2); }, 2},
+        {"and on across half of one", [&] { marker.setY(100.6); }, 3},
+        // A rectangle of plain colour is not drawn on whole pixels: it is walked again, the picture not.
+        {"the markers move by a fifth of a pixel", [&] { markers.setX(0.2); }, 3},
         {"a lamp deep in the movie moves", [&] { lamp.setX(6); }, 4},
         {"the mask moves", [&] { mask.setX(4); }, 8},
         {"the title says something else", [&] { clip.setChildHtml("title", "Bread"); }, 8},
