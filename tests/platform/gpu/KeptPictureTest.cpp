@@ -1,7 +1,9 @@
 #include "drive/Script.h"
 #include "drive/Session.h"
 #include "platform/Window.h"
+#include "platform/display/Compositor.h"
 #include "platform/display/Stage.h"
+#include "platform/gpu/Scene.h"
 #include "platform/gpu/Renderer.h"
 #include "support/GameTest.h"
 
@@ -83,6 +85,13 @@ TEST_F(KeptPicture, IsTheWholeDrawingAfterPansZoomsWindowsAndDrops) {
         const auto again = display::Stage::instance().capture();
         renderer.forgetPicture();
         EXPECT_EQ(differences(again, display::Stage::instance().capture()), "") << does;
+        // The interface made again by a walk of its whole tree, none of its calls taken from the frame before.
+        renderer.setRetained(false);
+        platform::Window::instance().beginFrame();
+        gpu::Scene::instance().render(renderer);
+        display::Compositor().draw(renderer, display::Stage::instance());
+        EXPECT_EQ(differences(again, picture()), "") << does << ", walked whole";
+        renderer.setRetained(true);
     }
     script.finish();
     // Most frames change a little of the screen, so a kept picture paints far less than whole drawings.
