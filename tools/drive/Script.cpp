@@ -728,33 +728,44 @@ void Script::expectConsole(Arguments& arguments) {
     });
 }
 
+namespace {
+
+Result<const display::TextField*> showingText(const std::string& path) {
+    const auto object = findShowing(path);
+    if (!object)
+        return object.failure();
+    if (const auto* field = dynamic_cast<const display::TextField*>(*object))
+        return field;
+    return Failure{path + " is no text field"};
+}
+
+/// A text as a line of a script writes it.
+std::string oneLine(const display::TextField& field) {
+    return trim(replaceAll(field.text(), "\n", " "));
+}
+
+} // namespace
+
 void Script::expectText(Arguments& arguments) {
     const std::string path = arguments.word();
     const std::string wanted = arguments.rest();
     insist([&]() -> Result<void> {
-        const auto object = findShowing(path);
-        if (!object)
-            return object.failure();
-        const auto* field = dynamic_cast<const display::TextField*>(*object);
+        const auto field = showingText(path);
         if (!field)
-            return Failure{path + " is no text field"};
-        if (const std::string text = trim(replaceAll(field->text(), "\n", " ")); text != wanted)
+            return field.failure();
+        if (const std::string text = oneLine(**field); text != wanted)
             return Failure{fmt::format("it reads \"{}\"", text)};
         return {};
     });
 }
 
 void Script::expectWhole(Arguments& arguments) {
-    const std::string path = arguments.word();
-    insist([&]() -> Result<void> {
-        const auto object = findShowing(path);
-        if (!object)
-            return object.failure();
-        const auto* field = dynamic_cast<const display::TextField*>(*object);
+    insist([path = arguments.word()]() -> Result<void> {
+        const auto field = showingText(path);
         if (!field)
-            return Failure{path + " is no text field"};
-        if (runsOut(*field))
-            return Failure{fmt::format("\"{}\" runs out of its box", trim(replaceAll(field->text(), "\n", " ")))};
+            return field.failure();
+        if (runsOut(**field))
+            return Failure{fmt::format("\"{}\" runs out of its box", oneLine(**field))};
         return {};
     });
 }
