@@ -22,8 +22,10 @@
 #include "shell/ICommandCall.h"
 #include "standin/HostPage.h"
 
+#include <array>
 #include <cmath>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <ostream>
 
 namespace mirel::drive {
@@ -194,6 +196,7 @@ const Script::Verb Script::VERBS[] = {
     {"expect window", &Script::expectWindow},
     {"expect text", &Script::expectText},
     {"expect whole", &Script::expectWhole},
+    {"expect box", &Script::expectBox},
     {"expect picture", &Script::expectPicture},
     {"expect reply", &Script::expectReply},
     {"expect console", &Script::expectConsole},
@@ -766,6 +769,23 @@ void Script::expectWhole(Arguments& arguments) {
             return field.failure();
         if (runsOut(**field))
             return Failure{fmt::format("\"{}\" runs out of its box", oneLine(**field))};
+        return {};
+    });
+}
+
+void Script::expectBox(Arguments& arguments) {
+    const std::string path = arguments.word();
+    std::array<int, 4> wanted{};
+    for (int& edge : wanted)
+        edge = toInt(arguments.number());
+    insist([&]() -> Result<void> {
+        const auto object = findShowing(path);
+        if (!object)
+            return object.failure();
+        const Rectangle box = (*object)->getBounds(nullptr);
+        const std::array found{toInt(box.x), toInt(box.y), toInt(box.width), toInt(box.height)};
+        if (found != wanted)
+            return Failure{fmt::format("its box is {}", fmt::join(found, " "))};
         return {};
     });
 }

@@ -90,6 +90,7 @@ private:
     void expectWindow(Arguments& arguments);
     void expectText(Arguments& arguments);
     void expectWhole(Arguments& arguments);
+    void expectBox(Arguments& arguments);
     void expectPicture(Arguments& arguments);
     void expectReply(Arguments& arguments);
     void expectConsole(Arguments& arguments);

@@ -19,6 +19,8 @@
 
 #include <fmt/format.h>
 
+#include <array>
+
 namespace mirel::game {
 
 using namespace display;
@@ -57,6 +59,19 @@ constexpr Switch SWITCHES[] = {
      }},
 };
 
+/// A row of the page: its card, and the switch that stands on it.
+struct Row {
+    const char* card;
+    const char* control;
+};
+
+/// The rows that every device shows, from the top, and the one below them that only a device with
+/// notifications does.
+constexpr std::array<Row, 3> KEPT_ROWS{{{"music_mc", "onOff_music_btn"},
+                                        {"sound_mc", "onOff_sound_btn"},
+                                        {"language_mc", nullptr}}};
+constexpr Row NOTIFICATIONS_ROW{"notifications_mc", "onOff_notifications_btn"};
+
 void flip(const Switch& setting, MovieClip& button) {
     const bool on = !setting.isOn();
     button.gotoAndPlay(on ? "On_go" : "Off_go");
@@ -92,10 +107,8 @@ void showBrowserError() {
 
 void SettingsPage::init() {
     // A switch that would change nothing is no switch to show.
-    if (!NativeBridge::instance().hasNotifications()) {
-        for (const char* notifications : {"notifications_mc", "onOff_notifications_btn"})
-            _skin.removeChild(_skin.find(notifications));
-    }
+    if (!NativeBridge::instance().hasNotifications())
+        dropNotificationsRow();
     for (const Switch& setting : SWITCHES) {
         if (auto* button = _skin.findClip(setting.button)) {
             button->gotoAndStop(setting.isOn() ? "On" : "Off");
@@ -107,6 +120,23 @@ void SettingsPage::init() {
     showLanguage();
     Utilities::setDynamicText(_skin, true);
     logOptionsAction("settings_open");
+}
+
+/// The rows left move down by half a row, into the middle of the band that the four would share, rather than
+/// stand above an empty one. The page filled again for a new language finds the row gone already.
+void SettingsPage::dropNotificationsRow() {
+    DisplayObject* card = _skin.find(NOTIFICATIONS_ROW.card);
+    if (!card || !_skin.contains(*card))
+        return;
+    const double halfStep = (card->y() - _skin.require(KEPT_ROWS.back().card).y()) / 2;
+    for (const char* dropped : {NOTIFICATIONS_ROW.card, NOTIFICATIONS_ROW.control})
+        _skin.removeChild(_skin.find(dropped));
+    for (const Row& row : KEPT_ROWS) {
+        for (const char* kept : {row.card, row.control}) {
+            if (DisplayObject* object = kept ? _skin.find(kept) : nullptr)
+                object->setY(object->y() + halfStep);
+        }
+    }
 }
 
 void SettingsPage::showLanguage() {

@@ -34,6 +34,7 @@ public:
     void init() override;
 
 private:
+    void dropNotificationsRow();
     void showLanguage();
 };
 
