@@ -1,7 +1,5 @@
 #include "game/module/friendBar/FriendBar.h"
 
-#include "game/module/contextMenu/ContextMenuModule.h"
-
 #include "foundation/Log.h"
 #include "foundation/Utilities.h"
 #include "game/guided/GuidedExperienceManager.h"
