@@ -260,6 +260,14 @@ void GuidedExperienceManager::stealUI(DisplayObjectContainer& clip, double point
     beginLift(clip, {pointAtX, pointAtY}, pointerRotation, attachTarget);
 }
 
+void GuidedExperienceManager::stealUIAtPart(DisplayObjectContainer& card, std::string_view part, Point otherwise) {
+    if (const auto* shown = card.find(part); shown && shown->visible()) {
+        const Rectangle bounds = shown->getBounds(&card);
+        return stealUI(card, bounds.x + bounds.width / 2, bounds.y + bounds.height / 4);
+    }
+    stealUI(card, otherwise.x, otherwise.y);
+}
+
 void GuidedExperienceManager::stealDoober(DisplayObjectContainer& clip, double pointAtX, double pointAtY,
                                           int pointerRotation, DisplayObjectContainer* attachTarget) {
     if (!canLift(clip))

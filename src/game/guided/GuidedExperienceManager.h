@@ -80,6 +80,10 @@ public:
     void stealUI(display::DisplayObjectContainer& clip, double pointAtX, double pointAtY,
                  int pointerRotation = 0, display::DisplayObjectContainer* attachTarget = nullptr,
                  bool activeOverride = false, bool pointerAtBottom = false) override;
+    /// Lifts a card with the pointer at the upper middle of its part of that name, such as its price or its
+    /// button, so that the arrow above the part leaves the card's name readable; at `otherwise` while the
+    /// part does not show.
+    void stealUIAtPart(display::DisplayObjectContainer& card, std::string_view part, Point otherwise);
     /// A reward drop is never given back: it leaves by itself once it is picked up.
     void stealDoober(display::DisplayObjectContainer& clip, double pointAtX, double pointAtY,
                      int pointerRotation = 0, display::DisplayObjectContainer* attachTarget = nullptr);

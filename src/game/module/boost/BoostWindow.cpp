@@ -148,12 +148,7 @@ void BoostWindow::onScale() {
     if (!tutorial || _boostClips.empty() || tutorial->pointToBoostUID() != _buildable.uid)
         return;
     display::MovieClip& card = *_boostClips.front();
-    // At the price, so that the arrow above it leaves the card's name readable.
-    if (const auto* cost = card.find("cost"); cost && cost->visible()) {
-        const Rectangle bounds = cost->getBounds(&card);
-        return tutorial->stealUI(card, bounds.x + bounds.width / 2, bounds.y + bounds.height / 4);
-    }
-    tutorial->stealUI(card, card.width() / 2, 0);
+    tutorial->stealUIAtPart(card, "cost", {card.width() / 2, 0});
 }
 
 std::shared_ptr<display::DisplayObject> BoostWindow::getSprite() {

@@ -71,12 +71,8 @@ void MarketItem::decideIfIShouldHighlightStuff() {
     auto* tutorial = shop::tutorial();
     if (!tutorial || !_data || tutorial->pointToMarketItemUID() != _data->uid)
         return;
-    // At the buy button, so that the arrow above it leaves the card's name and picture readable.
-    if (const auto* button = _sprite->find("purchase_btn"); button && button->visible()) {
-        const Rectangle bounds = button->getBounds(_sprite.get());
-        return tutorial->stealUI(*_sprite, bounds.x + bounds.width / 2, bounds.y + bounds.height / 4);
-    }
-    tutorial->stealUI(*_sprite, toInt(_sprite->width() / 2), -5);
+    // The arrow over the buy button leaves the card's picture readable too.
+    tutorial->stealUIAtPart(*_sprite, "purchase_btn", {double(toInt(_sprite->width() / 2)), -5});
 }
 
 void MarketItem::onPlayerChanged() {
