@@ -42,6 +42,13 @@ namespace {
 constexpr std::size_t MAX_QUADS = 16384;
 constexpr int MAX_MIPMAP_LEVEL = 3;
 
+/// Gives the bound framebuffer's attachment a new storage of that size.
+void attachStorage(GLuint storage, GLenum format, GLenum attachment, int width, int height) {
+    glBindRenderbuffer(GL_RENDERBUFFER, storage);
+    glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, storage);
+}
+
 std::size_t bytesOnGpu(int width, int height, bool mipmapped) {
     std::size_t bytes = 0;
     for (int level = 0; level <= (mipmapped ? MAX_MIPMAP_LEVEL : 0); ++level)
@@ -270,9 +277,7 @@ void Renderer::copyToWindow() {
 
 void Renderer::resizeOffscreen(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, _targets[0].framebuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, _offscreenStorage[0]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _offscreenStorage[0]);
+    attachStorage(_offscreenStorage[0], GL_RGBA8, GL_COLOR_ATTACHMENT0, width, height);
     if (_depthAttached)
         attachDepth(width, height);
 }
@@ -280,9 +285,7 @@ void Renderer::resizeOffscreen(int width, int height) {
 void Renderer::attachDepth(int width, int height) {
     _depthAttached = true;
     glBindFramebuffer(GL_FRAMEBUFFER, _targets[0].framebuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, _offscreenStorage[1]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _offscreenStorage[1]);
+    attachStorage(_offscreenStorage[1], GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL_ATTACHMENT, width, height);
 }
 
 void Renderer::beginFrame(int width, int height) {
