@@ -35,8 +35,8 @@ double pointerScale() {
 }
 
 /// Where in a lifted target the arrow's tip points: the caller's spot when it lies inside the target, such as
-/// a card's button, and otherwise drawn into the middle half of the target, so that what the tip touches takes
-/// the tap at any window size and scale.
+/// a card's button, and otherwise drawn into the middle half of the target, so that what the tip touches
+/// takes the tap at any window size and scale.
 Point pointInside(const DisplayObject& target, Point wanted) {
     const Rectangle box = target.getBounds(&target);
     if (box.width <= 0 || box.height <= 0 || (wanted.y > box.y && box.contains(wanted)))
@@ -260,7 +260,8 @@ void GuidedExperienceManager::stealUI(DisplayObjectContainer& clip, double point
     beginLift(clip, {pointAtX, pointAtY}, pointerRotation, attachTarget);
 }
 
-void GuidedExperienceManager::stealUIAtPart(DisplayObjectContainer& card, std::string_view part, Point otherwise) {
+void GuidedExperienceManager::stealUIAtPart(DisplayObjectContainer& card, std::string_view part,
+                                            Point otherwise) {
     if (const auto* shown = card.find(part); shown && shown->visible()) {
         const Rectangle bounds = shown->getBounds(&card);
         return stealUI(card, bounds.x + bounds.width / 2, bounds.y + bounds.height / 4);
@@ -301,7 +302,8 @@ void GuidedExperienceManager::finishLift() {
     MovieClip& arrow = *_pointer->sprite();
     // The arrow is not part of what it points at.
     arrow.removeFromParent();
-    const Point tip = pointInside(*target, {1.0 * _stolenSpriteHolder.pointAtX, 1.0 * _stolenSpriteHolder.pointAtY});
+    const Point tip =
+        pointInside(*target, {1.0 * _stolenSpriteHolder.pointAtX, 1.0 * _stolenSpriteHolder.pointAtY});
     if (_addPointerAtBottomLayer)
         target->addChildAt(arrow, 0);
     else

@@ -152,14 +152,15 @@ struct TargetBox {
 };
 
 /// The box on the target of the part of a parallelogram quad between those fractions across and down it.
-TargetBox targetBox(const Quad& quad, double across0, double across1, double down0,
-                    double down1) {
+TargetBox targetBox(const Quad& quad, double across0, double across1, double down0, double down1) {
     const auto& [topLeft, topRight, bottomLeft, bottomRight] = quad;
     TargetBox box{INFINITY, INFINITY, -INFINITY, -INFINITY};
     for (const double across : {across0, across1}) {
         for (const double down : {down0, down1}) {
-            const auto x = float(topLeft.x + across * (topRight.x - topLeft.x) + down * (bottomLeft.x - topLeft.x));
-            const auto y = float(topLeft.y + across * (topRight.y - topLeft.y) + down * (bottomLeft.y - topLeft.y));
+            const auto x =
+                float(topLeft.x + across * (topRight.x - topLeft.x) + down * (bottomLeft.x - topLeft.x));
+            const auto y =
+                float(topLeft.y + across * (topRight.y - topLeft.y) + down * (bottomLeft.y - topLeft.y));
             box.x0 = std::min(box.x0, x);
             box.y0 = std::min(box.y0, y);
             box.x1 = std::max(box.x1, x);
@@ -174,9 +175,9 @@ TargetBox targetBox(const Quad& quad, double across0, double across1, double dow
 PixelRect Damage::inkedBoundsOf(const DrawCommand& command, const PixelRect& bounds) {
     const BaseTexture* texture = command.texture;
     // A transparent texel leaves the target as it was in these modes; darkening, masking and copying do not.
-    const bool transparentKeeps = command.state.blend == BlendMode::NORMAL ||
-                                  command.state.blend == BlendMode::MULTIPLY ||
-                                  command.state.blend == BlendMode::ADD || command.state.blend == BlendMode::ERASE;
+    const bool transparentKeeps =
+        command.state.blend == BlendMode::NORMAL || command.state.blend == BlendMode::MULTIPLY ||
+        command.state.blend == BlendMode::ADD || command.state.blend == BlendMode::ERASE;
     if (!texture || !transparentKeeps || isEmpty(bounds))
         return bounds;
 
@@ -338,12 +339,12 @@ void Damage::Scan::add(const DrawCommand& command, int width, int height) {
         break;
     }
 
-        Hasher key(std::uint64_t(command.kind));
-        key.add(level.scissor).add(colorKey);
-        if (command.kind == DrawCommand::Kind::DRAW)
-            key.add(textureKey(command.texture)).addBytes(command.quad).addBytes(command.state);
-        else
-            key.add(command.argb);
+    Hasher key(std::uint64_t(command.kind));
+    key.add(level.scissor).add(colorKey);
+    if (command.kind == DrawCommand::Kind::DRAW)
+        key.add(textureKey(command.texture)).addBytes(command.quad).addBytes(command.state);
+    else
+        key.add(command.argb);
 
     if (levels.size() > 1) {
         // What the target held before is part of its content, unless the first thing done is a clear.

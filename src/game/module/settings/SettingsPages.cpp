@@ -67,9 +67,8 @@ struct Row {
 
 /// The rows that every device shows, from the top, and the one below them that only a device with
 /// notifications does.
-constexpr std::array<Row, 3> KEPT_ROWS{{{"music_mc", "onOff_music_btn"},
-                                        {"sound_mc", "onOff_sound_btn"},
-                                        {"language_mc", nullptr}}};
+constexpr std::array<Row, 3> KEPT_ROWS{
+    {{"music_mc", "onOff_music_btn"}, {"sound_mc", "onOff_sound_btn"}, {"language_mc", nullptr}}};
 constexpr Row NOTIFICATIONS_ROW{"notifications_mc", "onOff_notifications_btn"};
 
 void flip(const Switch& setting, MovieClip& button) {
