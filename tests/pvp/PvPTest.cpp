@@ -78,14 +78,14 @@ TEST_F(PvP, ReadsOnlyTheTextOneAsAWinAndKeepsAResultWhoseTargetIsNotListed) {
     EXPECT_EQ(pvp().resultCount(), count + 1);
 }
 
-/// A result that the page sent before the contest never shows as its outcome; the page's answer does, and a
-/// later one about an opponent no longer listed leaves the opponent's fields blank.
 TEST_F(PvP, FitsTheLongerGermanTallyIntoTheList) {
     model::Model::instance().setLocale("de_DE");
     play("tap PVP \n wait 1500 \n expect text STRING_Pvp_Name Nachbar");
     EXPECT_EQ(overflowingTexts({"STRING_Pvp_Wins", "STRING_Pvp_Losses", "STRING_Pvp_Level"}), Strings());
 }
 
+/// A result that the page sent before the contest never shows as its outcome; the page's answer does, and a
+/// later one about an opponent no longer listed leaves the opponent's fields blank.
 TEST_F(PvP, ShowsOnlyResultsThatCameAfterTheContestWasAskedFor) {
     play("tap PVP \n wait 1500 \n tap r2.interact_btn \n wait 300");
     auto* window = dynamic_cast<PvPwindow*>(shell::FrontController::instance().windowManager()->activeWindow());
