@@ -283,11 +283,12 @@ Rectangle Graphics::ink() const {
 }
 
 bool Graphics::hits(Point point) const {
+    // Each path sets all that the question depends on, so one context serves every hit test.
+    thread_local gpu::Pixels scratch(1, 1);
+    thread_local const Canvas canvas(scratch);
     return std::ranges::any_of(_paths, [&](const Path& path) {
         if (!path.bounds().contains(point))
             return false;
-        gpu::Pixels scratch(1, 1);
-        const Canvas canvas(scratch);
         path.trace(canvas);
         return bool((path.thickness ? cairo_in_stroke : cairo_in_fill)(canvas, point.x, point.y));
     });

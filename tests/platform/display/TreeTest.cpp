@@ -76,6 +76,21 @@ TEST_F(TreeTest, HitsFollowTheDrawnShapeAndItsClipping) {
     EXPECT_FALSE(root().reachablePoint(mask));
 }
 
+TEST_F(TreeTest, EachPathOfAShapeHitsByItsOwnLineAndFill) {
+    // A thick line, a thin slanted one and a ring, asked in turns: no path takes another's width or fill.
+    auto& shape = root().addNew<Sprite>();
+    shape.graphics().lineStyle(20).moveTo(0, 10).lineTo(100, 10);
+    shape.graphics().lineStyle(2).moveTo(0, 40).lineTo(100, 80);
+    shape.graphics().lineStyle().beginFill(0xffffff).drawRect(0, 100, 100, 100).drawCircle(50, 150, 20).endFill();
+    const struct {
+        Point point;
+        bool hits;
+    } CASES[] = {{{50, 18}, true},  {{50, 55}, false}, {{50, 60}, true},  {{50, 150}, false},
+                 {{10, 110}, true}, {{50, 25}, false}, {{50, 55}, false}, {{50, 2}, true}};
+    for (const auto& [point, hits] : CASES)
+        EXPECT_EQ(root().targetAt(point), hits ? &shape : nullptr) << point.x << " " << point.y;
+}
+
 TEST_F(TreeTest, ManyPointsAtOnceHitWhatEachAloneHits) {
     // A button that takes its children's taps through a hit area, art and fields, a masked and a
     // scrolled box, a turned card, a shape that lets taps through its hole, and holders that take none.
