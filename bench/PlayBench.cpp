@@ -409,7 +409,8 @@ void playTravel(benchmark::State& state) {
 /// Resident memory before and after an hour of game time, a minute of it at a time.
 ///
 /// The monkey leaves what windows it happens to leave, so the growth is taken between two moments alike:
-/// every window closed and every mode left, then a minute of the clock for what they showed to be let go.
+/// every window closed, every mode left and the menu open, as in a fresh game, then a minute of the clock
+/// for what they showed to be let go.
 /// What the hour leaves behind that way is what it keeps. The resident memory with the windows that the
 /// hour happened to leave is reported too.
 void playHour(benchmark::State& state) {
@@ -430,7 +431,7 @@ void playHour(benchmark::State& state) {
         drawnFrame(game);
     };
     const auto settle = [&] {
-        monkey.leaveWindowsAndModes();
+        monkey.leaveAsAtStart();
         // Drops that wait for their time fly to their counters meanwhile.
         game.skip(1min);
         game.runFor(5s);

@@ -4,6 +4,7 @@
 #include "Targets.h"
 #include "engine/place/GameObject.h"
 #include "foundation/Log.h"
+#include "game/module/contextMenu/ContextMenuModule.h"
 #include "gpurenderer/world/World.h"
 #include "hud/HUD.h"
 #include "iso/PlayMode.h"
@@ -256,6 +257,19 @@ void Monkey::leaveWindowsAndModes() {
             inVain = 0;
         else if (++inVain == ATTEMPTS_IN_VAIN)
             locked(fmt::format("{} attempts to leave changed nothing; {}", inVain, now));
+    }
+}
+
+void Monkey::leaveAsAtStart() {
+    leaveWindowsAndModes();
+    const auto& menu = game::ContextMenuModule::instance();
+    for (int attempt = 0; !menu.defaultMenuOpen(); ++attempt) {
+        const auto unfold = pointOfPath("defaultStrip.menuButton");
+        if (!unfold || attempt == ATTEMPTS_IN_VAIN)
+            locked(fmt::format("the menu does not open: {}; {}", unfold ? "tapped in vain" : unfold.error(),
+                               situation()));
+        tap(_session, *unfold);
+        _session.runFor(1s);
     }
 }
 

@@ -31,6 +31,9 @@ public:
     /// Closes every window and leaves every mode, as a player who is done with them would; throws when
     /// that changes nothing.
     void leaveWindowsAndModes();
+    /// Leaves the game as a fresh one shows it: every window closed, every mode left and the menu open, as a
+    /// player who has folded it opens it again; throws when the menu will not open.
+    void leaveAsAtStart();
 
 private:
     void tapInterface();
