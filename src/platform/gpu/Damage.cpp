@@ -170,6 +170,73 @@ TargetBox targetBox(const Quad& quad, double across0, double across1, double dow
     return box;
 }
 
+/// The one affine map that takes a quad's texels to its pixels on the target.
+class QuadMap {
+public:
+    /// None unless the quad is a parallelogram of some size both on the target and on a texture of that size,
+    /// its corners in the order of `makeQuad`.
+    static std::optional<QuadMap> of(const Quad& quad, double width, double height) {
+        const auto& [topLeft, topRight, bottomLeft, bottomRight] = quad;
+        const auto near = [](float a, float b, float tolerance) { return std::abs(a - b) <= tolerance; };
+        if (!near(bottomRight.x, topRight.x + bottomLeft.x - topLeft.x, 0.01f) ||
+            !near(bottomRight.y, topRight.y + bottomLeft.y - topLeft.y, 0.01f) ||
+            !near(bottomRight.u, topRight.u + bottomLeft.u - topLeft.u, 1e-5f) ||
+            !near(bottomRight.v, topRight.v + bottomLeft.v - topLeft.v, 1e-5f))
+            return std::nullopt;
+        const QuadMap map(quad, width, height);
+        if (std::abs(map._determinant) < 1e-6 || map._acrossPixels < 1e-3 || map._downPixels < 1e-3)
+            return std::nullopt;
+        return map;
+    }
+
+    /// How many times more texels a pixel spans along one side of the quad than along the other.
+    double unevenness() const {
+        const double texelsPerPixelAcross = std::hypot(_acrossU, _acrossV) / _acrossPixels;
+        const double texelsPerPixelDown = std::hypot(_downU, _downV) / _downPixels;
+        return std::max(texelsPerPixelAcross, texelsPerPixelDown) /
+               std::max(1e-6, std::min(texelsPerPixelAcross, texelsPerPixelDown));
+    }
+
+    /// The box on the target of the quad's part that shows this box of texels.
+    TargetBox targetBoxOf(double left, double top, double right, double bottom) const {
+        const Vertex& topLeft = _quad[0];
+        // The texels' box in the quad's own terms, how far across and down.
+        double across0 = 1, across1 = 0, down0 = 1, down1 = 0;
+        for (const auto& [texelX, texelY] : {std::pair{left, top}, std::pair{right, top},
+                                             std::pair{left, bottom}, std::pair{right, bottom}}) {
+            const double du = texelX - topLeft.u * _width;
+            const double dv = texelY - topLeft.v * _height;
+            const double across = std::clamp((du * _downV - _downU * dv) / _determinant, 0.0, 1.0);
+            const double down = std::clamp((_acrossU * dv - du * _acrossV) / _determinant, 0.0, 1.0);
+            across0 = std::min(across0, across);
+            across1 = std::max(across1, across);
+            down0 = std::min(down0, down);
+            down1 = std::max(down1, down);
+        }
+        return targetBox(_quad, across0, across1, down0, down1);
+    }
+
+private:
+    QuadMap(const Quad& quad, double width, double height)
+        : _quad(quad), _width(width), _height(height), _acrossU((quad[1].u - quad[0].u) * width),
+          _acrossV((quad[1].v - quad[0].v) * height), _downU((quad[2].u - quad[0].u) * width),
+          _downV((quad[2].v - quad[0].v) * height), _determinant(_acrossU * _downV - _downU * _acrossV),
+          _acrossPixels(std::hypot(quad[1].x - quad[0].x, quad[1].y - quad[0].y)),
+          _downPixels(std::hypot(quad[2].x - quad[0].x, quad[2].y - quad[0].y)) {}
+
+    Quad _quad;
+    double _width;
+    double _height;
+    // Along each side of the quad, in texels.
+    double _acrossU;
+    double _acrossV;
+    double _downU;
+    double _downV;
+    double _determinant;
+    double _acrossPixels;
+    double _downPixels;
+};
+
 } // namespace
 
 PixelRect Damage::inkedBoundsOf(const DrawCommand& command, const PixelRect& bounds) {
@@ -181,28 +248,11 @@ PixelRect Damage::inkedBoundsOf(const DrawCommand& command, const PixelRect& bou
     if (!texture || !transparentKeeps || isEmpty(bounds))
         return bounds;
 
-    // The quad must be a parallelogram both on the target and on the texture, corners in the order of
-    // `makeQuad`, so that one affine map takes the texture's coordinates to the target's.
-    const auto& [topLeft, topRight, bottomLeft, bottomRight] = command.quad;
-    const auto near = [](float a, float b, float tolerance) { return std::abs(a - b) <= tolerance; };
-    if (!near(bottomRight.x, topRight.x + bottomLeft.x - topLeft.x, 0.01f) ||
-        !near(bottomRight.y, topRight.y + bottomLeft.y - topLeft.y, 0.01f) ||
-        !near(bottomRight.u, topRight.u + bottomLeft.u - topLeft.u, 1e-5f) ||
-        !near(bottomRight.v, topRight.v + bottomLeft.v - topLeft.v, 1e-5f))
-        return bounds;
     const double width = texture->width();
     const double height = texture->height();
-    // Along each side of the quad, in texels.
-    const double acrossU = (topRight.u - topLeft.u) * width;
-    const double acrossV = (topRight.v - topLeft.v) * height;
-    const double downU = (bottomLeft.u - topLeft.u) * width;
-    const double downV = (bottomLeft.v - topLeft.v) * height;
-    const double determinant = acrossU * downV - downU * acrossV;
-    const double acrossPixels = std::hypot(topRight.x - topLeft.x, topRight.y - topLeft.y);
-    const double downPixels = std::hypot(bottomLeft.x - topLeft.x, bottomLeft.y - topLeft.y);
-    if (std::abs(determinant) < 1e-6 || acrossPixels < 1e-3 || downPixels < 1e-3)
+    const auto map = QuadMap::of(command.quad, width, height);
+    if (!map)
         return bounds;
-
     const auto texels = texelsUnder(command.quad, width, height);
     if (!texels)
         return bounds;
@@ -215,33 +265,13 @@ PixelRect Damage::inkedBoundsOf(const DrawCommand& command, const PixelRect& bou
     // A sample reaches a texel or two of the mipmap in use, up to twice as coarse as the pixels along the
     // quad's longer texel side; a cell more each way covers that when the texture is shrunk by up to four,
     // and a margin of pixels beyond it when it is shrunk further or unevenly.
-    const double texelsPerPixelAcross = std::hypot(acrossU, acrossV) / acrossPixels;
-    const double texelsPerPixelDown = std::hypot(downU, downV) / downPixels;
-    const double uneven = std::max(texelsPerPixelAcross, texelsPerPixelDown) /
-                          std::max(1e-6, std::min(texelsPerPixelAcross, texelsPerPixelDown));
+    const double uneven = map->unevenness();
     if (uneven > 8)
         return bounds;
     const int margin = int(std::ceil(6 * uneven)) + 2;
     constexpr int CELL = BaseTexture::INK_CELL;
-    const double inkLeft = ink->x - CELL;
-    const double inkTop = ink->y - CELL;
-    const double inkRight = ink->x + ink->width + CELL;
-    const double inkBottom = ink->y + ink->height + CELL;
-
-    // The ink's box in the quad's own terms, how far across and down.
-    double across0 = 1, across1 = 0, down0 = 1, down1 = 0;
-    for (const auto& [texelX, texelY] : {std::pair{inkLeft, inkTop}, std::pair{inkRight, inkTop},
-                                         std::pair{inkLeft, inkBottom}, std::pair{inkRight, inkBottom}}) {
-        const double du = texelX - topLeft.u * width;
-        const double dv = texelY - topLeft.v * height;
-        const double across = std::clamp((du * downV - downU * dv) / determinant, 0.0, 1.0);
-        const double down = std::clamp((acrossU * dv - du * acrossV) / determinant, 0.0, 1.0);
-        across0 = std::min(across0, across);
-        across1 = std::max(across1, across);
-        down0 = std::min(down0, down);
-        down1 = std::max(down1, down);
-    }
-    const auto [x0, y0, x1, y1] = targetBox(command.quad, across0, across1, down0, down1);
+    const auto [x0, y0, x1, y1] = map->targetBoxOf(ink->x - CELL, ink->y - CELL, ink->x + ink->width + CELL,
+                                                   ink->y + ink->height + CELL);
     const int x = int(std::floor(x0)) - margin;
     const int y = int(std::floor(y0)) - margin;
     return intersection(bounds, {x, y, int(std::ceil(x1)) + margin - x, int(std::ceil(y1)) + margin - y});
