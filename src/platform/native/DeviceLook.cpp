@@ -40,6 +40,11 @@ constexpr std::pair<std::string_view, std::string_view> GERMAN[] = {
     {"Player", "Spieler"},
 };
 
+/// A label's box just holds its words.
+void fitToWords(TextField& label) {
+    label.setSize(label.textWidth() + 2 * TextField::GUTTER + 4, label.textHeight() + 2 * TextField::GUTTER);
+}
+
 } // namespace
 
 std::string words(std::string_view english) {
@@ -85,7 +90,7 @@ TextField& text(Sprite& parent, std::string_view words, double size, std::uint32
     auto& label = parent.addNew<TextField>();
     label.setDefaultTextFormat({.font = SYSTEM_FONT, .size = size, .color = color, .bold = bold});
     label.setText(look::words(words));
-    label.setSize(label.textWidth() + 2 * TextField::GUTTER + 4, label.textHeight() + 2 * TextField::GUTTER);
+    fitToWords(label);
     label.setMouseEnabled(false);
     return label;
 }
@@ -115,7 +120,7 @@ Sprite& button(Sprite& parent, std::string name, std::string_view label, bool fi
     // A longer label, as another language may have, takes a smaller size rather than overrun the button.
     for (double size = 19; words.width() > BUTTON_WIDTH - 16 && size >= 12; --size) {
         words.setFontSize(size);
-        words.setSize(words.textWidth() + 2 * TextField::GUTTER + 4, words.textHeight() + 2 * TextField::GUTTER);
+        fitToWords(words);
     }
     words.setPosition((BUTTON_WIDTH - words.width()) / 2, (BUTTON_HEIGHT - words.height()) / 2);
     return button;
