@@ -13,17 +13,20 @@
 #include "platform/Window.h"
 #include "platform/display/Stage.h"
 #include "platform/gpu/Renderer.h"
+#include "shell/FrontController.h"
 #include "shell/ICommandCall.h"
 #include "standin/StandIn.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <malloc.h>
 #include <set>
 #include <thread>
@@ -277,9 +280,126 @@ void playRealWindow(benchmark::State& state) {
     measurePainting(state, game, 10 * platform::FrameLoop::FRAME_RATE, true);
 }
 
-/// Opening the market, cold and then again: the slowest frame of each, beside a frame of plain play.
-void playOpenMarket(benchmark::State& state) {
-    Session game(playing());
+/// The sample's home place as the stand-in serves it.
+Value homeLayout() {
+    return *parseJson(*platform::readFile(standin::bakedContentRoot() + "/assets/defaults/loc_place1.json"));
+}
+
+/// A window that a player opens often: what comes first (unmeasured, in the same fresh game), the tap or call
+/// that opens it, and the class of the window that then shows on top.
+struct Opening {
+    /// The device that it is opened on, when that is not the desktop, and what is done once at the start.
+    std::function<void(Options&)> device = [](Options&) {};
+    std::function<void(Session&)> setUp = [](Session&) {};
+    std::function<void(Session&)> before = [](Session&) {};
+    std::function<void(Session&)> open;
+    std::string window;
+    /// Whether it opens again the same way, once closed.
+    bool again = true;
+};
+
+void tapObject(const std::string& uid) {
+    const auto point = pointOfObject(uid);
+    if (!point)
+        throw std::runtime_error(point.error());
+    display::Stage::instance().tap(*point);
+}
+
+void reward(Session& game, const std::string& value) {
+    game.call("cheat.player.reward", Value::map({{"value", value}}));
+}
+
+/// The frames in which an opening that came before settles.
+void settle(Session& game) {
+    for (int i = 0; i < 60; ++i)
+        drawnFrame(game);
+}
+
+Opening tapping(const std::string& path, const std::string& window) {
+    return {.open = [path](Session&) { tapPath(path); }, .window = window};
+}
+
+/// A page of a window that is already open: the window is opened first, unmeasured.
+Opening pageOf(const std::string& opener, const std::string& page, const std::string& window) {
+    return {.before =
+                [opener](Session& game) {
+                    tapPath(opener);
+                    settle(game);
+                },
+            .open = [page](Session&) { tapPath(page); },
+            .window = window};
+}
+
+/// On an iPhone whose network is on, notifications refused at the first start.
+Opening onAPhone(Opening opening, bool again = true) {
+    opening.device = [](Options& options) {
+        options.device = platform::DeviceKind::IOS;
+        options.config.slot("KPLXEnabled") = "true";
+    };
+    opening.setUp = [](Session& game) {
+        tapPath("no_btn");
+        settle(game);
+    };
+    opening.again = again;
+    return opening;
+}
+
+const std::map<std::string, Opening>& openings() {
+    static const std::map<std::string, Opening> all{
+        {"market", tapping("defaultStrip.menuItem_1", "BasicMarket")},
+        {"inventory", tapping("defaultStrip.menuItem_2", "InventoryWindow")},
+        {"bakery", {.open = [](Session&) { tapObject("bakery"); }, .window = "CraftingPopUp"}},
+        {"workshop", {.open = [](Session&) { tapObject("workshop"); }, .window = "CraftingPopUp"}},
+        // A quest's window opens as its giver's words close.
+        {"quest",
+         {.before =
+              [](Session& game) {
+                  reward(game, "1*q_daily_bread");
+                  game.runFor(1500ms);
+              },
+          .open = [](Session&) { tapPath("close_btn"); },
+          .window = "QuestDescription",
+          .again = false}},
+        {"settings", tapping("settings_btn", "SettingsPopup")},
+        {"settingsOptions", pageOf("settings_btn", "tab1_btn", "SettingsPopup")},
+        {"settingsProfile", pageOf("settings_btn", "tab2_btn", "SettingsPopup")},
+        {"settingsAbout", pageOf("settings_btn", "tab3_btn", "SettingsPopup")},
+        {"settingsCredits", pageOf("settings_btn", "tab4_btn", "SettingsPopup")},
+        {"stats", tapping("info_btn", "StatsWindow")},
+        {"contests", tapping("PVP", "PvPwindow")},
+        {"news", tapping("newspaper_btn", "NewspaperPopup")},
+        // A phone's: the desktop has the friend bar instead.
+        {"friends", onAPhone(tapping("defaultStrip.menuItem_5", "SocialWindow"), false)},
+        {"travelMap",
+         {.before = [](Session& game) { reward(game, "2*LEVEL"); },
+          .open = [](Session&) { tapPath("defaultStrip.menuItem_4"); },
+          .window = "LocationMapPopup"}},
+        {"curioMap",
+         {.open =
+              [](Session&) {
+                  shell::FrontController::instance().handleUIClientEvent("startHOG,false,pantry_sc");
+              },
+          .window = "Minigame_HOG"}},
+        {"levelUp",
+         {.open = [](Session& game) { reward(game, "65*XP"); },
+          .window = "CompleteRewardPopup",
+          .again = false}},
+        // The device's store sells gems on a phone.
+        {"storeGems", onAPhone(pageOf("defaultStrip.menuItem_1", "tabFactory_mc.tab7_btn", "BasicMarket"))},
+    };
+    return all;
+}
+
+/// The first opening of a window in a fresh game, and opening it again: the slowest frame of each, beside a
+/// frame of plain play. The home place has a workshop beside its bakery.
+void playOpenWindow(benchmark::State& state, const std::string& name) {
+    const Opening& opening = openings().at(name);
+    Options options = playing();
+    opening.device(options);
+    Session game(options);
+    Value layout = homeLayout();
+    layout.slot("objects").push(Value::map({{"buildableUID", "workshop"}, {"x", 62}, {"y", 68}}));
+    game.standIn().serveFile("assets/defaults/loc_place1.json", toJson(layout));
     game.start();
     renderer().measureDriver(true);
     Seconds plain{};
@@ -290,32 +410,47 @@ void playOpenMarket(benchmark::State& state) {
             plain += frame;
     }
 
+    opening.setUp(game);
+    Monkey player(game, 1);
     const auto open = [&] {
+        opening.before(game);
         Seconds slowest{};
-        tapPath("defaultStrip.menuItem_1");
+        opening.open(game);
         // The tap's own frames, then the window's opening until it stands still.
-        for (int i = 0; i < 90; ++i)
+        const auto shows = [&] {
+            const Strings open = openWindows();
+            return !open.empty() && open.back() == opening.window;
+        };
+        int still = 0;
+        for (int i = 0; i < 300 && still < 90; ++i) {
             slowest = std::max(slowest, measure([&] { drawnFrame(game); }).game);
-        if (openWindows() != Strings{"BasicMarket"})
-            throw std::runtime_error("the market did not open");
-        tapPath("close_btn");
-        for (int i = 0; i < 60; ++i)
-            drawnFrame(game);
+            still = shows() ? still + 1 : 0;
+        }
+        if (!shows())
+            throw std::runtime_error(
+                fmt::format("{} did not open over [{}]", opening.window, fmt::join(openWindows(), ", ")));
+        player.leaveWindowsAndModes();
+        settle(game);
         return slowest;
     };
     for (auto _ : state) {
-        const auto first = open();
-        const auto again = open();
-        state.counters["firstOpenWorstMs"] = ms(first);
-        state.counters["againWorstMs"] = ms(again);
+        try {
+            state.counters["firstOpenWorstMs"] = ms(open());
+            if (opening.again)
+                state.counters["againWorstMs"] = ms(open());
+        } catch (const std::exception& error) {
+            state.SkipWithError(error.what());
+            return;
+        }
     }
     state.counters["plainFrameMs"] = ms(plain) / PLAIN_FRAMES;
+    if (!game.errors().empty())
+        state.SkipWithError(game.errors().front().c_str());
 }
 
 /// The sample's home place, with 1x1 things added on free tiles until it holds that many objects.
 std::string layoutWith(int objects) {
-    auto layout =
-        *parseJson(*platform::readFile(standin::bakedContentRoot() + "/assets/defaults/loc_place1.json"));
+    Value layout = homeLayout();
     std::set<std::pair<int, int>> taken;
     // No sample building is larger than 3 x 3.
     for (const Value& object : layout["objects"].items())
@@ -550,7 +685,14 @@ BENCHMARK(playLargeWindows)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(playPainting)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(playRealWindow)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(playWholeFrame)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(playOpenMarket)->Iterations(1)->Unit(benchmark::kMillisecond);
+// One for each window: `--benchmark_filter=playOpenWindow/inventory`.
+const bool OPENINGS_REGISTERED = [] {
+    for (const auto& [name, opening] : openings())
+        benchmark::RegisterBenchmark(("playOpenWindow/" + name).c_str(), playOpenWindow, name)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 BENCHMARK(playWarmStart)
     ->Arg(0)
     ->Arg(1250)
