@@ -83,8 +83,8 @@ std::pair<int, int> middleOf(double low, double high, int from, int to) {
 double sampled(const gpu::Pixels& pixels, Point size, Point at, int shift) {
     const double u = std::clamp(at.x * pixels.width / size.x - 0.5, 0.0, pixels.width - 1.0);
     const double v = std::clamp(at.y * pixels.height / size.y - 0.5, 0.0, pixels.height - 1.0);
-    const int x = std::min(int(u), pixels.width - 2 < 0 ? 0 : pixels.width - 2);
-    const int y = std::min(int(v), pixels.height - 2 < 0 ? 0 : pixels.height - 2);
+    const int x = std::min(int(u), std::max(0, pixels.width - 2));
+    const int y = std::min(int(v), std::max(0, pixels.height - 2));
     const int x1 = std::min(x + 1, pixels.width - 1);
     const int y1 = std::min(y + 1, pixels.height - 1);
     const auto channel = [&](int px, int py) { return double(pixels.at(px, py) >> shift & 0xFF); };
@@ -176,8 +176,8 @@ Raster rasterize(const DisplayObject& object, RasterCache::Subject subject, Poin
             return {.bounds = ink, .color = *color};
         if (const auto* bitmap = dynamic_cast<const Bitmap*>(&object))
             return {.bounds = ink,
-                    .texture =
-                        std::make_unique<gpu::BaseTexture>(bitmap->bitmapData()->premultipliedForTexture(), true)};
+                    .texture = std::make_unique<gpu::BaseTexture>(
+                        bitmap->bitmapData()->premultipliedForTexture(), true)};
     }
 
     const Matrix matrix = Matrix::scaling(std::min(scale.x, MAX_TEXTURE_SIDE / ink.width),
@@ -186,16 +186,15 @@ Raster rasterize(const DisplayObject& object, RasterCache::Subject subject, Poin
     const gpu::PixelRect area = pixelsCovering(matrix.apply(ink).inflated(1, 1));
     // Only the painting counts as the cost of making it again: a bitmap's pixels, or an upload, are at hand.
     const auto started = std::chrono::steady_clock::now();
-    const auto msSinceStart = [&] {
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    };
     Raster raster{.scale = scale, .bounds = matrix.inverted().apply(toRectangle(area))};
     const auto* drawing = whole ? nullptr : dynamic_cast<const Drawing*>(&object);
     if (drawing && std::int64_t(area.width) * area.height >= LARGE_TEXELS)
         raster.pieces = rasterizePieces(*drawing, matrix, area);
     if (raster.pieces.empty())
-        raster.texture = std::make_unique<gpu::BaseTexture>((whole ? rasterizeTree : rasterizeContent)(object, matrix, area));
-    raster.cost = msSinceStart();
+        raster.texture = std::make_unique<gpu::BaseTexture>(
+            (whole ? rasterizeTree : rasterizeContent)(object, matrix, area));
+    raster.cost =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     return raster;
 }
 
