@@ -312,6 +312,18 @@ void BaseRenderer::drawSteppedTopFace(RasterPaths& surface, int x, int y) {
     surface.endFill();
 }
 
+void BaseRenderer::fillFlatDiamond(RasterPaths& surface, const Matrix& flat, int x, int y) {
+    Matrix matrix = flat;
+    matrix.tx = _projection.zoom32 + x;
+    matrix.ty = y;
+    surface.beginBitmapFill(_canvas.active, matrix, false, true);
+    surface.moveTo(x, y + _projection.tileHeight / 2);
+    surface.lineTo(x + _projection.zoom32, y);
+    surface.lineTo(x + _projection.tileWidth, y + _projection.tileHeight / 2);
+    surface.lineTo(x + _projection.zoom32, y + _projection.tileHeight);
+    surface.endFill();
+}
+
 void BaseRenderer::fillLeftQuad(RasterPaths& surface, int x, int y, int f) const {
     const int zoom16 = _projection.zoom16;
     const int zoom32 = _projection.zoom32;

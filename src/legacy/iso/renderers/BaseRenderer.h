@@ -60,6 +60,9 @@ protected:
     unsigned heightRegionQuery(const IntRect& region, std::vector<IsoTile*>& result, int startSortIndex);
     void steppedFootprint(IsoTile& tile) const;
     void drawSteppedTopFace(display::RasterPaths& surface, int x, int y);
+    /// The level diamond of a tile whose box has its corner at (`x`, `y`), the tile's texture laid on it by
+    /// `flat`, a `flatDiamondMatrix`.
+    void fillFlatDiamond(display::RasterPaths& surface, const Matrix& flat, int x, int y);
     void fillLeftQuad(display::RasterPaths& surface, int x, int y, int faceHeight) const;
     void fillRightQuad(display::RasterPaths& surface, int x, int y, int faceHeight) const;
     /// Left and right shades from the style's average colour.

@@ -41,15 +41,7 @@ void IsoRenderer::_setRenderRect(IsoTile& tile) {
 }
 
 void IsoRenderer::transform(IsoTile&, RasterPaths& surface, int x, int y) {
-    Matrix matrix = _flatMatrix;
-    matrix.tx = _projection.zoom32 + x;
-    matrix.ty = y;
-    surface.beginBitmapFill(_canvas.active, matrix, false, true);
-    surface.moveTo(x, y + _projection.tileHeight / 2);
-    surface.lineTo(x + _projection.zoom32, y);
-    surface.lineTo(x + _projection.tileWidth, y + _projection.tileHeight / 2);
-    surface.lineTo(x + _projection.zoom32, y + _projection.tileHeight);
-    surface.endFill();
+    fillFlatDiamond(surface, _flatMatrix, x, y);
 }
 
 } // namespace mirel::legacy

@@ -161,21 +161,9 @@ void IsoSlopedRenderer::_transformIsoStepped(IsoTile& tile, RasterPaths& surface
         draw(false);
 }
 
-void IsoSlopedRenderer::_drawFlat(RasterPaths& surface, int x, int y) {
-    Matrix matrix = _flatMatrix;
-    matrix.tx = _projection.zoom32 + x;
-    matrix.ty = y;
-    surface.beginBitmapFill(_canvas.active, matrix, false, true);
-    surface.moveTo(x, y + _projection.tileHeight / 2);
-    surface.lineTo(x + _projection.zoom32, y);
-    surface.lineTo(x + _projection.tileWidth, y + _projection.tileHeight / 2);
-    surface.lineTo(x + _projection.zoom32, y + _projection.tileHeight);
-    surface.endFill();
-}
-
 void IsoSlopedRenderer::_transformIsoSloped(IsoTile& tile, RasterPaths& surface, int x, int y) {
     if (tile.isFlat)
-        return _drawFlat(surface, x, y);
+        return fillFlatDiamond(surface, _flatMatrix, x, y);
     const int y1 = tile.projectionRect.y1;
     const int t = tile.top - y1;
     const int r = tile.right - y1;

@@ -30,7 +30,6 @@ private:
     void _setRenderRectSloped(IsoTile& tile);
     void _transformIsoStepped(IsoTile& tile, display::RasterPaths& surface, int x, int y);
     void _transformIsoSloped(IsoTile& tile, display::RasterPaths& surface, int x, int y);
-    void _drawFlat(display::RasterPaths& surface, int x, int y);
     void fillSideFace(display::RasterPaths& surface, const Picture& image, const Matrix& matrix, bool smoothing,
                       std::uint32_t shade) const;
     /// Whether a plane of the tile takes the point; otherwise its score may become the best.
