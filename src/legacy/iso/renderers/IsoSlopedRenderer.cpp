@@ -164,6 +164,13 @@ void IsoSlopedRenderer::_transformIsoStepped(IsoTile& tile, RasterPaths& surface
 void IsoSlopedRenderer::_transformIsoSloped(IsoTile& tile, RasterPaths& surface, int x, int y) {
     if (tile.isFlat)
         return fillFlatDiamond(surface, _flatMatrix, x, y);
+    if (!tile.backFacing)
+        fillSlopedTop(tile, surface, x, y);
+    if (tile.showLeft || tile.showRight)
+        fillSlopedSides(tile, surface, x, y);
+}
+
+void IsoSlopedRenderer::fillSlopedTop(const IsoTile& tile, RasterPaths& surface, int x, int y) {
     const int y1 = tile.projectionRect.y1;
     const int t = tile.top - y1;
     const int r = tile.right - y1;
@@ -175,30 +182,34 @@ void IsoSlopedRenderer::_transformIsoSloped(IsoTile& tile, RasterPaths& surface,
     const int zoom32 = _projection.zoom32;
     const int width = _projection.tileWidth;
 
-    if (!tile.backFacing) {
-        if (m > t) {
-            const Matrix upper{s / 2, (tile.right - tile.top) * k, -s / 2, (tile.left - tile.top) * k,
-                               double(zoom32 + x), double(y + t)};
-            surface.beginBitmapFill(_canvas.active, upper, false, false);
-            surface.moveTo(x, y + l);
-            surface.lineTo(x + zoom32, y + t);
-            surface.lineTo(x + width, y + r);
-            surface.endFill();
-        }
-        if (m < b) {
-            const int downLeft = tile.bottom - tile.left;
-            const int downRight = tile.bottom - tile.right;
-            const Matrix lower{s / 2, downLeft * k, -s / 2, downRight * k, double(zoom32 + x),
-                               double(y + b - downLeft - downRight)};
-            surface.beginBitmapFill(_canvas.active, lower, false, false);
-            surface.moveTo(x, y + l);
-            surface.lineTo(x + width, y + r);
-            surface.lineTo(x + zoom32, y + b);
-            surface.endFill();
-        }
+    if (m > t) {
+        const Matrix upper{s / 2, (tile.right - tile.top) * k, -s / 2, (tile.left - tile.top) * k,
+                           double(zoom32 + x), double(y + t)};
+        surface.beginBitmapFill(_canvas.active, upper, false, false);
+        surface.moveTo(x, y + l);
+        surface.lineTo(x + zoom32, y + t);
+        surface.lineTo(x + width, y + r);
+        surface.endFill();
     }
-    if (!tile.showLeft && !tile.showRight)
-        return;
+    if (m < b) {
+        const int downLeft = tile.bottom - tile.left;
+        const int downRight = tile.bottom - tile.right;
+        const Matrix lower{s / 2, downLeft * k, -s / 2, downRight * k, double(zoom32 + x),
+                           double(y + b - downLeft - downRight)};
+        surface.beginBitmapFill(_canvas.active, lower, false, false);
+        surface.moveTo(x, y + l);
+        surface.lineTo(x + width, y + r);
+        surface.lineTo(x + zoom32, y + b);
+        surface.endFill();
+    }
+}
+
+void IsoSlopedRenderer::fillSlopedSides(const IsoTile& tile, RasterPaths& surface, int x, int y) {
+    const int y1 = tile.projectionRect.y1;
+    const int r = tile.right - y1;
+    const int b = tile.bottom - y1;
+    const int l = tile.left - y1;
+    const int zoom32 = _projection.zoom32;
 
     const auto [leftShade, rightShade] = sideShades(tile);
     const double k2 = int(_projection.zoom16 / _projection.zoom + 0.5) / 32.0;
@@ -220,7 +231,7 @@ void IsoSlopedRenderer::_transformIsoSloped(IsoTile& tile, RasterPaths& surface,
                      {1 / std::numbers::sqrt2, -slope, 0, k2 / std::numbers::sqrt2, double(zoom32 + x), ty}, false,
                      rightShade);
         surface.moveTo(x + zoom32, y + b);
-        surface.lineTo(x + width, y + r);
+        surface.lineTo(x + _projection.tileWidth, y + r);
         surface.lineTo(x + zoom32, y + r + _projection.zoom16);
         surface.endFill();
     }

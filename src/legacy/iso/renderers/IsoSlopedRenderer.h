@@ -30,6 +30,10 @@ private:
     void _setRenderRectSloped(IsoTile& tile);
     void _transformIsoStepped(IsoTile& tile, display::RasterPaths& surface, int x, int y);
     void _transformIsoSloped(IsoTile& tile, display::RasterPaths& surface, int x, int y);
+    /// The two triangles of the surface through the four corners, those that face the viewer.
+    void fillSlopedTop(const IsoTile& tile, display::RasterPaths& surface, int x, int y);
+    /// The triangular side faces that close the gap in front of the tile to a stepped neighbour.
+    void fillSlopedSides(const IsoTile& tile, display::RasterPaths& surface, int x, int y);
     void fillSideFace(display::RasterPaths& surface, const Picture& image, const Matrix& matrix, bool smoothing,
                       std::uint32_t shade) const;
     /// Whether a plane of the tile takes the point; otherwise its score may become the best.
