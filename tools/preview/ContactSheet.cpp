@@ -1,5 +1,6 @@
 #include "ContactSheet.h"
 
+#include "platform/Files.h"
 #include "platform/display/Display.h"
 
 #include <fmt/format.h>
@@ -67,6 +68,12 @@ platform::PixelBuffer ContactSheet::draw(double scale, std::uint32_t background)
     BitmapData picture(side(area.width), side(area.height), false, background);
     picture.draw(*_sheet, {Matrix::translation(-area.x, -area.y).then(Matrix::scaling(scale, scale))});
     return picture.image();
+}
+
+void ContactSheet::write(const std::string& path, double scale, std::uint32_t background) const {
+    const auto png = platform::encodePng(draw(scale, background));
+    if (const auto written = platform::writeFile(path, png, platform::Durability::DISPOSABLE); !written)
+        throw std::runtime_error(written.error());
 }
 
 std::string describeTree(const DisplayObject& root) {

@@ -12,6 +12,8 @@ public:
 
     void add(const std::shared_ptr<display::DisplayObject>& clip, const std::string& caption);
     platform::PixelBuffer draw(double scale, std::uint32_t background) const;
+    /// Draws it into a PNG file; throws when the file cannot be written.
+    void write(const std::string& path, double scale, std::uint32_t background) const;
 
 private:
     std::shared_ptr<display::Sprite> _sheet = create<display::Sprite>();

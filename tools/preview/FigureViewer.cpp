@@ -147,9 +147,7 @@ void writeSheet(const Options& options) {
             sheet.add(create<display::Bitmap>(cell), fmt::format("{} {:g}°", stemOf(path), std::fmod(degrees, 360)));
         }
     }
-    const auto png = platform::encodePng(sheet.draw(1, display::readColor(options.background)));
-    if (const auto written = platform::writeFile(options.output, png, platform::Durability::DISPOSABLE); !written)
-        throw std::runtime_error(written.error());
+    sheet.write(options.output, 1, display::readColor(options.background));
 }
 
 } // namespace

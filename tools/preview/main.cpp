@@ -1,6 +1,5 @@
 #include "ContactSheet.h"
 #include "base/Instances.h"
-#include "platform/Files.h"
 #include "platform/display/MovieClip.h"
 #include "platform/movie/Expressions.h"
 #include "platform/movie/Movie.h"
@@ -64,10 +63,7 @@ void writePreview(const Options& options) {
             sheet.add(clip, fmt::format("{} {}", clip->symbolName(), frame));
         }
     }
-    const auto png = platform::encodePng(sheet.draw(options.scale, display::readColor(options.background)));
-    if (const auto written = platform::writeFile(options.output, png, platform::Durability::DISPOSABLE);
-        !written)
-        throw std::runtime_error(written.error());
+    sheet.write(options.output, options.scale, display::readColor(options.background));
 }
 
 } // namespace
