@@ -90,6 +90,9 @@ TEST_F(Renderers, TheSlopedSearchAnswersFalseWhenNothingTakesThePoint) {
     ASSERT_TRUE(_buffer.screenToTerrain(32, 160 - 1024 - 4 * 8, out));
     EXPECT_GT(out.x, 2);
     EXPECT_LT(out.x, 8);
+    // Just beside the map's top corner no tile's plane takes the point: the tile that came closest answers.
+    ASSERT_TRUE(_buffer.screenToTerrain(-27, -1022, out));
+    EXPECT_EQ(out, Point(0, 0));
     EXPECT_FALSE(_buffer.screenToTerrain(0, -5000, out)) << "above every tile";
     EXPECT_EQ(out, Point(-1000, -1000));
 }

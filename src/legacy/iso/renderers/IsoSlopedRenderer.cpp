@@ -257,8 +257,8 @@ double IsoSlopedRenderer::getZAt(double x, double y) {
     return h11 + (h10 - h11) * (1 - fy) + (h01 - h11) * (1 - fx);
 }
 
-bool IsoSlopedRenderer::tryPlane(const IsoTile& tile, bool upper, int x, int y, Point& out, double& best,
-                                 long long& bestIndex) const {
+bool IsoSlopedRenderer::tryPlane(const IsoTile& tile, bool upper, int x, int y, Point& out,
+                                 NearestMiss& nearest) const {
     const double width = _projection.tileWidth;
     QMatrix plane;
     plane.a = 0.5;
@@ -285,10 +285,8 @@ bool IsoSlopedRenderer::tryPlane(const IsoTile& tile, bool upper, int x, int y, 
         return true;
     }
     const double score = (u * v) * (u * v);
-    if (score < best) {
-        best = score;
-        bestIndex = tile.index;
-    }
+    if (score < nearest.score)
+        nearest = {score, tile.index};
     return false;
 }
 
@@ -297,8 +295,7 @@ bool IsoSlopedRenderer::projectionToTerrain(int x, int y, Point& out) {
     long long cx = start.x;
     long long cy = start.y;
     bool rowFirst = start.rowFirst;
-    double best = DBL_MAX;
-    long long bestIndex = 0;
+    NearestMiss nearest;
     const double limit = 2 * start.cap + 200;
     for (int steps = 1;; ++steps) {
         if (steps > limit) {
@@ -310,8 +307,7 @@ bool IsoSlopedRenderer::projectionToTerrain(int x, int y, Point& out) {
             if (_isStepped(*tile, 0, 0)) {
                 if (steppedHitTest(tile->index, x, y, out))
                     return true;
-            } else if (tryPlane(*tile, true, x, y, out, best, bestIndex) ||
-                       tryPlane(*tile, false, x, y, out, best, bestIndex)) {
+            } else if (tryPlane(*tile, true, x, y, out, nearest) || tryPlane(*tile, false, x, y, out, nearest)) {
                 return true;
             }
         }
@@ -323,7 +319,7 @@ bool IsoSlopedRenderer::projectionToTerrain(int x, int y, Point& out) {
             break;
         rowFirst = !rowFirst;
     }
-    const IsoTile* closest = best == DBL_MAX ? nullptr : cachedTile(bestIndex);
+    const IsoTile* closest = nearest.score == DBL_MAX ? nullptr : cachedTile(nearest.index);
     if (!closest)
         return missedTerrain(out);
     out = {double(closest->worldX), double(closest->worldY)};

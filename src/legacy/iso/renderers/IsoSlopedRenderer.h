@@ -2,6 +2,8 @@
 
 #include "legacy/iso/renderers/BaseRenderer.h"
 
+#include <cfloat>
+
 namespace mirel::legacy {
 
 /// A surface through every tile's four corner heights, in two textured triangles; tiles of a stepped style
@@ -36,8 +38,13 @@ private:
     void fillSlopedSides(const IsoTile& tile, display::RasterPaths& surface, int x, int y);
     void fillSideFace(display::RasterPaths& surface, const Picture& image, const Matrix& matrix, bool smoothing,
                       std::uint32_t shade) const;
-    /// Whether a plane of the tile takes the point; otherwise its score may become the best.
-    bool tryPlane(const IsoTile& tile, bool upper, int x, int y, Point& out, double& best, long long& bestIndex) const;
+    /// Of the tiles whose planes missed a point, the one that came closest, by the score of `tryPlane`.
+    struct NearestMiss {
+        double score = DBL_MAX;
+        long long index = 0;
+    };
+    /// Whether a plane of the tile takes the point; otherwise the tile may become the nearest miss.
+    bool tryPlane(const IsoTile& tile, bool upper, int x, int y, Point& out, NearestMiss& nearest) const;
 
     int _sideDisplayMode = SIDE_TILE_TOP_DOWN;
     Matrix _flatMatrix;
