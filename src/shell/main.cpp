@@ -102,6 +102,27 @@ void runFrames() {
     }
 }
 
+/// Starts the stand-ins of the servers with the installation's settings, and points the configuration at them;
+/// a social network that the configuration names stays its own.
+Result<void> startStandIn(std::optional<standin::StandIn>& standIn, Value& configs, const Value& settings) {
+    standin::mergeSettings(configs, settings);
+    standIn.emplace(standin::Options{.contentRoot = MIREL_BAKED_DIR "/content",
+                                     .accountsFolder = platform::DataFolder::instance().path("standin"),
+                                     .storePublicKey = settings["googleLicenseKey"].toText(),
+                                     .pushApplications = standin::pushApplications(configs),
+                                     .offerWallApplications = standin::OfferNetwork::applicationsOf(configs)});
+    if (const auto started = standIn->start(); !started)
+        return started.failure();
+    configs.set("serverUrl", standIn->url())
+        .set("cdn_root", standIn->host())
+        .set("hostPageUrl", standIn->url() + "/page");
+    standin::mergeSettings(configs, standin::pushServiceAt(standIn->host()));
+    configs.set("offerWallUrl", standIn->url() + "/offers");
+    if (!configs["KPLXServerURL"].truthy())
+        configs.set("KPLXServerURL", standIn->socialUrl());
+    return {};
+}
+
 Result<int> play(const Options& options) {
     auto configs = Properties::readConfig(options.config);
     if (!configs)
@@ -125,21 +146,8 @@ Result<int> play(const Options& options) {
         const auto settings = settingsMade.get();
         if (!settings)
             return settings.failure();
-        standin::mergeSettings(*configs, *settings);
-        standIn.emplace(standin::Options{.contentRoot = MIREL_BAKED_DIR "/content",
-                                         .accountsFolder = platform::DataFolder::instance().path("standin"),
-                                         .storePublicKey = (*settings)["googleLicenseKey"].toText(),
-                                         .pushApplications = standin::pushApplications(*configs),
-                                         .offerWallApplications = standin::OfferNetwork::applicationsOf(*configs)});
-        if (const auto started = standIn->start(); !started)
+        if (const auto started = startStandIn(standIn, *configs, *settings); !started)
             return started.failure();
-        configs->set("serverUrl", standIn->url())
-            .set("cdn_root", standIn->host())
-            .set("hostPageUrl", standIn->url() + "/page");
-        standin::mergeSettings(*configs, standin::pushServiceAt(standIn->host()));
-        configs->set("offerWallUrl", standIn->url() + "/offers");
-        if (!(*configs)["KPLXServerURL"].truthy())
-            configs->set("KPLXServerURL", standIn->socialUrl());
     }
 
     Properties::instance().developer = options.developer;
