@@ -8,6 +8,7 @@
 #include "platform/gpu/Renderer.h"
 #include "platform/gpu/Scene.h"
 #include "platform/gpu/TextureAtlas.h"
+#include "support/Colors.h"
 #include "support/GameTest.h"
 
 namespace mirel::gpu {
@@ -20,11 +21,8 @@ constexpr std::uint32_t RED = 0xFFFF0000;
 constexpr std::uint32_t GREEN = 0xFF00FF00;
 constexpr std::uint32_t BLUE = 0xFF0000FF;
 
-MATCHER_P(IsColor, expected, fmt::format("is about {:08X}", expected)) {
-    *result_listener << fmt::format("{:08X}", arg);
-    return std::ranges::all_of(std::array{0, 8, 16, 24}, [&](int shift) {
-        return std::abs(int(arg >> shift & 0xFF) - int(expected >> shift & 0xFF)) <= 2;
-    });
+auto IsColor(std::uint32_t expected) {
+    return IsNearColor(expected, 2);
 }
 
 class GpuTest : public GameTest {

@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 #include "platform/ImageCodec.h"
 #include "platform/display/RasterImage.h"
+#include "support/Colors.h"
 #include "support/GameTest.h"
 
 #include <cstdlib>
@@ -72,12 +73,7 @@ protected:
         ASSERT_EQ(expected->height, image.height);
         int off = 0;
         for (std::size_t i = 0; i < straight.pixels.size(); ++i) {
-            const std::uint32_t a = straight.pixels[i];
-            const std::uint32_t b = expected->pixels[i];
-            int gap = 0;
-            for (const int shift : {0, 8, 16, 24})
-                gap = std::max(gap, std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)));
-            off += gap > 6;
+            off += channelGap(straight.pixels[i], expected->pixels[i]) > 6;
         }
         EXPECT_LE(off, int(straight.pixels.size() / 200)) << name << ": pixels that differ";
     }

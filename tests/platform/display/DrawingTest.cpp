@@ -6,22 +6,15 @@
 #include "platform/gpu/Image.h"
 #include "platform/gpu/Renderer.h"
 #include "platform/gpu/Scene.h"
+#include "support/Colors.h"
 
 #include <fmt/format.h>
 
 namespace mirel::display {
 namespace {
 
-int distance(std::uint32_t a, std::uint32_t b) {
-    int largest = 0;
-    for (const int shift : {0, 8, 16, 24})
-        largest = std::max(largest, std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)));
-    return largest;
-}
-
-MATCHER_P(IsNear, color, fmt::format("is near {:08X}", color)) {
-    *result_listener << fmt::format("which is {:08X}", arg);
-    return distance(arg, color) <= 3;
+auto IsNear(std::uint32_t color) {
+    return IsNearColor(color, 3);
 }
 
 constexpr std::string_view SAMPLE = R"({
@@ -89,7 +82,7 @@ TEST_F(DrawingTest, SoftwareDrawsWhatTheGpuDoes) {
 
     int worst = 0;
     for (std::size_t i = 0; i < software.pixels.size(); ++i)
-        worst = std::max(worst, distance(software.pixels[i], composed.pixels.at(i)));
+        worst = std::max(worst, channelGap(software.pixels[i], composed.pixels.at(i)));
     EXPECT_LE(worst, 4);
 }
 
@@ -422,7 +415,7 @@ TEST_P(LargeNineSlice, IsDrawnFromItsSlicesAsItIsPainted) {
 
     int worst = 0;
     for (std::size_t i = 0; i < software.pixels.size(); ++i)
-        worst = std::max(worst, distance(software.pixels[i], composed.pixels.at(i)));
+        worst = std::max(worst, channelGap(software.pixels[i], composed.pixels.at(i)));
     EXPECT_LE(worst, 2);
     EXPECT_LT(double(renderer.textureBytes() - bare), mostTexture * 420 * scale * 300 * scale * 4);
 }

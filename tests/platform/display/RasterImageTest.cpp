@@ -1,4 +1,5 @@
 #include "platform/display/RasterImage.h"
+#include "support/Colors.h"
 #include "support/GameTest.h"
 
 #include <fmt/format.h>
@@ -6,16 +7,8 @@
 namespace mirel::display {
 namespace {
 
-int channelGap(std::uint32_t a, std::uint32_t b) {
-    int largest = 0;
-    for (const int shift : {0, 8, 16, 24})
-        largest = std::max(largest, std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)));
-    return largest;
-}
-
-MATCHER_P(Near, color, fmt::format("is near {:08X}", color)) {
-    *result_listener << fmt::format("which is {:08X}", arg);
-    return channelGap(arg, color) <= 2;
+auto Near(std::uint32_t color) {
+    return IsNearColor(color, 2);
 }
 
 class RasterImageTest : public GameTest {};
