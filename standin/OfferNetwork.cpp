@@ -2,8 +2,11 @@
 
 #include "platform/Codecs.h"
 #include "platform/Files.h"
+#include "platform/native/AdsHalves.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace mirel::standin {
 
@@ -21,18 +24,26 @@ int OfferNetwork::complete(const std::string& authorization, const std::string& 
     const auto application = decoded ? _applications.find(before(*decoded, ":")) : _applications.end();
     if (application == _applications.end() || !platform::secretsEqual(application->second, after(*decoded, ":")))
         return 401;
+    // The device only names the offer: what it pays is the network's to say, since anyone who has the
+    // application's secret can send a report.
     const auto report = parseJson(body);
     const std::string userId = report ? (*report)["userId"].toText() : "";
-    const double gems = report ? (*report)["hardCash"].toNumber() : 0;
-    if (userId.empty() || !(gems > 0))
+    const std::string offerId = report ? (*report)["offer"].toText() : "";
+    const auto& offers = platform::native::OfferWallHalf::OFFERS;
+    const auto* offer = std::ranges::find(offers, offerId, &platform::native::OfferWallHalf::Offer::id);
+    if (userId.empty() || offer == std::end(offers))
         return 400;
 
     const std::string file = creditsFile(_folder, userId);
     Value credits = parseJson(platform::readFile(file).valueOr("[]")).valueOr(Value::list());
+    for (const Value& credit : credits.items())
+        if (credit["offer"].toText() == offerId)
+            return 409; // each offer pays a player once
     credits.push(Value::map({{"token", platform::toHex(platform::secureRandomBytes(8))},
                              {"date", now},
                              {"softCash", 0},
-                             {"hardCash", gems}}));
+                             {"hardCash", offer->gems},
+                             {"offer", offerId}}));
     return platform::writeFile(file, toJson(credits)) ? 200 : 500;
 }
 

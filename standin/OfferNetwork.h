@@ -7,15 +7,16 @@
 
 namespace mirel::standin {
 
-/// The offer wall's network: it hears, with the application's id and secret, that a player completed an
-/// offer, and keeps a credit for that player, which the game server hands out as a monetization token. Each
-/// player's credits are a file of their own.
+/// The offer wall's network: it hears, with the application's id and secret, that a player completed one of
+/// its offers, and keeps a credit of that offer's gems for that player, once an offer, which the game server
+/// hands out as a monetization token. Each player's credits are a file of their own.
 class OfferNetwork {
 public:
     OfferNetwork(std::string folder, std::map<std::string, std::string> applications)
         : _folder(std::move(folder)), _applications(std::move(applications)) {}
 
-    /// The HTTP status of the answer.
+    /// The HTTP status of the answer: 200 credited, 409 that offer was credited before, 400 no player or an
+    /// offer the network does not have, 401 not the application's credentials.
     int complete(const std::string& authorization, const std::string& body, double now);
     /// [{"token", "date", "softCash", "hardCash"}]
     Value tokens(const std::string& userId) const;

@@ -81,9 +81,7 @@ Value OfferWallHalf::showOffers(ExtensionContext& context, const NativeArguments
     double y = 100;
     for (const Offer& offer : OFFERS) {
         look::text(panel, offer.title, 18, look::INK).setPosition(24, y + 14);
-        look::button(panel, fmt::format("{}_btn", offer.id), fmt::format(fmt::runtime(look::words("Earn {} gems")), offer.gems), true,
-                     WALL_WIDTH - look::BUTTON_WIDTH - 24, y)
-            .addEventListener(MouseEvent::CLICK, this, [this, id = std::string(offer.id)] { completeOffer(id); });
+        showOffer(panel, offer, y);
         y += 76;
     }
     look::button(panel, "close_btn", "Close", false, (WALL_WIDTH - look::BUTTON_WIDTH) / 2,
@@ -93,19 +91,56 @@ Value OfferWallHalf::showOffers(ExtensionContext& context, const NativeArguments
     return {};
 }
 
+void OfferWallHalf::showOffer(Sprite& panel, const Offer& offer, double y) {
+    const double x = WALL_WIDTH - look::BUTTON_WIDTH - 24;
+    if (_done.contains(offer.id)) {
+        auto& done = panel.addNew<Sprite>();
+        done.setName(fmt::format("{}_done", offer.id));
+        done.setPosition(x, y);
+        done.graphics().beginFill(0xE5E5EA).drawRoundRect(0, 0, look::BUTTON_WIDTH, look::BUTTON_HEIGHT, 26);
+        auto& label = look::text(done, "Done", 20, look::GREY, true);
+        label.setName("label_txt");
+        label.setPosition((look::BUTTON_WIDTH - label.width()) / 2, (look::BUTTON_HEIGHT - label.height()) / 2);
+        return;
+    }
+    look::button(panel, fmt::format("{}_btn", offer.id),
+                 fmt::format(fmt::runtime(look::words("Earn {} gems")), offer.gems), true, x, y)
+        .addEventListener(MouseEvent::CLICK, this, [this, id = std::string(offer.id)] { completeOffer(id); });
+}
+
 bool OfferWallHalf::completeOffer(std::string_view offerId) {
     const auto* offer = std::ranges::find(OFFERS, offerId, &Offer::id);
-    if (!_wall || offer == std::end(OFFERS))
+    if (!_wall || offer == std::end(OFFERS) || _done.contains(offer->id) || _reporting.contains(offer->id))
         return false;
-    // The offer network hears of it with the application's credentials, and credits the player at the server.
+    // The offer network hears of it with the application's credentials, and credits the player at the server
+    // with what the offer pays, once.
     HttpRequest request(_network + "/complete");
     request.method = "POST";
     request.user = _appId;
     request.password = _secret;
     request.contentType = "application/json";
-    request.body = toJson(Value::map({{"userId", _userId}, {"offer", offer->id}, {"hardCash", offer->gems}}));
-    _reports.push_back(Http::instance().start(request, {this, [](HttpResponse&) {}}));
+    request.body = toJson(Value::map({{"userId", _userId}, {"offer", offer->id}}));
+    _reporting.insert(offer->id);
+    _reports.push_back(Http::instance().start(
+        request, {this, [this, offer](HttpResponse& response) { offerReported(*offer, response.status); }}));
     return true;
+}
+
+void OfferWallHalf::offerReported(const Offer& offer, int status) {
+    _reporting.erase(offer.id);
+    // Credited now or before: either way the offer has paid. Anything else may be tried again.
+    if (status != 200 && status != 409)
+        return;
+    _done.insert(offer.id);
+    if (!_wall)
+        return;
+    auto* panel = _wall->getChildByName<Sprite>("panel");
+    auto* button = panel ? panel->getChildByName(fmt::format("{}_btn", offer.id)) : nullptr;
+    if (!button)
+        return;
+    const double y = button->y();
+    button->removeFromParent();
+    showOffer(*panel, offer, y);
 }
 
 bool OfferWallHalf::closeWall() {

@@ -3,6 +3,8 @@
 #include "platform/ExtensionContext.h"
 #include "platform/Http.h"
 
+#include <set>
+
 namespace mirel::display {
 class Sprite;
 }
@@ -27,7 +29,8 @@ public:
     static constexpr Offer OFFERS[] = {{"film", "Watch a film about bees", 2}, {"survey", "Answer a garden survey", 5}};
 
     bool wallIsOpen() const { return _wall != nullptr; }
-    /// What the player does on the wall: completes an offer, or closes it.
+    /// What the player does on the wall: completes an offer, or closes it. An offer that the network has
+    /// credited shows as done, and takes no more taps.
     bool completeOffer(std::string_view offerId);
     bool closeWall();
 
@@ -37,6 +40,8 @@ protected:
 private:
     Value connect(ExtensionContext&, const NativeArguments& arguments);
     Value showOffers(ExtensionContext& context, const NativeArguments&);
+    void showOffer(display::Sprite& panel, const Offer& offer, double y);
+    void offerReported(const Offer& offer, int status);
 
     std::string _appId;
     std::string _secret;
@@ -44,6 +49,9 @@ private:
     std::string _network;
     std::shared_ptr<display::Sprite> _wall;
     std::vector<std::unique_ptr<HttpTransfer>> _reports;
+    /// Offers by id: reported and not yet answered; credited by the network in this run.
+    std::set<std::string, std::less<>> _reporting;
+    std::set<std::string, std::less<>> _done;
 };
 
 /// Banner and interstitial ads, drawn over the game and marked as the device's. Zones are made with a kind

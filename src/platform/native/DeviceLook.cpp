@@ -77,9 +77,8 @@ Sprite& panel(Sprite& shade, double width, double height, Place place) {
     auto& panel = shade.addNew<Sprite>();
     panel.setName("panel");
     panel.setScale(scaled);
-    // A sheet's lower corners stand below the screen's edge.
     panel.setPosition((stage.stageWidth() - width * scaled) / 2,
-                      place == Place::FOOT ? stage.stageHeight() - (height - 16) * scaled
+                      place == Place::FOOT ? stage.stageHeight() - (height - SHEET_BELOW_EDGE) * scaled
                                            : (stage.stageHeight() - height * scaled) / 2);
     panel.graphics().lineStyle(1, 0xC7C7CC).beginFill(PANEL).drawRoundRect(0, 0, width, height, 32);
     text(panel, "This device", 14, GREY).setPosition(24, 16);

@@ -27,8 +27,10 @@ inline constexpr double BUTTON_HEIGHT = 52;
 /// their words read and their buttons take a finger as on any other.
 double scale();
 
-/// Where a panel of the device stands: in the middle of the screen, or risen from its foot as a sheet.
+/// Where a panel of the device stands: in the middle of the screen, or risen from its foot as a sheet, whose
+/// lower corners stand that far below the screen's edge.
 enum class Place { MIDDLE, FOOT };
+inline constexpr double SHEET_BELOW_EDGE = 16;
 
 /// A sprite over the whole stage whose shade keeps the game from taps, and a rounded panel on it, of that size
 /// before `scale`.

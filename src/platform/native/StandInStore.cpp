@@ -179,7 +179,8 @@ void StandInStore::showSheet(const StoreProduct& product) {
     price.setName("price_txt");
     price.setPosition(SHEET_WIDTH - price.width() - 24, 44);
 
-    const double buttonsAt = SHEET_HEIGHT - look::BUTTON_HEIGHT - 24;
+    // As far above the screen's edge as the words stand from the sheet's top, clear of a phone's rounded corners.
+    const double buttonsAt = SHEET_HEIGHT - look::SHEET_BELOW_EDGE - look::BUTTON_HEIGHT - 24;
     look::button(panel, "cancel_btn", "Cancel", false, 40, buttonsAt)
         .addEventListener(MouseEvent::CLICK, this, [this] { answerSheet(SheetAnswer::CANCEL); });
     look::button(panel, "buy_btn", "Buy", true, SHEET_WIDTH - look::BUTTON_WIDTH - 40, buttonsAt)
