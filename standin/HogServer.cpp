@@ -79,9 +79,14 @@ Result<Value> HogServer::finish(const Accounts::Account& account, const Value& a
     if (!scene.isMap())
         return Failure{"no such scene " + uid};
     Value ledger = ledgerOf(account);
-    // A play is paid for at its start, so a finish needs one.
-    if (!ledger["started"][uid].truthy())
+    // A play is paid for at its start, so a finish needs one; but a game whose answer was lost on the way
+    // sends the same finish again, and is answered as it was then.
+    if (!ledger["started"][uid].truthy()) {
+        const Value& last = ledger["finished"][uid];
+        if (last.isMap() && last["args"] == args)
+            return last["answer"];
         return Failure{"no play of " + uid + " was started"};
+    }
     const double score = args["finalScore"].toNumber(NOT_A_NUMBER);
     const double items = args["numHiddenItems"].toNumber(NOT_A_NUMBER);
     if (!(score >= 0 && score <= maxFinalScore(scene)))
@@ -127,14 +132,16 @@ Result<Value> HogServer::finish(const Accounts::Account& account, const Value& a
         if (condition["type"].toText() == "HOG_END" && condition["key"].toText() == uid)
             add(ledger, conditionUid, condition["count"].toNumber(1) - total(ledger, conditionUid));
 
+    Value answer = Value::map({{"scalar", uid},
+                               {"reward", rewards},
+                               {"mastery", mastery},
+                               {"totalScore", total(ledger, uid + "_totalScore")},
+                               {"best", best},
+                               {"unlocked", unlocked}});
+    ledger.slot("finished").set(uid, Value::map({{"args", args}, {"answer", answer}}));
     if (const auto kept = keep(account, ledger); !kept)
         return kept.failure();
-    return Value::map({{"scalar", uid},
-                       {"reward", rewards},
-                       {"mastery", mastery},
-                       {"totalScore", total(ledger, uid + "_totalScore")},
-                       {"best", best},
-                       {"unlocked", unlocked}});
+    return answer;
 }
 
 std::optional<double> HogServer::best(const std::string& userId, const std::string& sceneUid) const {

@@ -1,6 +1,7 @@
 #include "game/module/minigame/hog/HogModule.h"
 
 #include "engine/console/Diagnostics.h"
+#include "foundation/Clock.h"
 #include "foundation/Log.h"
 #include "game/module/minigame/MinigameModule.h"
 #include "game/module/minigame/hog/SceneManager.h"
@@ -12,8 +13,11 @@
 #include "shell/FrontController.h"
 #include "shell/QOrvMonetizationModule.h"
 #include "system/ui/UIRegistry.h"
+#include "system/ui/ErrorPopup.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace mirel::game::hog {
 
@@ -66,14 +70,32 @@ bool HogServiceManager::startHogRequest(const std::string& sceneUid) {
 
 void HogServiceManager::finishHog(const std::string& sceneUid, std::uint32_t finalScore, double startTime,
                                   double endTime, const std::string& hintsUsed, std::int32_t numHiddenItems) {
+    sendFinish({sceneUid, finalScore, startTime, endTime, hintsUsed, numHiddenItems}, 0);
+}
+
+void HogServiceManager::sendFinish(const Finish& finish, int attempt) {
+    // A finish that reached no server is sent again until one answers: the play is paid for, and what it
+    // earned must not be lost. The server answers a play that it finished already as it did then, and grants
+    // nothing twice. A refusal is the server's verdict, and is left to the command executor.
+    const auto unanswered = [this, finish, attempt](const shell::Reply& reply) {
+        if (!reply.webFailure && reply.status != shell::Reply::NO_ANSWER)
+            return false;
+        Log::warn(fmt::format("The finish of {} reached no server; sending it again", finish.sceneUid));
+        if (attempt == 0)
+            ui::ConnectionLostNoticePopup::show("CONNECTION_LOST");
+        const Millis wait = std::min(FINISH_RETRY_FIRST * (1 << std::min(attempt, 8)), FINISH_RETRY_LONGEST);
+        Clock::schedule({this, [this, finish, attempt] { sendFinish(finish, attempt + 1); }}, wait);
+        return true;
+    };
     shell::playerCommand({FINISH, false, true})
-        ->param("scalar", sceneUid)
-        .param("finalScore", finalScore)
-        .param("startTime", startTime)
-        .param("endTime", endTime)
-        .param("hintsUsed", hintsUsed)
-        .param("numHiddenItems", numHiddenItems)
+        ->param("scalar", finish.sceneUid)
+        .param("finalScore", finish.finalScore)
+        .param("startTime", finish.startTime)
+        .param("endTime", finish.endTime)
+        .param("hintsUsed", finish.hintsUsed)
+        .param("numHiddenItems", finish.numHiddenItems)
         .onSuccess(this, [this](const shell::Reply& reply) { onFinished(reply.result); })
+        .onFailure(this, unanswered)
         .call();
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/Instances.h"
 #include "game/module/minigame/HogRows.h"
+#include "platform/Time.h"
 #include "system/ui/IModule.h"
 
 namespace mirel::game::hog {
@@ -34,7 +35,8 @@ public:
 
     /// Answers false, and offers what is missing, when the player cannot pay for the play.
     bool startHogRequest(const std::string& sceneUid);
-    /// Times are milliseconds since the application started.
+    /// Times are milliseconds since the application started. Sent again, after a growing wait, until a server
+    /// answers it.
     void finishHog(const std::string& sceneUid, std::uint32_t finalScore, double startTime, double endTime,
                    const std::string& hintsUsed, std::int32_t numHiddenItems);
 
@@ -45,6 +47,18 @@ private:
     friend class mirel::Factory;
     HogServiceManager() = default;
 
+    struct Finish {
+        std::string sceneUid;
+        std::uint32_t finalScore;
+        double startTime;
+        double endTime;
+        std::string hintsUsed;
+        std::int32_t numHiddenItems;
+    };
+    static constexpr Millis FINISH_RETRY_FIRST{2000};
+    static constexpr Millis FINISH_RETRY_LONGEST{30000};
+
+    void sendFinish(const Finish& finish, int attempt);
     void onFinished(const Value& result);
 
     Value _lastResult;
