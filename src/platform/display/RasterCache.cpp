@@ -8,6 +8,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/SvgArt.h"
+#include "platform/display/TextLayout.h"
 #include "platform/movie/Movie.h"
 
 #include <chrono>
@@ -248,6 +249,9 @@ void RasterCache::beginDraw() {
     // So does a movie, to make clips that it has not been asked for meanwhile.
     const std::size_t movies = Movie::forgetReadUnaskedSince(oldest);
     const bool freed = !forgotten.empty() || documents > 0 || movies > 0;
+    // Text that a forgotten picture showed may have been painted at a scale that nothing paints at any more.
+    if (freed)
+        forgetUnheldFonts();
     forgotten.clear();
 #ifdef __GLIBC__
     // Under a software GPU the pictures' pixels were on the heap, and their pages stay resident until told.

@@ -10,6 +10,10 @@ namespace {
 
 constexpr double MAX_FONT_SIZE = 500;
 constexpr double MAX_WRAP_WIDTH = 100'000;
+/// How many fonts that nothing holds the drawing library keeps, the oldest pushed out by each new one.
+constexpr int UNHELD_FONTS_KEPT = 256;
+
+bool paintedSinceForgetting = false;
 
 /// One for the process, like the font map whose caches it uses.
 PangoContext* sharedContext() {
@@ -99,6 +103,7 @@ const Attribute* attributeOf(const PangoGlyphItem& run, PangoAttrType type) {
 template <class Function>
 void traceRuns(cairo_t* cairo, const std::vector<TextLayout::Line>& lines, const Rectangle& area,
                Function traced) {
+    paintedSinceForgetting = true;
     for (const auto& line : lines) {
         if (!line.box.intersects(area))
             continue;
@@ -206,6 +211,26 @@ void TextLayout::paint(cairo_t* cairo, const Rectangle& area) const {
 
 void TextLayout::trace(cairo_t* cairo, const Rectangle& area) const {
     traceRuns(cairo, _lines, area, [](const PangoGlyphItem&) {});
+}
+
+void forgetUnheldFonts() {
+    if (!std::exchange(paintedSinceForgetting, false))
+        return;
+    // Each size of a face at each scale that text is painted at is a font of its own, which caches the outline
+    // of every letter painted in it, and the drawing library keeps the last fonts dropped with their outlines
+    // until as many newer ones push them out: every scale that a growing window passed through stays. As many
+    // fonts of a face that draws nothing, at sizes that no text has, push them out. Fonts still held keep
+    // theirs; these blank ones are found again in their place the next time, and cost a few bytes each.
+    static cairo_font_face_t* const blank = cairo_user_font_face_create();
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_matrix_t identity;
+    cairo_matrix_init_identity(&identity);
+    for (int i = 0; i < UNHELD_FONTS_KEPT; ++i) {
+        cairo_matrix_t size;
+        cairo_matrix_init_scale(&size, MAX_FONT_SIZE + 1 + i, MAX_FONT_SIZE + 1 + i);
+        cairo_scaled_font_destroy(cairo_scaled_font_create(blank, &size, &identity, options));
+    }
+    cairo_font_options_destroy(options);
 }
 
 } // namespace mirel::display

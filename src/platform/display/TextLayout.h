@@ -48,4 +48,8 @@ private:
     double _nextTop = 0;
 };
 
+/// Lets go of the fonts that no text holds any more, with the outlines of every letter painted in them; the
+/// next text to need one makes it again, to the same pixels. Nothing is done unless text was painted since.
+void forgetUnheldFonts();
+
 } // namespace mirel::display

@@ -1,5 +1,11 @@
 #include "DisplayTest.h"
 
+#include "platform/display/TextLayout.h"
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace mirel::display {
 namespace {
 
@@ -96,6 +102,33 @@ TEST_F(TextTest, AnchorsTakeTaps) {
     root().tap({110, 14});
     EXPECT_EQ(heard(), "terms");
 }
+
+#ifdef __GLIBC__
+TEST_F(TextTest, FontsThatNoTextHoldsGoWithTheirLetters) {
+    const auto heapInUse = [] {
+        const struct mallinfo2 heap = mallinfo2();
+        return double(heap.uordblks + heap.hblkhd);
+    };
+    const auto paintedAt = [&](double scale) {
+        BitmapData picture(200, 100, true, 0);
+        picture.draw(_field, {.matrix = Matrix::scaling(scale, scale)});
+        return picture.getVector(picture.rect());
+    };
+    _field.setText("Fresh bread, plum pies & 1234567890 crumbs!");
+    const auto small = paintedAt(0.5);
+    forgetUnheldFonts();
+
+    // As a window grows in, its text is painted at every scale that it passes through.
+    const double before = heapInUse();
+    for (int step = 1; step <= 40; ++step)
+        paintedAt(0.5 + step / 100.0);
+    const double grown = heapInUse() - before;
+    forgetUnheldFonts();
+    EXPECT_GT(grown, 500'000);
+    EXPECT_LT(heapInUse() - before, grown / 4);
+    EXPECT_EQ(paintedAt(0.5), small);
+}
+#endif
 
 } // namespace
 } // namespace mirel::display
