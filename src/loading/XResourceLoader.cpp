@@ -328,7 +328,7 @@ std::shared_ptr<Fetcher> XResourceLoader::fetch(const Kind& kind, const std::str
     }
     const auto fetcher = create<Fetcher>(kind, url, key, shared, priority);
     releaseAtFrameEnd(std::exchange(_fetchers[key], fetcher));
-    if (auto picture = shared && &kind == &Fetcher::IMAGE ? stillShown(key) : nullptr)
+    if (auto picture = shared && &kind == &Fetcher::IMAGE ? takeStillShown(key) : nullptr)
         fetcher->reuse(std::move(picture));
     else
         fetcher->request();
@@ -345,7 +345,7 @@ void XResourceLoader::forget(const Fetcher& fetcher) {
     releaseAtFrameEnd(std::move(_fetchers.extract(held).mapped()));
 }
 
-std::shared_ptr<display::BitmapData> XResourceLoader::stillShown(const std::string& key) {
+std::shared_ptr<display::BitmapData> XResourceLoader::takeStillShown(const std::string& key) {
     const auto found = _letGoPictures.find(key);
     if (found == _letGoPictures.end())
         return nullptr;

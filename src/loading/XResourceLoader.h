@@ -89,8 +89,8 @@ private:
     std::shared_ptr<Fetcher> fetch(const Kind& kind, const std::string& address, LoadPriority priority,
                                    bool shared);
     void forget(const Fetcher& fetcher);
-    /// A picture that its shared fetch let go of and that someone still shows, unless its pixels are gone.
-    std::shared_ptr<display::BitmapData> stillShown(const std::string& key);
+    /// Takes the picture of that key out of those let go: null unless someone still shows it with its pixels.
+    std::shared_ptr<display::BitmapData> takeStillShown(const std::string& key);
 
     XResourceDomain _domain;
     AssetCache* _persistentCache = nullptr;
