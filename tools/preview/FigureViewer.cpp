@@ -63,6 +63,13 @@ std::shared_ptr<Mesh> mesh(const std::string& path, const std::string& texture) 
     return *read;
 }
 
+std::shared_ptr<Sequence> motion(const std::string& path) {
+    auto read = BvhUtils::createSequence(readOrThrow(path));
+    if (!read)
+        throw std::runtime_error(path + ": " + read.error());
+    return *read;
+}
+
 /// The head line's style from a sheet, as the game chooses it by the line's label.
 void giveHead(Mesh& model, const std::string& sheet) {
     if (sheet.empty() || !model.hasHeadLine())
@@ -96,11 +103,8 @@ std::shared_ptr<Figure> equipment(const std::string& spec) {
 
 /// The first motion in the compressed form, which the game reads from a file whose name holds ".bvx".
 void writeCompressed(const Options& options) {
-    auto clip = BvhUtils::createSequence(readOrThrow(options.motions.front()));
-    if (!clip)
-        throw std::runtime_error(options.motions.front() + ": " + clip.error());
     ByteBuffer bytes;
-    (*clip)->serialize(bytes);
+    motion(options.motions.front())->serialize(bytes);
     if (const auto written = platform::writeFile(options.compressed, bytes.bytes(), platform::Durability::DISPOSABLE);
         !written)
         throw std::runtime_error(written.error());
@@ -130,11 +134,9 @@ void writeSheet(const Options& options) {
     preview::ContactSheet sheet(false);
     const double start = Clock::currentTimeMS();
     for (const auto& path : options.motions) {
-        auto clip = BvhUtils::createSequence(readOrThrow(path));
-        if (!clip)
-            throw std::runtime_error(path + ": " + clip.error());
-        figure->playAnim(*clip);
-        const double duration = (*clip)->getDuration();
+        const auto clip = motion(path);
+        figure->playAnim(clip);
+        const double duration = clip->getDuration();
         for (int pose = 0; pose < options.poses; ++pose) {
             // Each pose a step further through the motion and an eighth of a turn further round, facing
             // the viewer first.
