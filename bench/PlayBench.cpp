@@ -16,6 +16,7 @@
 #include "shell/FrontController.h"
 #include "shell/ICommandCall.h"
 #include "standin/StandIn.h"
+#include "system/ui/ModalWindowManager.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -415,15 +416,30 @@ void playOpenWindow(benchmark::State& state, const std::string& name) {
     const auto open = [&] {
         opening.before(game);
         Seconds slowest{};
+        int entrance = 0;
         opening.open(game);
         // The tap's own frames, then the window's opening until it stands still.
         const auto shows = [&] {
             const Strings open = openWindows();
             return !open.empty() && open.back() == opening.window;
         };
+        // The frame whose end shows the entrance's first picture, counted from the first after the tap.
+        const auto entranceShows = [&] {
+            return std::ranges::any_of(ui::ModalWindowManager::all(), [&](const ui::ModalWindowManager* manager) {
+                return manager->isOpen() && manager->activeWindow() &&
+                       ui::classNameOf(*manager->activeWindow()) == opening.window;
+            });
+        };
+        const bool listFrames = std::getenv("MIREL_LIST_FRAMES") != nullptr;
         int still = 0;
         for (int i = 0; i < 300 && still < 90; ++i) {
-            slowest = std::max(slowest, measure([&] { drawnFrame(game); }).game);
+            const Seconds frame = measure([&] { drawnFrame(game); }).game;
+            slowest = std::max(slowest, frame);
+            if (!entrance && entranceShows())
+                entrance = i + 1;
+            if (listFrames)
+                fmt::print(stderr, "{} frame {}: {:.1f} ms{}\n", name, i + 1, ms(frame),
+                           entrance == i + 1 ? ", the entrance starts" : "");
             still = shows() ? still + 1 : 0;
         }
         if (!shows())
@@ -431,13 +447,15 @@ void playOpenWindow(benchmark::State& state, const std::string& name) {
                 fmt::format("{} did not open over [{}]", opening.window, fmt::join(openWindows(), ", ")));
         player.leaveWindowsAndModes();
         settle(game);
-        return slowest;
+        return std::pair{slowest, entrance};
     };
     for (auto _ : state) {
         try {
-            state.counters["firstOpenWorstMs"] = ms(open());
+            const auto [first, firstEntrance] = open();
+            state.counters["firstOpenWorstMs"] = ms(first);
+            state.counters["entranceFrame"] = firstEntrance;
             if (opening.again)
-                state.counters["againWorstMs"] = ms(open());
+                state.counters["againWorstMs"] = ms(open().first);
         } catch (const std::exception& error) {
             state.SkipWithError(error.what());
             return;

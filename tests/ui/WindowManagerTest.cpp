@@ -1,5 +1,7 @@
 #include "Boxes.h"
 #include "iso/PlayMode.h"
+#include "platform/FrameLoop.h"
+#include "platform/Window.h"
 #include "shell/FrontController.h"
 #include "support/GameTest.h"
 #include "system/ui/ModalWindowManager.h"
@@ -83,6 +85,57 @@ TEST_F(WindowManagerTest, AWindowClosedAtAnyPointOfItsOpeningLeavesNothingBehind
         EXPECT_EQ(window->calls, frames < 2 ? "close " : "open close ") << frames;
         EXPECT_EQ(manager.sprite()->width(), 0) << frames;
     }
+}
+
+TEST_F(WindowManagerTest, TheEntrancesPictureIsTheWindowAsItOpensWhetherFramesAreDrawnOrNot) {
+    platform::Window::instance().open({.width = 1024, .height = 768, .offscreen = true});
+    const auto step = [](bool drawn) {
+        platform::Time::advance(platform::FrameLoop::FRAME_TIME);
+        platform::FrameLoop::instance().step(drawn);
+    };
+    // The GPU's first frames are slow, and leave no time to paint anything ahead.
+    const auto warmUp = create<PlainWindow>();
+    open(manager, warmUp);
+    for (int frame = 0; frame < 5; ++frame)
+        step(true);
+    manager.closeWindow();
+    runFrames(POP_IN_FRAMES + SHADE_FRAMES);
+
+    const auto entrancePicture = [&](bool drawn) {
+        const auto window = create<PlainWindow>();
+        auto& title = window->clip->addNew<TextField>();
+        title.setText("Bakery");
+        title.setPosition(40, 20);
+        const auto rim = box("rim", 400, 12, {0, 288});
+        rim->setAlpha(0.5);
+        window->clip->addChild(rim);
+        manager.openModalWindow(window);
+        std::shared_ptr<BitmapData> picture;
+        for (int frame = 0; frame < 8 && !picture; ++frame) {
+            step(drawn);
+            // What a frame that is drawn has painted of the window so far no longer shows it.
+            if (frame == 0)
+                title.setText("Bakery and mill");
+            const std::function<void(const DisplayObject&)> find = [&](const DisplayObject& object) {
+                if (const auto* bitmap = dynamic_cast<const Bitmap*>(&object))
+                    picture = bitmap->bitmapData();
+                if (const auto* container = object.asContainer())
+                    for (const auto& child : container->children())
+                        find(*child);
+            };
+            find(*manager.sprite());
+        }
+        manager.closeWindow();
+        runFrames(POP_IN_FRAMES + SHADE_FRAMES);
+        return picture;
+    };
+
+    const auto paintedAtOnce = entrancePicture(false);
+    const auto paintedAhead = entrancePicture(true);
+    ASSERT_TRUE(paintedAtOnce && paintedAhead);
+    EXPECT_TRUE(paintedAhead->image().pixels == paintedAtOnce->image().pixels);
+    EXPECT_GT(std::ranges::count_if(paintedAhead->image().pixels, [](std::uint32_t pixel) { return pixel != 0; }),
+              200 * 150 - 1);
 }
 
 TEST_F(WindowManagerTest, RequestsWaitWhileThePlayerBuilds) {

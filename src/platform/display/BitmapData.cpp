@@ -2,6 +2,7 @@
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/Canvas.h"
+#include "platform/display/DrawingInParts.h"
 #include "platform/display/Painter.h"
 
 #include <fmt/format.h>
@@ -252,25 +253,57 @@ void BitmapData::draw(const DisplayObject& source, const DrawOptions& options) {
 
 std::shared_ptr<BitmapData> BitmapData::drawing(const DisplayObject& source, int width, int height,
                                                 const DrawOptions& options) {
-    auto bitmap = std::make_shared<BitmapData>(width, height, true, 0);
-    const Rectangle allowed = options.clipRect ? options.clipRect->intersection(bitmap->rect()) : bitmap->rect();
-    const PixelRect area = pixelsCovering(options.matrix.apply(source.treeInk()).intersection(allowed));
-    if (area.width == 0 || area.height == 0)
-        return bitmap;
+    return DrawingInParts(source, width, height, options).finish();
+}
 
-    gpu::Pixels painted(area.width, area.height);
+DrawingInParts::DrawingInParts(const DisplayObject& source, int width, int height, const DrawOptions& options)
+    : _width(width), _height(height) {
+    const Rectangle bitmap(0, 0, width, height);
+    const Rectangle allowed = options.clipRect ? options.clipRect->intersection(bitmap) : bitmap;
+    _area = pixelsCovering(options.matrix.apply(source.treeInk()).intersection(allowed));
+    if (_area.width == 0 || _area.height == 0)
+        return;
+    _painted = gpu::Pixels(_area.width, _area.height);
+    _canvas = std::make_unique<Canvas>(_painted);
+    _parts = std::make_unique<TreeParts>(*_canvas, source,
+                                         options.matrix.then(Matrix::translation(-_area.x, -_area.y)),
+                                         options.colorTransform, options.blendMode);
+}
+
+DrawingInParts::~DrawingInParts() = default;
+
+bool DrawingInParts::done() const {
+    return !_parts || _next >= _parts->size();
+}
+
+double DrawingInParts::nextPixels() const {
+    return done() ? 0 : _parts->pixels(_next);
+}
+
+void DrawingInParts::paintNext() {
+    if (done())
+        return;
+    const PaintingScratch scratch;
+    _parts->paint(*_canvas, _next++);
+}
+
+std::shared_ptr<BitmapData> DrawingInParts::finish() {
+    auto bitmap = std::make_shared<BitmapData>(_width, _height, true, 0);
+    if (!_parts)
+        return bitmap;
     {
         const PaintingScratch scratch;
-        paintTree(Canvas(painted), source, options.matrix.then(Matrix::translation(-area.x, -area.y)),
-                  options.colorTransform, options.blendMode);
+        while (!done())
+            _parts->paint(*_canvas, _next++);
     }
+    _canvas = nullptr;
     // As `draw` keeps them, and as its texture would make them again from what is kept.
-    auto premultiplied = std::make_unique<gpu::Pixels>(width, height);
-    for (int y = 0; y < area.height; ++y) {
-        for (int x = 0; x < area.width; ++x) {
-            const std::uint32_t kept = unpremultiply(painted.at(x, y));
-            bitmap->_image.at(area.x + x, area.y + y) = kept;
-            premultiplied->at(area.x + x, area.y + y) = premultiply(kept);
+    auto premultiplied = std::make_unique<gpu::Pixels>(_width, _height);
+    for (int y = 0; y < _area.height; ++y) {
+        for (int x = 0; x < _area.width; ++x) {
+            const std::uint32_t kept = unpremultiply(_painted.at(x, y));
+            bitmap->_image.at(_area.x + x, _area.y + y) = kept;
+            premultiplied->at(_area.x + x, _area.y + y) = premultiply(kept);
         }
     }
     bitmap->_premultiplied = std::move(premultiplied);

@@ -92,6 +92,7 @@ public:
 
 private:
     friend class Bitmap;
+    friend class DrawingInParts;
     friend class Graphics;
 
     void changed();

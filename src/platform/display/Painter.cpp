@@ -65,22 +65,31 @@ void paintOwnContent(cairo_t* cairo, const DisplayObject& object, const Matrix& 
     }
 }
 
-void paintChild(cairo_t* cairo, const DisplayObject& child, const Matrix& parentMatrix, double alpha) {
+void walkTree(cairo_t* cairo, const DisplayObject& object, const Matrix& matrix, const ColorTransform& color,
+              BlendMode blendMode, std::vector<TreeParts::Part>* parts);
+
+void paintChild(cairo_t* cairo, const DisplayObject& child, const Matrix& parentMatrix, double alpha,
+                std::vector<TreeParts::Part>* parts) {
     if (!child.visible() || child.isMask())
         return;
     const Matrix matrix = child.localToParent().then(parentMatrix);
     const SavedState saved(cairo);
     if (child.mask())
         clipTo(cairo, toRectangle(pixelsNearest(matrix.apply(child.mask()->getBounds(&child)))));
-    paintTree(cairo, child, matrix, child.colorTransform().then({.alphaMultiplier = alpha}),
-              child.blendMode());
+    walkTree(cairo, child, matrix, child.colorTransform().then({.alphaMultiplier = alpha}), child.blendMode(),
+             parts);
 }
 
-void paintParts(cairo_t* cairo, const DisplayObject& object, const Matrix& matrix, double alpha) {
-    paintOwnContent(cairo, object, matrix, alpha);
+/// With `parts`, what would be painted is only noted there, with the clip that it would be painted under.
+void paintParts(cairo_t* cairo, const DisplayObject& object, const Matrix& matrix, double alpha,
+                std::vector<TreeParts::Part>* parts = nullptr) {
+    if (parts && !object.contentInk().isEmpty())
+        parts->push_back({.object = &object, .matrix = matrix, .clip = clipOf(cairo), .alpha = alpha});
+    else if (!parts)
+        paintOwnContent(cairo, object, matrix, alpha);
     if (const auto* container = object.asContainer()) {
         for (const auto& child : container->children())
-            paintChild(cairo, *child, matrix, alpha);
+            paintChild(cairo, *child, matrix, alpha, parts);
     }
 }
 
@@ -142,8 +151,10 @@ bool needsGroup(const DisplayObject& object, BlendMode blendMode, double alpha) 
     return container && (alpha < 1 || std::ranges::any_of(container->children(), blends));
 }
 
-void paintTree(cairo_t* cairo, const DisplayObject& object, const Matrix& matrix, const ColorTransform& color,
-               BlendMode blendMode) {
+namespace {
+
+void walkTree(cairo_t* cairo, const DisplayObject& object, const Matrix& matrix, const ColorTransform& color,
+              BlendMode blendMode, std::vector<TreeParts::Part>* parts) {
     if (!isInvertible(matrix) || !(color.alphaMultiplier > 0))
         return;
     const SavedState saved(cairo);
@@ -153,10 +164,50 @@ void paintTree(cairo_t* cairo, const DisplayObject& object, const Matrix& matrix
     if (visible.isEmpty())
         return;
 
-    if (!object.filters().empty() || color.recolors() || needsGroup(object, blendMode, color.alphaMultiplier))
-        paintGroup(cairo, object, matrix, pixelsCovering(visible), color, blendMode);
+    if (!object.filters().empty() || color.recolors() || needsGroup(object, blendMode, color.alphaMultiplier)) {
+        const gpu::PixelRect area = pixelsCovering(visible);
+        if (parts)
+            parts->push_back({.object = &object,
+                              .matrix = matrix,
+                              .clip = clipOf(cairo),
+                              .group = area,
+                              .color = color,
+                              .blendMode = blendMode});
+        else
+            paintGroup(cairo, object, matrix, area, color, blendMode);
+    } else {
+        paintParts(cairo, object, matrix, color.alphaMultiplier, parts);
+    }
+}
+
+} // namespace
+
+void paintTree(cairo_t* cairo, const DisplayObject& object, const Matrix& matrix, const ColorTransform& color,
+               BlendMode blendMode) {
+    walkTree(cairo, object, matrix, color, blendMode, nullptr);
+}
+
+TreeParts::TreeParts(cairo_t* cairo, const DisplayObject& object, const Matrix& matrix, const ColorTransform& color,
+                     BlendMode blendMode) {
+    walkTree(cairo, object, matrix, color, blendMode, &_parts);
+}
+
+void TreeParts::paint(cairo_t* cairo, std::size_t index) const {
+    const Part& part = _parts.at(index);
+    const SavedState saved(cairo);
+    // Every clip on the way is a rectangle of whole pixels, so that their overlap clips the same.
+    clipTo(cairo, part.clip);
+    if (part.group)
+        paintGroup(cairo, *part.object, part.matrix, *part.group, part.color, part.blendMode);
     else
-        paintParts(cairo, object, matrix, color.alphaMultiplier);
+        paintOwnContent(cairo, *part.object, part.matrix, part.alpha);
+}
+
+double TreeParts::pixels(std::size_t index) const {
+    const Part& part = _parts.at(index);
+    const Rectangle reach = part.group ? toRectangle(*part.group)
+                                       : part.matrix.apply(part.object->contentInk()).intersection(part.clip);
+    return std::max(reach.width, 0.0) * std::max(reach.height, 0.0);
 }
 
 gpu::Pixels rasterizeTree(const DisplayObject& object, const Matrix& matrix, const gpu::PixelRect& area) {

@@ -3,6 +3,9 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/gpu/Pixels.h"
 
+#include <optional>
+#include <vector>
+
 /// Draws the tree in software: into bitmaps, and wherever a filter needs the pixels of a whole subtree.
 namespace mirel::display {
 
@@ -10,6 +13,39 @@ namespace mirel::display {
 /// mode stand in for the object's own. The context must have no transform.
 void paintTree(cairo_t* cairo, const DisplayObject& object, const Matrix& matrix,
                const ColorTransform& color = {}, BlendMode blendMode = BlendMode::NORMAL);
+
+/// What `paintTree` paints, taken apart into the drawings that it makes one after another: the content of each
+/// object, or an object that is put together by itself first (filtered, recoloured or blended as a group), each
+/// with the clip that it is painted under. Painted in order onto the same pixels, the parts leave them exactly
+/// as `paintTree` would, so that a large painting can be spread over several frames. The parts point into the
+/// tree, which must not change while they are painted.
+class TreeParts {
+public:
+    struct Part {
+        const DisplayObject* object = nullptr;
+        Matrix matrix;
+        /// Within the context's pixels: every clip on the way is a rectangle of whole pixels.
+        Rectangle clip;
+        /// The object's own content with that alpha, or a group painted into that area.
+        double alpha = 1;
+        std::optional<gpu::PixelRect> group;
+        ColorTransform color;
+        BlendMode blendMode = BlendMode::NORMAL;
+    };
+
+    /// Takes the tree apart as `paintTree` would paint it onto that context, which must have no transform
+    /// or clip. Nothing is painted.
+    TreeParts(cairo_t* cairo, const DisplayObject& object, const Matrix& matrix, const ColorTransform& color = {},
+              BlendMode blendMode = BlendMode::NORMAL);
+
+    std::size_t size() const { return _parts.size(); }
+    void paint(cairo_t* cairo, std::size_t index) const;
+    /// How many of the context's pixels a part may touch.
+    double pixels(std::size_t index) const;
+
+private:
+    std::vector<Part> _parts;
+};
 
 /// What `paintTree` would put on an empty area, and the same for the object without its children and filters.
 gpu::Pixels rasterizeTree(const DisplayObject& object, const Matrix& matrix, const gpu::PixelRect& area);

@@ -35,6 +35,9 @@ constexpr double QUICK_MS = 8;
 constexpr std::uint64_t MOTION_GAP = 3;
 constexpr double MAX_STRETCH = 1.3;
 constexpr double MAX_TEXTURE_SIDE = 4000;
+/// A picture made ahead that is expected to take longer than a frame has left still starts in a frame with
+/// this much left, as no frame has much more.
+constexpr double ROOMY_FRAME_MS = 8;
 
 bool nearlyEqual(Point a, Point b) {
     constexpr double TOLERANCE = 1e-4;
@@ -169,22 +172,39 @@ std::vector<Raster::Piece> rasterizePieces(const Drawing& drawing, const Matrix&
     return pieces;
 }
 
-Raster rasterize(const DisplayObject& object, RasterCache::Subject subject, Point scale) {
-    const bool whole = subject == RasterCache::Subject::FILTERED_TREE;
-    const Rectangle ink = whole ? object.treeInk() : object.contentInk();
-    if (!whole) {
-        if (const auto color = plainColorOf(object))
-            return {.bounds = ink, .color = *color};
-        if (const auto* bitmap = dynamic_cast<const Bitmap*>(&object))
-            return {.bounds = ink,
-                    .texture = std::make_unique<gpu::BaseTexture>(
-                        bitmap->bitmapData()->premultipliedForTexture(), true)};
-    }
+/// How a picture that is painted maps the object's space onto its texels.
+struct Painted {
+    Matrix matrix;
+    gpu::PixelRect area;
 
+    double pixels() const { return double(area.width) * area.height; }
+};
+
+/// None for a picture that is not painted: a plain colour, or a bitmap's own pixels.
+std::optional<Painted> paintedOf(const DisplayObject& object, RasterCache::Subject subject, Point scale) {
+    const bool whole = subject == RasterCache::Subject::FILTERED_TREE;
+    if (!whole && (plainColorOf(object) || dynamic_cast<const Bitmap*>(&object)))
+        return std::nullopt;
+    const Rectangle ink = whole ? object.treeInk() : object.contentInk();
     const Matrix matrix = Matrix::scaling(std::min(scale.x, MAX_TEXTURE_SIDE / ink.width),
                                           std::min(scale.y, MAX_TEXTURE_SIDE / ink.height));
     // The empty rim lets the edges of a turned or stretched picture fade out smoothly.
-    const gpu::PixelRect area = pixelsCovering(matrix.apply(ink).inflated(1, 1));
+    return Painted{matrix, pixelsCovering(matrix.apply(ink).inflated(1, 1))};
+}
+
+Raster rasterize(const DisplayObject& object, RasterCache::Subject subject, Point scale) {
+    const bool whole = subject == RasterCache::Subject::FILTERED_TREE;
+    const Rectangle ink = whole ? object.treeInk() : object.contentInk();
+    const auto painted = paintedOf(object, subject, scale);
+    if (!painted) {
+        if (const auto color = plainColorOf(object))
+            return {.bounds = ink, .color = *color};
+        return {.bounds = ink,
+                .texture = std::make_unique<gpu::BaseTexture>(
+                    static_cast<const Bitmap&>(object).bitmapData()->premultipliedForTexture(), true)};
+    }
+
+    const auto& [matrix, area] = *painted;
     // Only the painting counts as the cost of making it again: a bitmap's pixels, or an upload, are at hand.
     const auto started = std::chrono::steady_clock::now();
     Raster raster{.scale = scale, .bounds = matrix.inverted().apply(toRectangle(area))};
@@ -312,7 +332,9 @@ std::shared_ptr<Raster> RasterCache::obtain(const DisplayObject& object, Subject
                                             Point scale) {
     if (auto raster = find(revision, scale))
         return raster;
-    return add(rasterize(object, subject, scale), revision);
+    auto raster = add(rasterize(object, subject, scale), revision);
+    learn(object, subject, scale, *raster);
+    return raster;
 }
 
 bool RasterCache::prepare(const DisplayObject& object, Subject subject, Point scale,
@@ -321,16 +343,33 @@ bool RasterCache::prepare(const DisplayObject& object, Subject subject, Point sc
     const Revision revision = subject == Subject::CONTENT ? object.contentRevision() : object.treeRevision();
     if (find(revision, scale))
         return true;
-    // A picture is painted whole: painted in parts, the gradients come out a little different.
-    if (msLeft() <= 0)
+    // A picture is painted whole: painted in parts, the gradients come out a little different. So it starts
+    // only in a frame with room for what pictures cost so far for each of their pixels; one that costs more
+    // than a frame's room waits for a frame that has done little else.
+    const double left = msLeft();
+    const auto painted = paintedOf(object, subject, scale);
+    const double estimate = painted ? painted->pixels() * msPerPixel() : 0;
+    if (left <= 0 || (estimate > left && left < ROOMY_FRAME_MS))
         return false;
     Raster& raster = *add(rasterize(object, subject, scale), revision);
+    learn(object, subject, scale, raster);
     raster.lastDraw = _draw;
     if (raster.texture)
         made(*raster.texture);
     for (const Raster::Piece& piece : raster.pieces)
         made(*piece.texture);
     return true;
+}
+
+double RasterCache::msPerPixel() const {
+    return _paintedPixels > 0 ? _paintedMs / _paintedPixels : 0;
+}
+
+void RasterCache::learn(const DisplayObject& object, Subject subject, Point scale, const Raster& raster) {
+    if (const auto painted = paintedOf(object, subject, scale)) {
+        _paintedMs += raster.cost;
+        _paintedPixels += painted->pixels();
+    }
 }
 
 std::shared_ptr<Raster> RasterCache::find(Revision revision, Point scale) const {

@@ -59,8 +59,8 @@ public:
     /// In place of `rasterOf` for an object whose last picture is shown again as it was: it counts as drawn
     /// now. Answers false when the picture is no longer kept.
     bool keepShowing(const DisplayObject* object);
-    /// Makes ahead the picture that `rasterOf` would make, if `msLeft` tells that there is time for it, and
-    /// hands its textures to `made`. Answers whether it is ready.
+    /// Makes ahead the picture that `rasterOf` would make, if `msLeft` tells that there is room for what it
+    /// is expected to cost, and hands its textures to `made`. Answers whether it is ready.
     bool prepare(const DisplayObject& object, Subject subject, Point scale, const std::function<double()>& msLeft,
                  const std::function<void(gpu::BaseTexture&)>& made);
 
@@ -79,6 +79,9 @@ private:
     std::shared_ptr<Raster> obtain(const DisplayObject& object, Subject subject, Revision revision,
                                    Point scale);
     std::shared_ptr<Raster> find(Revision revision, Point scale) const;
+    /// What painting a picture has cost so far, on average for each of its pixels.
+    double msPerPixel() const;
+    void learn(const DisplayObject& object, Subject subject, Point scale, const Raster& raster);
     std::shared_ptr<Raster> add(Raster raster, Revision revision);
 
     std::unordered_map<const DisplayObject*, Usage> _usages;
@@ -89,6 +92,8 @@ private:
     bool _settled = true;
     std::uint64_t _unsharp = 0;
     std::uint64_t _rasterCount = 0;
+    double _paintedMs = 0;
+    double _paintedPixels = 0;
 };
 
 } // namespace mirel::display

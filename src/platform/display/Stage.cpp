@@ -208,6 +208,10 @@ void Stage::prepare(DisplayObject& object, DisplayObjectContainer& parent) {
     _preparing.push_back({&object, &parent});
 }
 
+void Stage::workAhead(std::weak_ptr<WorkAhead> work) {
+    _workAhead.push_back(std::move(work));
+}
+
 void Stage::prepareAhead() {
     const std::function<double()> msLeft = [] {
         return std::chrono::duration<double, std::milli>(PREPARING_WITHIN -
@@ -219,6 +223,10 @@ void Stage::prepareAhead() {
     std::erase_if(_preparing, [&](const Prepared& prepared) {
         return !prepared.object || !prepared.parent || prepared.object->parent() ||
                _compositor->prepare(*prepared.object, *prepared.parent, screen, msLeft);
+    });
+    std::erase_if(_workAhead, [&](const std::weak_ptr<WorkAhead>& work) {
+        const auto held = work.lock();
+        return !held || held->workFor(msLeft);
     });
 }
 

@@ -6,11 +6,22 @@
 #include "platform/display/Input.h"
 #include "platform/gpu/Pixels.h"
 
+#include <functional>
+#include <memory>
+
 namespace mirel::display {
 
 class Compositor;
 class InputRouter;
 class SdlInput;
+
+/// Work that drawn frames do ahead in the time that they leave, a part at a time.
+class WorkAhead {
+public:
+    virtual ~WorkAhead() = default;
+    /// Does parts of the work while `msLeft` tells that there is room for them. Answers whether all is done.
+    virtual bool workFor(const std::function<double()>& msLeft) = 0;
+};
 
 /// The root of the display tree, as large as the window; one stage pixel is one window pixel.
 ///
@@ -54,6 +65,8 @@ public:
     /// pictures that the object will need once it stands under `parent`: a window during its entrance, so
     /// that the frame that shows it need not make them all. Frames that are not drawn make none.
     void prepare(DisplayObject& object, DisplayObjectContainer& parent);
+    /// The same for other work, after those pictures, until it is done or let go.
+    void workAhead(std::weak_ptr<WorkAhead> work);
 
     /// Draws the frame and reads it back. Without a window it is the tree alone, drawn in software.
     platform::PixelBuffer capture();
@@ -98,6 +111,7 @@ private:
         Weak<DisplayObjectContainer> parent;
     };
     std::vector<Prepared> _preparing;
+    std::vector<std::weak_ptr<WorkAhead>> _workAhead;
     Point _announcedSize;
     /// As the last frame that was drawn and shown found it; none when it must be drawn again.
     std::optional<Drawn> _lastDrawn;

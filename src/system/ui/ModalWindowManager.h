@@ -42,7 +42,8 @@ public:
     EventDispatcher& events() { return _events; }
 
     /// The window opens two frames after its turn has come, or up to half a second later while pictures are
-    /// on their way. High priority only moves it up the queue.
+    /// on their way, or up to four frames later while drawn frames paint its entrance's picture in the time
+    /// that they leave. High priority only moves it up the queue.
     void openModalWindow(std::shared_ptr<IWindow> window, std::string_view position = POS_CENTER,
                          bool highPriority = false, bool showShade = true);
     void closeWindow();

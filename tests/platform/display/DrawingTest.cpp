@@ -2,6 +2,7 @@
 #include "platform/Time.h"
 #include "platform/Window.h"
 #include "platform/display/Compositor.h"
+#include "platform/display/DrawingInParts.h"
 #include "platform/display/SvgArt.h"
 #include "platform/gpu/Image.h"
 #include "platform/gpu/Renderer.h"
@@ -448,6 +449,38 @@ TEST_F(DrawingTest, ADrawingOnANewBitmapIsWhatDrawingOnAnEmptyOneMakes) {
     EXPECT_TRUE(made->image().pixels == empty.image().pixels);
     EXPECT_TRUE(made->premultiplied().data == empty.premultiplied().data);
     EXPECT_GT(std::ranges::count_if(made->image().pixels, [](std::uint32_t pixel) { return pixel != 0; }), 2000);
+}
+
+TEST_F(DrawingTest, ADrawingPaintedAPartAtATimeIsTheDrawingPaintedAtOnce) {
+    const auto clip = play(SAMPLE);
+    clip->require("panel").setWidth(150);
+    // A clip inside a clip, around a turned and a half-transparent drawing.
+    auto& clipped = clip->addNew<Sprite>();
+    clipped.setClipRect(Rectangle(0, 0, 60, 40));
+    clipped.setPosition(150, 70);
+    auto& inner = clipped.addNew<Sprite>();
+    inner.setClipRect(Rectangle(10, 5, 45, 40));
+    inner.addNew<Shape>().graphics().beginFill(0x2080FF).drawCircle(30, 20, 26).endFill();
+    auto& turned = inner.addNew<Shape>();
+    turned.graphics().beginFill(0xFFFFFF, 0.6).drawRect(0, 0, 40, 12).endFill();
+    turned.setRotation(30);
+    turned.setPosition(15, 8);
+
+    for (const Matrix& matrix : {Matrix{0.5, 0, 0, 0.5, 3.25, 1.5}, Matrix{1, 0, 0, 1, -110, -40}}) {
+        SCOPED_TRACE(matrix.a);
+        BitmapData empty(130, 80, true, 0);
+        empty.draw(*clip, {.matrix = matrix});
+        DrawingInParts drawing(*clip, 130, 80, {.matrix = matrix});
+        int parts = 0;
+        for (; !drawing.done(); ++parts) {
+            EXPECT_GT(drawing.nextPixels(), 0);
+            drawing.paintNext();
+        }
+        EXPECT_GE(parts, 5);
+        const auto made = drawing.finish();
+        EXPECT_TRUE(made->image().pixels == empty.image().pixels);
+        EXPECT_TRUE(made->premultiplied().data == empty.premultiplied().data);
+    }
 }
 
 TEST_F(DrawingTest, BitmapWorkKeepsUntouchedPixelsExact) {

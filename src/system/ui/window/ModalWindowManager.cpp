@@ -38,6 +38,8 @@ namespace {
 constexpr int FRAMES_BEFORE_OPENING = 2;
 /// How much longer a window waits for pictures that are on their way, so that its entrance shows them.
 constexpr int FRAMES_AWAITING_PICTURES = 30;
+/// How much longer it waits while drawn frames paint its entrance's picture in the time that they leave.
+constexpr int FRAMES_PAINTING_ENTRANCE = 4;
 constexpr Millis PAUSE_BETWEEN_WINDOWS = 300ms;
 constexpr double GAP_BELOW_TOP_BAR = 40;
 constexpr double GAP_ABOVE_BOTTOM = 15;
@@ -179,13 +181,15 @@ void ModalWindowManager::begin(Request request) {
 
     _transition->setClip(*clip);
     _transition->setType(transitionTypeOf(*_active.window));
+    _transition->paintAhead();
     _framesUntilOpen = FRAMES_BEFORE_OPENING;
     Clock::addEnterFrameCallBack({this, &ModalWindowManager::countFrame});
 }
 
 void ModalWindowManager::countFrame() {
     const bool awaitsPictures = loading::XResourceLoader::instance().imagesOnTheWay() > 0;
-    if (--_framesUntilOpen > 0 || (awaitsPictures && _framesUntilOpen > -FRAMES_AWAITING_PICTURES))
+    if (--_framesUntilOpen > 0 || (awaitsPictures && _framesUntilOpen > -FRAMES_AWAITING_PICTURES) ||
+        (!_transition->pictureReady() && _framesUntilOpen > -FRAMES_PAINTING_ENTRANCE))
         return;
     Clock::removeEnterFrameCallBack({this, &ModalWindowManager::countFrame});
     open();

@@ -3,7 +3,9 @@
 #include "engine/EngineEvents.h"
 #include "foundation/Clock.h"
 #include "foundation/Utilities.h"
+#include "platform/FrameLoop.h"
 #include "platform/display/Display.h"
+#include "platform/display/DrawingInParts.h"
 
 namespace mirel::ui {
 
@@ -26,6 +28,91 @@ struct PopInTransition::Motion {
     std::optional<Point> pivot = {};
 };
 
+/// The snapshot of a clip: its pixels, and how the clip's space maps onto them.
+struct PopInTransition::Picture {
+    Rectangle ink;
+    int width = 0;
+    int height = 0;
+    Matrix matrix;
+
+    explicit Picture(const DisplayObject& clip) : ink(clip.matrix().apply(clip.treeInk())) {
+        const auto pixels = [](double side) {
+            return toInt(std::min(side, BITMAP_MAX) * SNAPSHOT_RESOLUTION) + 1;
+        };
+        width = pixels(ink.width);
+        height = pixels(ink.height);
+        matrix = clip.matrix().then(Matrix{SNAPSHOT_RESOLUTION, 0, 0, SNAPSHOT_RESOLUTION,
+                                           -ink.x * SNAPSHOT_RESOLUTION, -ink.y * SNAPSHOT_RESOLUTION});
+    }
+
+    bool operator==(const Picture& other) const {
+        return width == other.width && height == other.height && matrix == other.matrix;
+    }
+};
+
+/// The entrance's picture, painted in the time that drawn frames leave.
+class PopInTransition::Ahead : public WorkAhead {
+public:
+    explicit Ahead(const std::shared_ptr<DisplayObject>& clip) : _clip(clip) { restart(*clip); }
+
+    /// Whether it shows the clip as it is now.
+    bool showsNow() const {
+        const auto clip = _clip.lock();
+        return clip && clip->treeRevision() == _revision && Picture(*clip) == _picture;
+    }
+    /// Whether it is under way: the last frame was drawn and so gave it a turn (frames that are not drawn
+    /// paint none), and the clip did not change then (one that changes from frame to frame is painted whole
+    /// as it opens).
+    bool painting() const {
+        return !_changed && (!_drawing->done() || !showsNow()) &&
+               _lastTurn + 1 == platform::FrameLoop::instance().frame();
+    }
+    std::shared_ptr<BitmapData> finish() { return _drawing->finish(); }
+
+    bool workFor(const std::function<double()>& msLeft) override {
+        _lastTurn = platform::FrameLoop::instance().frame();
+        _changed = !showsNow();
+        if (_changed) {
+            const auto clip = _clip.lock();
+            if (!clip)
+                return true;
+            restart(*clip);
+        }
+        // A part that is expected to take longer than is left waits for the next frame, unless it would be
+        // the frame's first.
+        for (bool first = true; !_drawing->done(); first = false) {
+            const double left = msLeft();
+            const double pixels = _drawing->nextPixels();
+            if (left <= 0 || (!first && pixels * msPerPixel() > left))
+                break;
+            _drawing->paintNext();
+            _paintedMs += left - msLeft();
+            _paintedPixels += pixels;
+        }
+        return false;
+    }
+
+private:
+    void restart(const DisplayObject& clip) {
+        _revision = clip.treeRevision();
+        _picture = Picture(clip);
+        _drawing = std::make_unique<DrawingInParts>(clip, _picture->width, _picture->height,
+                                                    DrawOptions{.matrix = _picture->matrix});
+    }
+
+    double msPerPixel() const { return _paintedPixels > 0 ? _paintedMs / _paintedPixels : 0; }
+
+    std::weak_ptr<DisplayObject> _clip;
+    Revision _revision = 0;
+    std::optional<Picture> _picture;
+    std::unique_ptr<DrawingInParts> _drawing;
+    std::uint64_t _lastTurn = 0;
+    bool _changed = false;
+    /// What the parts painted so far have cost.
+    double _paintedMs = 0;
+    double _paintedPixels = 0;
+};
+
 void PopInTransition::setType(std::string_view type) {
     static const Motion MOTIONS[] = {
         {SLIDE_LEFT, {-1, 0}},
@@ -46,28 +133,37 @@ void PopInTransition::setClip(DisplayObject& clip) {
     finish();
     _clip = clip.shared();
     _container = clip.parent();
+    _ahead = nullptr;
     _revealed = false;
     clip.removeFromParent();
     setType(SLIDE_LEFT);
 }
 
+void PopInTransition::paintAhead() {
+    _ahead = nullptr;
+    if (!_motion || !_clip || _revealed)
+        return;
+    _ahead = std::make_shared<Ahead>(_clip);
+    Stage::instance().workAhead(_ahead);
+}
+
+bool PopInTransition::pictureReady() const {
+    return !_ahead || !_ahead->painting();
+}
+
 void PopInTransition::takeSnapShot() {
     finish();
+    const auto ahead = std::exchange(_ahead, nullptr);
     if (!_motion || !_clip)
         return;
 
-    const Rectangle ink = _clip->matrix().apply(_clip->treeInk());
-    const auto pixels = [](double side) {
-        return toInt(std::min(side, BITMAP_MAX) * SNAPSHOT_RESOLUTION) + 1;
-    };
-    const Matrix toPicture{
-        SNAPSHOT_RESOLUTION,         0, 0, SNAPSHOT_RESOLUTION, -ink.x * SNAPSHOT_RESOLUTION,
-        -ink.y * SNAPSHOT_RESOLUTION};
-    const auto picture = BitmapData::drawing(*_clip, pixels(ink.width), pixels(ink.height),
-                                             {.matrix = _clip->matrix().then(toPicture)});
-
+    const Picture wanted(*_clip);
+    const auto picture = ahead && ahead->showsNow()
+                             ? ahead->finish()
+                             : BitmapData::drawing(*_clip, wanted.width, wanted.height, {.matrix = wanted.matrix});
     _snapshot = create<Bitmap>(picture);
-    _area = {ink.x, ink.y, picture->width() / SNAPSHOT_RESOLUTION, picture->height() / SNAPSHOT_RESOLUTION};
+    _area = {wanted.ink.x, wanted.ink.y, picture->width() / SNAPSHOT_RESOLUTION,
+             picture->height() / SNAPSHOT_RESOLUTION};
 }
 
 void PopInTransition::go() {
@@ -125,6 +221,7 @@ void PopInTransition::clear() {
         clip->removeFromParent();
     finish();
     _snapshot = nullptr;
+    _ahead = nullptr;
 }
 
 } // namespace mirel::ui

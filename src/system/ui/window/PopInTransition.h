@@ -34,6 +34,11 @@ public:
     void setType(std::string_view type);
 
     void setClip(display::DisplayObject& clip) override;
+    /// Starts painting the entrance's picture of the clip as it is now, in the time that drawn frames leave,
+    /// so that `takeSnapShot` finds it painted. A clip that changes meanwhile is painted whole then, as ever.
+    void paintAhead();
+    /// False while drawn frames are still painting the entrance's picture ahead.
+    bool pictureReady() const;
     void takeSnapShot() override;
     void go() override;
     /// Also lets go of the clip, which is left off the display.
@@ -43,6 +48,8 @@ public:
 
 private:
     struct Motion;
+    struct Picture;
+    class Ahead;
     enum class State { STILL, OPENING, CLOSING };
 
     void step();
@@ -51,6 +58,7 @@ private:
     std::shared_ptr<display::DisplayObject> _clip;
     Weak<display::DisplayObjectContainer> _container;
     std::shared_ptr<display::Bitmap> _snapshot;
+    std::shared_ptr<Ahead> _ahead;
     /// Where the snapshot lies in the container when it is at rest.
     Rectangle _area;
     /// Null for NONE.
