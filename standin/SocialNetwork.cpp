@@ -28,6 +28,7 @@ constexpr int INVITE = 0;
 constexpr int GIFT = 1;
 constexpr int MATERIALS = 3;
 constexpr int ACCEPT = 0;
+constexpr std::size_t ANSWERS_KEPT = 64;
 
 constexpr double SECONDS_A_DAY = 86400;
 
@@ -480,13 +481,16 @@ Value SocialNetwork::reply(const std::string& kplxID, const Value& body, EpochMs
     const bool accepting = body["reply"].toInt() == ACCEPT;
     auto& stored = _state.slot("requests").editItems();
     Value& accepted = _state.slot("accepted").slot(kplxID);
+    Value& answered = _state.slot("answered").slot(kplxID);
     for (const auto& idValue : body["ids"].items()) {
         const std::string id = idValue.toText();
         const auto found = std::ranges::find_if(stored, [&](const Value& request) {
             return request["requestID"].toText() == id && request["to"].toText() == kplxID;
         });
         if (found == stored.end()) {
-            outcome.slot("notFound").push(id);
+            // A phone whose answer was lost on the way replies again, and hears what it heard the first time.
+            const bool again = answered[id].isNumber() && answered[id].toInt() == body["reply"].toInt();
+            outcome.slot(again ? "complete" : "notFound").push(id);
             continue;
         }
         const int type = (*found)["type"].toInt();
@@ -501,6 +505,12 @@ Value SocialNetwork::reply(const std::string& kplxID, const Value& body, EpochMs
         }
         stored.erase(found);
         outcome.slot("complete").push(id);
+        answered.set(id, body["reply"].toInt());
+    }
+    // The latest answers are enough to answer a reply sent again.
+    while (answered.size() > ANSWERS_KEPT) {
+        const std::string oldest = answered.members().begin()->first;
+        answered.erase(oldest);
     }
     save();
     return outcome;

@@ -206,6 +206,20 @@ void KPLXHalf::post(const std::string& call, Value body, std::function<void(cons
     });
 }
 
+void KPLXHalf::postUntilAnswered(const std::string& call, Value body, std::function<void(const Value&)> then,
+                                 int attempt) {
+    post(call, body, [this, call, body, then, attempt](const Value& answer) {
+        if (!answer.isNull() || attempt >= REPLY_TRIES)
+            return then(answer);
+        std::erase_if(_retries, [](const auto& retry) { return !retry->running(); });
+        const Millis wait{1000.0 * (1 << (attempt - 1))};
+        auto& retry = *_retries.emplace_back(std::make_unique<Timer>(
+            Callback<>{this, [this, call, body, then, attempt] { postUntilAnswered(call, body, then, attempt + 1); }},
+            wait, 1));
+        retry.start();
+    });
+}
+
 void KPLXHalf::start(HttpRequest request, std::function<void(HttpResponse&)> then) {
     std::erase_if(_transfers, [](const auto& transfer) { return *transfer.second; });
     auto done = std::make_shared<bool>(false);
@@ -506,7 +520,9 @@ Value KPLXHalf::replyRequests(ExtensionContext&, const NativeArguments& argument
     Value ids = Value::list();
     for (const auto& element : nativeValue(arguments, 2)["data"].items())
         ids.push(element);
-    post("reply", Value::map({{"token", _token}, {"reply", nativeValue(arguments, 1)}, {"ids", ids}}),
+    // The network takes an answered request away: an answer lost on the way would lose it, gift and all, so the
+    // reply goes again until one comes back.
+    postUntilAnswered("reply", Value::map({{"token", _token}, {"reply", nativeValue(arguments, 1)}, {"ids", ids}}),
          [this, id](const Value& answer) {
              const std::int32_t status = statusOf(answer);
              Value data = Value::map();

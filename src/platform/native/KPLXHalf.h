@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ExtensionContext.h"
+#include "platform/Timer.h"
 #include "platform/Http.h"
 
 namespace mirel::platform::native {
@@ -74,6 +75,11 @@ private:
 
     /// Posts to the social network and hands its JSON answer, or null when none came, to `then`.
     void post(const std::string& call, Value body, std::function<void(const Value&)> then);
+    /// The same, sent again after a growing wait while no answer comes, up to `REPLY_TRIES` times: for a call
+    /// that the network answers alike when it comes twice.
+    void postUntilAnswered(const std::string& call, Value body, std::function<void(const Value&)> then,
+                           int attempt = 1);
+    static constexpr int REPLY_TRIES = 4;
     /// Keeps the outcome for "retrieveResult" and announces it.
     void finish(const std::string& id, std::vector<Value> outcome, const std::string& completion = {},
                 const std::string& completionLevel = {});
@@ -85,6 +91,8 @@ private:
     std::map<std::string, std::vector<Value>> _outcomes;
     /// Requests under way, and whether each has answered.
     std::vector<std::pair<std::unique_ptr<HttpTransfer>, std::shared_ptr<bool>>> _transfers;
+    /// Waits before a call is sent again.
+    std::vector<std::unique_ptr<Timer>> _retries;
 };
 
 } // namespace mirel::platform::native
