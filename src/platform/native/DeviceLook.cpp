@@ -77,9 +77,10 @@ Sprite& panel(Sprite& shade, double width, double height, Place place) {
     auto& panel = shade.addNew<Sprite>();
     panel.setName("panel");
     panel.setScale(scaled);
-    panel.setPosition((stage.stageWidth() - width * scaled) / 2,
-                      place == Place::FOOT ? stage.stageHeight() - (height - SHEET_BELOW_EDGE) * scaled
-                                           : (stage.stageHeight() - height * scaled) / 2);
+    const double top = place == Place::FOOT   ? stage.stageHeight() - (height - SHEET_BELOW_EDGE) * scaled
+                       : place == Place::HEAD ? 16 * scaled
+                                              : (stage.stageHeight() - height * scaled) / 2;
+    panel.setPosition((stage.stageWidth() - width * scaled) / 2, top);
     panel.graphics().lineStyle(1, 0xC7C7CC).beginFill(PANEL).drawRoundRect(0, 0, width, height, 32);
     text(panel, "This device", 14, GREY).setPosition(24, 16);
     return panel;
@@ -92,6 +93,13 @@ TextField& text(Sprite& parent, std::string_view words, double size, std::uint32
     fitToWords(label);
     label.setMouseEnabled(false);
     return label;
+}
+
+void fitWidth(TextField& label, double width) {
+    for (double size = label.defaultTextFormat().size.value_or(20) - 1; label.width() > width && size >= 12; --size) {
+        label.setFontSize(size);
+        fitToWords(label);
+    }
 }
 
 std::shared_ptr<Sprite> advert(const std::string& name, std::string_view words, double width, double height) {
@@ -117,10 +125,7 @@ Sprite& button(Sprite& parent, std::string name, std::string_view label, bool fi
     graphics.drawRoundRect(0, 0, BUTTON_WIDTH, BUTTON_HEIGHT, 26);
     auto& words = text(button, label, 20, filled ? 0xFFFFFF : BLUE, true);
     // A longer label, as another language may have, takes a smaller size rather than overrun the button.
-    for (double size = 19; words.width() > BUTTON_WIDTH - 16 && size >= 12; --size) {
-        words.setFontSize(size);
-        fitToWords(words);
-    }
+    fitWidth(words, BUTTON_WIDTH - 16);
     words.setPosition((BUTTON_WIDTH - words.width()) / 2, (BUTTON_HEIGHT - words.height()) / 2);
     return button;
 }

@@ -27,9 +27,9 @@ inline constexpr double BUTTON_HEIGHT = 52;
 /// their words read and their buttons take a finger as on any other.
 double scale();
 
-/// Where a panel of the device stands: in the middle of the screen, or risen from its foot as a sheet, whose
-/// lower corners stand that far below the screen's edge.
-enum class Place { MIDDLE, FOOT };
+/// Where a panel of the device stands: in the middle of the screen, risen from its foot as a sheet, whose
+/// lower corners stand that far below the screen's edge, or hung from its head as a banner.
+enum class Place { MIDDLE, FOOT, HEAD };
 inline constexpr double SHEET_BELOW_EDGE = 16;
 
 /// A sprite over the whole stage whose shade keeps the game from taps, and a rounded panel on it, of that size
@@ -44,6 +44,8 @@ std::string words(std::string_view english);
 /// Its words as `words` gives them.
 display::TextField& text(display::Sprite& parent, std::string_view words, double size, std::uint32_t color,
                          bool bold = false);
+/// A text that takes a smaller size, down to 12, rather than run wider than `width`.
+void fitWidth(display::TextField& label, double width);
 /// An advertisement of the device's ad network, marked as one, that the caller places.
 std::shared_ptr<display::Sprite> advert(const std::string& name, std::string_view words, double width, double height);
 

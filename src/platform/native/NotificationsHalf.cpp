@@ -7,6 +7,8 @@
 #include "platform/Files.h"
 #include "platform/FrameLoop.h"
 #include "platform/Time.h"
+#include "platform/display/Display.h"
+#include "platform/native/DeviceLook.h"
 
 #include <fmt/format.h>
 
@@ -66,6 +68,8 @@ Value NotificationsHalf::scheduleLocalNotification(ExtensionContext&, const Nati
                           nativeValue(arguments, 1).toText(), nativeValue(arguments, 2).toText(),
                           nativeValue(arguments, 3).toInt(), nativeValue(arguments, 4).toText(),
                           nativeValue(arguments, 6).toText()});
+    if (!_watch.running())
+        _watch.start();
     return nativeValue(arguments, 6).toText();
 }
 
@@ -98,7 +102,40 @@ Value NotificationsHalf::unregisterPush(ExtensionContext& context, const NativeA
     return {};
 }
 
+void NotificationsHalf::watch() {
+    if (Application::instance().active())
+        return hideBanner();
+    const auto sorted = scheduled();
+    if (!_banner && !sorted.empty() && sorted.front().due <= Time::epochMs())
+        showBanner(sorted.front());
+}
+
+void NotificationsHalf::showBanner(const ScheduledNotification& notification) {
+    constexpr double WIDTH = 600;
+    constexpr double HEIGHT = 104;
+    _banner = look::shade(BANNER_NAME);
+    auto& panel = look::panel(*_banner, WIDTH, HEIGHT, look::Place::HEAD);
+    panel.setButtonMode(true);
+    panel.addEventListener(display::MouseEvent::CLICK, this, [this] { openNotification(); });
+    auto& title = look::text(panel, notification.title.empty() ? "Mirel" : notification.title, 18, look::INK, true);
+    title.setName("title_txt");
+    title.setPosition(24, 38);
+    auto& body = look::text(panel, notification.body, 16, look::INK);
+    body.setName("body_txt");
+    look::fitWidth(body, WIDTH - 48);
+    body.setPosition(24, 66);
+    display::Stage::instance().addChild(_banner);
+}
+
+void NotificationsHalf::hideBanner() {
+    if (!_banner)
+        return;
+    _banner->removeFromParent();
+    releaseAtFrameEnd(std::move(_banner));
+}
+
 bool NotificationsHalf::openNotification() {
+    hideBanner();
     if (_scheduled.empty())
         return false;
     const auto sorted = scheduled();

@@ -1,6 +1,11 @@
 #pragma once
 
 #include "platform/ExtensionContext.h"
+#include "platform/Timer.h"
+
+namespace mirel::display {
+class Sprite;
+}
 
 namespace mirel::platform::native {
 
@@ -31,8 +36,11 @@ public:
     /// Whether the device is registered for push.
     bool registered = false;
 
+    static constexpr const char* BANNER_NAME = "deviceNotification";
+
     /// The player taps the first notification that is due, or the first one there is; the game opens.
-    /// Answers false when there is none.
+    /// Answers false when there is none. While the game is in the background the device shows the first
+    /// notification that is due as a banner over it, and a tap on the banner opens it so.
     bool openNotification();
 
     /// The device's push token: 64 hexadecimal digits on iOS, a registration id and an id on Android.
@@ -49,7 +57,14 @@ private:
     Value registerPush(ExtensionContext& context, const NativeArguments&);
     Value unregisterPush(ExtensionContext& context, const NativeArguments&);
 
+    /// Shows or takes away the banner of a delivered notification.
+    void watch();
+    void showBanner(const ScheduledNotification& notification);
+    void hideBanner();
+
     std::vector<ScheduledNotification> _scheduled;
+    Timer _watch{{this, &NotificationsHalf::watch}, Millis(1000)};
+    std::shared_ptr<display::Sprite> _banner;
 };
 
 /// The runtime's push subscriber of iOS. It reports by events: "token" (a `DataEvent` with the token),
