@@ -29,6 +29,18 @@ public:
     std::string nextId() { return toText(uuidCounter++); }
 };
 
+/// The requests of a reply to getRequests: a list under each of its "requestTypes", in their order.
+std::vector<std::shared_ptr<KPLXRequest>> requestsOf(const KPLXDictionary& reply) {
+    std::vector<std::shared_ptr<KPLXRequest>> requests;
+    const auto types = reply.getValueAsKPLXArray("requestTypes");
+    for (const double type : types ? types->toIntArray().value_or(std::vector<double>{}) : std::vector<double>{}) {
+        const auto ofType = reply.getValueAsKPLXArray(KPLXRequestType(toInt(type)).toString());
+        for (auto& request : ofType ? ofType->toRequestArray().value_or(decltype(requests){}) : decltype(requests){})
+            requests.push_back(std::move(request));
+    }
+    return requests;
+}
+
 Value jsonOf(const KPLXSerializable* value) {
     return value ? value->toJSON().value_or(Value()) : Value();
 }
@@ -212,17 +224,10 @@ void BaseController::dispatchCompletion(const std::string& code, const std::stri
     } else if (code == GetRequestsCompleteEvent::GET_REQUESTS_COMPLETE) {
         auto [status, _, dictionary] = withDictionary();
         std::vector<std::shared_ptr<KPLXRequest>> requests;
-        if (status && status->isSuccess() && dictionary) {
-            const auto types = dictionary->getValueAsKPLXArray("requestTypes");
-            for (const double type : types ? types->toIntArray().value_or(std::vector<double>{}) : std::vector<double>{}) {
-                const auto ofType = dictionary->getValueAsKPLXArray(KPLXRequestType(toInt(type)).toString());
-                for (auto& request : ofType ? ofType->toRequestArray().value_or(std::vector<std::shared_ptr<KPLXRequest>>{})
-                                            : std::vector<std::shared_ptr<KPLXRequest>>{})
-                    requests.push_back(std::move(request));
-            }
-        } else {
+        if (status && status->isSuccess() && dictionary)
+            requests = requestsOf(*dictionary);
+        else
             KPLXTrace::line("status for getRequests response is: " + (status ? status->toString() : "null"));
-        }
         context->dispatchEvent(GetRequestsCompleteEvent(status, std::move(requests)));
     } else if (code == ReplyRequestsCompleteEvent::REPLY_REQUESTS_COMPLETE) {
         auto [status, _, dictionary] = withDictionary();
