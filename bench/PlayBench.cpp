@@ -213,14 +213,15 @@ void playWholeFrame(benchmark::State& state) {
 /// drawings of the same play: the share of the screen painted, and the processor time of the whole process
 /// (the software GPU's threads too) for each second shown, and of that the game's own part (all threads but
 /// the GPU driver's work). The village living, then paused (the mist and the markers over buildings still
-/// move). Of the frames kept, the share that painted nothing, and the game's own processor time on its
-/// thread in each of those.
+/// move). Of the frames kept, the share that painted nothing, the game's own processor time on its thread in
+/// each of those, and the share of the screen painted into the picture of the world beneath the mist.
 void measurePainting(benchmark::State& state, Session& game, int frames, bool windowKeepsBackBuffer) {
     const double screen = double(renderer().targetWidth()) * renderer().targetHeight();
     const double seconds = frames / double(platform::FrameLoop::FRAME_RATE);
     const auto play = [&](const std::string& name, bool kept) {
         renderer().setRetained(kept, windowKeepsBackBuffer);
         double painted = 0;
+        double paintedBeneath = 0;
         int unpainted = 0;
         Seconds unpaintedTime{};
         const Seconds before = processTime();
@@ -228,6 +229,7 @@ void measurePainting(benchmark::State& state, Session& game, int frames, bool wi
         for (int i = 0; i < frames; ++i) {
             const Seconds frame = measure([&] { drawnFrame(game); }).game;
             painted += double(renderer().stats().paintedPixels);
+            paintedBeneath += double(renderer().stats().paintedBeneath);
             if (renderer().stats().paintedPixels == 0) {
                 ++unpainted;
                 unpaintedTime += frame;
@@ -237,6 +239,7 @@ void measurePainting(benchmark::State& state, Session& game, int frames, bool wi
         state.counters[name + "GameMsPerS"] = ms(processGameTime() - gameBefore) / seconds;
         state.counters[name + "Painted"] = painted / screen / frames;
         if (kept) {
+            state.counters[name + "PaintedBeneath"] = paintedBeneath / screen / frames;
             state.counters[name + "Unpainted"] = unpainted / double(frames);
             state.counters[name + "UnpaintedFrameMs"] = unpainted ? ms(unpaintedTime) / unpainted : 0;
         }

@@ -305,8 +305,9 @@ struct Damage::Scan {
 Damage::Damage() = default;
 Damage::~Damage() = default;
 
-std::vector<PixelRect> Damage::next(const std::vector<DrawCommand>& frame, int width, int height,
-                                    std::size_t repeated, std::size_t keepAt) {
+std::vector<PixelRect> Damage::next(std::span<const DrawCommand> frame, int width, int height,
+                                    std::size_t repeated, std::size_t keepAt,
+                                    const std::vector<PixelRect>& beneath) {
     const bool whole = !_known || width != _width || height != _height;
     Scan scan;
     std::size_t from = 0;
@@ -327,6 +328,8 @@ std::vector<PixelRect> Damage::next(const std::vector<DrawCommand>& frame, int w
 
     auto changed =
         whole ? std::vector{PixelRect{0, 0, width, height}} : changedBetween(_previous, scan.items);
+    if (!whole)
+        changed.insert(changed.end(), beneath.begin(), beneath.end());
     _previous = std::move(scan.items);
     _width = width;
     _height = height;

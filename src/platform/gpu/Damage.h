@@ -3,6 +3,7 @@
 #include "platform/gpu/DrawState.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace mirel::gpu {
@@ -33,9 +34,11 @@ public:
     ///
     /// A frame may begin with calls that the last frame began with: `repeated` of them, as many as that
     /// frame's `keepAt` said, drawing from textures whose content is the same. Their part is then not looked
-    /// at again. `keepAt` is how many first calls of this frame the next may repeat.
-    std::vector<PixelRect> next(const std::vector<DrawCommand>& frame, int width, int height,
-                                std::size_t repeated = 0, std::size_t keepAt = 0);
+    /// at again. `keepAt` is how many first calls of this frame the next may repeat. What lies under the
+    /// calls, where they draw over a picture of their own, changed within `beneath`.
+    std::vector<PixelRect> next(std::span<const DrawCommand> frame, int width, int height,
+                                std::size_t repeated = 0, std::size_t keepAt = 0,
+                                const std::vector<PixelRect>& beneath = {});
 
     /// The next frame is painted whole.
     void forget() { _known = false; }

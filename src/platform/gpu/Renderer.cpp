@@ -308,13 +308,15 @@ void Renderer::beginFrame(int width, int height) {
 
 bool Renderer::endFrame() {
     if (!_deferring) {
+        _composed = false;
         flush();
         _stats.paintedPixels = std::int64_t(_targets[0].width) * _targets[0].height;
         return true;
     }
     _deferring = false;
     auto* const recording = std::exchange(_recording, nullptr);
-    const auto& screen = _targets[0];
+    // A copy: the picture beneath is drawn as a target pushed on the screen.
+    const Target screen = _targets[0];
     std::vector<PixelRect> areas;
     if (_frameTargets.size() > 1) {
         // Read back inside a target: the calls are carried out as they came, and leave it current.
@@ -322,11 +324,24 @@ bool Renderer::endFrame() {
             carryOut(command);
         areas = {PixelRect{0, 0, screen.width, screen.height}};
         _damage.forget();
+        _composed = false;
     } else {
-        areas = _damage.next(_frame, screen.width, screen.height, _repeated, _mark);
+        // Composed over the picture beneath or not, the screen's calls are other ones.
+        const std::size_t beneath = beneathOfFrame();
+        const bool wasComposed = std::exchange(_composed, beneath > 0);
+        if (wasComposed != (beneath > 0))
+            _damage.forget();
+        if (beneath > 0)
+            holdBeneath(screen.width, screen.height, _beneathTestsDepth);
+        else if (_beneathAt == 0)
+            dropBeneath();
+        const auto after = [beneath](std::size_t calls) { return calls > beneath ? calls - beneath : 0; };
+        const auto under = beneath > 0 ? paintBeneath(beneath, wasComposed) : std::vector<PixelRect>();
+        areas = _damage.next(std::span(_frame).subspan(beneath), screen.width, screen.height,
+                             after(_repeated), after(_mark), under);
         findScreenBounds(areas.size() > 1);
         for (std::size_t area = 0; area < areas.size(); ++area)
-            paint(areas[area], area == 0);
+            paint(areas[area], area == 0, beneath, _frame.size());
         flush();
         _targets[0].scissor.reset();
         applyTarget();
@@ -334,6 +349,10 @@ bool Renderer::endFrame() {
     for (const PixelRect& area : areas)
         _stats.paintedPixels += std::int64_t(area.width) * area.height;
     _recording = recording;
+    _lastBeneathAt = _beneathAt <= _mark ? _beneathAt : 0;
+    _lastBeneathTestsDepth = _beneathTestsDepth;
+    _beneathAt = 0;
+    _beneathTestsDepth = false;
     // A part drawn from textures that were let go meanwhile is not repeated: their stand-ins go now.
     _lastMark = _letGo.empty() && _frameTargets.size() == 1 ? _mark : 0;
     _lastMarkTextures.clear();
@@ -362,6 +381,95 @@ void Renderer::markRepeatable() {
     _mark = std::ranges::none_of(_frame, drawsIntoTarget) ? _frame.size() : 0;
 }
 
+void Renderer::markBeneath() {
+    _beneathAt = 0;
+    if (!_deferring || _frameTargets.size() > 1 || _frameTargets.back().scissor || _frame.empty())
+        return;
+    // The calls that follow begin as a frame would, unclipped and in plain colours.
+    bool testsDepth = false;
+    std::optional<ColorMatrix> matrix;
+    for (const DrawCommand& command : _frame) {
+        if (command.kind == DrawCommand::Kind::PUSH_TARGET)
+            return;
+        if (command.kind == DrawCommand::Kind::COLOR_MATRIX)
+            matrix = command.colorMatrix;
+        testsDepth = testsDepth || command.kind == DrawCommand::Kind::CLEAR_DEPTH;
+    }
+    if (matrix)
+        return;
+    _beneathAt = _frame.size();
+    _beneathTestsDepth = testsDepth;
+}
+
+std::size_t Renderer::beneathOfFrame() const {
+    if (_beneathAt == 0 || _beneathAt >= _frame.size())
+        return 0;
+    // The screen's depth buffer holds nothing of what lies beneath.
+    const auto testsDepth = [](const DrawCommand& command) {
+        return command.kind == DrawCommand::Kind::CLEAR_DEPTH ||
+               (command.kind == DrawCommand::Kind::DRAW && command.state.depth != DepthMode::OFF);
+    };
+    return std::ranges::any_of(std::span(_frame).subspan(_beneathAt), testsDepth) ? 0 : _beneathAt;
+}
+
+std::vector<PixelRect> Renderer::paintBeneath(std::size_t end, bool wasComposed) {
+    const int width = _targets[0].width;
+    const int height = _targets[0].height;
+    // Repeated from the last frame, the calls beneath are those that the picture was last painted with.
+    if (_repeated >= end && wasComposed && _beneathDamage.known())
+        return {};
+    auto areas = _beneathDamage.next(std::span(_frame).first(end), width, height);
+    if (areas.empty())
+        return areas;
+    findScreenBounds(areas.size() > 1);
+    // Lying as the screen does, the same triangles cover the same pixels.
+    _targets.push_back({_beneathFramebuffer, width, height, std::nullopt, _targets[0].isBottomUp()});
+    applyTarget();
+    for (std::size_t area = 0; area < areas.size(); ++area)
+        paint(areas[area], area == 0, 0, end);
+    flush();
+    _targets.pop_back();
+    applyTarget();
+    for (const PixelRect& area : areas)
+        _stats.paintedBeneath += std::int64_t(area.width) * area.height;
+    return areas;
+}
+
+void Renderer::holdBeneath(int width, int height, bool depth) {
+    if (_beneathFramebuffer && (_beneathWidth != width || _beneathHeight != height))
+        dropBeneath();
+    const DriverClock clock(*this);
+    if (!_beneathFramebuffer) {
+        // Of the screen's own kind, so that what is drawn into it and copied out is what the screen gets.
+        glGenFramebuffers(1, &_beneathFramebuffer);
+        glGenRenderbuffers(2, _beneathStorage.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, _beneathFramebuffer);
+        attachStorage(_beneathStorage[0], GL_RGBA8, GL_COLOR_ATTACHMENT0, width, height);
+        _beneathWidth = width;
+        _beneathHeight = height;
+        _beneathHasDepth = false;
+        _beneathDamage.forget();
+    }
+    if (depth && !_beneathHasDepth) {
+        _beneathHasDepth = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, _beneathFramebuffer);
+        attachStorage(_beneathStorage[1], GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL_ATTACHMENT, width, height);
+    }
+    applyTarget();
+}
+
+void Renderer::dropBeneath() {
+    _beneathDamage.forget();
+    if (!_beneathFramebuffer)
+        return;
+    const DriverClock clock(*this);
+    glDeleteFramebuffers(1, &_beneathFramebuffer);
+    glDeleteRenderbuffers(2, _beneathStorage.data());
+    _beneathFramebuffer = 0;
+    _beneathStorage = {};
+    applyTarget();
+}
+
 bool Renderer::repeatMarked() {
     if (!_deferring || !_frame.empty() || _lastMark == 0 || _lastMark > _lastFrame.size())
         return false;
@@ -382,6 +490,8 @@ bool Renderer::repeatMarked() {
     if (scissor != std::make_reverse_iterator(begin))
         _frameTargets.back().scissor = scissor->scissor;
     _repeated = _lastMark;
+    _beneathAt = _lastBeneathAt;
+    _beneathTestsDepth = _lastBeneathTestsDepth;
     return true;
 }
 
@@ -403,13 +513,23 @@ bool Renderer::defer(DrawCommand command) {
     return true;
 }
 
-void Renderer::paint(const PixelRect& area, bool first) {
+void Renderer::paint(const PixelRect& area, bool first, std::size_t begin, std::size_t end) {
     const int width = _targets[0].width;
     const int height = _targets[0].height;
     std::optional<PixelRect> clip = area;
     setScissor(clip);
     setColorMatrix(std::nullopt);
-    for (std::size_t index = 0; index < _frame.size(); ++index) {
+    if (begin > 0) {
+        // The picture beneath, pixel for pixel: it lies as the screen does.
+        flush();
+        const DriverClock clock(*this);
+        const int y = _targets[0].isBottomUp() ? height - area.y - area.height : area.y;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _beneathFramebuffer);
+        glBlitFramebuffer(area.x, y, area.x + area.width, y + area.height, area.x, y, area.x + area.width,
+                          y + area.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _targets.back().framebuffer);
+    }
+    for (std::size_t index = begin; index < end; ++index) {
         const DrawCommand& command = _frame[index];
         switch (command.kind) {
         case DrawCommand::Kind::SCISSOR:

@@ -17,6 +17,8 @@ struct FrameStats {
     int textureUploads = 0;
     /// Of the screen, by the last `endFrame`: all of it unless the picture is kept.
     std::int64_t paintedPixels = 0;
+    /// Of the picture of what lies beneath the mist (`Renderer::markBeneath`), by the last `endFrame`.
+    std::int64_t paintedBeneath = 0;
 };
 
 /// Draws textured quads, in order, in as few draw calls as their textures and states allow.
@@ -45,13 +47,21 @@ public:
     void setRetained(bool retained, bool windowKeepsBackBuffer = false);
     bool isRetained() const { return _retained; }
     /// The next frame is painted whole.
-    void forgetPicture() { _damage.forget(); }
+    void forgetPicture() {
+        _damage.forget();
+        _beneathDamage.forget();
+    }
     /// Counts a frame that would make the very calls of the last one, so is neither drawn nor painted;
     /// answers false, and counts nothing, unless the picture of the last is kept as it is.
     bool keepFrame();
     /// The calls of the frame so far, which must be its first, are a part that the next frame may begin
     /// with again (`repeatMarked`), when they draw into no target of their own.
     void markRepeatable();
+    /// The calls of the frame so far, on the screen and unclipped, are what lies beneath a layer that changes
+    /// more often than they do: the world beneath its drifting mist. A kept picture holds them in a picture
+    /// of their own, painted again only where they change, and composes what follows over it, so that a
+    /// step of the mist paints none of them again. Every pixel stays what a whole drawing makes of it.
+    void markBeneath();
     /// At the start of a kept picture's frame: makes again the calls that the last frame marked, and
     /// answers whether it could. It cannot when a texture that they draw from has new content since, or
     /// was let go. The caller knows that the calls would be the same.
@@ -137,9 +147,18 @@ private:
     const Target& current() const { return _deferring ? _frameTargets.back() : _targets.back(); }
     /// Keeps the call for `endFrame` while a kept picture's frame is on; answers whether it did.
     bool defer(DrawCommand command);
-    /// Carries out the frame's calls again, all clipped to `area`. The first time, every target that the
-    /// frame draws into is drawn; afterwards only those that show in the area.
-    void paint(const PixelRect& area, bool first);
+    /// Carries out the frame's calls from `begin` to `end` again, all clipped to `area`. The first time,
+    /// every target that they draw into is drawn; afterwards only those that show in the area.
+    void paint(const PixelRect& area, bool first, std::size_t begin, std::size_t end);
+    /// How many first calls of the frame lie in the picture beneath: none unless `markBeneath` said where
+    /// they end and what follows them draws over that picture alone, testing no depth.
+    std::size_t beneathOfFrame() const;
+    /// Paints the frame's first `end` calls into the picture beneath where they changed; answers where. The
+    /// picture always holds what the calls that it was last painted with draw, whatever the screen shows.
+    std::vector<PixelRect> paintBeneath(std::size_t end, bool wasComposed);
+    /// Makes the picture beneath for a screen of that size, and lets go of one of another size.
+    void holdBeneath(int width, int height, bool depth);
+    void dropBeneath();
     /// When a frame is painted in several areas, the pixels of the screen that each of its calls may touch,
     /// found once for all of them.
     void findScreenBounds(bool wanted);
@@ -188,6 +207,22 @@ private:
     std::size_t _mark = 0;
     std::size_t _repeated = 0;
     std::vector<PixelRect> _screenBounds;
+    /// The picture of what lies beneath the mist, as the screen would show it without the calls that follow,
+    /// with a depth buffer of its own once they test depth; and where it changes.
+    unsigned _beneathFramebuffer = 0;
+    std::array<unsigned, 2> _beneathStorage{};
+    int _beneathWidth = 0;
+    int _beneathHeight = 0;
+    bool _beneathHasDepth = false;
+    Damage _beneathDamage;
+    /// Where the calls beneath end in this frame and in the last, none when there are none; whether they
+    /// test depth.
+    std::size_t _beneathAt = 0;
+    bool _beneathTestsDepth = false;
+    std::size_t _lastBeneathAt = 0;
+    bool _lastBeneathTestsDepth = false;
+    /// The last frame was composed over the picture beneath.
+    bool _composed = false;
     std::vector<Target> _frameTargets;
     std::unordered_set<BaseTexture*> _frameTextures;
     /// Textures that the frame draws from and that were let go before it was painted.

@@ -3,8 +3,8 @@
 #include "platform/Window.h"
 #include "platform/display/Compositor.h"
 #include "platform/display/Stage.h"
-#include "platform/gpu/Scene.h"
 #include "platform/gpu/Renderer.h"
+#include "platform/gpu/Scene.h"
 #include "support/GameTest.h"
 
 #include <sstream>
@@ -26,13 +26,44 @@ std::string differences(const platform::PixelBuffer& kept, const platform::Pixel
 
 using KeptPicture = GameTest;
 
+/// Starts the game in a window whose picture is kept.
+gpu::Renderer& startKept(Session& game) {
+    game.start();
+    auto& renderer = platform::Window::instance().renderer();
+    renderer.setRetained(true);
+    return renderer;
+}
+
+/// Runs a frame and draws it; answers its calls, none when it kept the picture of the last.
+std::vector<gpu::DrawCommand> drawFrame(Session& game, gpu::Renderer& renderer) {
+    std::vector<gpu::DrawCommand> calls;
+    renderer.record(&calls);
+    game.step(true);
+    renderer.record(nullptr);
+    return calls;
+}
+
+platform::PixelBuffer screenPicture(gpu::Renderer& renderer) {
+    platform::PixelBuffer picture(renderer.targetWidth(), renderer.targetHeight());
+    picture.pixels = renderer.readPixels().data;
+    return picture;
+}
+
+/// The calls painted whole over the kept picture. The kept picture goes on from there, painted whole once.
+platform::PixelBuffer drawnWhole(gpu::Renderer& renderer, const std::vector<gpu::DrawCommand>& calls) {
+    renderer.setRetained(false);
+    platform::Window::instance().beginFrame();
+    renderer.replay(calls);
+    auto picture = screenPicture(renderer);
+    renderer.setRetained(true);
+    return picture;
+}
+
 /// The village as played, each frame painted only where it changed, against a whole drawing of the same
 /// frame.
 TEST_F(KeptPicture, IsTheWholeDrawingAfterPansZoomsWindowsAndDrops) {
     Session game({.window = true});
-    game.start();
-    auto& renderer = platform::Window::instance().renderer();
-    renderer.setRetained(true);
+    auto& renderer = startKept(game);
     std::ostringstream said;
     Script script(game, said);
 
@@ -41,9 +72,15 @@ TEST_F(KeptPicture, IsTheWholeDrawingAfterPansZoomsWindowsAndDrops) {
         /// Drawn, each painted over the last.
         int frames;
     } steps[] = {
-        {"wait 100", 30},           {"tap-object cottage", 20},          {"skip 130", 2},
-        {"tap-object cottage", 90}, {"tap defaultStrip.menuItem_1", 40}, {"tap tabFactory_mc.tab3_btn", 20},
-        {"key escape", 40},         {"drag 600 400 420 330", 12},        {"pinch 1.5", 12},
+        {"wait 100", 30},
+        {"tap-object cottage", 20},
+        {"skip 130", 2},
+        {"tap-object cottage", 90},
+        {"tap defaultStrip.menuItem_1", 40},
+        {"tap tabFactory_mc.tab3_btn", 20},
+        {"key escape", 40},
+        {"drag 600 400 420 330", 12},
+        {"pinch 1.5", 12},
         {"pinch 0.6", 12},
         // The mist drifts on at the new scale, a step each ten frames.
         {"wait 500", 30},
@@ -57,45 +94,93 @@ TEST_F(KeptPicture, IsTheWholeDrawingAfterPansZoomsWindowsAndDrops) {
         // The calls of the last frame that was drawn: later ones changed nothing, so were not drawn.
         std::vector<gpu::DrawCommand> shown;
         for (int frame = 0; frame < frames; ++frame) {
-            std::vector<gpu::DrawCommand> calls;
-            renderer.record(&calls);
-            game.step(true);
-            renderer.record(nullptr);
-            if (!calls.empty())
+            if (auto calls = drawFrame(game, renderer); !calls.empty())
                 shown = std::move(calls);
             painted += renderer.stats().paintedPixels;
             drawn += std::int64_t(renderer.targetWidth()) * renderer.targetHeight();
         }
-        const auto picture = [&] {
-            platform::PixelBuffer picture(renderer.targetWidth(), renderer.targetHeight());
-            picture.pixels = renderer.readPixels().data;
-            return picture;
-        };
         // As the frames left it, against those calls painted whole: exact even while a zoom stretches a
         // picture, which the next drawing makes again sharp.
-        const auto kept = picture();
-        renderer.setRetained(false);
-        platform::Window::instance().beginFrame();
-        renderer.replay(shown);
-        EXPECT_EQ(differences(kept, picture()), "") << does;
+        const auto kept = screenPicture(renderer);
+        EXPECT_EQ(differences(kept, drawnWhole(renderer, shown)), "") << does;
         // And a frame more, then the tree drawn again into the kept picture, against a whole drawing of it.
-        renderer.setRetained(true);
         game.step(true);
         game.step(true);
         const auto again = display::Stage::instance().capture();
         renderer.forgetPicture();
         EXPECT_EQ(differences(again, display::Stage::instance().capture()), "") << does;
-        // The interface made again by a walk of its whole tree, none of its calls taken from the frame before.
+        // The interface made again by a walk of its whole tree, none of its calls taken from the frame
+        // before.
         renderer.setRetained(false);
         platform::Window::instance().beginFrame();
         gpu::Scene::instance().render(renderer);
         display::Compositor().draw(renderer, display::Stage::instance());
-        EXPECT_EQ(differences(again, picture()), "") << does << ", walked whole";
+        EXPECT_EQ(differences(again, screenPicture(renderer)), "") << does << ", walked whole";
         renderer.setRetained(true);
     }
     script.finish();
     // Most frames change a little of the screen, so a kept picture paints far less than whole drawings.
     EXPECT_LT(painted * 2, drawn);
+}
+
+/// The mist drifts a step each ten frames over a world that changes under it: the world beneath the mist lies
+/// in a picture of its own, painted again only where the world changed, and every frame is what a whole
+/// drawing of its calls gives.
+TEST_F(KeptPicture, ComposesTheMistsStepsOverTheWorldBeneathIt) {
+    Session game({.window = true});
+    auto& renderer = startKept(game);
+    std::ostringstream said;
+    Script script(game, said);
+
+    const struct {
+        const char* does;
+        int frames;
+        /// Whether the world stands still meanwhile, so that the mist's steps paint next to nothing beneath
+        /// it.
+        bool paused;
+    } steps[] = {
+        {"wait 100", 5, false},
+        {"console pause", 25, true},
+        {"console pause", 12, false},
+        {"drag 600 400 640 380", 12, false},
+        {"tap-object cottage", 40, false},
+        {"skip 130", 20, false},
+        {"tap defaultStrip.menuItem_1", 30, false},
+        {"key escape", 30, false},
+        {"pinch 1.2", 12, false},
+        // The villagers walk under the clouds at the top right.
+        {"drag 510 415 900 150", 40, false},
+        {"console pause", 25, true},
+    };
+    int stillSteps = 0;
+    std::int64_t paintedBeneath = 0;
+    for (const auto& [does, frames, paused] : steps) {
+        script.run(does);
+        // The calls of the last frame that was drawn.
+        std::vector<gpu::DrawCommand> shown;
+        for (int frame = 0; frame < frames; ++frame) {
+            auto calls = drawFrame(game, renderer);
+            const auto stats = renderer.stats();
+            const double screen = double(renderer.targetWidth()) * renderer.targetHeight();
+            paintedBeneath += stats.paintedBeneath;
+            if (paused && double(stats.paintedPixels) > screen / 10) {
+                EXPECT_LT(stats.paintedBeneath * 20, stats.paintedPixels) << does << ", frame " << frame;
+                ++stillSteps;
+            }
+            if (!calls.empty())
+                shown = std::move(calls);
+            // Each picture that is compared was painted over four kept ones.
+            if (frame % 5 != 4 && frame + 1 < frames)
+                continue;
+            // The picture beneath the mist goes on from where it stands.
+            const auto kept = screenPicture(renderer);
+            EXPECT_EQ(differences(kept, drawnWhole(renderer, shown)), "") << does << ", frame " << frame;
+        }
+    }
+    script.finish();
+    // The mist stepped while the world stood still, and the world beneath it was painted where it moved.
+    EXPECT_GE(stillSteps, 4);
+    EXPECT_GT(paintedBeneath, 0);
 }
 
 } // namespace

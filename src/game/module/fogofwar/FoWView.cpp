@@ -11,6 +11,8 @@
 #include "loading/XResourceLoader.h"
 #include "platform/Random.h"
 #include "platform/display/BitmapData.h"
+#include "platform/gpu/Painter.h"
+#include "platform/gpu/Renderer.h"
 #include "platform/gpu/TextureAtlas.h"
 
 #include <unordered_set>
@@ -68,6 +70,13 @@ void FoWView::onCreated() {
         layout->addPanEvents({this, [this] { _driftOn = false; }},
                              {this, [this] { _driftOn = _driftOn || cameraZoom() >= MIN_DRIFT_ZOOM; }});
     }
+}
+
+void FoWView::render(gpu::Painter& painter, const gpu::Placement& placement) {
+    // The world beneath changes less often than the drift: a kept picture holds it apart from the clouds.
+    if (getNumFogObjectsOnScreen() > 0)
+        painter.renderer().markBeneath();
+    Sprite::render(painter, placement);
 }
 
 void FoWView::onZoomChanged() {

@@ -60,6 +60,7 @@ private:
     };
 
     void onCreated() override;
+    void render(gpu::Painter& painter, const gpu::Placement& placement) override;
     void onPictureLoaded(const std::string& name, const loading::XResource& picture);
     void buildFog(const RevealMask& mask);
     void placeLining(const RevealMask& mask, const Tiles& tiles, Depth depth);
