@@ -90,7 +90,11 @@ void SocialRequestListItem::updateUI() {
     hud::UIHelper::setFittedName(_sprite->findText("name_txt"), name,
                                  [](std::string_view text) { return escapeHtml(text); });
     _assocSN = sender ? social.getPreferredNetwork(*sender) : social.commNetwork();
+    showMessage(name);
+    attachButtons();
+}
 
+void SocialRequestListItem::showMessage(const std::string& senderName) {
     std::optional<std::string> description;
     const GiftType* gift = nullptr;
     const std::int32_t type = _data->type.value();
@@ -117,12 +121,14 @@ void SocialRequestListItem::updateUI() {
             hud::UIHelper::setFittedText(field, *description);
         }
         if (!_photo.show(_sprite->findClip("image"), _data->sender, _assocSN))
-            Log::warn("error getting photo for " + name);
+            Log::warn("error getting photo for " + senderName);
         if (gift)
             _icon.show(_sprite->findClip("icon_mc.picture"),
                        loading::CMS::getFileUri("icons/" + gift->image));
     }
+}
 
+void SocialRequestListItem::attachButtons() {
     const auto press = [this](const char* action, bool dropAll, const char* button) {
         if (auto* clip = _sprite->find(button))
             clip->addEventListener(MouseEvent::CLICK, this,

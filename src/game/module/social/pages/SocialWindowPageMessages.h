@@ -28,6 +28,10 @@ public:
 private:
     void onCreated() override;
     void updateUI();
+    /// What the request says, with its sender's picture and the icon of a gift.
+    void showMessage(const std::string& senderName);
+    /// Its buttons: accept and delete, or send a gift back in place of accept where the list says so.
+    void attachButtons();
     void removeHandlers();
     void act(const char* action, bool dropAll, const char* button);
 
