@@ -109,6 +109,9 @@ TEST_F(WindowManagerTest, TheEntrancesPictureIsTheWindowAsItOpensWhetherFramesAr
         const auto rim = box("rim", 400, 12, {0, 288});
         rim->setAlpha(0.5);
         window->clip->addChild(rim);
+        // Under the title.
+        const auto twinkle = box("twinkle", 16, 16, {44, 24});
+        window->clip->addChildAt(twinkle, 1);
         manager.openModalWindow(window);
         std::shared_ptr<BitmapData> picture;
         for (int frame = 0; frame < 8 && !picture; ++frame) {
@@ -116,6 +119,8 @@ TEST_F(WindowManagerTest, TheEntrancesPictureIsTheWindowAsItOpensWhetherFramesAr
             // What a frame that is drawn has painted of the window so far no longer shows it.
             if (frame == 0)
                 title.setText("Bakery and mill");
+            if (frame < 2)
+                twinkle->setScale(frame == 0 ? 1.5 : 0.8);
             const std::function<void(const DisplayObject&)> find = [&](const DisplayObject& object) {
                 if (const auto* bitmap = dynamic_cast<const Bitmap*>(&object))
                     picture = bitmap->bitmapData();

@@ -257,27 +257,38 @@ std::shared_ptr<BitmapData> BitmapData::drawing(const DisplayObject& source, int
 }
 
 DrawingInParts::DrawingInParts(const DisplayObject& source, int width, int height, const DrawOptions& options)
-    : _width(width), _height(height) {
-    const Rectangle bitmap(0, 0, width, height);
-    const Rectangle allowed = options.clipRect ? options.clipRect->intersection(bitmap) : bitmap;
-    _area = pixelsCovering(options.matrix.apply(source.treeInk()).intersection(allowed));
+    : _source(source), _width(width), _height(height), _options(options) {
+    start();
+}
+
+DrawingInParts::~DrawingInParts() = default;
+
+void DrawingInParts::start() {
+    _revision = _source.treeRevision();
+    _next = 0;
+    _parts = nullptr;
+    _canvas = nullptr;
+    const Rectangle bitmap(0, 0, _width, _height);
+    const Rectangle allowed = _options.clipRect ? _options.clipRect->intersection(bitmap) : bitmap;
+    _area = pixelsCovering(_options.matrix.apply(_source.treeInk()).intersection(allowed));
     if (_area.width == 0 || _area.height == 0)
         return;
     _painted = gpu::Pixels(_area.width, _area.height);
     _canvas = std::make_unique<Canvas>(_painted);
-    _parts = std::make_unique<TreeParts>(*_canvas, source,
-                                         options.matrix.then(Matrix::translation(-_area.x, -_area.y)),
-                                         options.colorTransform, options.blendMode);
+    _parts = std::make_unique<TreeParts>(*_canvas, _source,
+                                         _options.matrix.then(Matrix::translation(-_area.x, -_area.y)),
+                                         _options.colorTransform, _options.blendMode);
 }
-
-DrawingInParts::~DrawingInParts() = default;
 
 bool DrawingInParts::done() const {
     return !_parts || _next >= _parts->size();
 }
 
 double DrawingInParts::nextPixels() const {
-    return done() ? 0 : _parts->pixels(_next);
+    if (done())
+        return 0;
+    const PixelRect reach = _parts->reach(_next);
+    return double(reach.width) * reach.height;
 }
 
 void DrawingInParts::paintNext() {
@@ -287,7 +298,66 @@ void DrawingInParts::paintNext() {
     _parts->paint(*_canvas, _next++);
 }
 
+bool DrawingInParts::current() const {
+    return _source.treeRevision() == _revision;
+}
+
+bool DrawingInParts::update() {
+    if (current())
+        return false;
+    const Rectangle bitmap(0, 0, _width, _height);
+    const Rectangle allowed = _options.clipRect ? _options.clipRect->intersection(bitmap) : bitmap;
+    if (!_parts || _next == 0 ||
+        pixelsCovering(_options.matrix.apply(_source.treeInk()).intersection(allowed)) != _area) {
+        const bool painted = _next > 0;
+        start();
+        return painted;
+    }
+    auto parts = std::make_unique<TreeParts>(*_canvas, _source,
+                                             _options.matrix.then(Matrix::translation(-_area.x, -_area.y)),
+                                             _options.colorTransform, _options.blendMode);
+    _revision = _source.treeRevision();
+    // What was painted stays where its parts are the same, one for one, and the changed ones lie apart.
+    bool restructured = parts->size() < _next;
+    std::optional<PixelRect> changed;
+    const auto unite = [](std::optional<PixelRect> into, const PixelRect& area) -> std::optional<PixelRect> {
+        if (area.width <= 0 || area.height <= 0)
+            return into;
+        return into ? pixelsCovering(toRectangle(*into).united(toRectangle(area))) : area;
+    };
+    for (std::size_t index = 0; index < _next && !restructured; ++index) {
+        restructured = (*parts)[index].object != (*_parts)[index].object;
+        if (!restructured && !((*parts)[index] == (*_parts)[index]))
+            changed = unite(unite(changed, _parts->reach(index)), parts->reach(index));
+    }
+    const double pixels = changed ? double(changed->width) * changed->height : 0;
+    if (restructured || pixels * 2 > double(_area.width) * _area.height) {
+        start();
+        return true;
+    }
+    _parts = std::move(parts);
+    if (changed)
+        repaint(*changed);
+    return false;
+}
+
+void DrawingInParts::repaint(const PixelRect& area) {
+    {
+        const SavedState saved(*_canvas);
+        clipTo(*_canvas, toRectangle(area));
+        cairo_set_operator(*_canvas, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(*_canvas);
+    }
+    const PaintingScratch scratch;
+    for (std::size_t index = 0; index < _next; ++index) {
+        const PixelRect reach = _parts->reach(index);
+        if (!toRectangle(reach).intersection(toRectangle(area)).isEmpty())
+            _parts->paint(*_canvas, index, area);
+    }
+}
+
 std::shared_ptr<BitmapData> DrawingInParts::finish() {
+    update();
     auto bitmap = std::make_shared<BitmapData>(_width, _height, true, 0);
     if (!_parts)
         return bitmap;

@@ -84,7 +84,11 @@ void paintChild(cairo_t* cairo, const DisplayObject& child, const Matrix& parent
 void paintParts(cairo_t* cairo, const DisplayObject& object, const Matrix& matrix, double alpha,
                 std::vector<TreeParts::Part>* parts = nullptr) {
     if (parts && !object.contentInk().isEmpty())
-        parts->push_back({.object = &object, .matrix = matrix, .clip = clipOf(cairo), .alpha = alpha});
+        parts->push_back({.object = &object,
+                          .matrix = matrix,
+                          .clip = clipOf(cairo),
+                          .alpha = alpha,
+                          .revision = object.contentRevision()});
     else if (!parts)
         paintOwnContent(cairo, object, matrix, alpha);
     if (const auto* container = object.asContainer()) {
@@ -172,7 +176,8 @@ void walkTree(cairo_t* cairo, const DisplayObject& object, const Matrix& matrix,
                               .clip = clipOf(cairo),
                               .group = area,
                               .color = color,
-                              .blendMode = blendMode});
+                              .blendMode = blendMode,
+                              .revision = object.treeRevision()});
         else
             paintGroup(cairo, object, matrix, area, color, blendMode);
     } else {
@@ -192,22 +197,26 @@ TreeParts::TreeParts(cairo_t* cairo, const DisplayObject& object, const Matrix& 
     walkTree(cairo, object, matrix, color, blendMode, &_parts);
 }
 
-void TreeParts::paint(cairo_t* cairo, std::size_t index) const {
+void TreeParts::paint(cairo_t* cairo, std::size_t index, const std::optional<gpu::PixelRect>& within) const {
     const Part& part = _parts.at(index);
     const SavedState saved(cairo);
     // Every clip on the way is a rectangle of whole pixels, so that their overlap clips the same.
     clipTo(cairo, part.clip);
+    if (within)
+        clipTo(cairo, toRectangle(*within));
     if (part.group)
         paintGroup(cairo, *part.object, part.matrix, *part.group, part.color, part.blendMode);
     else
         paintOwnContent(cairo, *part.object, part.matrix, part.alpha);
 }
 
-double TreeParts::pixels(std::size_t index) const {
+gpu::PixelRect TreeParts::reach(std::size_t index) const {
     const Part& part = _parts.at(index);
-    const Rectangle reach = part.group ? toRectangle(*part.group)
-                                       : part.matrix.apply(part.object->contentInk()).intersection(part.clip);
-    return std::max(reach.width, 0.0) * std::max(reach.height, 0.0);
+    if (part.group)
+        return *part.group;
+    // With a pixel's margin for the smoothing of the edges.
+    const Rectangle ink = part.matrix.apply(part.object->contentInk()).inflated(1, 1).intersection(part.clip);
+    return ink.isEmpty() ? gpu::PixelRect{} : pixelsCovering(ink);
 }
 
 gpu::Pixels rasterizeTree(const DisplayObject& object, const Matrix& matrix, const gpu::PixelRect& area) {

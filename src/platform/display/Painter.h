@@ -31,6 +31,10 @@ public:
         std::optional<gpu::PixelRect> group;
         ColorTransform color;
         BlendMode blendMode = BlendMode::NORMAL;
+        /// The object's content revision, or for a group its tree's: a part that compares equal paints the same.
+        Revision revision = 0;
+
+        bool operator==(const Part&) const = default;
     };
 
     /// Takes the tree apart as `paintTree` would paint it onto that context, which must have no transform
@@ -39,9 +43,11 @@ public:
               BlendMode blendMode = BlendMode::NORMAL);
 
     std::size_t size() const { return _parts.size(); }
-    void paint(cairo_t* cairo, std::size_t index) const;
-    /// How many of the context's pixels a part may touch.
-    double pixels(std::size_t index) const;
+    const Part& operator[](std::size_t index) const { return _parts.at(index); }
+    /// Paints a part, or only what it paints within those pixels.
+    void paint(cairo_t* cairo, std::size_t index, const std::optional<gpu::PixelRect>& within = {}) const;
+    /// The pixels of the context that a part may touch.
+    gpu::PixelRect reach(std::size_t index) const;
 
 private:
     std::vector<Part> _parts;

@@ -483,6 +483,44 @@ TEST_F(DrawingTest, ADrawingPaintedAPartAtATimeIsTheDrawingPaintedAtOnce) {
     }
 }
 
+TEST_F(DrawingTest, ADrawingInPartsFollowsItsSourceAsItChanges) {
+    struct Change {
+        std::string_view name;
+        std::function<void(MovieClip&)> make;
+        /// Otherwise what it touches is painted again.
+        bool startsOver = false;
+    };
+    const Change changes[] = {
+        {"a small drawing under another twinkles", [](MovieClip& clip) { clip.children().front()->setScale(0.6); }},
+        {"a drawing over others moves", [](MovieClip& clip) { clip.require("panel").setX(14); }},
+        {"a child is added over the rest",
+         [](MovieClip& clip) { clip.addNew<Shape>().graphics().beginFill(0x4080FF).drawRect(0, 0, 9, 9).endFill(); }},
+        {"nothing", [](MovieClip&) {}},
+        // The drawing grows.
+        {"a text changes", [](MovieClip& clip) { clip.require<TextField>("title").setText("Mill"); }, true},
+    };
+    const DrawOptions options{.matrix = {0.5, 0, 0, 0.5, 3.25, 1.5}};
+    for (const auto& [change, make, startsOver] : changes) {
+        for (const bool paintedAll : {false, true}) {
+            SCOPED_TRACE(fmt::format("{}, {}", change, paintedAll ? "after every part" : "halfway"));
+            const auto clip = play(SAMPLE);
+            clip->require("panel").setWidth(150);
+            clip->addNew<Shape>().graphics().beginFill(0xFFFFFF, 0.5).drawRect(0, 0, 60, 40).endFill();
+            DrawingInParts drawing(*clip, 130, 80, options);
+            for (int part = 0; !drawing.done() && (paintedAll || part < 6); ++part)
+                drawing.paintNext();
+            make(*clip);
+            EXPECT_EQ(drawing.current(), change == "nothing");
+            EXPECT_EQ(drawing.update(), startsOver);
+            EXPECT_TRUE(drawing.current());
+            const auto made = drawing.finish();
+            BitmapData whole(130, 80, true, 0);
+            whole.draw(*clip, options);
+            EXPECT_TRUE(made->image().pixels == whole.image().pixels);
+        }
+    }
+}
+
 TEST_F(DrawingTest, BitmapWorkKeepsUntouchedPixelsExact) {
     BitmapData map(4, 2, true, 0x01123456);
     map.fillRect({-5, -5, 6, 6}, 0xFF0000FF);

@@ -55,29 +55,29 @@ class PopInTransition::Ahead : public WorkAhead {
 public:
     explicit Ahead(const std::shared_ptr<DisplayObject>& clip) : _clip(clip) { restart(*clip); }
 
-    /// Whether it shows the clip as it is now.
-    bool showsNow() const {
+    /// Whether it still paints the clip at the place and size that it has now.
+    bool fits() const {
         const auto clip = _clip.lock();
-        return clip && clip->treeRevision() == _revision && Picture(*clip) == _picture;
+        return clip && Picture(*clip) == _picture;
     }
     /// Whether it is under way: the last frame was drawn and so gave it a turn (frames that are not drawn
-    /// paint none), and the clip did not change then (one that changes from frame to frame is painted whole
-    /// as it opens).
+    /// paint none), and did not have to start it over (a clip that changes throughout from frame to frame is
+    /// painted whole as it opens).
     bool painting() const {
-        return !_changed && (!_drawing->done() || !showsNow()) &&
-               _lastTurn + 1 == platform::FrameLoop::instance().frame();
+        return !_restarted && !_drawing->done() && _lastTurn + 1 == platform::FrameLoop::instance().frame();
     }
     std::shared_ptr<BitmapData> finish() { return _drawing->finish(); }
 
     bool workFor(const std::function<double()>& msLeft) override {
         _lastTurn = platform::FrameLoop::instance().frame();
-        _changed = !showsNow();
-        if (_changed) {
-            const auto clip = _clip.lock();
-            if (!clip)
-                return true;
+        const auto clip = _clip.lock();
+        if (!clip)
+            return true;
+        _restarted = !fits();
+        if (_restarted)
             restart(*clip);
-        }
+        else
+            _restarted = _drawing->update();
         // A part that is expected to take longer than is left waits for the next frame, unless it would be
         // the frame's first.
         for (bool first = true; !_drawing->done(); first = false) {
@@ -94,7 +94,6 @@ public:
 
 private:
     void restart(const DisplayObject& clip) {
-        _revision = clip.treeRevision();
         _picture = Picture(clip);
         _drawing = std::make_unique<DrawingInParts>(clip, _picture->width, _picture->height,
                                                     DrawOptions{.matrix = _picture->matrix});
@@ -103,11 +102,10 @@ private:
     double msPerPixel() const { return _paintedPixels > 0 ? _paintedMs / _paintedPixels : 0; }
 
     std::weak_ptr<DisplayObject> _clip;
-    Revision _revision = 0;
     std::optional<Picture> _picture;
     std::unique_ptr<DrawingInParts> _drawing;
     std::uint64_t _lastTurn = 0;
-    bool _changed = false;
+    bool _restarted = false;
     /// What the parts painted so far have cost.
     double _paintedMs = 0;
     double _paintedPixels = 0;
@@ -158,7 +156,7 @@ void PopInTransition::takeSnapShot() {
         return;
 
     const Picture wanted(*_clip);
-    const auto picture = ahead && ahead->showsNow()
+    const auto picture = ahead && ahead->fits()
                              ? ahead->finish()
                              : BitmapData::drawing(*_clip, wanted.width, wanted.height, {.matrix = wanted.matrix});
     _snapshot = create<Bitmap>(picture);
