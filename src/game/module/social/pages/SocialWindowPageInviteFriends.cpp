@@ -99,8 +99,10 @@ void SocialWindowPageInviteFriends::show(UserList users) {
     SocialConnectionManager::instance().filterOutDuplicates(users);
     _shown = std::move(users);
     const bool networkShown = _filters && (_filters->getFBEnabled() || _filters->getGCEnabled());
-    showHint(_clip.get(), "nofriends_txt", networkShown ? "socialUI_noInvites" : "socialUI_noInvitesSignIn",
-             _shown.empty());
+    // Only an iPhone has Game Center to sign in to.
+    const char* signIn =
+        KPLXUtils::is_iOS() ? "socialUI_noInvitesSignIn" : "socialUI_noInvitesSignInFacebook";
+    showHint(_clip.get(), "nofriends_txt", networkShown ? "socialUI_noInvites" : signIn, _shown.empty());
     setButtonEnabled(_clip->find("selectAll_btn"), !_shown.empty());
     if (!_carousel)
         return;
