@@ -59,6 +59,10 @@ Result<Value> HogServer::start(const Accounts::Account& account, const Value& ar
         return Failure{"no such scene " + uid};
 
     Value ledger = ledgerOf(account);
+    // A game whose answer was lost sends the start of its play again: that play is started already.
+    const std::string play = args["play"].toText();
+    if (!play.empty() && ledger["started"][uid].toText() == play)
+        return Value::map({{"scalar", uid}});
     for (const auto& entry : scene["cost"].items()) {
         const auto [amount, scalar] = amountOf(entry.toText());
         add(ledger, scalar, -amount);
@@ -66,7 +70,7 @@ Result<Value> HogServer::start(const Accounts::Account& account, const Value& ar
     // 1 is a scene newly unlocked; from 3 on it counts the plays, two less.
     const double state = total(ledger, uid);
     add(ledger, uid, std::max(state, 2.0) + 1 - state);
-    ledger.slot("started").set(uid, true);
+    ledger.slot("started").set(uid, play.empty() ? Value(true) : Value(play));
     if (const auto kept = keep(account, ledger); !kept)
         return kept.failure();
     return Value::map({{"scalar", uid}});

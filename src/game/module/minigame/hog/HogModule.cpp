@@ -9,6 +9,7 @@
 #include "hud/HUD.h"
 #include "model/Model.h"
 #include "model/player/InventoryChecker.h"
+#include "platform/Time.h"
 #include "shell/CommandCallManager.h"
 #include "shell/FrontController.h"
 #include "shell/QOrvMonetizationModule.h"
@@ -60,33 +61,43 @@ bool HogServiceManager::startHogRequest(const std::string& sceneUid) {
         hud::HUD::instance().notEnough(*missing);
         return false;
     }
-    // The remote server alone knows the rule; what it grants is credited to the save by the sync after it.
-    shell::playerCommand({START, false, true})
-        ->param("scalar", sceneUid)
-        .onSuccess(this, [] { shell::QOrvMonetizationModule::instance().syncQOrvAndMonetization(); })
-        .call();
+    // The play goes on while its start travels; the start names the play, so that one sent again is not paid
+    // twice.
+    sendStart(sceneUid, fmt::format("{}-{}", sceneUid, toText(platform::Time::epochMs())), 0);
     return true;
 }
 
 void HogServiceManager::finishHog(const std::string& sceneUid, std::uint32_t finalScore, double startTime,
                                   double endTime, const std::string& hintsUsed, std::int32_t numHiddenItems) {
-    sendFinish({sceneUid, finalScore, startTime, endTime, hintsUsed, numHiddenItems}, 0);
+    Finish finish{sceneUid, finalScore, startTime, endTime, hintsUsed, numHiddenItems};
+    // The server finishes only a play that it started.
+    if (_startUnanswered)
+        _finishWaiting = std::move(finish);
+    else
+        sendFinish(finish, 0);
+}
+
+void HogServiceManager::sendStart(const std::string& sceneUid, const std::string& play, int attempt) {
+    _startUnanswered = true;
+    // The remote server alone knows the rule; what it grants is credited to the save by the sync after it.
+    shell::playerCommand({START, false, true})
+        ->param("scalar", sceneUid)
+        .param("play", play)
+        .onSuccess(this,
+                   [this] {
+                       _startUnanswered = false;
+                       shell::QOrvMonetizationModule::instance().syncQOrvAndMonetization();
+                       if (auto waiting = std::exchange(_finishWaiting, std::nullopt))
+                           sendFinish(*waiting, 0);
+                   })
+        .onFailure(this, sendAgainIfUnanswered("start of " + sceneUid, attempt, {this, [this, sceneUid, play, attempt] {
+                                                   sendStart(sceneUid, play, attempt + 1);
+                                               }}))
+        .call();
 }
 
 void HogServiceManager::sendFinish(const Finish& finish, int attempt) {
-    // A finish that reached no server is sent again until one answers: the play is paid for, and what it
-    // earned must not be lost. The server answers a play that it finished already as it did then, and grants
-    // nothing twice. A refusal is the server's verdict, and is left to the command executor.
-    const auto unanswered = [this, finish, attempt](const shell::Reply& reply) {
-        if (!reply.webFailure && reply.status != shell::Reply::NO_ANSWER)
-            return false;
-        Log::warn(fmt::format("The finish of {} reached no server; sending it again", finish.sceneUid));
-        if (attempt == 0)
-            ui::ConnectionLostNoticePopup::show("CONNECTION_LOST");
-        const Millis wait = std::min(FINISH_RETRY_FIRST * (1 << std::min(attempt, 8)), FINISH_RETRY_LONGEST);
-        Clock::schedule({this, [this, finish, attempt] { sendFinish(finish, attempt + 1); }}, wait);
-        return true;
-    };
+    // The server answers a play that it finished already as it did then, and grants nothing twice.
     shell::playerCommand({FINISH, false, true})
         ->param("scalar", finish.sceneUid)
         .param("finalScore", finish.finalScore)
@@ -95,8 +106,25 @@ void HogServiceManager::sendFinish(const Finish& finish, int attempt) {
         .param("hintsUsed", finish.hintsUsed)
         .param("numHiddenItems", finish.numHiddenItems)
         .onSuccess(this, [this](const shell::Reply& reply) { onFinished(reply.result); })
-        .onFailure(this, unanswered)
+        .onFailure(this, sendAgainIfUnanswered("finish of " + finish.sceneUid, attempt,
+                                               {this, [this, finish, attempt] { sendFinish(finish, attempt + 1); }}))
         .call();
+}
+
+std::function<bool(const shell::Reply&)> HogServiceManager::sendAgainIfUnanswered(std::string what, int attempt,
+                                                                                 Callback<> sendAgain) {
+    // A call that reached no server is sent again until one answers: the play is paid for, and what it earned
+    // must not be lost. A refusal is the server's verdict, and is left to the command executor.
+    return [this, what = std::move(what), attempt, sendAgain = std::move(sendAgain)](const shell::Reply& reply) {
+        if (!reply.webFailure && reply.status != shell::Reply::NO_ANSWER)
+            return false;
+        Log::warn(fmt::format("The {} reached no server; sending it again", what));
+        if (attempt == 0)
+            ui::ConnectionLostNoticePopup::show("CONNECTION_LOST");
+        const Millis wait = std::min(RETRY_FIRST * (1 << std::min(attempt, 8)), RETRY_LONGEST);
+        Clock::schedule(sendAgain, wait);
+        return true;
+    };
 }
 
 void HogServiceManager::onFinished(const Value& result) {

@@ -3,7 +3,14 @@
 #include "base/Instances.h"
 #include "game/module/minigame/HogRows.h"
 #include "platform/Time.h"
+
+#include <functional>
+#include <optional>
 #include "system/ui/IModule.h"
+
+namespace mirel::shell {
+struct Reply;
+}
 
 namespace mirel::game::hog {
 
@@ -33,10 +40,10 @@ public:
     static constexpr const char* START = "player.minigame.hog.start";
     static constexpr const char* FINISH = "player.minigame.hog.finish";
 
-    /// Answers false, and offers what is missing, when the player cannot pay for the play.
+    /// Answers false, and offers what is missing, when the player cannot pay for the play. Both actions are sent
+    /// again, after a growing wait, until a server answers, and a finish waits for its start's answer.
     bool startHogRequest(const std::string& sceneUid);
-    /// Times are milliseconds since the application started. Sent again, after a growing wait, until a server
-    /// answers it.
+    /// Times are milliseconds since the application started.
     void finishHog(const std::string& sceneUid, std::uint32_t finalScore, double startTime, double endTime,
                    const std::string& hintsUsed, std::int32_t numHiddenItems);
 
@@ -55,13 +62,18 @@ private:
         std::string hintsUsed;
         std::int32_t numHiddenItems;
     };
-    static constexpr Millis FINISH_RETRY_FIRST{2000};
-    static constexpr Millis FINISH_RETRY_LONGEST{30000};
+    static constexpr Millis RETRY_FIRST{2000};
+    static constexpr Millis RETRY_LONGEST{30000};
 
+    void sendStart(const std::string& sceneUid, const std::string& play, int attempt);
     void sendFinish(const Finish& finish, int attempt);
+    std::function<bool(const shell::Reply&)> sendAgainIfUnanswered(std::string what, int attempt,
+                                                                    Callback<> sendAgain);
     void onFinished(const Value& result);
 
     Value _lastResult;
+    bool _startUnanswered = false;
+    std::optional<Finish> _finishWaiting;
 };
 
 } // namespace mirel::game::hog
