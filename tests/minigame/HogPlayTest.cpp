@@ -8,6 +8,7 @@
 #include "game/module/minigame/hog/anim/FoundHogAnimators.h"
 #include "game/module/minigame/hog/scene/Scene.h"
 #include "model/content/ConstantCodec.h"
+#include "platform/FrameLoop.h"
 #include "platform/display/Display.h"
 #include "shell/FrontController.h"
 #include "system/ui/ModalWindowManager.h"
@@ -163,6 +164,38 @@ TEST_F(HogPlay, ASecondStartDuringTheLoadOpensOneWindowWithItsOwnParameters) {
     EXPECT_EQ(windows.queueLength(), 0u);
     ASSERT_TRUE(container->currentScene);
     EXPECT_EQ(container->currentScene->uid, "attic_sc");
+}
+
+TEST_F(HogPlay, TheMapIsBuiltAsItsWindowComesInAndAPlayStartsOnceItIsIn) {
+    auto& windows = *shell::FrontController::instance().windowManager();
+    const auto comesIn = [&] {
+        for (int frame = 0; frame < 300; ++frame) {
+            if (windows.isOpen() && dynamic_cast<Minigame_HOG*>(windows.activeWindow()))
+                return true;
+            session.runFor(platform::FrameLoop::FRAME_TIME);
+        }
+        return false;
+    };
+    const std::function<bool(const display::DisplayObject&, std::string_view)> holds =
+        [&](const display::DisplayObject& object, std::string_view name) {
+            const auto* container = object.asContainer();
+            return object.name() == name ||
+                   (container && std::ranges::any_of(container->children(),
+                                                     [&](const auto& child) { return holds(*child, name); }));
+        };
+
+    shell::FrontController::instance().handleUIClientEvent("startHOG,false,pantry_sc");
+    ASSERT_TRUE(comesIn());
+    // Its picture, taken as the entrance starts, has no cards yet: the window's own pictures are made meanwhile.
+    EXPECT_TRUE(holds(*windows.activeWindow()->getSprite(), "card_pantry_sc"));
+    MinigameModule::instance().closeGame();
+    session.runFor(1s);
+
+    play("console startScene pantry_sc");
+    ASSERT_TRUE(comesIn());
+    EXPECT_FALSE(SceneManager::instance().getActiveScene());
+    session.runFor(3s);
+    EXPECT_TRUE(SceneManager::instance().getActiveScene());
 }
 
 TEST_F(HogPlay, TheMinigameClosesOnlyItsOwnWindow) {

@@ -73,10 +73,15 @@ bool Minigame_HOG::playScene(const std::string& sceneUid) {
 }
 
 void Minigame_HOG::doOpen() {
-    MinigameMediator::registerForEvent(engine::TransitionCompleteEvent::TRANSITIONCOMPLETE,
-                                       makeListener(this, &Minigame_HOG::onWindowComplete));
     MinigameMediator::registerForEvent(SetupSettingsButtons::SETUPSETTINGSBUTTONS,
                                        makeListener(this, &Minigame_HOG::onSetupButtons));
+    // A play starts once the window is in. The map is built as it comes in, its picture taken already, so
+    // that the frames of the entrance make the map's pictures and the frame that shows it is quick.
+    const Strings fields = split(_params["showWindow_hogUID_gotoUID"].toText(), ",");
+    if (fields.size() < 3 || fields[2] != "play")
+        return onWindowComplete();
+    MinigameMediator::registerForEvent(engine::TransitionCompleteEvent::TRANSITIONCOMPLETE,
+                                       makeListener(this, &Minigame_HOG::onWindowComplete));
 }
 
 void Minigame_HOG::onWindowComplete() {
