@@ -71,22 +71,25 @@ void HogServiceManager::finishHog(const std::string& sceneUid, std::uint32_t fin
                                   double endTime, const std::string& hintsUsed, std::int32_t numHiddenItems) {
     Finish finish{sceneUid, finalScore, startTime, endTime, hintsUsed, numHiddenItems};
     // The server finishes only a play that it started.
-    if (_startUnanswered)
+    if (!_unansweredStart.empty())
         _finishWaiting = std::move(finish);
     else
         sendFinish(finish, 0);
 }
 
 void HogServiceManager::sendStart(const std::string& sceneUid, const std::string& play, int attempt) {
-    _startUnanswered = true;
+    _unansweredStart = play;
     // The remote server alone knows the rule; what it grants is credited to the save by the sync after it.
     shell::playerCommand({START, false, true})
         ->param("scalar", sceneUid)
         .param("play", play)
         .onSuccess(this,
-                   [this] {
-                       _startUnanswered = false;
+                   [this, play] {
                        shell::QOrvMonetizationModule::instance().syncQOrvAndMonetization();
+                       // The start of a play that was left for another is no longer waited for.
+                       if (_unansweredStart != play)
+                           return;
+                       _unansweredStart.clear();
                        if (auto waiting = std::exchange(_finishWaiting, std::nullopt))
                            sendFinish(*waiting, 0);
                    })

@@ -72,7 +72,8 @@ private:
     void onFinished(const Value& result);
 
     Value _lastResult;
-    bool _startUnanswered = false;
+    /// The play whose start no server has answered yet, if any.
+    std::string _unansweredStart;
     std::optional<Finish> _finishWaiting;
 };
 
