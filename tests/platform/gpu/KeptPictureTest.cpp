@@ -150,6 +150,7 @@ TEST_F(KeptPicture, ComposesTheMistsStepsOverTheWorldBeneathIt) {
         {"pinch 1.2", 12, false},
         // The villagers walk under the clouds at the top right.
         {"drag 510 415 900 150", 40, false},
+        {"resize 960 640", 12, false},
         {"console pause", 25, true},
     };
     int stillSteps = 0;
