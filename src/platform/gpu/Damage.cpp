@@ -298,6 +298,8 @@ struct Damage::Scan {
     std::optional<std::size_t> depthClear;
     PixelRect depthClearScissor;
     std::vector<Item> items;
+    /// The last frame's items: a call that comes where the same call came then covers the same pixels.
+    const std::vector<Item>* before = nullptr;
 
     void add(const DrawCommand& command, int width, int height);
 };
@@ -316,6 +318,7 @@ std::vector<PixelRect> Damage::next(std::span<const DrawCommand> frame, int widt
         from = repeated;
     }
     scan.items.reserve(frame.size());
+    scan.before = whole ? nullptr : &_previous;
     std::unique_ptr<Scan> checkpoint;
     for (std::size_t i = from; i <= frame.size(); ++i) {
         if (i == keepAt && keepAt > 0)
@@ -387,8 +390,11 @@ void Damage::Scan::add(const DrawCommand& command, int width, int height) {
         level.content.add(key.value());
         return;
     }
-    PixelRect bounds = boundsOf(command, level.scissor, width, height);
-    if (command.kind == DrawCommand::Kind::DRAW && colorKey == 0)
+    const std::size_t at = items.size();
+    const bool same = command.kind == DrawCommand::Kind::DRAW && before && at < before->size() &&
+                      (*before)[at].key == key.value();
+    PixelRect bounds = same ? (*before)[at].bounds : boundsOf(command, level.scissor, width, height);
+    if (command.kind == DrawCommand::Kind::DRAW && colorKey == 0 && !same)
         bounds = inkedBoundsOf(command, bounds);
     if (command.kind == DrawCommand::Kind::CLEAR_DEPTH) {
         depthClear = items.size();
