@@ -1,5 +1,6 @@
 #include "platform/display/BitmapData.h"
 
+#include "platform/Time.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Canvas.h"
 #include "platform/display/DrawingInParts.h"
@@ -7,12 +8,26 @@
 
 #include <fmt/format.h>
 
+#include <mutex>
 #include <random>
+#include <unordered_set>
 
 namespace mirel::display {
 namespace {
 
 using gpu::PixelRect;
+
+/// The bitmaps that keep a form for software painting: a picture shown through its texture keeps one for
+/// as long as it lives once a window's picture or entrance has painted it.
+struct PremultipliedCopies {
+    std::mutex guard;
+    std::unordered_set<const BitmapData*> holders;
+};
+
+PremultipliedCopies& premultipliedCopies() {
+    static PremultipliedCopies kept;
+    return kept;
+}
 
 platform::PixelBuffer blankImage(int width, int height, std::uint32_t fill) {
     if (std::min(width, height) < 1 || std::max(width, height) > platform::MAX_IMAGE_SIDE)
@@ -75,7 +90,9 @@ BitmapData::BitmapData(platform::PixelBuffer image, bool transparent)
     }
 }
 
-BitmapData::~BitmapData() = default;
+BitmapData::~BitmapData() {
+    dropPremultiplied();
+}
 
 Result<std::shared_ptr<BitmapData>> BitmapData::decode(std::string_view bytes) {
     auto image = platform::decodeImage(bytes);
@@ -95,7 +112,7 @@ void BitmapData::dispose() {
 
 void BitmapData::changed() {
     _revision = nextRevision();
-    _premultiplied.reset();
+    dropPremultiplied();
     for (DisplayObject* viewer : _viewers)
         viewer->contentChanged();
 }
@@ -133,15 +150,46 @@ std::vector<std::uint32_t> BitmapData::getVector(const Rectangle& area) const {
 
 const gpu::Pixels& BitmapData::premultiplied() const {
     if (!_premultiplied)
-        _premultiplied =
-            std::make_unique<gpu::Pixels>(gpu::Pixels::fromStraight(width(), height(), _image.pixels));
+        keepPremultiplied(
+            std::make_unique<gpu::Pixels>(gpu::Pixels::fromStraight(width(), height(), _image.pixels)));
+    _premultipliedUsed = platform::Time::uptimeMs();
     return *_premultiplied;
 }
 
 gpu::Pixels BitmapData::premultipliedForTexture() const {
-    if (auto kept = std::exchange(_premultiplied, nullptr))
-        return std::move(*kept);
+    if (_premultiplied) {
+        gpu::Pixels kept = std::move(*_premultiplied);
+        dropPremultiplied();
+        return kept;
+    }
     return gpu::Pixels::fromStraight(width(), height(), _image.pixels);
+}
+
+void BitmapData::keepPremultiplied(std::unique_ptr<gpu::Pixels> pixels) const {
+    dropPremultiplied();
+    _premultiplied = std::move(pixels);
+    _premultipliedUsed = platform::Time::uptimeMs();
+    const std::scoped_lock lock(premultipliedCopies().guard);
+    premultipliedCopies().holders.insert(this);
+}
+
+void BitmapData::dropPremultiplied() const {
+    if (!_premultiplied)
+        return;
+    _premultiplied.reset();
+    const std::scoped_lock lock(premultipliedCopies().guard);
+    premultipliedCopies().holders.erase(this);
+}
+
+std::size_t BitmapData::forgetPremultipliedUnusedSince(double uptimeMs) {
+    auto& [guard, holders] = premultipliedCopies();
+    const std::scoped_lock lock(guard);
+    return std::erase_if(holders, [uptimeMs](const BitmapData* bitmap) {
+        if (bitmap->_premultipliedUsed >= uptimeMs)
+            return false;
+        bitmap->_premultiplied.reset();
+        return true;
+    });
 }
 
 void BitmapData::fillRect(const Rectangle& area, std::uint32_t argb) {
@@ -376,7 +424,7 @@ std::shared_ptr<BitmapData> DrawingInParts::finish() {
             premultiplied->at(_area.x + x, _area.y + y) = premultiply(kept);
         }
     }
-    bitmap->_premultiplied = std::move(premultiplied);
+    bitmap->keepPremultiplied(std::move(premultiplied));
     return bitmap;
 }
 

@@ -54,8 +54,10 @@ public:
     /// All pixels, and those of an area, row by row.
     const platform::PixelBuffer& image() const { return _image; }
     std::vector<std::uint32_t> getVector(const Rectangle& area) const;
-    /// The form that software painting draws from, kept until the pixels change.
+    /// The form that software painting draws from, kept until the pixels change or it goes unused.
     const gpu::Pixels& premultiplied() const;
+    /// Lets go of the forms for software painting that were not asked for since then; answers how many went.
+    static std::size_t forgetPremultipliedUnusedSince(double uptimeMs);
     /// The same for a texture, which keeps its own copy: the kept one leaves with it, so that the pixels do
     /// not lie in memory three times.
     gpu::Pixels premultipliedForTexture() const;
@@ -96,6 +98,8 @@ private:
     friend class Graphics;
 
     void changed();
+    void keepPremultiplied(std::unique_ptr<gpu::Pixels> pixels) const;
+    void dropPremultiplied() const;
     /// An object that shows this bitmap, and is redrawn when it changes. Additions and removals pair up.
     void addViewer(DisplayObject& viewer);
     void removeViewer(DisplayObject& viewer);
@@ -108,6 +112,7 @@ private:
     bool _transparent;
     std::uint64_t _revision;
     mutable std::unique_ptr<gpu::Pixels> _premultiplied;
+    mutable double _premultipliedUsed = 0;
     std::vector<DisplayObject*> _viewers;
 };
 

@@ -268,7 +268,9 @@ void RasterCache::beginDraw() {
     const std::size_t documents = SvgArt::forgetDocumentsUnpaintedSince(oldest);
     // So does a movie, to make clips that it has not been asked for meanwhile.
     const std::size_t movies = Movie::forgetReadUnaskedSince(oldest);
-    const bool freed = !forgotten.empty() || documents > 0 || movies > 0;
+    // A bitmap that was painted in software, into a picture since forgotten, keeps its premultiplied copy.
+    const std::size_t copies = BitmapData::forgetPremultipliedUnusedSince(oldest);
+    const bool freed = !forgotten.empty() || documents > 0 || movies > 0 || copies > 0;
     // Text that a forgotten picture showed may have been painted at a scale that nothing paints at any more.
     if (freed)
         forgetUnheldFonts();

@@ -313,6 +313,35 @@ TEST_F(DrawingTest, ADrawingLongUnpaintedLetsGoOfItsDocumentAndPaintsAsBefore) {
     EXPECT_GE(SvgArt::documentsHeld(), held);
 }
 
+TEST_F(DrawingTest, ABitmapLongUnpaintedLetsGoOfItsPremultipliedCopy) {
+    const auto after = [] {
+        platform::Time::advance(std::chrono::seconds(1));
+        return platform::Time::uptimeMs();
+    };
+    BitmapData::forgetPremultipliedUnusedSince(after());
+    const auto picture = std::make_shared<BitmapData>(3, 2, true, 0x80FF8000);
+    picture->setPixel32(1, 1, 0x4000FF00);
+    BitmapData first(3, 2, true, 0);
+    first.draw(*picture);
+
+    // Painted since the moment, it stays; not since, it goes, once, and paints as before.
+    const double painted = platform::Time::uptimeMs();
+    after();
+    EXPECT_EQ(BitmapData::forgetPremultipliedUnusedSince(painted), 0u);
+    EXPECT_EQ(BitmapData::forgetPremultipliedUnusedSince(after()), 1u);
+    EXPECT_EQ(BitmapData::forgetPremultipliedUnusedSince(after()), 0u);
+    BitmapData again(3, 2, true, 0);
+    again.draw(*picture);
+    EXPECT_TRUE(again.image().pixels == first.image().pixels);
+
+    // A copy that went with a texture, with a change of the pixels or with its bitmap is not counted: only
+    // the one that painting the picture into the two drawings made again.
+    picture->premultipliedForTexture();
+    BitmapData::drawing(Bitmap(picture), 3, 2)->setPixel32(0, 0, 0xFF0000FF);
+    BitmapData::drawing(Bitmap(picture), 3, 2);
+    EXPECT_EQ(BitmapData::forgetPremultipliedUnusedSince(after()), 1u);
+}
+
 TEST_F(DrawingTest, AWindowMadeAheadShowsExactlyAsOneMadeWhenShown) {
     // Gradients, faded strokes, a nine-slice stretched past its art, text and a filter: the panel alone is
     // painted in several bands.
