@@ -1,6 +1,7 @@
 #include "WorldFixture.h"
 #include "gpurenderer/camera/ZoomPanner.h"
 #include "gpurenderer/world/CoordinateConvertor.h"
+#include "platform/Device.h"
 #include "platform/display/Stage.h"
 
 namespace mirel::gpurenderer {
@@ -56,9 +57,19 @@ TEST_F(CameraTest, CentresTheViewOnAPointOfTheMap) {
     camera().move(100, 60);
     EXPECT_EQ(Point(camera().x(), camera().y()), Point(100, 60));
 
-    display::Stage::instance().resize(600, 800);
-    runFor(50ms);
-    EXPECT_EQ(camera().getViewableArea().localRect(), Rectangle(0, 0, 1600, 1200));
+    // A phone shows the place in landscape however it is held; a tall desktop window shows it tall.
+    const struct {
+        platform::DeviceKind kind;
+        Rectangle area;
+    } devices[] = {{platform::DeviceKind::IOS, {0, 0, 1600, 1200}}, {platform::DeviceKind::DESKTOP, {0, 0, 1200, 1600}}};
+    for (const auto& [kind, area] : devices) {
+        platform::Device::instance().becomeKind(kind);
+        display::Stage::instance().resize(1024, 768);
+        runFor(50ms);
+        display::Stage::instance().resize(600, 800);
+        runFor(50ms);
+        EXPECT_EQ(camera().getViewableArea().localRect(), area) << nameOf(kind);
+    }
 }
 
 TEST_F(CameraTest, AResizedScreenKeepsItsMiddleAndGrowsTheWorldWithIt) {

@@ -7,6 +7,7 @@
 #include "iso/world/TagGenerator.h"
 #include "model/Model.h"
 #include "model/content/CoreCodecs.h"
+#include "platform/Device.h"
 #include "platform/display/Display.h"
 #include "support/GameTest.h"
 #include "system/ui/ModalWindowManager.h"
@@ -104,7 +105,7 @@ TEST_F(UIHooksTest, ModulesClaimNestedChildrenButNotTheirInsides) {
     EXPECT_THAT(market.claimed, ElementsAre("bar.MARKET", "MARKET"));
 }
 
-TEST_F(UIHooksTest, TheUsableSizeIsLandscapeAndStartsAtTheHud) {
+TEST_F(UIHooksTest, TheUsableSizeStartsAtTheHudAndIsLandscapeOnAPhone) {
     struct Bar : Tracked, ui::IReposition {
         void reposition(int width, int height) override { size = {width, height}; }
         std::pair<int, int> size;
@@ -117,8 +118,24 @@ TEST_F(UIHooksTest, TheUsableSizeIsLandscapeAndStartsAtTheHud) {
     notifier.registerUI(&bar);
     notifier.registerUI(std::make_unique<Bar>().get());
     notifier.setup(&stage, &hud);
-    stage.resize(768, 1024);
-    EXPECT_THAT(bar.size, Pair(1024, 748));
+    // A phone turns the game whichever way it is held; a tall desktop window stays tall, and its interface
+    // must fit its width, as the scale that grows it does.
+    const struct {
+        platform::DeviceKind kind;
+        std::pair<int, int> size;
+        double scale;
+    } cases[] = {
+        {platform::DeviceKind::IOS, {1024, 748}, 1},
+        {platform::DeviceKind::DESKTOP, {768, 1004}, 1},
+    };
+    for (const auto& [kind, size, scale] : cases) {
+        platform::Device::instance().becomeKind(kind);
+        stage.resize(768, 1024);
+        EXPECT_THAT(bar.size, Pair(size.first, size.second)) << nameOf(kind);
+        EXPECT_EQ(stage.uiScale(), scale) << nameOf(kind);
+        stage.resize(1080, 1920);
+        EXPECT_EQ(stage.uiScale(), kind == platform::DeviceKind::DESKTOP ? 1080 / 1024.0 : 1.40625) << nameOf(kind);
+    }
 }
 
 } // namespace

@@ -48,10 +48,9 @@ void GpuStageHost::start() {
 
 void GpuStageHost::onResizeCompleted() {
     Log::debug("_onResizeCompleted");
-    const auto& nativeStage = display::Stage::instance();
-    const auto [height, width] = std::minmax({nativeStage.stageWidth(), nativeStage.stageHeight()});
-    scene()->setStageSize(width, height);
-    World::instance().camera().setViewableAreaSize(width, height);
+    const Point layout = display::Stage::instance().layoutSize();
+    scene()->setStageSize(toInt(layout.x), toInt(layout.y));
+    World::instance().camera().setViewableAreaSize(toInt(layout.x), toInt(layout.y));
 }
 
 } // namespace mirel::gpurenderer

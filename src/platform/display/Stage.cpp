@@ -1,6 +1,7 @@
 #include "platform/display/Stage.h"
 
 #include "platform/Application.h"
+#include "platform/Device.h"
 #include "platform/FrameLoop.h"
 #include "platform/Window.h"
 #include "platform/display/BitmapData.h"
@@ -45,12 +46,18 @@ int Stage::stageHeight() const {
     return Window::instance().height();
 }
 
-double Stage::uiScale() const {
-    constexpr double LAYOUT_LONGER = 1024;
-    constexpr double LAYOUT_SHORTER = 768;
-    // The layout is always landscape.
+Point Stage::layoutSize() const {
+    if (platform::Device::instance().kind() == platform::DeviceKind::DESKTOP)
+        return Point(stageWidth(), stageHeight());
     const auto [shorter, longer] = std::minmax({stageWidth(), stageHeight()});
-    return std::max(1.0, std::min(longer / LAYOUT_LONGER, shorter / LAYOUT_SHORTER));
+    return Point(longer, shorter);
+}
+
+double Stage::uiScale() const {
+    constexpr double LAYOUT_WIDTH = 1024;
+    constexpr double LAYOUT_HEIGHT = 768;
+    const Point layout = layoutSize();
+    return std::max(1.0, std::min(layout.x / LAYOUT_WIDTH, layout.y / LAYOUT_HEIGHT));
 }
 
 void Stage::resize(int width, int height) {

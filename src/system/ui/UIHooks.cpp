@@ -84,12 +84,11 @@ void UIRepositionNotifier::reposition() {
     if (!_stage || !_hud)
         return;
 
-    // The layout is always landscape.
-    const auto [shorter, longer] = std::minmax({_stage->stageWidth(), _stage->stageHeight()});
-    const int height = toInt(shorter - _hud->localToGlobal({}).y);
+    const Point layout = _stage->layoutSize();
+    const int height = toInt(layout.y - _hud->localToGlobal({}).y);
     for (const auto& item : std::vector(_items)) {
         if (item)
-            item->reposition(longer, height);
+            item->reposition(toInt(layout.x), height);
     }
 }
 

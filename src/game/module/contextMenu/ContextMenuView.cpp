@@ -195,8 +195,7 @@ void ContextMenuView::hideInfo() {
 
 void ContextMenuView::followTopBar() {
     if (const Stage* stage = _default.clip ? _default.clip->stage() : nullptr)
-        reposition(std::max(stage->stageWidth(), stage->stageHeight()),
-                   std::min(stage->stageWidth(), stage->stageHeight()));
+        reposition(toInt(stage->layoutSize().x), toInt(stage->layoutSize().y));
 }
 
 void ContextMenuView::reposition(int width, int height) {
