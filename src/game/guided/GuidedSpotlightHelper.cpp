@@ -128,12 +128,24 @@ void GuidedSpotlightHelper::onCameraArrived() {
     if (!texture)
         return awaitArt();
 
+    const Spot spot = spotOf(*texture);
+    if (spot.point != _beaconLocation)
+        putPointer(spot.point, spot.tip, spot.size);
+
+    if (_stopTime > 0ms)
+        Clock::schedule(_stopCallback ? _stopCallback : Callback<>(this, &GuidedSpotlightHelper::stop),
+                        _stopTime);
+    else
+        _stopCallback();
+}
+
+GuidedSpotlightHelper::Spot GuidedSpotlightHelper::spotOf(const gpu::Texture& texture) const {
     const double zoom = World::instance().camera().getZoom();
-    const double artSize = std::max(texture->width(), texture->height());
-    const double spotSize = std::min(constantOr("TUT_SPOTLIGHT_MAX", DEFAULT_BEACON_WIDTH), artSize) * zoom;
+    const double artSize = std::max(texture.width(), texture.height());
+    const double size = std::min(constantOr("TUT_SPOTLIGHT_MAX", DEFAULT_BEACON_WIDTH), artSize) * zoom;
     const Point anchor =
         gpurenderer::CoordinateConvertor::convertFromTileToScreen({_gameObject->x(), _gameObject->y()});
-    Point point{anchor.x, anchor.y - spotSize / 2};
+    Point point{anchor.x, anchor.y - size / 2};
     if (const auto* building = dynamic_cast<iso::BuildableObject*>(_gameObject.get())) {
         point.x += building->getBuildableType().indicatorOffsetX() * zoom;
         point.y += building->getBuildableType().indicatorOffsetY() * zoom;
@@ -143,14 +155,25 @@ void GuidedSpotlightHelper::onCameraArrived() {
     Point tip = point;
     if (const auto& drawing = _gameObject->artAssetInstance->localRect)
         tip.y = std::max(point.y, anchor.y + std::min(drawing->y1, drawing->y2) * zoom);
-    if (point != _beaconLocation)
-        putPointer(point, tip, spotSize);
+    return {point, tip, size};
+}
 
-    if (_stopTime > 0ms)
-        Clock::schedule(_stopCallback ? _stopCallback : Callback<>(this, &GuidedSpotlightHelper::stop),
-                        _stopTime);
-    else
-        _stopCallback();
+void GuidedSpotlightHelper::followCamera() {
+    if (!_gameObject || !_beaconLocation)
+        return;
+    const auto texture = _gameObject->artAssetInstance->getTexture();
+    if (!texture)
+        return;
+    // A window that was resized, or a camera that moved, shows the object elsewhere on the screen.
+    const Spot spot = spotOf(*texture);
+    if (spot.point == *_beaconLocation)
+        return;
+    GuidedExperienceManager& overlay = *hud::HUD::instance().guided();
+    _beaconLocation = spot.point;
+    overlay.movePointerToShade(spot.tip);
+    overlay.hints().placeHint(spot.tip);
+    if (_holeCut)
+        cutHole(spot.size);
 }
 
 void GuidedSpotlightHelper::awaitArt() {
@@ -172,6 +195,9 @@ void GuidedSpotlightHelper::putPointer(Point point, Point tip, double spotSize) 
 
     const bool isFind = _hintString.empty() && (_stopTime > 0ms || _stopCallback);
     overlay.hints().hintWindow()->sprite()->setVisible(!isFind);
+    _holeCut = !isFind;
+    World::instance().events().removeEventListeners(Event::CHANGE, this);
+    World::instance().events().addEventListener(Event::CHANGE, this, &GuidedSpotlightHelper::followCamera);
     if (isFind) {
         overlay.modal().disable();
     } else {
@@ -202,6 +228,7 @@ void GuidedSpotlightHelper::onPointerTapped() {
 }
 
 void GuidedSpotlightHelper::stop() {
+    World::instance().events().removeEventListeners(Event::CHANGE, this);
     _beaconLocation.reset();
     _gameObject = nullptr;
     _spotLight.clearSpotRing();

@@ -12,6 +12,9 @@ class AvatarObject;
 namespace mirel::iso {
 class BuildableObject;
 }
+namespace mirel::gpu {
+class Texture;
+}
 
 namespace mirel::guided {
 
@@ -41,7 +44,16 @@ public:
 
 private:
     void pointTo(engine::GameObject* object, std::string hintText, Millis stopTime, Callback<> onFinish);
+    /// Where the hole's top and the pointer's tip go on the screen, and how large the hole is.
+    struct Spot {
+        Point point;
+        Point tip;
+        double size = 0;
+    };
+    Spot spotOf(const gpu::Texture& texture) const;
     void onCameraArrived();
+    /// Keeps the pointer, the hint and the hole on the object while the camera or the window changes.
+    void followCamera();
     void awaitArt();
     /// The hole's top is at `point`, and the pointer's tip at `tip`.
     void putPointer(Point point, Point tip, double spotSize);
@@ -50,6 +62,7 @@ private:
 
     Weak<engine::GameObject> _gameObject;
     std::optional<Point> _beaconLocation;
+    bool _holeCut = false;
     SpotLight _spotLight{0, 0.5, true};
     std::string _hintString;
     Millis _stopTime{};
