@@ -39,6 +39,8 @@ namespace {
 
 /// Where a scene is shown in the play screen, in the screen's 1024 x 768.
 constexpr Rectangle SCENE_BOX{14, 80, 996, 540};
+/// The cream of the skin's bright texts, in which a locked card's name reads on its dark veil.
+constexpr std::uint32_t LOCKED_TITLE_COLOR = 0xFFFAF0;
 /// The tiles' row in the bottom bar.
 constexpr double TILE_LEFT = 118;
 constexpr double TILE_PITCH = 100;
@@ -546,6 +548,7 @@ void HogScreens::buildMap(const std::string& selectedUid) {
         std::stable_sort(inChapter.begin(), inChapter.end(),
                          [](auto* a, auto* b) { return a->sort_order < b->sort_order; });
         const SceneType* before = nullptr;
+        std::vector<MovieClip*> closedCards;
         for (std::size_t s = 0; s < inChapter.size() && s < 2; ++s) {
             SceneType& scene = *inChapter[s];
             auto card = skin("HogSceneCard_mc");
@@ -557,12 +560,26 @@ void HogScreens::buildMap(const std::string& selectedUid) {
                 open && (!before || scalar(scene.uid) > 0 || scalar(before->uid + "_mastery") >= 1);
             fillCard(*card, scene, sceneOpen, selectedUid);
             // A closed chapter says why over all of its cards.
-            if (!open)
+            if (!open) {
                 card->setChildVisible("lock_mc", false);
+                closedCards.push_back(card.get());
+            }
             before = &scene;
         }
-        if (auto* lock = panel->find("lock_mc"))
+        if (auto* lock = panel->findClip("lock_mc")) {
             panel->setChildIndex(*lock, panel->numChildren() - 1);
+            // The veil would darken the cards' names: each goes above it, in a holder named as its card.
+            for (MovieClip* card : closedCards) {
+                auto* title = card->findText("title_txt");
+                if (!title)
+                    continue;
+                auto& holder = lock->addNew<display::Sprite>();
+                holder.setName(card->name());
+                holder.setPosition(card->x(), card->y());
+                holder.setMouseEnabled(false);
+                holder.addChild(title->shared_from_this());
+            }
+        }
     }
 }
 
@@ -582,6 +599,11 @@ void HogScreens::fillCard(MovieClip& card, SceneType& scene, bool sceneOpen, con
     setText(card, "play_btn.cost_txt", cost.empty() ? hud::textOf("HOG_FREE") : before(cost, "*"));
     card.setChildVisible("play_btn.coin_mc", !cost.empty());
     card.setChildVisible("lock_mc", !sceneOpen);
+    // A locked card's name stays readable: light, and above its veil.
+    if (auto* title = card.findText("title_txt"); title && !sceneOpen) {
+        title->setTextColor(LOCKED_TITLE_COLOR);
+        card.setChildIndex(*title, card.numChildren() - 1);
+    }
     // A locked card says what opens it where its kind and stars stand.
     for (const char* name : {"play_btn", "mode_txt", "stars_mc"})
         card.setChildVisible(name, sceneOpen);
