@@ -5,6 +5,11 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#ifdef __SANITIZE_ADDRESS__
+#include <cstddef>
+// The address sanitizer's own allocator answers this; the compiler ships no header of it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace mirel::display {
 namespace {
@@ -106,8 +111,13 @@ TEST_F(TextTest, AnchorsTakeTaps) {
 #ifdef __GLIBC__
 TEST_F(TextTest, FontsThatNoTextHoldsGoWithTheirLetters) {
     const auto heapInUse = [] {
+#ifdef __SANITIZE_ADDRESS__
+        // The sanitizer's allocator keeps books of its own, which the C library's know nothing of.
+        return double(__sanitizer_get_current_allocated_bytes());
+#else
         const struct mallinfo2 heap = mallinfo2();
         return double(heap.uordblks + heap.hblkhd);
+#endif
     };
     const auto paintedAt = [&](double scale) {
         BitmapData picture(200, 100, true, 0);
