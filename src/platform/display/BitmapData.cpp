@@ -4,13 +4,12 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/Canvas.h"
 #include "platform/display/DrawingInParts.h"
+#include "platform/display/Holders.h"
 #include "platform/display/Painter.h"
 
 #include <fmt/format.h>
 
-#include <mutex>
 #include <random>
-#include <unordered_set>
 
 namespace mirel::display {
 namespace {
@@ -19,13 +18,8 @@ using gpu::PixelRect;
 
 /// The bitmaps that keep a form for software painting: a picture shown through its texture keeps one for
 /// as long as it lives once a window's picture or entrance has painted it.
-struct PremultipliedCopies {
-    std::mutex guard;
-    std::unordered_set<const BitmapData*> holders;
-};
-
-PremultipliedCopies& premultipliedCopies() {
-    static PremultipliedCopies kept;
+Holders<BitmapData>& premultipliedCopies() {
+    static Holders<BitmapData> kept;
     return kept;
 }
 
@@ -169,22 +163,18 @@ void BitmapData::keepPremultiplied(std::unique_ptr<gpu::Pixels> pixels) const {
     dropPremultiplied();
     _premultiplied = std::move(pixels);
     _premultipliedUsed = platform::Time::uptimeMs();
-    const std::scoped_lock lock(premultipliedCopies().guard);
-    premultipliedCopies().holders.insert(this);
+    premultipliedCopies().add(this);
 }
 
 void BitmapData::dropPremultiplied() const {
     if (!_premultiplied)
         return;
     _premultiplied.reset();
-    const std::scoped_lock lock(premultipliedCopies().guard);
-    premultipliedCopies().holders.erase(this);
+    premultipliedCopies().remove(this);
 }
 
 std::size_t BitmapData::forgetPremultipliedUnusedSince(double uptimeMs) {
-    auto& [guard, holders] = premultipliedCopies();
-    const std::scoped_lock lock(guard);
-    return std::erase_if(holders, [uptimeMs](const BitmapData* bitmap) {
+    return premultipliedCopies().removeIf([uptimeMs](const BitmapData* bitmap) {
         if (bitmap->_premultipliedUsed >= uptimeMs)
             return false;
         bitmap->_premultiplied.reset();

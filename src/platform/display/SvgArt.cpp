@@ -4,6 +4,7 @@
 #include "platform/Time.h"
 #include "platform/Xml.h"
 #include "platform/display/Canvas.h"
+#include "platform/display/Holders.h"
 
 #include <fmt/format.h>
 #include <librsvg/rsvg.h>
@@ -11,7 +12,6 @@
 #include <cmath>
 #include <mutex>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace mirel::display {
 namespace {
@@ -48,13 +48,8 @@ std::shared_ptr<RsvgHandle> load(const std::string& document) {
 }
 
 /// The drawings that hold a parsed document.
-struct Documents {
-    std::mutex guard;
-    std::unordered_set<const SvgArt*> holders;
-};
-
-Documents& documents() {
-    static Documents kept;
+Holders<SvgArt>& documents() {
+    static Holders<SvgArt> kept;
     return kept;
 }
 
@@ -153,16 +148,12 @@ Rectangle SvgArt::ink() const {
 }
 
 SvgArt::~SvgArt() {
-    if (_handle && *_handle) {
-        const std::scoped_lock lock(documents().guard);
-        documents().holders.erase(this);
-    }
+    if (_handle && *_handle)
+        documents().remove(this);
 }
 
 std::size_t SvgArt::forgetDocumentsUnpaintedSince(double uptimeMs) {
-    auto& [guard, holders] = documents();
-    const std::scoped_lock lock(guard);
-    return std::erase_if(holders, [uptimeMs](const SvgArt* art) {
+    return documents().removeIf([uptimeMs](const SvgArt* art) {
         if (art->_lastPaint >= uptimeMs)
             return false;
         art->_handle.reset();
@@ -171,8 +162,7 @@ std::size_t SvgArt::forgetDocumentsUnpaintedSince(double uptimeMs) {
 }
 
 std::size_t SvgArt::documentsHeld() {
-    const std::scoped_lock lock(documents().guard);
-    return documents().holders.size();
+    return documents().size();
 }
 
 void SvgArt::paint(cairo_t* cairo) const {
@@ -181,10 +171,8 @@ void SvgArt::paint(cairo_t* cairo) const {
         return;
     if (!_handle) {
         _handle = load(_isDocument ? _source : wrapped(_source, view));
-        if (*_handle) {
-            const std::scoped_lock lock(documents().guard);
-            documents().holders.insert(this);
-        }
+        if (*_handle)
+            documents().add(this);
     }
     if (!*_handle)
         return;
