@@ -2,8 +2,11 @@
 
 #include "core/localserver/CommandQueue.h"
 #include "core/localserver/persistence/Sqlite.h"
+#include "core/localserver/service/log/LogService.h"
+#include "foundation/Log.h"
 #include "platform/Files.h"
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <map>
@@ -162,23 +165,58 @@ TEST_F(SaveTest, AKillAtAnyMomentLosesNoAnsweredCommandAndKeepsNoHalfOfOne) {
     }
 }
 
-TEST_F(SaveTest, AFullDiskFailsTheCommandAndLeavesNothingOfItBehind) {
+TEST_F(SaveTest, ASaveThatCannotBeWrittenKeepsThePlayersChangesUntilItCan) {
     play();
     comparesWithFile = false;
+    // Closed, the save folds its journal into the file, so that the next write must make a file grow.
+    Sqlite::instance().close();
+    const Image before = saveImage();
     std::vector<Reply> replies;
     {
         const FullDisk full;
-        replies = {buyApple(), send("player.iap.sync", R"({"purchaseHistory": ["t1"]})"), buyApple()};
+        replies = {buyApple(), buyApple()};
+        runFor(LogService::RETRY_WAIT * 2);
     }
-    EXPECT_THAT(replies, testing::Each(FailsWith(GameStatus::COMMAND_NO_RETRY)));
-    EXPECT_EQ(scalar("GOLD"), START_GOLD);
+    // The game plays on and tells the player once, and the files are as they were.
+    EXPECT_THAT(replies, testing::Each(testing::Field(&Reply::status, 0)));
+    EXPECT_EQ(delta(replies[1]), json(R"({"GOLD": -1, "APPLE": 1})"));
+    EXPECT_EQ(std::ranges::count_if(Log::getAllLogEntries(),
+                                    [](const LogEntry& entry) {
+                                        return entry.message.starts_with("The game cannot be saved");
+                                    }),
+              1);
+    EXPECT_TRUE(saveImage() == before);
+    EXPECT_TRUE(LogService::instance().hasUnsaved());
 
+    // Once it can be written, the next try writes everything, with no command needed.
+    runFor(LogService::RETRY_WAIT * 2);
+    EXPECT_FALSE(LogService::instance().hasUnsaved());
     comparesWithFile = true;
-    EXPECT_EQ(delta(buyApple()), json(R"({"GOLD": -1, "APPLE": 1})"));
-    EXPECT_EQ(succeed("player.iap.restore", R"({"purchaseHistory": [{"transactionId": "t1"}]})").result,
-              Value::list({"t1"}));
+    EXPECT_EQ(stateInMemory(), stateInFile());
+    buyApple();
     restart();
-    EXPECT_EQ(scalar("APPLE"), 1);
+    EXPECT_EQ(scalar("APPLE"), 3);
+    EXPECT_EQ(scalar("GOLD"), START_GOLD - 3);
+}
+
+TEST_F(SaveTest, ATransactionBeginsWithTheUnsavedChanges) {
+    play();
+    comparesWithFile = false;
+    Sqlite::instance().close();
+    {
+        const FullDisk full;
+        buyApple();
+    }
+    // What a command reads holds them, and its commit saves them with its own changes.
+    const std::string apples = "SELECT value FROM scalars_model WHERE attribute = 'APPLE'";
+    EXPECT_EQ(Sqlite::instance().query(apples)[0]["value"], 1);
+    LogService::instance().clearLog();
+    EXPECT_TRUE(LogService::instance().hasUnsaved());
+    comparesWithFile = true;
+    buyApple();
+    EXPECT_FALSE(LogService::instance().hasUnsaved());
+    restart();
+    EXPECT_EQ(scalar("APPLE"), 2);
 }
 
 TEST_F(SaveTest, AFileThatCannotBeOpenedFailsCommandsUntilItCan) {

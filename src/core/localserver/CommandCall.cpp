@@ -137,6 +137,8 @@ void CommandCall::processSuccess(const ServiceResult& result) {
                 *this, result.delta);
     }
     successWrapper(reply);
+    if (const auto unsaved = LogService::instance().takeUnsavedWarning())
+        create<ui::UnsavedProgressPopup>(*unsaved);
     CommandQueue::instance().flushQueueWhenReady();
 }
 

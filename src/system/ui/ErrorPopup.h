@@ -73,6 +73,20 @@ private:
     Callback<> _onPlay;
 };
 
+/// Tells that the game cannot write its save for now and plays on: what the player does is kept, and saved as
+/// soon as the save can be written again.
+class UnsavedProgressPopup : public BuiltInPopup {
+public:
+    /// `reason` is the database's own words.
+    explicit UnsavedProgressPopup(std::string reason);
+
+private:
+    void _setNoticeText() override;
+    void _acknowledgeNotice() override {}
+
+    std::string _reason;
+};
+
 /// Tells that files of the interface could not be loaded, and loads them again when it closes.
 class ContentErrorPopup : public BuiltInPopup {
 public:

@@ -23,6 +23,8 @@ public:
     /// Runs a statement with named parameters and answers its rows. Throws `DatabaseError`.
     virtual Value::List query(const std::string& sql, const Value& params = {}) = 0;
 
+    /// Begins the transaction now, unless one is open. Throws `DatabaseError`.
+    virtual void begin() = 0;
     /// The changes are on the disk when it returns. Throws `DatabaseError`.
     virtual void commit() = 0;
     virtual void rollback() = 0;

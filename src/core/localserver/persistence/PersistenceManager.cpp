@@ -12,6 +12,7 @@ class Mock final : public IDataStore, public Singleton<Mock> {
 public:
     void createDataStore(bool) override {}
     Value::List query(const std::string&, const Value&) override { return {}; }
+    void begin() override {}
     void commit() override {}
     void rollback() override {}
 };

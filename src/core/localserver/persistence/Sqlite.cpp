@@ -1,5 +1,6 @@
 #include "core/localserver/persistence/Sqlite.h"
 
+#include "core/localserver/service/log/LogService.h"
 #include "foundation/Log.h"
 #include "platform/Codecs.h"
 #include "platform/DataFolder.h"
@@ -193,6 +194,7 @@ void Sqlite::beginIfNeeded() {
     if (!_connection.inTransaction()) {
         if (const auto begun = _connection.begin(); !begun)
             abandon(begun.error());
+        LogService::instance().writeUnsaved();
     }
 }
 

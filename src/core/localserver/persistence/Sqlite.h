@@ -36,6 +36,7 @@ public:
 
     void createDataStore(bool wipeData = false) override;
     Value::List query(const std::string& sql, const Value& params = {}) override;
+    void begin() override { beginIfNeeded(); }
     void commit() override;
     void rollback() override;
 

@@ -4,6 +4,7 @@
 #include "model/Model.h"
 #include "model/content/CoreCodecs.h"
 #include "platform/Application.h"
+#include "platform/DataFolder.h"
 #include "platform/Files.h"
 #include "platform/Time.h"
 #include "platform/display/Display.h"
@@ -124,6 +125,18 @@ void DamagedSavePopup::_setNoticeText() {
 void DamagedSavePopup::_close() {
     // Playing on without the save would play a game that is not kept.
     platform::Application::instance().exit();
+}
+
+UnsavedProgressPopup::UnsavedProgressPopup(std::string reason)
+    : BuiltInPopup(nullptr, true), _reason(std::move(reason)) {}
+
+void UnsavedProgressPopup::_setNoticeText() {
+    using shell::PreloadText;
+    setPreloadTexts("unsavedProgressTitle", "unsavedProgressTitle");
+    const std::string folder = platform::DataFolder::instance().path();
+    hud::UIHelper::setFittedText(
+        _sprite->findText("desc_txt"),
+        replaceFirst(replaceFirst(PreloadText::getText("unsavedProgressDesc"), "{0}", folder), "{1}", _reason));
 }
 
 ContentErrorPopup::ContentErrorPopup(Strings files, Callback<> onRetry)

@@ -1,7 +1,13 @@
 #include "core/localserver/service/log/LogService.h"
 
+#include "core/localserver/CommandQueue.h"
+#include "core/localserver/ServiceResult.h"
 #include "core/localserver/dao/DaoFactory.h"
 #include "core/localserver/persistence/PersistenceManager.h"
+#include "core/localserver/service/AbstractService.h"
+#include "foundation/Log.h"
+
+#include <fmt/core.h>
 
 namespace mirel::localserver {
 
@@ -111,12 +117,29 @@ void LogService::logObject(std::string key, std::string attribute, Value value, 
 }
 
 void LogService::flush(ServiceResult& result) {
+    auto& store = PersistenceManager::instance().dataStore();
     try {
+        // Every transaction begins with the unsaved changes, so this writes them even when the command wrote
+        // nothing.
+        if (!_unsaved.empty())
+            store.begin();
         write(_entries);
-        PersistenceManager::instance().dataStore().commit();
+        store.commit();
+        if (!_unsaved.empty())
+            Log::info("The changes that could not be saved are saved now");
+        _unsaved.clear();
+        _warning.reset();
     } catch (const DatabaseError& error) {
-        result.status(error.status, error.what());
-        return clearLog();
+        // Before the player is loaded nothing has been shown, and what a command wrote may lie outside the
+        // journal.
+        if (!AbstractService::isPlayerLoaded()) {
+            result.status(error.status, error.what());
+            return clearLog();
+        }
+        result.delta = scalarDelta(_entries);
+        keepUnsaved(error.what());
+        _undoSteps.clear();
+        return;
     }
     result.delta = scalarDelta(_entries);
     _entries.clear();
@@ -128,6 +151,29 @@ void LogService::clearLog() {
     for (; !_undoSteps.empty(); _undoSteps.pop_back())
         _undoSteps.back()();
     PersistenceManager::instance().dataStore().rollback();
+}
+
+void LogService::writeUnsaved() {
+    write(_unsaved);
+}
+
+void LogService::keepUnsaved(const std::string& reason) {
+    if (_unsaved.empty()) {
+        _warning = reason;
+        Log::warn(fmt::format("The game cannot be saved, and keeps its changes until it can: {}", reason));
+    }
+    _unsaved.insert(_unsaved.end(), std::make_move_iterator(_entries.begin()),
+                    std::make_move_iterator(_entries.end()));
+    _entries.clear();
+    _retry.reset();
+}
+
+void LogService::retryUnsaved() {
+    // Between commands, so that no command's changes are half written with them.
+    if (!CommandQueue::instance().isIdle())
+        return _retry.reset();
+    ServiceResult result;
+    flush(result);
 }
 
 } // namespace mirel::localserver

@@ -3,6 +3,9 @@
 #include "base/Callback.h"
 #include "base/Instances.h"
 #include "base/Value.h"
+#include "foundation/Quiesce.h"
+
+#include <optional>
 
 namespace mirel::localserver {
 
@@ -28,8 +31,12 @@ struct LogObject {
     Mode mode = SET;
 };
 
-/// The journal of the running command. It ends in one of two ways, and after either the models hold what the
-/// database holds: `flush` writes every change in one transaction, `clearLog` takes every change back.
+/// The journal of the running command. It ends in one of two ways: `flush` writes every change in one
+/// transaction, `clearLog` takes every change back.
+///
+/// Once the player is loaded, a command whose changes cannot be written still succeeds: the models keep them,
+/// and so does the journal, which writes them ahead of everything else in each transaction that follows,
+/// until one commits. Until then the models hold more than the database.
 class LogService : public Tracked, public Singleton<LogService> {
 public:
     void logObject(std::string key, std::string attribute, Value value, LogObject::Mode mode);
@@ -53,17 +60,37 @@ public:
             onFailure({&owner, [&map, key, old = found->second] { map[key] = old; }});
     }
 
-    /// Commits the changes and fills the result's delta. When the database fails, the changes are taken back
-    /// and the result becomes COMMAND_NO_RETRY.
+    /// Commits the changes and fills the result's delta. When the database fails before the player is loaded,
+    /// the changes are taken back and the result becomes COMMAND_NO_RETRY; after, they are kept unsaved.
     void flush(ServiceResult& result);
 
     void clearLog();
 
+    /// Called by the data store as it begins a transaction, so that what the transaction reads includes the
+    /// unsaved changes, and its commit saves them.
+    void writeUnsaved();
+
+    /// Whether changes that the player has seen are kept in memory only.
+    bool hasUnsaved() const { return !_unsaved.empty(); }
+    /// Once for each spell of failed writes, why the save cannot be written: the player must hear that
+    /// progress is not being kept.
+    std::optional<std::string> takeUnsavedWarning() { return std::exchange(_warning, std::nullopt); }
+
     const std::vector<LogObject>& entries() const { return _entries; }
 
+    /// How long the game waits between its tries to write the unsaved changes, when no command writes them.
+    static constexpr Millis RETRY_WAIT = 10s;
+
 private:
+    void keepUnsaved(const std::string& reason);
+    void retryUnsaved();
+
     std::vector<LogObject> _entries;
     std::vector<Callback<void()>> _undoSteps;
+    /// The changes of commands that succeeded while the save could not be written, oldest first.
+    std::vector<LogObject> _unsaved;
+    std::optional<std::string> _warning;
+    Quiesce _retry{this, &LogService::retryUnsaved, RETRY_WAIT};
 };
 
 } // namespace mirel::localserver
