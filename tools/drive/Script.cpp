@@ -152,6 +152,7 @@ const Script::Verb Script::VERBS[] = {
     {"start", &Script::start},
     {"wait", &Script::wait},
     {"skip", &Script::skip},
+    {"clock", &Script::clock},
     {"tap", &Script::tap},
     {"hover", &Script::hover},
     {"hover-at", &Script::hoverAt},
@@ -164,6 +165,7 @@ const Script::Verb Script::VERBS[] = {
     {"tap-twice", &Script::tapTwice},
     {"drag", &Script::drag},
     {"pinch", &Script::pinch},
+    {"wheel", &Script::wheel},
     {"key", &Script::key},
     {"type", &Script::type},
     {"resize", &Script::resize},
@@ -294,6 +296,7 @@ void Script::restart(Arguments& arguments) {
     if (!arguments.empty()) {
         const auto seed = static_cast<std::uint64_t>(arguments.number());
         _session.options().seed = seed;
+        _session.resetDeviceClock();
         _session.options().epoch = _firstEpoch;
         _monkey.reseed(seed);
     }
@@ -351,6 +354,10 @@ void Script::wait(Arguments& arguments) {
 
 void Script::skip(Arguments& arguments) {
     _session.skip(std::max(0.0, arguments.number()) * 1s);
+}
+
+void Script::clock(Arguments& arguments) {
+    _session.moveDeviceClock(arguments.number() * 1s);
 }
 
 // Input.
@@ -474,6 +481,15 @@ void Script::drag(Arguments& arguments) {
 
 void Script::pinch(Arguments& arguments) {
     drive::pinch(_session, arguments.number());
+}
+
+void Script::wheel(Arguments& arguments) {
+    // As the window gives it: the pointer comes there first, and the wheel turns where the pointer is.
+    const Point at = arguments.point();
+    const int steps = toInt(arguments.number());
+    movePointer(at);
+    Stage::instance().handleInput(display::Input::wheel(at, steps));
+    _session.step();
 }
 
 void Script::key(Arguments& arguments) {

@@ -37,6 +37,7 @@ private:
     void faultClear(Arguments&);
     void wait(Arguments& arguments);
     void skip(Arguments& arguments);
+    void clock(Arguments& arguments);
 
     void tap(Arguments& arguments);
     void tapTwice(Arguments& arguments);
@@ -54,6 +55,7 @@ private:
     void tapTile(Arguments& arguments);
     void drag(Arguments& arguments);
     void pinch(Arguments& arguments);
+    void wheel(Arguments& arguments);
     void key(Arguments& arguments);
     void type(Arguments& arguments);
     void resize(Arguments& arguments);

@@ -192,8 +192,17 @@ void Session::step(bool draw) {
     // The game's time stands still while the network works, which makes a run repeatable.
     platform::Http::instance().waitUntilAnswered(_answersHeldBack ? 1s : 30s);
     Time::advance(FrameLoop::FRAME_TIME);
-    _standIn->setTime(Time::epochMs());
+    _standIn->setTime(Time::epochMs() - _options.deviceClockAheadMs);
     FrameLoop::instance().step(draw);
+}
+
+void Session::moveDeviceClock(Millis by) {
+    _options.deviceClockAheadMs += by.count();
+    // Stopping the clocks again leaves the uptime where it stands.
+    if (_launched)
+        Time::stopAt(Time::epochMs() + by.count());
+    else
+        _options.epoch += by.count();
 }
 
 void Session::runFor(Millis duration) {

@@ -24,7 +24,10 @@ struct Options {
     /// `dataDir`; the first player's when empty.
     std::string player;
     std::uint64_t seed = 1;
+    /// The device's clock at the start.
     EpochMs epoch = 1'700'000'000'000;
+    /// How far the device's clock runs ahead of the game server's, which the player may have set.
+    double deviceClockAheadMs = 0;
     int width = 1024;
     int height = 768;
     /// Files served after the sample's patches.
@@ -77,6 +80,11 @@ public:
     [[nodiscard]] bool runUntil(const std::function<bool()>& condition, Millis limit = PATIENCE);
     /// Jumps the clocks ahead, then runs a frame.
     void skip(Millis duration);
+    /// Sets the device's wall clock forward, or back, as a player does. The game server's clock and the
+    /// device's uptime go on as they were, and a restart keeps the device's clock where it was set.
+    void moveDeviceClock(Millis by);
+    /// Puts the device's clock back on the game server's.
+    void resetDeviceClock() { moveDeviceClock(-_options.deviceClockAheadMs * 1ms); }
 
     /// Sends a named command with the player's id and waits for its reply. A failure is claimed.
     shell::Reply call(const std::string& action, const Value& args = {});

@@ -50,6 +50,7 @@ bool playLines(Run& run) {
         }
         if (trim(*line) == "restart") {
             run.options.epoch = session.options().epoch;
+            run.options.deviceClockAheadMs = session.options().deviceClockAheadMs;
             run.options.device = session.options().device;
             run.options.language = session.options().language;
             run.options.player = session.options().player;
@@ -67,6 +68,7 @@ bool playLines(Run& run) {
                       "--data-dir=" + options.dataDir,
                       fmt::format("--seed={}", options.seed),
                       "--epoch=" + toText(options.epoch),
+                      "--device-clock-ahead=" + toText(options.deviceClockAheadMs),
                       fmt::format("--size={}x{}", options.width, options.height),
                       fmt::format("--device={}", platform::nameOf(options.device)),
                       "--language=" + options.language,
@@ -127,6 +129,7 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     commandLine.add_option("--lines-done", run.linesDone)->group("");
     commandLine.add_option("--player", options.player)->group("");
+    commandLine.add_option("--device-clock-ahead", options.deviceClockAheadMs)->group("");
     commandLine.add_option("--temporary", run.dataIsTemporary)->group("");
     CLI11_PARSE(commandLine, argc, argv);
     std::tie(options.width, options.height) = size;
