@@ -4,6 +4,7 @@
 #include "game/module/social/KPLXUtils.h"
 #include "game/module/social/SocialConnectionManager.h"
 #include "kplx/FakeKPLXHalf.h"
+#include "model/Model.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
 #include "platform/ImageCodec.h"
@@ -253,13 +254,20 @@ TEST_F(KPLXManagerTest, StrangersComeFiveAtATimeFromABatch) {
     EXPECT_EQ(half.callsOf("getStrangers").size(), 2u) << "two left over are dropped for a new batch";
 }
 
-TEST_F(KPLXManagerTest, GiftAcceptsStartOverOnceTheirCountExpires) {
+TEST_F(KPLXManagerTest, GiftAcceptsStartOverOnceTheirCountExpiresByTheGamesClock) {
     logIn(DeviceKind::ANDROID);
     auto& info = *manager().userAccountInfo();
     info.setAcceptedGiftCount(7);
     EXPECT_EQ(manager().getGiftAcceptsRemaining(), -2);
     EXPECT_FALSE(manager().canAcceptGifts());
-    info.setAcceptedGiftCountExpiration(static_cast<std::int32_t>(platform::Time::epochMs() / 1000) - 1);
+    // The device's clock, set days ahead or back, neither starts them over early nor holds them back.
+    model::Model::instance().setZeroTime(std::floor(platform::Time::epochMs() / 1000) - 3600);
+    const auto gameSeconds = [] { return static_cast<std::int32_t>(model::Model::instance().time() / 1000); };
+    info.setAcceptedGiftCountExpiration(gameSeconds() + 60);
+    platform::Time::stopAt(platform::Time::epochMs() + 3 * 86'400'000.0);
+    EXPECT_FALSE(manager().canAcceptGifts());
+    info.setAcceptedGiftCountExpiration(gameSeconds() - 1);
+    platform::Time::stopAt(platform::Time::epochMs() - 6 * 86'400'000.0);
     EXPECT_TRUE(manager().canAcceptGifts());
     EXPECT_EQ(info.acceptedGiftCount(), 0);
 }

@@ -43,8 +43,11 @@ std::string firstWord(const std::string& name) {
     return before(name, " ");
 }
 
+/// The game's clock, which follows the game server's: the social network counts its days by its own, and
+/// players move the device's. The device's serves only until the game has a clock.
 std::int32_t nowInSeconds() {
-    return toInt(roundHalfUp(platform::Time::epochMs() / 1000));
+    const EpochMs now = model::Model::instance().time();
+    return toInt(roundHalfUp((std::isnan(now) ? platform::Time::epochMs() : now) / 1000));
 }
 
 } // namespace
