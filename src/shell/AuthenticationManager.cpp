@@ -145,6 +145,10 @@ void AuthenticationManager::onAuthToken(ICommandCall& call, const Reply& reply) 
     auto& persistence = localserver::PersistenceManager::instance();
     const auto health = !*wipe && persistence.keepsSave() ? localserver::Sqlite::instance().examine()
                                                           : localserver::Sqlite::Health{};
+    if (!health.unwritable.empty()) {
+        create<ui::UnsavedProgressPopup>(health.unwritable, true);
+        return;
+    }
     if (health.damage.empty())
         return openDataStore(*wipe, call, reply);
 

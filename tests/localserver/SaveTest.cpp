@@ -219,6 +219,25 @@ TEST_F(SaveTest, ATransactionBeginsWithTheUnsavedChanges) {
     EXPECT_EQ(scalar("APPLE"), 2);
 }
 
+TEST_F(SaveTest, ASaveThatCannotBeCheckedForWantOfRoomIsNotTakenForDamaged) {
+    play();
+    buyApple();
+    shutDown();
+    const Image before = saveImage();
+    launch();
+    Sqlite::Health health;
+    {
+        const FullDisk full;
+        health = Sqlite::instance().examine();
+    }
+    EXPECT_EQ(health.damage, "");
+    EXPECT_THAT(health.unwritable, testing::HasSubstr("File too large"));
+    EXPECT_TRUE(saveImage() == before);
+
+    EXPECT_EQ(startExamined().unwritable, "");
+    EXPECT_EQ(scalar("APPLE"), 1);
+}
+
 TEST_F(SaveTest, AFileThatCannotBeOpenedFailsCommandsUntilItCan) {
     ASSERT_TRUE(platform::makeFolder(savePath()));
     boot();

@@ -73,18 +73,21 @@ private:
     Callback<> _onPlay;
 };
 
-/// Tells that the game cannot write its save for now and plays on: what the player does is kept, and saved as
-/// soon as the save can be written again.
+/// Tells that the game cannot write its save for now. In play, it plays on: what the player does is kept, and
+/// saved as soon as the save can be written again. At the start the save cannot even be opened, and it quits.
 class UnsavedProgressPopup : public BuiltInPopup {
 public:
-    /// `reason` is the database's own words.
-    explicit UnsavedProgressPopup(std::string reason);
+    /// `reason` is the database's or the system's own words.
+    explicit UnsavedProgressPopup(std::string reason, bool atStart = false);
 
 private:
+    void _populate() override;
     void _setNoticeText() override;
     void _acknowledgeNotice() override {}
+    void _close() override;
 
     std::string _reason;
+    bool _atStart;
 };
 
 /// Tells that files of the interface could not be loaded, and loads them again when it closes.

@@ -63,6 +63,18 @@ Result<std::string> databaseKey() {
     return platform::SqlConnection::generateKey(*password, secret);
 }
 
+/// Room for what a check of the save writes beside it: the index of its journal.
+constexpr std::size_t PROBE_BYTES = 64 * 1024;
+
+/// Empty when a file of some size can be written in the data folder, else why not.
+std::string unwritableReason() {
+    const std::string probe = platform::DataFolder::instance().path("mirel.db-probe");
+    const auto written =
+        platform::writeFile(probe, std::string(PROBE_BYTES, '\0'), platform::Durability::DISPOSABLE);
+    (void)platform::removePath(probe);
+    return written ? "" : written.error();
+}
+
 bool reportSchemaFailure(const shell::Reply& reply) {
     const std::string reason = reply.messages.toText();
     Log::error(
@@ -99,6 +111,11 @@ Sqlite::Health Sqlite::examine() {
     }
 
     Health health;
+    // A check that cannot write beside the save fails as if the save were damaged, and it is not.
+    if (health.unwritable = unwritableReason(); !health.unwritable.empty()) {
+        Log::warn("The save cannot be checked: " + health.unwritable);
+        return health;
+    }
     platform::SqlConnection copy;
     if (copy.openToCheck(copyPath(), *key))
         health.copyMadeAt = platform::fileInfo(copyPath())->modifiedMs;

@@ -21,6 +21,9 @@ public:
     struct Health {
         /// Empty when the save is whole; else what is wrong with it, in words for the player.
         std::string damage;
+        /// Set in place of `damage` when the save could not be checked because its folder cannot be written
+        /// (a full disk, a read-only folder): the database's or the system's words.
+        std::string unwritable;
         /// When the last good copy was made, if there is one that the key opens.
         std::optional<EpochMs> copyMadeAt;
     };

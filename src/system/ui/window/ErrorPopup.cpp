@@ -127,16 +127,32 @@ void DamagedSavePopup::_close() {
     platform::Application::instance().exit();
 }
 
-UnsavedProgressPopup::UnsavedProgressPopup(std::string reason)
-    : BuiltInPopup(nullptr, true), _reason(std::move(reason)) {}
+UnsavedProgressPopup::UnsavedProgressPopup(std::string reason, bool atStart)
+    : BuiltInPopup(nullptr, true), _reason(std::move(reason)), _atStart(atStart) {}
+
+void UnsavedProgressPopup::_populate() {
+    NoticePopup::_populate();
+    if (_atStart)
+        takeOverOkButton({this, [] { platform::Application::instance().exit(); }});
+}
 
 void UnsavedProgressPopup::_setNoticeText() {
     using shell::PreloadText;
     setPreloadTexts("unsavedProgressTitle", "unsavedProgressTitle");
     const std::string folder = platform::DataFolder::instance().path();
-    hud::UIHelper::setFittedText(
-        _sprite->findText("desc_txt"),
-        replaceFirst(replaceFirst(PreloadText::getText("unsavedProgressDesc"), "{0}", folder), "{1}", _reason));
+    const std::string desc = PreloadText::getText(_atStart ? "unsavedAtStartDesc" : "unsavedProgressDesc");
+    hud::UIHelper::setFittedText(_sprite->findText("desc_txt"),
+                                 replaceFirst(replaceFirst(desc, "{0}", folder), "{1}", _reason));
+    if (_atStart)
+        hud::UIHelper::setFittedText(_sprite->findText("ok_btn.STRING_btn_okay"),
+                                     PreloadText::getText("btn_quit"));
+}
+
+void UnsavedProgressPopup::_close() {
+    // Without its save the game would play a village that is not kept.
+    if (_atStart)
+        return platform::Application::instance().exit();
+    NoticePopup::_close();
 }
 
 ContentErrorPopup::ContentErrorPopup(Strings files, Callback<> onRetry)
