@@ -172,10 +172,6 @@ std::string percentDecode(std::string_view text) {
     return decoded;
 }
 
-Bytes toBytes(std::string_view text) {
-    return {text.begin(), text.end()};
-}
-
 std::string_view asText(const Bytes& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }

@@ -70,8 +70,6 @@ std::string escapeHtml(std::string_view text);
 std::string percentEncode(std::string_view text);
 std::string percentDecode(std::string_view text);
 
-Bytes toBytes(std::string_view text);
-
 /// Points into its argument.
 std::string_view asText(const Bytes& bytes);
 

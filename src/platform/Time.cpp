@@ -86,10 +86,6 @@ CalendarTime CalendarTime::utc(EpochMs time) {
     return toCalendar(time, gmtime_r);
 }
 
-EpochMs CalendarTime::asLocal() const {
-    return toEpoch(*this, std::mktime);
-}
-
 EpochMs CalendarTime::asUtc() const {
     return toEpoch(*this, timegm);
 }

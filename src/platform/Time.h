@@ -54,7 +54,6 @@ struct CalendarTime {
     static CalendarTime local(EpochMs time);
     static CalendarTime utc(EpochMs time);
 
-    EpochMs asLocal() const;
     EpochMs asUtc() const;
 
     /// "2023-11-14 22:13:20".

@@ -47,10 +47,6 @@ void collect(const XmlNode& node, std::string_view name, std::vector<const XmlNo
 
 } // namespace
 
-bool XmlNode::hasAttribute(std::string_view attributeName) const {
-    return std::ranges::any_of(attributes, [&](const auto& entry) { return entry.first == attributeName; });
-}
-
 const std::string& XmlNode::attribute(std::string_view attributeName) const {
     static const std::string ABSENT;
     for (const auto& [key, value] : attributes) {

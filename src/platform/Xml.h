@@ -16,8 +16,6 @@ struct XmlNode {
     std::string text; ///< the element's own text and CDATA, joined
     std::vector<XmlNode> children;
 
-    bool hasAttribute(std::string_view attributeName) const;
-
     /// Empty when absent.
     const std::string& attribute(std::string_view attributeName) const;
 

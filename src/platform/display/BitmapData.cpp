@@ -130,10 +130,6 @@ void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
     changed();
 }
 
-void BitmapData::setPixel(int x, int y, std::uint32_t rgb) {
-    setPixel32(x, y, (getPixel32(x, y) & 0xFF000000) | (rgb & 0xFFFFFF));
-}
-
 std::vector<std::uint32_t> BitmapData::getVector(const Rectangle& area) const {
     const PixelRect pixels = pixelsWithin(area, rect());
     std::vector<std::uint32_t> values;

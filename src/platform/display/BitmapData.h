@@ -49,7 +49,6 @@ public:
     std::uint32_t getPixel32(int x, int y) const;
     std::uint32_t getPixel(int x, int y) const { return getPixel32(x, y) & 0xFFFFFF; }
     void setPixel32(int x, int y, std::uint32_t argb);
-    void setPixel(int x, int y, std::uint32_t rgb);
 
     /// All pixels, and those of an area, row by row.
     const platform::PixelBuffer& image() const { return _image; }

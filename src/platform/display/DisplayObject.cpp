@@ -101,31 +101,12 @@ void DisplayObject::setSize(double width, double height) {
 }
 
 Matrix DisplayObject::matrix() const {
-    if (_rotation == 0 && _skew == 0)
+    if (_rotation == 0)
         return {_scale.x, 0, 0, _scale.y, _position.x, _position.y};
-    const double across = _rotation * RADIANS_PER_DEGREE;
-    const double down = across + _skew;
-    return {_scale.x * std::cos(across),
-            _scale.x * std::sin(across),
-            -_scale.y * std::sin(down),
-            _scale.y * std::cos(down),
-            _position.x,
-            _position.y};
-}
-
-void DisplayObject::setMatrix(const Matrix& matrix) {
-    setPosition(matrix.tx, matrix.ty);
-    if (matrix.b == 0 && matrix.c == 0) {
-        setScale(matrix.a, matrix.d);
-        _rotation = _skew = 0;
-    } else {
-        const double flip = matrix.determinant() < 0 ? -1 : 1;
-        const double across = std::atan2(matrix.b, matrix.a);
-        setScale(std::hypot(matrix.a, matrix.b), flip * std::hypot(matrix.c, matrix.d));
-        setRotation(across / RADIANS_PER_DEGREE);
-        _skew = finiteOr(std::atan2(-flip * matrix.c, flip * matrix.d) - across, 0);
-    }
-    placementChanged();
+    const double angle = _rotation * RADIANS_PER_DEGREE;
+    const double cos = std::cos(angle);
+    const double sin = std::sin(angle);
+    return {_scale.x * cos, _scale.x * sin, -_scale.y * sin, _scale.y * cos, _position.x, _position.y};
 }
 
 Matrix DisplayObject::localToParent() const {
@@ -185,10 +166,6 @@ Point DisplayObject::mousePosition() const {
 
 bool DisplayObject::hitTestPoint(Point point, bool shape) const {
     return getBounds(nullptr).contains(point) && (!shape || hitsTree(globalToLocal(point)));
-}
-
-bool DisplayObject::hitTestObject(const DisplayObject& other) const {
-    return getBounds(nullptr).intersects(other.getBounds(nullptr));
 }
 
 bool DisplayObject::isUnclippedAt(Point local) const {

@@ -74,7 +74,6 @@ public:
 
     /// Position, scale and rotation as one transform.
     Matrix matrix() const;
-    void setMatrix(const Matrix& matrix);
     /// From this object's space to its parent's (`matrix()` and the scrolling), and to the stage's.
     Matrix localToParent() const;
     Matrix concatenatedMatrix() const;
@@ -92,7 +91,6 @@ public:
 
     /// Tests a point of the stage against the bounds, or against what is drawn.
     bool hitTestPoint(Point point, bool shape = false) const;
-    bool hitTestObject(const DisplayObject& other) const;
 
     bool visible() const { return _visible; }
     virtual void setVisible(bool visible);
@@ -179,8 +177,6 @@ private:
     Point _position;
     Point _scale{1, 1};
     double _rotation = 0;
-    /// How much further the y axis is turned than the x axis, in radians. Only `setMatrix` gives any.
-    double _skew = 0;
     ColorTransform _colorTransform;
     Filters _filters;
     std::shared_ptr<DisplayObject> _mask;

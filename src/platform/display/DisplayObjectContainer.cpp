@@ -133,16 +133,6 @@ void DisplayObjectContainer::setChildIndex(ChildRef child, int index) {
     treeChanged();
 }
 
-void DisplayObjectContainer::swapChildren(ChildRef first, ChildRef second) {
-    const int firstIndex = getChildIndex(first);
-    const int secondIndex = getChildIndex(second);
-    if (firstIndex < 0 || secondIndex < 0)
-        throw std::invalid_argument(
-            fmt::format("\"{}\" was asked to swap what is not its child", namePath()));
-    std::swap(_children[firstIndex], _children[secondIndex]);
-    treeChanged();
-}
-
 bool DisplayObjectContainer::contains(ChildRef reference) const {
     const DisplayObject* object = reference.object;
     while (object && object != this)

@@ -50,7 +50,6 @@ public:
     int getChildIndex(ChildRef child) const;
     /// The index is kept within range. Throws for what is no child.
     void setChildIndex(ChildRef child, int index);
-    void swapChildren(ChildRef first, ChildRef second);
     /// True for this object and its descendants.
     bool contains(ChildRef object) const;
 

@@ -54,12 +54,6 @@ void TextField::setHtmlText(std::string_view html) {
     setContent(RichText::fromHtml(html, _defaultFormat), std::string(html));
 }
 
-void TextField::appendText(std::string_view text) {
-    RichText longer = _text;
-    longer.append(text, _text.runs.empty() ? _defaultFormat : _text.runs.back().format);
-    setContent(std::move(longer), _html + escapeHtml(text));
-}
-
 void TextField::setContent(RichText text, std::string html) {
     _html = std::move(html);
     // Counters write the same text every frame.

@@ -32,7 +32,6 @@ public:
     /// Lines end in "\n". New text takes the default format.
     std::string text() const { return _text.plain(); }
     void setText(std::string_view text);
-    void appendText(std::string_view text);
     int length() const;
 
     /// Knows b, i, u, br, p (align), font (face, size, color), a (href) and entities; skips other tags.
