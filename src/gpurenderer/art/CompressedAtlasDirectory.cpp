@@ -234,12 +234,4 @@ Strings CompressedAtlasDirectory::getAllAssetNames() const {
     return names;
 }
 
-Strings CompressedAtlasDirectory::loadersInTransition() const {
-    Strings addresses;
-    for (const auto& atlas : _atlases)
-        if (atlas.state == State::IN_FLIGHT)
-            addresses.push_back(atlas.loader->addresses().texture);
-    return addresses;
-}
-
 } // namespace mirel::gpurenderer

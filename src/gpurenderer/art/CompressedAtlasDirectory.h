@@ -57,8 +57,6 @@ public:
     /// Null when the list does not name that art id.
     const CompressedAtlasResource* getCompressedAtlasResource(std::string_view artId) const;
     Strings getAllAssetNames() const;
-    /// The texture files that are being loaded.
-    Strings loadersInTransition() const;
 
 private:
     enum class State { UNNEEDED, QUEUED, IN_FLIGHT, COMPLETE };

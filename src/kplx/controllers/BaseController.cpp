@@ -95,10 +95,6 @@ void BaseController::onPostInject() {
     context->addEventListener(platform::StatusEvent::STATUS, this, &BaseController::onStatus);
 }
 
-std::string BaseController::peekNextCallId() {
-    return toText(KPLXCalls::instance().uuidCounter);
-}
-
 bool BaseController::holdsCallbackFor(const std::string& callId) {
     return KPLXCalls::instance().funcCallbackMap.contains(callId);
 }

@@ -35,8 +35,6 @@ public:
     /// Listens to the facade's status events; run once, after injection.
     virtual void onPostInject();
 
-    /// The call ids that the next calls will get, counted for the whole process.
-    static std::string peekNextCallId();
     static bool holdsCallbackFor(const std::string& callId);
     static bool holdsPhotoFor(const std::string& callId);
 

@@ -66,10 +66,6 @@ const MarketItemType* findMarketItem(std::string_view uid) {
     return dynamic_cast<const MarketItemType*>(Model::instance().playerScalarCodec().find(uid));
 }
 
-bool isConsumable(std::string_view uid) {
-    return Model::instance().consumableCodec().contains(uid);
-}
-
 std::string quantityText(std::string_view uid) {
     const std::string owned = toText(model::player().getScalar(uid));
     const int limit = model::player().getInventoryLimit(hud::scalarRow(uid));

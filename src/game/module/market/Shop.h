@@ -56,7 +56,6 @@ private:
 };
 
 const MarketItemType* findMarketItem(std::string_view uid);
-bool isConsumable(std::string_view uid);
 /// "3/15" for an item with an inventory limit, else "x3".
 std::string quantityText(std::string_view uid);
 

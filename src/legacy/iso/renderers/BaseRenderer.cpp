@@ -234,10 +234,6 @@ void BaseRenderer::projectToTile(IsoTile&, RasterImage&) {
     throw std::logic_error("no override");
 }
 
-std::uint32_t BaseRenderer::getFlags(int x, int y) const {
-    return _map.flagsAt(x + (long long)widthOfMap() * y);
-}
-
 RasterPaths BaseRenderer::previewTile(int x, int y, IsoTileStyle* style, int px, int py, bool blending) {
     IsoTileStyle& drawn = style ? *style : *IsoTileStyle::INVALID_TILE();
     auto tile = createTile(x, y);
@@ -413,14 +409,6 @@ bool BaseRenderer::steppedHitTest(long long index, int x, int y, Point& out) con
     }
     out = {tile->worldX + u, tile->worldY + v};
     return true;
-}
-
-bool BaseRenderer::isSteppedTile(const IsoTile& tile) const {
-    if (tile.forceTileMode == IsoTile::FORCE_TILE_MODE_STEPPED)
-        return true;
-    if (tile.forceTileMode == IsoTile::FORCE_TILE_MODE_SLOPED)
-        return false;
-    return _map.isStepped(tile.worldX, tile.worldY, 0, 0);
 }
 
 } // namespace mirel::legacy

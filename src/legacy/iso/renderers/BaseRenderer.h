@@ -33,7 +33,6 @@ public:
                                        int occlusionStartIndex = 0);
     void projectToTile(IsoTile& tile, display::RasterImage& image);
 
-    std::uint32_t getFlags(int x, int y) const;
     /// One tile drawn with that style (none: the invalid style), its drawing's corner at (`px`, `py`) off.
     display::RasterPaths previewTile(int x, int y, IsoTileStyle* style, int px, int py, bool blending = true);
     display::RasterPaths previewEmptyTile(int x, int y, int px, int py);
@@ -76,7 +75,6 @@ protected:
     };
     SearchStart searchStart(int x, int y) const;
     bool steppedHitTest(long long index, int x, int y, Point& out) const;
-    bool isSteppedTile(const IsoTile& tile) const;
 
     std::uint32_t storedHeight(long long x, long long y) const;
     int widthOfMap() const;
