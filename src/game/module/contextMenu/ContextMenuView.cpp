@@ -216,10 +216,14 @@ double ContextMenuView::stripY(double scale) const {
     return _stageHeight - _slotHeight * scale - HUD::BOTTOM_BAR_OFFSET;
 }
 
-/// Unused slots lie beyond the right edge, and of a shut strip all but the button does.
+/// Unused slots lie beyond the right edge, and of a shut strip all but the button does. An open strip's last slot
+/// keeps as far from the right edge as the strip does from the lower one, so that its label is not pressed into
+/// the corner; a shut one keeps none, or its first slot would peep in.
 double ContextMenuView::defaultStripX() const {
-    const double shown = _defaultOpen ? _default.width - _default.unusedSlots() * _slotSpacing : _buttonWidth;
-    return _stageWidth - shown * scaleOf(_default);
+    if (!_defaultOpen)
+        return _stageWidth - _buttonWidth * scaleOf(_default);
+    const double shown = _default.width - _default.unusedSlots() * _slotSpacing;
+    return _stageWidth - shown * scaleOf(_default) - HUD::BOTTOM_BAR_OFFSET;
 }
 
 double ContextMenuView::defaultStripOpenWidth() const {
@@ -228,7 +232,7 @@ double ContextMenuView::defaultStripOpenWidth() const {
     // The strip's own button is its leftmost part; the skin may begin to the left of it.
     const auto* button = _default.clip->find<DisplayObject>("menuButton");
     const double shown = _default.width - _default.unusedSlots() * _slotSpacing - (button ? button->x() : 0);
-    return shown * scaleOf(_default);
+    return shown * scaleOf(_default) + HUD::BOTTOM_BAR_OFFSET;
 }
 
 void ContextMenuView::placeDefaultStrip() {
