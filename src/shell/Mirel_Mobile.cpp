@@ -1,6 +1,7 @@
 #include "shell/Mirel_Mobile.h"
 
 #include "core/localserver/CommandQueue.h"
+#include "core/localserver/service/log/LogService.h"
 #include "platform/Application.h"
 #include "platform/Files.h"
 #include "platform/display/Stage.h"
@@ -60,6 +61,11 @@ Result<void> Mirel_Mobile::launch(Value configs) {
 bool Mirel_Mobile::hasUnsavedWork() {
     const auto& queue = localserver::CommandQueue::instance();
     return !queue.isIdle() && !queue.isDesynced();
+}
+
+void Mirel_Mobile::saveWhatIsLeft() {
+    if (auto* journal = localserver::LogService::existing(); journal && !hasUnsavedWork())
+        journal->trySavingUnsaved();
 }
 
 void Mirel_Mobile::init() {

@@ -16,6 +16,8 @@ public:
 
     /// Whether quitting now would lose something that the player has done.
     static bool hasUnsavedWork();
+    /// Once the commands are done, gives the changes that the save could not take a last try before the game ends.
+    static void saveWhatIsLeft();
 
 protected:
     void init() override;

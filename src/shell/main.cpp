@@ -100,6 +100,7 @@ void runFrames() {
         pacer.sleepFor(FrameLoop::FRAME_TIME);
         frames.step(false);
     }
+    Mirel_Mobile::saveWhatIsLeft();
 }
 
 /// Starts the stand-ins of the servers with the installation's settings, and points the configuration at them;

@@ -178,6 +178,7 @@ void Session::quit() {
         return;
     if (!runUntil([] { return !shell::Mirel_Mobile::hasUnsavedWork(); }, REPLY_LIMIT))
         throw std::runtime_error("the game does not finish its commands");
+    shell::Mirel_Mobile::saveWhatIsLeft();
 
     _options.epoch = Time::epochMs();
     _launched = _playing = false;

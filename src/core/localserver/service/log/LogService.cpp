@@ -168,8 +168,10 @@ void LogService::keepUnsaved(const std::string& reason) {
     _retry.reset();
 }
 
-void LogService::retryUnsaved() {
+void LogService::trySavingUnsaved() {
     // Between commands, so that no command's changes are half written with them.
+    if (_unsaved.empty())
+        return;
     if (!CommandQueue::instance().isIdle())
         return _retry.reset();
     ServiceResult result;

@@ -81,16 +81,18 @@ public:
     /// How long the game waits between its tries to write the unsaved changes, when no command writes them.
     static constexpr Millis RETRY_WAIT = 10s;
 
+    /// Tries to write the unsaved changes now. Only between commands.
+    void trySavingUnsaved();
+
 private:
     void keepUnsaved(const std::string& reason);
-    void retryUnsaved();
 
     std::vector<LogObject> _entries;
     std::vector<Callback<void()>> _undoSteps;
     /// The changes of commands that succeeded while the save could not be written, oldest first.
     std::vector<LogObject> _unsaved;
     std::optional<std::string> _warning;
-    Quiesce _retry{this, &LogService::retryUnsaved, RETRY_WAIT};
+    Quiesce _retry{this, &LogService::trySavingUnsaved, RETRY_WAIT};
 };
 
 } // namespace mirel::localserver
