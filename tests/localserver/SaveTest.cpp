@@ -5,13 +5,13 @@
 #include "core/localserver/service/log/LogService.h"
 #include "foundation/Log.h"
 #include "platform/Files.h"
+#include "support/FullDisk.h"
 
 #include <algorithm>
 #include <csignal>
 #include <functional>
 #include <map>
 #include <random>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 namespace mirel::localserver {
@@ -82,24 +82,6 @@ struct SaveTest : LocalServerTest {
         }
         _exit(1);
     }
-};
-
-/// While it lives, no file can be written to.
-class FullDisk {
-public:
-    FullDisk() {
-        getrlimit(RLIMIT_FSIZE, &_limit);
-        const rlimit none{0, _limit.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &none);
-    }
-    ~FullDisk() {
-        setrlimit(RLIMIT_FSIZE, &_limit);
-        signal(SIGXFSZ, _handler);
-    }
-
-private:
-    sighandler_t _handler = signal(SIGXFSZ, SIG_IGN);
-    rlimit _limit;
 };
 
 TEST_F(SaveTest, IsEncryptedHasItsSchemaAndIsWipedOnlyOnRequest) {

@@ -1,3 +1,4 @@
+#include "core/localserver/persistence/Sqlite.h"
 #include "core/vexlin/ServerCommunicationManager.h"
 #include "drive/Script.h"
 #include "foundation/Log.h"
@@ -8,6 +9,7 @@
 #include "services/BITrack.h"
 #include "shell/AuthenticationManager.h"
 #include "shell/ServerSyncModule.h"
+#include "support/FullDisk.h"
 #include "support/GameTest.h"
 
 #include <iostream>
@@ -184,6 +186,43 @@ TEST_F(StartUpTest, ADamagedSaveIsToldAndTheLastGoodCopyPlaysOn) {
     play("expect text ok_btn.STRING_btn_okay Quit \n tap ok_btn");
     EXPECT_TRUE(platform::Application::instance().exitRequested());
     EXPECT_EQ(save(), std::string(save().size(), 'x'));
+}
+
+TEST_F(StartUpTest, ASaveThatCannotBeWrittenIsToldOnceInPlayAndAtTheStart) {
+    playAndQuit();
+    const auto favourite = [&](const char* value) {
+        return game.call("player.client.store.string",
+                         Value::map({{"contentKey", "FAVOURITE"}, {"value", value}}));
+    };
+    game.start();
+    localserver::Sqlite::instance().close();
+    {
+        const FullDisk full;
+        EXPECT_EQ(favourite("plums").status, 0);
+        EXPECT_EQ(favourite("pears").status, 0);
+        EXPECT_TRUE(game.takeErrors("An error occured running SQL statement"));
+        play("expect window UnsavedProgressPopup \n tap ok_btn \n expect window none");
+        EXPECT_EQ(favourite("figs").status, 0);
+        game.takeErrors("An error occured running SQL statement");
+        play("expect window none");
+    }
+    game.quit();
+    game.start(Milestone::PLAYER);
+    EXPECT_EQ(game.call("player.client.get.string", json(R"({"contentKey": "FAVOURITE"})")).result,
+              Value("figs"));
+    game.quit();
+
+    // At the start the save cannot even be checked: the player is told so, and the game ends, leaving it as it
+    // was.
+    const std::string before = save();
+    {
+        const FullDisk full;
+        play("expect window UnsavedProgressPopup \n expect error The locale could not be stored \n"
+             "expect text ok_btn.STRING_btn_okay Quit \n tap ok_btn");
+    }
+    EXPECT_TRUE(platform::Application::instance().exitRequested());
+    EXPECT_FALSE(login().userLoggedIn());
+    EXPECT_EQ(save(), before);
 }
 
 TEST_F(StartUpTest, AnUncaughtErrorDesyncsAndTheNextSuspendExits) {
