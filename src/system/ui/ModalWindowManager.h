@@ -6,6 +6,7 @@
 #include "system/ui/IWindow.h"
 
 #include <deque>
+#include <optional>
 
 namespace mirel::display {
 class KeyboardEvent;
@@ -75,6 +76,11 @@ private:
     void fadeShade();
 
     void measure();
+    static bool showsBanner();
+    const display::DisplayObject* layoutMarker() const;
+    void chooseBlockingSize();
+    /// While a banner shows, how far below its top the room that the window keeps for it ends, unscaled.
+    std::optional<double> bannerRoomBottom() const;
     double fittingScale(Point stage) const;
     /// Where a window that would sit at `centred` goes instead, to cover as little of the top bar as fits.
     double clearOfTopBar(Point stage, double scale, double centred) const;
@@ -91,11 +97,15 @@ private:
 
     Request _active;
     std::deque<Request> _queue;
-    /// Of the active window, unscaled.
+    /// Of the active window, unscaled: the size it is laid out by, and its own without its markers.
     Point _blockingSize;
-    /// The marker that gave that size, taken out of the window. A window that fills the stage sizes it anew
-    /// when the stage changes, and the size is read again.
+    Point _windowSize;
+    /// The markers of its layout area, "blockingArt" and, for while a banner shows, "blockingAdArt", taken out of
+    /// the window. A window that fills the stage sizes its marker anew when the stage changes, and the size is
+    /// read again.
     std::shared_ptr<display::DisplayObject> _blockingArt;
+    std::shared_ptr<display::DisplayObject> _adBlockingArt;
+    bool _laidOutWithBanner = false;
     int _framesUntilOpen = 0;
     bool _isOpen = false;
 };

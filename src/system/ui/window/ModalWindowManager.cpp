@@ -207,6 +207,10 @@ void ModalWindowManager::open() {
     _transition->go();
     if (_isOpen)
         _active.window->doOpen();
+    // A window that asks for a banner as it opens makes room for it; its entrance is inside the container, and moves
+    // with it.
+    if (_isOpen && _adBlockingArt && showsBanner() != _laidOutWithBanner)
+        onStageResized();
     if (_isOpen)
         _events.dispatchEvent(EVENT_OPEN);
 }
@@ -236,6 +240,7 @@ void ModalWindowManager::closeWindow() {
         _active.window->doClose();
     _active = {};
     _blockingArt = nullptr;
+    _adBlockingArt = nullptr;
     _events.dispatchEvent(EVENT_CLOSE);
     if (!_queue.empty())
         Clock::schedule({this, &ModalWindowManager::openNext}, PAUSE_BETWEEN_WINDOWS);
@@ -276,8 +281,7 @@ void ModalWindowManager::reposition(int width, int height) {
         _shade->setSize(width, height);
     if (!_active.window)
         return;
-    if (_blockingArt)
-        _blockingSize = {_blockingArt->width(), _blockingArt->height()};
+    chooseBlockingSize();
     if (_blockingSize.x < 1 || _blockingSize.y < 1)
         measure();
     layOut();
@@ -290,21 +294,43 @@ void ModalWindowManager::blackOutModal() {
 
 void ModalWindowManager::measure() {
     const auto window = _active.window->getSprite();
-    _blockingSize = {window->width(), window->height()};
     _blockingArt = nullptr;
-    auto* clip = dynamic_cast<DisplayObjectContainer*>(window.get());
-    if (!clip)
-        return;
-
-    const bool banner = nativebridge::NativeBridge::instance().getBurstlyManager().isShowingBanner();
-    for (const auto& [name, counts] : {std::pair{"blockingArt", true}, std::pair{"blockingAdArt", banner}}) {
-        auto* marker = clip->getChildByName(name);
-        if (marker && counts) {
-            _blockingSize = {marker->width(), marker->height()};
-            _blockingArt = marker->shared();
+    _adBlockingArt = nullptr;
+    // The markers only mark layout areas, so they come out before the window itself is measured.
+    if (auto* clip = dynamic_cast<DisplayObjectContainer*>(window.get())) {
+        for (const auto& [name, marker] :
+             {std::pair{"blockingArt", &_blockingArt}, std::pair{"blockingAdArt", &_adBlockingArt}}) {
+            if (auto* found = clip->getChildByName(name)) {
+                *marker = found->shared();
+                clip->removeChild(found);
+            }
         }
-        clip->removeChild(marker);
     }
+    _windowSize = {window->width(), window->height()};
+    chooseBlockingSize();
+}
+
+bool ModalWindowManager::showsBanner() {
+    return nativebridge::NativeBridge::instance().getBurstlyManager().isShowingBanner();
+}
+
+/// The area that the window is laid out by: its advertising marker while a banner shows at the foot of the screen,
+/// else its marker, else the window itself.
+const DisplayObject* ModalWindowManager::layoutMarker() const {
+    if (_adBlockingArt && showsBanner())
+        return _adBlockingArt.get();
+    return _blockingArt.get();
+}
+
+std::optional<double> ModalWindowManager::bannerRoomBottom() const {
+    if (!_adBlockingArt || !showsBanner())
+        return std::nullopt;
+    return _adBlockingArt->y() + _adBlockingArt->height();
+}
+
+void ModalWindowManager::chooseBlockingSize() {
+    const DisplayObject* marker = layoutMarker();
+    _blockingSize = marker ? Point{marker->width(), marker->height()} : _windowSize;
 }
 
 double ModalWindowManager::fittingScale(Point stage) const {
@@ -330,6 +356,11 @@ void ModalWindowManager::layOut() {
     const double scale = fittingScale(stage);
     const Point spare{stage.x - _blockingSize.x * scale, stage.y - _blockingSize.y * scale};
     double y = toInt(spare.y / 2);
+    // A window that keeps room for a banner stands where it would without one, and higher only when the room needs it.
+    if (const auto room = bannerRoomBottom()) {
+        const double ownHeight = _blockingArt ? _blockingArt->height() : _windowSize.y;
+        y = std::min<double>(toInt((stage.y - ownHeight * scale) / 2), std::floor(stage.y - *room * scale));
+    }
     if (_active.position == POS_CENTER && !_active.window->scaleOverride())
         y = clearOfTopBar(stage, scale, y);
     else if (_active.position == POS_NONE)
@@ -340,6 +371,7 @@ void ModalWindowManager::layOut() {
         y = spare.y - GAP_ABOVE_BOTTOM * scale;
     _windowContainer->setScale(scale);
     _windowContainer->setPosition(toInt(spare.x / 2), y);
+    _laidOutWithBanner = showsBanner();
 }
 
 double ModalWindowManager::clearOfTopBar(Point stage, double scale, double centred) const {
@@ -351,7 +383,10 @@ double ModalWindowManager::clearOfTopBar(Point stage, double scale, double centr
     if (barBottom <= 0 || art.isEmpty() || centred + art.top() * scale >= barBottom)
         return centred;
     const double below = barBottom + GAP_BELOW_TOP_BAR_CENTRED - art.top() * scale;
-    const double lowest = stage.y - art.bottom() * scale;
+    // Nor does it move the room that it keeps for a banner off the foot of the screen.
+    const auto room = bannerRoomBottom();
+    const double bottom = room ? std::max(art.bottom(), *room) : art.bottom();
+    const double lowest = stage.y - bottom * scale;
     return std::max(centred, std::floor(std::min(below, lowest)));
 }
 
