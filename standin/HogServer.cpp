@@ -37,7 +37,27 @@ double maxFinalScore(const Value& scene) {
     return b + std::floor(0.3 * b) * 10 + std::floor(0.5 * b) + k * n * (n + 1) / 2;
 }
 
+/// The scene of the same chapter that sorts next and is not hidden; null after the chapter's last.
+const Value* nextInChapter(const Value& scenes, const Value& scene) {
+    const std::string chapter = scene["chapter@CHAPTER"].toText();
+    const double order = scene["sort_order"].toNumber();
+    const Value* next = nullptr;
+    for (const auto& [uid, other] : scenes.members())
+        if (other["chapter@CHAPTER"].toText() == chapter && !contains(other["tags"].toStrings(), "@HIDE") &&
+            other["sort_order"].toNumber() > order &&
+            (!next || other["sort_order"].toNumber() < (*next)["sort_order"].toNumber()))
+            next = &other;
+    return next;
+}
+
 } // namespace
+
+void HogServer::completeStepsWaitingFor(Value& ledger, const std::string& sceneUid) const {
+    const Value conditions = sheet("Condition");
+    for (const auto& [conditionUid, condition] : conditions.members())
+        if (condition["type"].toText() == "HOG_END" && condition["key"].toText() == sceneUid)
+            add(ledger, conditionUid, condition["count"].toNumber(1) - total(ledger, conditionUid));
+}
 
 Value HogServer::sheet(std::string_view name) const {
     return _content.sheet(name);
@@ -119,22 +139,13 @@ Result<Value> HogServer::finish(const Accounts::Account& account, const Value& a
     // The first star of a scene opens the next one of its chapter.
     Value unlocked = Value::list();
     if (before < 1 && mastery >= 1) {
-        const Value* next = nullptr;
-        for (const auto& [otherUid, other] : scenes.members())
-            if (other["chapter@CHAPTER"].toText() == chapter && !contains(other["tags"].toStrings(), "@HIDE") &&
-                other["sort_order"].toNumber() > scene["sort_order"].toNumber() &&
-                (!next || other["sort_order"].toNumber() < (*next)["sort_order"].toNumber()))
-                next = &other;
+        const Value* next = nextInChapter(scenes, scene);
         if (next && total(ledger, (*next)["uid"].toText()) == 0) {
             add(ledger, (*next)["uid"].toText(), 1);
             unlocked.push((*next)["uid"]);
         }
     }
-    // Quest steps that wait for this scene are done.
-    const Value conditions = sheet("Condition");
-    for (const auto& [conditionUid, condition] : conditions.members())
-        if (condition["type"].toText() == "HOG_END" && condition["key"].toText() == uid)
-            add(ledger, conditionUid, condition["count"].toNumber(1) - total(ledger, conditionUid));
+    completeStepsWaitingFor(ledger, uid);
 
     Value answer = Value::map({{"scalar", uid},
                                {"reward", rewards},

@@ -29,6 +29,8 @@ private:
     Result<void> keep(const Accounts::Account& account, const Value& ledger) const;
     /// The rows of a content sheet, by uid.
     Value sheet(std::string_view name) const;
+    /// Quest steps that wait for a play of the scene are done.
+    void completeStepsWaitingFor(Value& ledger, const std::string& sceneUid) const;
 
     Ledger _ledgers;
     ContentNetwork& _content;
