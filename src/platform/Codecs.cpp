@@ -181,14 +181,6 @@ Result<std::string> base64Decode(std::string_view text) {
     return bytes;
 }
 
-std::string md5(std::string_view bytes) {
-    return digest(EVP_md5(), bytes);
-}
-
-std::string sha1(std::string_view bytes) {
-    return digest(EVP_sha1(), bytes);
-}
-
 std::string sha256(std::string_view bytes) {
     return digest(EVP_sha256(), bytes);
 }

@@ -38,8 +38,6 @@ Result<std::string> base64Decode(std::string_view text);
 std::string decodeUri(std::string_view text);
 
 /// Digests are raw bytes; `toHex` prints them.
-std::string md5(std::string_view bytes);
-std::string sha1(std::string_view bytes);
 std::string sha256(std::string_view bytes);
 std::string hmacSha256(std::string_view key, std::string_view message);
 std::string toHex(std::string_view bytes);
