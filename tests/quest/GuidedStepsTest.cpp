@@ -390,6 +390,15 @@ protected:
         return field ? field->text() : "";
     }
 
+    /// Starts the new game and closes its first conversation, after which the tutorial's first hint shows.
+    void openTheTutorial() {
+        play(R"(story
+                start
+                expect window ConversationWindow
+                wait 1500
+                tap close_btn)");
+    }
+
     /// Follows the pointer until the hint has that title. Drops take their time to come down and fly off.
     void followUntil(std::string_view title) {
         for (int tap = 0; tap < 10 && hintTitle() != title; ++tap)
@@ -399,12 +408,8 @@ protected:
 };
 
 TEST_F(Tutorial, TheMenuBarComesBackForEachButtonThatItPointsAt) {
-    play(R"(story
-            start
-            expect window ConversationWindow
-            wait 1500
-            tap close_btn
-            expect text Hint_mc.title_txt Sow the field)");
+    openTheTutorial();
+    play("expect text Hint_mc.title_txt Sow the field");
     // Folded by the player, it stays under the shade.
     tapMenuButton();
     play(R"(wait 1000
@@ -425,12 +430,8 @@ TEST_F(Tutorial, TheMenuBarComesBackForEachButtonThatItPointsAt) {
 }
 
 TEST_F(Tutorial, ArrangeModeEndsWhenTheTutorialGoesOn) {
-    play(R"(story
-            start
-            expect window ConversationWindow
-            wait 1500
-            tap close_btn
-            tap-pointer
+    openTheTutorial();
+    play(R"(tap-pointer
             expect text Hint_mc.title_txt Hurry it along
             wait 500
             tap-pointer
@@ -532,11 +533,7 @@ protected:
 };
 
 TEST_P(TutorialAtSize, TheHintCoversNeitherTheBarsNorWhatItPointsAt) {
-    play(R"(story
-            start
-            expect window ConversationWindow
-            wait 1500
-            tap close_btn)");
+    openTheTutorial();
     std::set<std::string> titles;
     for (int tap = 0; tap < 25; ++tap) {
         play("wait 1500");
