@@ -172,8 +172,4 @@ std::string percentDecode(std::string_view text) {
     return decoded;
 }
 
-std::string_view asText(const Bytes& bytes) {
-    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
-
 } // namespace mirel

@@ -12,7 +12,6 @@
 namespace mirel {
 
 using Strings = std::vector<std::string>;
-using Bytes = std::vector<std::uint8_t>;
 
 struct TextHash {
     using is_transparent = void;
@@ -70,7 +69,5 @@ std::string escapeHtml(std::string_view text);
 std::string percentEncode(std::string_view text);
 std::string percentDecode(std::string_view text);
 
-/// Points into its argument.
-std::string_view asText(const Bytes& bytes);
 
 } // namespace mirel

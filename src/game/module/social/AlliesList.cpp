@@ -10,12 +10,6 @@
 
 namespace mirel::game {
 
-std::string Ally::toString() const {
-    return fmt::format("label: {} isAlly: {} picURL: {} level: {} xp: {} worldName: {} isPlaceholder: {} "
-                       "canPlaceGift: {}",
-                       label, isAlly, picURL, level, xp, worldName.value_or("null"), isPlaceholder, canPlaceGift);
-}
-
 Ally* AlliesList::getWorldOwner() const {
     return find(shell::FrontController::instance().currentWorldOwnerId);
 }

@@ -11,9 +11,6 @@ class Ally : public model::BaseItem {
 public:
     explicit Ally(bool placeholder = false) : isPlaceholder(placeholder) {}
 
-    /// For log lines.
-    std::string toString() const;
-
     /// The display name, as plain text.
     std::string label;
     /// The id of the ally's world; none while unknown.
