@@ -7,8 +7,4 @@ Value WebResponseError::toValue() const {
         {{"type", type}, {"code", code}, {"message", message}, {"fatal", fatal}, {"retryTime", retryTime}});
 }
 
-Value WebResponse::toValue() const {
-    return Value::map({{"success", success}, {"data", data}, {"error", error ? error->toValue() : Value()}});
-}
-
 } // namespace mirel::loading

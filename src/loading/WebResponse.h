@@ -35,9 +35,6 @@ struct WebResponse {
     std::string body;
 
     std::optional<WebResponseError> error;
-
-    /// {"success", "data", "error"}, the form in which failure callbacks of commands see it.
-    Value toValue() const;
 };
 
 /// Looks at a successful reply before the completion callbacks do, and may change it.

@@ -180,11 +180,6 @@ void SoundChannel::setVolume(double volume) {
     _volume = clampVolume(volume);
 }
 
-double SoundChannel::position() const {
-    const auto lock = lockMixer();
-    return _frame / FRAMES_PER_MS;
-}
-
 bool SoundChannel::playing() const {
     const auto lock = lockMixer();
     return _state == State::PLAYING;

@@ -26,8 +26,6 @@ public:
     double volume() const { return _volume; }
     void setVolume(double volume);
 
-    /// Milliseconds into the sound.
-    double position() const;
     bool playing() const;
     void stop();
 
