@@ -181,6 +181,28 @@ TEST_F(SaveTest, ASaveThatCannotBeWrittenKeepsThePlayersChangesUntilItCan) {
     EXPECT_EQ(scalar("GOLD"), START_GOLD - 3);
 }
 
+TEST_F(SaveTest, WhileTheDiskIsFullTheSaveIsStillRead) {
+    play();
+    comparesWithFile = false;
+    double apples = 0;
+    {
+        const FullDisk full;
+        // The journal may have room left for a few commits.
+        while (!LogService::instance().hasUnsaved() && apples < 50) {
+            ASSERT_EQ(buyApple().status, 0);
+            ++apples;
+        }
+        ASSERT_TRUE(LogService::instance().hasUnsaved());
+        EXPECT_EQ(send("player.place.get", R"({"placeId": "place1"})").status, 0);
+        EXPECT_EQ(buyApple().status, 0);
+        EXPECT_EQ(scalar("APPLE"), apples + 1);
+    }
+    runFor(LogService::RETRY_WAIT * 2);
+    EXPECT_FALSE(LogService::instance().hasUnsaved());
+    restart();
+    EXPECT_EQ(scalar("APPLE"), apples + 1);
+}
+
 TEST_F(SaveTest, ATransactionBeginsWithTheUnsavedChanges) {
     play();
     comparesWithFile = false;

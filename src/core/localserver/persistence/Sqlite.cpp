@@ -75,6 +75,11 @@ std::string unwritableReason() {
     return written ? "" : written.error();
 }
 
+/// Whether a write failed for want of room on the disk, which leaves the file as it was and the connection usable.
+bool foundNoRoom(const std::string& reason) {
+    return contains(reason, "database or disk is full") || contains(reason, "disk I/O error");
+}
+
 bool reportSchemaFailure(const shell::Reply& reply) {
     const std::string reason = reply.messages.toText();
     Log::error(
@@ -169,7 +174,7 @@ Value::List Sqlite::query(const std::string& sql, const Value& params) {
     auto rows = _connection.execute(sql, params);
     if (!rows) {
         Log::error(fmt::format("An error occured running statement, reason: {}", rows.error()));
-        abandon(rows.error());
+        abandon(rows.error(), foundNoRoom(rows.error()));
     }
     return *std::move(rows);
 }
@@ -179,7 +184,7 @@ void Sqlite::commit() {
         return;
     trace(CONNECTION_MARKER, "DB Commiting");
     if (const auto committed = _connection.commit(); !committed)
-        abandon(committed.error());
+        abandon(committed.error(), foundNoRoom(committed.error()));
 }
 
 void Sqlite::rollback() {
@@ -215,9 +220,12 @@ void Sqlite::beginIfNeeded() {
     }
 }
 
-void Sqlite::abandon(const std::string& reason) {
-    close();
-    _foundWhole = false;
+void Sqlite::abandon(const std::string& reason, bool keepOpen) {
+    // Open, the connection goes on reading; reopened, it would need room to read the save through again first.
+    if (!keepOpen || (_connection.inTransaction() && !_connection.rollback())) {
+        close();
+        _foundWhole = false;
+    }
     Log::error(fmt::format(
         "An error occured running SQL statement, so rolling back the transaction. REASON: {}", reason));
     throw DatabaseError(reason);

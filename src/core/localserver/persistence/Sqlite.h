@@ -9,7 +9,8 @@
 namespace mirel::localserver {
 
 /// The save: one database file in the data folder, encrypted when "dbSaltEnabled" is set. The connection
-/// stays open between commands; after a failure it is closed, and the next statement opens it again.
+/// stays open between commands; after a failure it is closed, and the next statement opens it again. A write
+/// that found no room on the disk leaves it open: opening the save again would need room too.
 ///
 /// A file that is damaged, or that the key does not open, fails every command and is never touched.
 ///
@@ -47,7 +48,8 @@ public:
 
 private:
     void beginIfNeeded();
-    [[noreturn]] void abandon(const std::string& reason);
+    /// Rolls back and throws. The connection is closed, unless `keepOpen` asks to keep it and it can roll back.
+    [[noreturn]] void abandon(const std::string& reason, bool keepOpen = false);
 
     platform::SqlConnection _connection;
     /// Whether the file was read through since the last failure, before it is opened to be written.
