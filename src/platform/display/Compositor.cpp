@@ -81,6 +81,7 @@ bool Compositor::prepare(const DisplayObject& object, const DisplayObject& paren
                          const std::function<double()>& msLeft) {
     _msLeft = &msLeft;
     _prepared = true;
+    _outOfRoom = false;
     _cache.beginDraw();
     drawObject(object, {.matrix = parent.concatenatedMatrix(), .clip = screen});
     _msLeft = nullptr;
@@ -88,8 +89,14 @@ bool Compositor::prepare(const DisplayObject& object, const DisplayObject& paren
 }
 
 void Compositor::drawObject(const DisplayObject& object, const Context& parent) {
-    if (!object.visible() || object.isMask() || (_msLeft && !_prepared))
+    if (!object.visible() || object.isMask() || (_msLeft && _outOfRoom))
         return;
+    // Preparing measures the inks of what it meets, which costs too: a frame without room walks no further.
+    if (_msLeft && (*_msLeft)() <= 0) {
+        _prepared = false;
+        _outOfRoom = true;
+        return;
+    }
     Context context{object.localToParent().then(parent.matrix), object.colorTransform().then(parent.color),
                     parent.clip};
     const auto clipTo = [&](const Rectangle& local) {
@@ -234,8 +241,10 @@ void Compositor::drawRaster(const DisplayObject& object, RasterCache::Subject su
     const Point scale(std::hypot(matrix.a, matrix.b), std::hypot(matrix.c, matrix.d));
     if (_msLeft) {
         // Up at once, so that the pixels do not wait in memory for the frame that shows them.
-        _prepared = _cache.prepare(object, subject, scale, *_msLeft,
-                                   [&](gpu::BaseTexture& texture) { _renderer->preload(texture); });
+        const auto preparing = _cache.prepare(object, subject, scale, *_msLeft,
+                                              [&](gpu::BaseTexture& texture) { _renderer->preload(texture); });
+        _prepared = _prepared && preparing == RasterCache::Preparing::READY;
+        _outOfRoom = _outOfRoom || preparing == RasterCache::Preparing::NO_ROOM;
         return;
     }
     const Raster& raster = _cache.rasterOf(object, subject, scale);

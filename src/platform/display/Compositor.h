@@ -25,6 +25,7 @@ public:
                  const std::function<double()>& msLeft);
 
     std::uint64_t rasterCount() const { return _cache.rasterCount(); }
+    std::uint64_t paintedApartCount() const { return _cache.paintedApartCount(); }
     /// In place of a drawing that would be the last one again.
     void keepShown() { _cache.keepShown(); }
     /// Whether drawing the same tree again would make the same calls.
@@ -105,6 +106,8 @@ private:
     /// While preparing, nothing is drawn: the pictures are only made, in the time that this tells.
     const std::function<double()>* _msLeft = nullptr;
     bool _prepared = true;
+    /// The frame has no room for more of them.
+    bool _outOfRoom = false;
     Calls _now;
     Calls _last;
     /// Of the container being walked.

@@ -92,6 +92,11 @@ void Drawing::paintContent(cairo_t* cairo) const {
     }
 }
 
+std::function<void(cairo_t*)> Drawing::paintingApart() const {
+    // The cells of a slice follow the scale of the drawing's parent.
+    return _slice ? nullptr : _art->paintingApart();
+}
+
 bool Drawing::hitsContent(Point local) const {
     if (stretch() == UNSTRETCHED)
         return _art->hits(local);

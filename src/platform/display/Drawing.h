@@ -2,6 +2,8 @@
 
 #include "platform/display/DisplayObject.h"
 
+#include <functional>
+
 namespace mirel::display {
 
 class SvgArt;
@@ -23,6 +25,9 @@ public:
     Rectangle contentBounds() const override;
     Rectangle contentInk() const override;
     void paintContent(cairo_t* cairo) const override;
+    /// What `paintContent` paints, as work that another thread can do while this one goes on, sharing nothing
+    /// with the tree; none when it cannot be painted apart from it.
+    std::function<void(cairo_t*)> paintingApart() const;
     bool hitsContent(Point local) const override;
     Revision contentRevision() const override;
 

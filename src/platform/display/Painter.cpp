@@ -2,6 +2,7 @@
 
 #include "platform/display/Canvas.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Drawing.h"
 
 #include <cmath>
 
@@ -243,6 +244,23 @@ gpu::Pixels rasterizeContent(const DisplayObject& object, const Matrix& matrix, 
     const PaintingScratch scratch;
     paintOwnContent(Canvas(pixels), object, relativeTo(area, matrix), 1);
     return pixels;
+}
+
+std::function<gpu::Pixels()> rasterizingContentApart(const DisplayObject& object, const Matrix& matrix,
+                                                     const gpu::PixelRect& area) {
+    const auto* drawing = dynamic_cast<const Drawing*>(&object);
+    auto paint = drawing ? drawing->paintingApart() : nullptr;
+    if (!paint)
+        return nullptr;
+    return [paint = std::move(paint), matrix = relativeTo(area, matrix), width = area.width, height = area.height] {
+        gpu::Pixels pixels(width, height);
+        {
+            const Canvas canvas(pixels);
+            transformBy(canvas, matrix);
+            paint(canvas);
+        }
+        return pixels;
+    };
 }
 
 } // namespace mirel::display

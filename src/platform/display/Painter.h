@@ -3,6 +3,7 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/gpu/Pixels.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -56,6 +57,11 @@ private:
 /// What `paintTree` would put on an empty area, and the same for the object without its children and filters.
 gpu::Pixels rasterizeTree(const DisplayObject& object, const Matrix& matrix, const gpu::PixelRect& area);
 gpu::Pixels rasterizeContent(const DisplayObject& object, const Matrix& matrix, const gpu::PixelRect& area);
+/// The same pixels as `rasterizeContent`, as work that another thread can do while this one goes on: it
+/// shares nothing with the tree. None for an object that cannot be painted apart from it: all but a drawing
+/// of art without text and without a slice.
+std::function<gpu::Pixels()> rasterizingContentApart(const DisplayObject& object, const Matrix& matrix,
+                                                     const gpu::PixelRect& area);
 /// From now on a block of 256 KB or more gets pages of its own, which leave the process with it: a picture's
 /// pixels, and under a software GPU its texture. By default the allocator soon keeps such blocks on its heap,
 /// where their pages stay resident after they are freed.

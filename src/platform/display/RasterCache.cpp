@@ -38,6 +38,8 @@ constexpr double MAX_TEXTURE_SIDE = 4000;
 /// A picture made ahead that is expected to take longer than a frame has left still starts in a frame with
 /// this much left, as no frame has much more.
 constexpr double ROOMY_FRAME_MS = 8;
+/// At most this many large drawings are painted on other threads at a time.
+constexpr std::ptrdiff_t APART_AT_ONCE = 2;
 
 bool nearlyEqual(Point a, Point b) {
     constexpr double TOLERANCE = 1e-4;
@@ -246,6 +248,15 @@ void RasterCache::beginDraw() {
     if (_draw - _lastSweep < SWEEP_INTERVAL.count())
         return;
     _lastSweep = _draw;
+    // What was painted apart and not taken up yet is kept as if it had been made now.
+    for (auto apart = _apart.begin(); apart != _apart.end();) {
+        if (!apart->done()) {
+            ++apart;
+            continue;
+        }
+        adopt(apart)->lastDraw = _draw;
+        apart = _apart.begin();
+    }
     const double oldest = _draw - KEPT_UNUSED.count();
     const double oldestLarge = _draw - KEPT_UNUSED_LARGE.count();
     std::unordered_set<std::shared_ptr<Raster>> forgotten;
@@ -334,33 +345,84 @@ std::shared_ptr<Raster> RasterCache::obtain(const DisplayObject& object, Subject
                                             Point scale) {
     if (auto raster = find(revision, scale))
         return raster;
+    if (const auto apart = findApart(revision, scale); apart != _apart.end())
+        return adopt(apart);
     auto raster = add(rasterize(object, subject, scale), revision);
     learn(object, subject, scale, *raster);
     return raster;
 }
 
-bool RasterCache::prepare(const DisplayObject& object, Subject subject, Point scale,
-                          const std::function<double()>& msLeft,
-                          const std::function<void(gpu::BaseTexture&)>& made) {
+RasterCache::Preparing RasterCache::prepare(const DisplayObject& object, Subject subject, Point scale,
+                                            const std::function<double()>& msLeft,
+                                            const std::function<void(gpu::BaseTexture&)>& made) {
     const Revision revision = subject == Subject::CONTENT ? object.contentRevision() : object.treeRevision();
     if (find(revision, scale))
-        return true;
+        return Preparing::READY;
+    const double left = msLeft();
+    if (left <= 0)
+        return Preparing::NO_ROOM;
+    const auto handOver = [&](Raster& raster) {
+        raster.lastDraw = _draw;
+        if (raster.texture)
+            made(*raster.texture);
+        for (const Raster::Piece& piece : raster.pieces)
+            made(*piece.texture);
+        return Preparing::READY;
+    };
+    if (const auto apart = findApart(revision, scale); apart != _apart.end())
+        return apart->done() ? handOver(*adopt(apart)) : Preparing::APART;
+
+    const auto painted = paintedOf(object, subject, scale);
+    // A large drawing, painted whole on another thread, takes none of the frames' time.
+    const bool large = painted && painted->pixels() >= LARGE_TEXELS && subject == Subject::CONTENT;
+    if (auto work = large ? rasterizingContentApart(object, painted->matrix, painted->area) : nullptr) {
+        if (std::ranges::count_if(_apart, [](const Apart& apart) { return !apart.done(); }) >= APART_AT_ONCE)
+            return Preparing::APART;
+        ++_paintedApart;
+        _apart.push_back({.revision = revision,
+                          .pixels = painted->pixels(),
+                          .raster = {.scale = scale,
+                                     .bounds = painted->matrix.inverted().apply(toRectangle(painted->area))},
+                          .painting = std::async(std::launch::async, [work = std::move(work)] {
+                              const auto started = std::chrono::steady_clock::now();
+                              gpu::Pixels pixels = work();
+                              return std::pair{std::move(pixels),
+                                               std::chrono::duration<double, std::milli>(
+                                                   std::chrono::steady_clock::now() - started)
+                                                   .count()};
+                          })});
+        return Preparing::APART;
+    }
     // A picture is painted whole: painted in parts, the gradients come out a little different. So it starts
     // only in a frame with room for what pictures cost so far for each of their pixels; one that costs more
-    // than a frame's room waits for a frame that has done little else.
-    const double left = msLeft();
-    const auto painted = paintedOf(object, subject, scale);
+    // than a frame's room waits for a frame that has done little else, and smaller ones go first.
     const double estimate = painted ? painted->pixels() * msPerPixel() : 0;
-    if (left <= 0 || (estimate > left && left < ROOMY_FRAME_MS))
-        return false;
+    if (estimate > left && left < ROOMY_FRAME_MS)
+        return Preparing::LATER;
     Raster& raster = *add(rasterize(object, subject, scale), revision);
     learn(object, subject, scale, raster);
-    raster.lastDraw = _draw;
-    if (raster.texture)
-        made(*raster.texture);
-    for (const Raster::Piece& piece : raster.pieces)
-        made(*piece.texture);
-    return true;
+    return handOver(raster);
+}
+
+bool RasterCache::Apart::done() const {
+    return painting.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+std::vector<RasterCache::Apart>::iterator RasterCache::findApart(Revision revision, Point scale) {
+    return std::ranges::find_if(_apart, [&](const Apart& apart) {
+        return apart.revision == revision && apart.raster.isSharpAt(scale);
+    });
+}
+
+std::shared_ptr<Raster> RasterCache::adopt(std::vector<Apart>::iterator apart) {
+    auto [pixels, ms] = apart->painting.get();
+    Raster raster = std::move(apart->raster);
+    raster.texture = std::make_unique<gpu::BaseTexture>(std::move(pixels));
+    raster.cost = ms;
+    learn(apart->pixels, ms);
+    const Revision revision = apart->revision;
+    _apart.erase(apart);
+    return add(std::move(raster), revision);
 }
 
 double RasterCache::msPerPixel() const {
@@ -368,10 +430,13 @@ double RasterCache::msPerPixel() const {
 }
 
 void RasterCache::learn(const DisplayObject& object, Subject subject, Point scale, const Raster& raster) {
-    if (const auto painted = paintedOf(object, subject, scale)) {
-        _paintedMs += raster.cost;
-        _paintedPixels += painted->pixels();
-    }
+    if (const auto painted = paintedOf(object, subject, scale))
+        learn(painted->pixels(), raster.cost);
+}
+
+void RasterCache::learn(double pixels, double ms) {
+    _paintedMs += ms;
+    _paintedPixels += pixels;
 }
 
 std::shared_ptr<Raster> RasterCache::find(Revision revision, Point scale) const {

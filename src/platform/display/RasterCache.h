@@ -4,6 +4,7 @@
 #include "platform/gpu/BaseTexture.h"
 
 #include <functional>
+#include <future>
 #include <unordered_map>
 
 namespace mirel::display {
@@ -59,12 +60,24 @@ public:
     /// In place of `rasterOf` for an object whose last picture is shown again as it was: it counts as drawn
     /// now. Answers false when the picture is no longer kept.
     bool keepShowing(const DisplayObject* object);
+    enum class Preparing {
+        READY,
+        /// Another thread paints it, or will once one is free; other pictures may be made meanwhile.
+        APART,
+        /// The frame has too little room for it, but may have for smaller ones.
+        LATER,
+        /// The frame has no room left.
+        NO_ROOM,
+    };
     /// Makes ahead the picture that `rasterOf` would make, if `msLeft` tells that there is room for what it
-    /// is expected to cost, and hands its textures to `made`. Answers whether it is ready.
-    bool prepare(const DisplayObject& object, Subject subject, Point scale, const std::function<double()>& msLeft,
-                 const std::function<void(gpu::BaseTexture&)>& made);
+    /// is expected to cost, and hands its textures to `made`. A large drawing is painted on another thread
+    /// while frames go on, and taken up in a frame with room; `rasterOf` waits for it if it is wanted first.
+    Preparing prepare(const DisplayObject& object, Subject subject, Point scale,
+                      const std::function<double()>& msLeft, const std::function<void(gpu::BaseTexture&)>& made);
 
     std::uint64_t rasterCount() const { return _rasterCount; }
+    /// How many of them were painted on another thread.
+    std::uint64_t paintedApartCount() const { return _paintedApart; }
 
 private:
     /// How one object was last drawn.
@@ -76,22 +89,38 @@ private:
         double lastDraw = 0;
     };
 
+    /// A picture that another thread paints: its pixels, and how long they took, in milliseconds.
+    struct Apart {
+        Revision revision = 0;
+        double pixels = 0;
+        Raster raster;
+        std::future<std::pair<gpu::Pixels, double>> painting;
+
+        bool done() const;
+    };
+
     std::shared_ptr<Raster> obtain(const DisplayObject& object, Subject subject, Revision revision,
                                    Point scale);
     std::shared_ptr<Raster> find(Revision revision, Point scale) const;
     /// What painting a picture has cost so far, on average for each of its pixels.
     double msPerPixel() const;
     void learn(const DisplayObject& object, Subject subject, Point scale, const Raster& raster);
+    void learn(double pixels, double ms);
+    std::vector<Apart>::iterator findApart(Revision revision, Point scale);
+    /// Keeps a picture painted apart among the others, waiting for it if it is not done.
+    std::shared_ptr<Raster> adopt(std::vector<Apart>::iterator apart);
     std::shared_ptr<Raster> add(Raster raster, Revision revision);
 
     std::unordered_map<const DisplayObject*, Usage> _usages;
     std::unordered_multimap<Revision, std::shared_ptr<Raster>> _rasters;
+    std::vector<Apart> _apart;
     /// The uptime of the drawing under way, and of the last look for what has long been unused.
     double _draw = 0;
     double _lastSweep = 0;
     bool _settled = true;
     std::uint64_t _unsharp = 0;
     std::uint64_t _rasterCount = 0;
+    std::uint64_t _paintedApart = 0;
     double _paintedMs = 0;
     double _paintedPixels = 0;
 };

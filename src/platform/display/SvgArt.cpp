@@ -36,15 +36,28 @@ std::string wrapped(std::string_view elements, const Rectangle& view) {
                        view.x, view.y, view.width, view.height, elements);
 }
 
+/// Null, with the reason in `error`, when the document cannot be read.
+std::shared_ptr<RsvgHandle> parsed(const std::string& document, GError** error) {
+    RsvgHandle* handle =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(document.data()), document.size(), error);
+    return handle ? std::shared_ptr<RsvgHandle>(handle, g_object_unref) : nullptr;
+}
+
 std::shared_ptr<RsvgHandle> load(const std::string& document) {
     GError* error = nullptr;
-    RsvgHandle* handle =
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(document.data()), document.size(), &error);
-    if (handle)
-        return {handle, g_object_unref};
+    if (auto handle = parsed(document, &error))
+        return handle;
     warn(fmt::format("An SVG drawing cannot be shown: {}", error->message));
     g_error_free(error);
     return nullptr;
+}
+
+/// Paints the document over `view` of the context's space.
+void render(RsvgHandle* handle, cairo_t* cairo, const Rectangle& view) {
+    const SavedState saved(cairo);
+    cairo_translate(cairo, view.x, view.y);
+    const RsvgRectangle viewport{0, 0, view.width, view.height};
+    rsvg_handle_render_document(handle, cairo, &viewport, nullptr);
 }
 
 /// The drawings that hold a parsed document.
@@ -177,11 +190,24 @@ void SvgArt::paint(cairo_t* cairo) const {
     if (!*_handle)
         return;
     _lastPaint = platform::Time::uptimeMs();
+    render(_handle->get(), cairo, view);
+}
 
-    const SavedState saved(cairo);
-    cairo_translate(cairo, view.x, view.y);
-    const RsvgRectangle viewport{0, 0, view.width, view.height};
-    rsvg_handle_render_document(_handle->get(), cairo, &viewport, nullptr);
+std::function<void(cairo_t*)> SvgArt::paintingApart() const {
+    const Rectangle view = ink();
+    if (view.isEmpty())
+        return [](cairo_t*) {};
+    // Text would be laid out in fonts that the game's own text shares.
+    if (contains(_source, "<text"))
+        return nullptr;
+    return [document = _isDocument ? _source : wrapped(_source, view), view](cairo_t* cairo) {
+        // Its own document, as a parsed one is not to be used by two threads; what cannot be read shows
+        // nothing, and `paint` says why.
+        GError* error = nullptr;
+        if (const Handle handle = parsed(document, &error))
+            return render(handle.get(), cairo, view);
+        g_error_free(error);
+    };
 }
 
 bool SvgArt::hits(Point point) const {

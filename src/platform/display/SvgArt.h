@@ -3,6 +3,7 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/gpu/Pixels.h"
 
+#include <functional>
 #include <vector>
 
 using RsvgHandle = struct _RsvgHandle;
@@ -40,6 +41,10 @@ public:
     Rectangle ink() const;
     bool hits(Point point) const;
     void paint(cairo_t* cairo) const;
+    /// What `paint` paints, as work for another thread: it parses a copy of the source there and touches
+    /// nothing of this drawing, so that the game's thread may go on painting it meanwhile. None for art that
+    /// holds text.
+    std::function<void(cairo_t*)> paintingApart() const;
     Revision revision() const { return _revision; }
 
 private:

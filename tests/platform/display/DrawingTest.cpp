@@ -3,6 +3,7 @@
 #include "platform/Window.h"
 #include "platform/display/Compositor.h"
 #include "platform/display/DrawingInParts.h"
+#include "platform/display/Painter.h"
 #include "platform/display/SvgArt.h"
 #include "platform/gpu/Image.h"
 #include "platform/gpu/Renderer.h"
@@ -10,6 +11,8 @@
 #include "support/Colors.h"
 
 #include <fmt/format.h>
+
+#include <thread>
 
 namespace mirel::display {
 namespace {
@@ -381,6 +384,90 @@ TEST_F(DrawingTest, AWindowMadeAheadShowsExactlyAsOneMadeWhenShown) {
     const auto shownAtOnce = root().capture();
     EXPECT_GT(root().rasterCount(), made);
     EXPECT_TRUE(shownAhead.pixels == shownAtOnce.pixels);
+}
+
+/// A backdrop of a whole screen: gradients under strokes faded as groups, the kind of large drawing that is
+/// painted on another thread.
+constexpr std::string_view BACKDROP = R"({"root": {"children": [{"name": "bg", "at": [3.5, 2], "size": [512, 384], "svg": [
+  "<linearGradient id='wall' x2='0' y2='1'><stop stop-color='#8a5a32'/><stop offset='.55' stop-color='#6e4526'/><stop offset='1' stop-color='#4a2d18'/></linearGradient>",
+  "<radialGradient id='glow' cx='.5' cy='.42' r='.7'><stop stop-color='#ffe6a8' stop-opacity='.35'/><stop offset='1' stop-color='#ffe6a8' stop-opacity='0'/></radialGradient>",
+  "<rect id='wallVARIANT' width='512' height='384' fill='url(#wall)'/>",
+  "<g stroke='#3e2614' stroke-width='2' opacity='.45'><path d='M0 48H512M0 112H512M0 176H512M0 240H512'/></g>",
+  "<g stroke='#b07a48' stroke-width='1.5' opacity='.35' fill='none'><path d='M20 75q30 -4 60 0t60 0M300 140q25 -3 50 0t50 0'/></g>",
+  "<rect width='512' height='384' fill='url(#glow)'/>"]}]}})";
+
+TEST_F(DrawingTest, ADrawingPaintedOnAnotherThreadIsTheDrawingPaintedHere) {
+    struct Case {
+        std::string_view name;
+        std::string_view movie;
+        /// Text and slices are painted on the game's thread only.
+        bool apart = true;
+    };
+    const Case cases[] = {
+        {"a backdrop", BACKDROP},
+        {"a whole document, blurred",
+         R"({"root": {"children": [{"name": "bg", "size": [300, 200], "svg": "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 30 20'><filter id='f'><feGaussianBlur stdDeviation='1.5'/></filter><circle cx='15' cy='10' r='7' fill='#3a7' filter='url(#f)'/></svg>"}]}})"},
+        {"text", R"({"root": {"children": [{"name": "bg", "svg": "<text x='4' y='30' font-size='24'>Mirel</text>"}]}})",
+         false},
+        {"a slice", R"({"root": {"children": [{"name": "bg", "slice": 8, "svg": "<rect width='60' height='60' rx='9' fill='#946'/>"}]}})",
+         false},
+    };
+    for (const auto& [name, movie, apart] : cases) {
+        SCOPED_TRACE(name);
+        const auto clip = play(movie);
+        const DisplayObject& drawing = *clip->require<DisplayObjectContainer>("bg").children().front();
+        for (const Matrix& matrix : {Matrix{1, 0, 0, 1, 0, 0}, Matrix{1.37, 0, 0, 0.81, 2.25, -7.5}}) {
+            const Rectangle ink = matrix.apply(drawing.contentInk()).inflated(1, 1);
+            const int left = int(std::floor(ink.x));
+            const int top = int(std::floor(ink.y));
+            const gpu::PixelRect area{left, top, int(std::ceil(ink.right())) - left, int(std::ceil(ink.bottom())) - top};
+            const auto painting = rasterizingContentApart(drawing, matrix, area);
+            ASSERT_EQ(bool(painting), apart);
+            if (!painting)
+                continue;
+            gpu::Pixels painted;
+            std::thread([&] { painted = painting(); }).join();
+            const gpu::Pixels here = rasterizeContent(drawing, matrix, area);
+            EXPECT_EQ(painted.width, here.width);
+            EXPECT_TRUE(painted.data == here.data);
+            EXPECT_GT(std::ranges::count_if(here.data, [](std::uint32_t pixel) { return pixel != 0; }), 1000);
+        }
+    }
+}
+
+TEST_F(DrawingTest, ALargeDrawingMadeAheadOnAnotherThreadShowsAsOneMadeWhenShown) {
+    platform::Window::instance().open({.width = 640, .height = 480, .offscreen = true});
+    const auto frame = [] { platform::FrameLoop::instance().step(true); };
+    frame();
+    // Each its own art, to the same pixels: a second window of the same art would show the first's picture.
+    const auto backdrop = [](std::string_view variant) { return play(replaceAll(BACKDROP, "VARIANT", variant)); };
+    const auto shown = [&](bool waitForIt) {
+        const auto window = backdrop(waitForIt ? "1" : "2");
+        const std::uint64_t apart = root().compositor().paintedApartCount();
+        const std::uint64_t made = root().rasterCount();
+        root().prepare(*window, root());
+        // It starts in the first frame with room.
+        for (int i = 0; i < 1000 && root().compositor().paintedApartCount() == apart; ++i)
+            frame();
+        EXPECT_EQ(root().compositor().paintedApartCount(), apart + 1);
+        // Frames go on while it is painted, until one takes it up; or it is shown first, and waited for.
+        for (int i = 0; waitForIt && i < 100000 && root().rasterCount() == made; ++i)
+            frame();
+        EXPECT_EQ(root().rasterCount(), made + (waitForIt ? 1 : 0));
+        root().addChild(window);
+        const auto picture = root().capture();
+        EXPECT_EQ(root().rasterCount(), made + 1) << "it was made once";
+        root().removeChild(window);
+        return picture;
+    };
+    const auto takenUp = shown(true);
+    const auto waitedFor = shown(false);
+    const std::uint64_t apart = root().compositor().paintedApartCount();
+    root().addChild(backdrop("3"));
+    const auto paintedHere = root().capture();
+    EXPECT_EQ(root().compositor().paintedApartCount(), apart);
+    EXPECT_TRUE(takenUp.pixels == paintedHere.pixels);
+    EXPECT_TRUE(waitedFor.pixels == paintedHere.pixels);
 }
 
 /// The title screen and the loading screen are two movies that hold the same art: it is read once, and the
