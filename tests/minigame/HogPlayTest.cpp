@@ -1,5 +1,6 @@
 #include "../village/VillageTest.h"
 
+#include "drive/Targets.h"
 #include "hud/HUD.h"
 #include "game/module/minigame/HogRows.h"
 #include "game/module/minigame/MinigameModule.h"
@@ -111,6 +112,19 @@ TEST_F(HogPlay, QuittingRecordsTheAbandonAndLetsGoOfTheScenesAnimations) {
     EXPECT_EQ(quits, 1);
     EXPECT_FALSE(scene->isReady);
     EXPECT_TRUE(session.runUntil([] { return FoundHogAnimations::instance().count() == 0; }, 4s));
+    EXPECT_TRUE(session.errors().empty());
+}
+
+TEST_F(HogPlay, ANewPlayLetsGoOfTheFindsOfTheLastOneInMidFlight) {
+    startPantry();
+    find(*onTiles().front());
+    ASSERT_GT(FoundHogAnimations::instance().count(), 0u);
+    play("tap screen_mc.close_btn \n wait 100");
+    startPantry();
+    EXPECT_EQ(FoundHogAnimations::instance().count(), 0u);
+    session.runFor(4s);
+    EXPECT_EQ(SceneManager::instance().getTopUI()->getSprite()->findText("score_txt")->text(), "0");
+    EXPECT_FALSE(drive::findShowing("hogPoints_mc")) << "the last play's points still show";
     EXPECT_TRUE(session.errors().empty());
 }
 

@@ -75,10 +75,12 @@ double SceneManager::now() {
 std::shared_ptr<Scene> SceneManager::startScene(const std::string& uid) {
     _uid = uid;
     allowClicks = true;
-    // The clips of the scene before must not stay with the throttler, nor its lockout on the stage.
+    // The clips of the scene before must not stay with the throttler, nor its lockout on the stage, nor its
+    // finds' flights, whose points would land in this play's score.
     if (_activeScene)
         _activeScene->removeAllAnimationThrottling();
     endLockout();
+    FoundHogAnimations::instance().clear();
     resetPlay();
 
     SceneType* row = _scenes ? _scenes->getScene(uid) : nullptr;
