@@ -388,6 +388,11 @@ Value StandIn::askSocial(const std::string& call, const Value& body) {
     return _server->social.answer(call, body, _server->now());
 }
 
+Value StandIn::socialActivities() {
+    const std::lock_guard lock(_server->mutex);
+    return _server->social.activities();
+}
+
 HostPage& StandIn::page() {
     return _server->page;
 }

@@ -82,6 +82,8 @@ public:
 
     /// Answers a call of the social network as if it came over HTTP: "resident/send" speaks for a resident.
     Value askSocial(const std::string& call, const Value& body);
+    /// What the games posted to the social network's feeds, oldest first: {from, network, activity, time}.
+    Value socialActivities();
 
     /// The web page that desktop games are attached to, at "/page" (see `HostPage`).
     HostPage& page();

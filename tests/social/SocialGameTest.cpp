@@ -141,6 +141,12 @@ TEST_F(SocialGameTest, AFeedPostSignsInToFacebookFirst) {
     const auto login = std::ranges::find(calls, "openSession");
     EXPECT_NE(std::find(login + 1, calls.end(), "openSession"), calls.end()) << "Facebook's session";
     EXPECT_EQ(std::ranges::count(calls, "publishActivity"), 1);
+    // The post reached the network with the viral's texts, on Facebook.
+    const Value posts = game.standIn().socialActivities();
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0]["network"], Value(1));
+    EXPECT_EQ(posts[0]["activity"]["ACTIVITY_KEY_NAME"], Value("A gift for you"));
+    EXPECT_EQ(posts[0]["activity"]["ACTIVITY_KEY_LINK_TITLE"], Value("Come to the village"));
 
     social.publishViral("noSuchViral");
     EXPECT_TRUE(game.errors().empty()) << "a warning, not an error";
