@@ -1,6 +1,7 @@
 #include "../village/VillageTest.h"
 
 #include "drive/Targets.h"
+#include "foundation/SubscribableHashtable.h"
 #include "hud/HUD.h"
 #include "game/module/minigame/HogRows.h"
 #include "game/module/minigame/MinigameModule.h"
@@ -8,6 +9,7 @@
 #include "game/module/minigame/hog/SceneManager.h"
 #include "game/module/minigame/hog/anim/FoundHogAnimators.h"
 #include "game/module/minigame/hog/scene/Scene.h"
+#include "model/Model.h"
 #include "model/content/ConstantCodec.h"
 #include "platform/FrameLoop.h"
 #include "platform/display/Display.h"
@@ -227,6 +229,26 @@ TEST_F(HogPlay, TheMinigameClosesOnlyItsOwnWindow) {
     MinigameModule::instance().closeGame();
     session.runFor(500ms);
     EXPECT_EQ(windows.activeWindow(), open);
+}
+
+TEST_F(HogPlay, TheWindowTellsTheGameStateOfAMasteryThatChangedWhileItWasOpen) {
+    auto& state = model::Model::instance().gameState();
+    auto& scalars = shell::FrontController::instance().scalarStorage();
+    const auto openAndClose = [&](const std::function<void()>& meanwhile) {
+        play("console startScene pantry_sc \n wait 3000 \n expect window Minigame_HOG");
+        meanwhile();
+        MinigameModule::instance().closeGame();
+        session.runFor(1s);
+    };
+
+    openAndClose([] {});
+    EXPECT_EQ(state.getString("award.stars", "none"), "none");
+    openAndClose([&] { scalars.setScalar("attic_sc_mastery", scalars.getScalar("attic_sc_mastery") + 3); });
+    EXPECT_EQ(state.getString("award.stars"), "3");
+    // A mastery that stands where it stood at the opening is no change, whatever it is.
+    state.setString("award.stars", "seen");
+    openAndClose([] {});
+    EXPECT_EQ(state.getString("award.stars"), "seen");
 }
 
 TEST_F(HogPlay, ACardOfTheMapFitsTheLongerGermanNameOfItsScene) {

@@ -2,6 +2,7 @@
 
 #include "engine/EngineEvents.h"
 #include "foundation/Log.h"
+#include "foundation/SubscribableHashtable.h"
 #include "game/module/minigame/HogRows.h"
 #include "game/module/minigame/MinigameType.h"
 #include "game/module/minigame/hog/HogModule.h"
@@ -13,6 +14,9 @@
 #include "shell/CommandMediator.h"
 #include "shell/FrontController.h"
 #include "system/ui/ModalWindowManager.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace mirel::game {
 
@@ -45,6 +49,15 @@ MakeContainer containerClassOf(std::string_view swf) {
     return make<MinigameContainer>;
 }
 
+std::uint32_t masteryOf(const hog::SceneType& scene) {
+    return toUint(FrontController::instance().scalarStorage().getScalar(scene.uid + "_mastery"));
+}
+
+std::vector<hog::SceneType*> allScenes() {
+    const auto* scenes = FrontController::instance().getSceneCodec();
+    return scenes ? scenes->getScenes() : std::vector<hog::SceneType*>{};
+}
+
 } // namespace
 
 // The hidden-object container.
@@ -73,6 +86,9 @@ bool Minigame_HOG::playScene(const std::string& sceneUid) {
 }
 
 void Minigame_HOG::doOpen() {
+    _masteryAtOpen.clear();
+    for (const auto* scene : allScenes())
+        _masteryAtOpen[scene->uid] = masteryOf(*scene);
     MinigameMediator::registerForEvent(SetupSettingsButtons::SETUPSETTINGSBUTTONS,
                                        makeListener(this, &Minigame_HOG::onSetupButtons));
     // A play starts once the window is in. The map is built as it comes in, its picture taken already, so
@@ -98,7 +114,20 @@ void Minigame_HOG::onSetupButtons(SetupSettingsButtons& event) {
                                                          event.tweenMs);
 }
 
+void Minigame_HOG::awardChangedMastery() const {
+    // A play changes one scene's mastery at most; of several, the highest level is the one to show.
+    std::optional<std::uint32_t> changed;
+    for (const auto* scene : allScenes()) {
+        const auto before = _masteryAtOpen.find(scene->uid);
+        if (const std::uint32_t now = masteryOf(*scene); before != _masteryAtOpen.end() && now != before->second)
+            changed = std::max(changed.value_or(0), now);
+    }
+    if (changed)
+        model::Model::instance().gameState().setString("award.stars", std::to_string(*changed));
+}
+
 void Minigame_HOG::doClose() {
+    awardChangedMastery();
     MinigameMediator::unregisterForEvent(engine::TransitionCompleteEvent::TRANSITIONCOMPLETE,
                                          makeListener(this, &Minigame_HOG::onWindowComplete));
     MinigameMediator::unregisterForEvent(SetupSettingsButtons::SETUPSETTINGSBUTTONS,

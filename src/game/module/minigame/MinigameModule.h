@@ -2,6 +2,7 @@
 
 #include "base/Events.h"
 #include "base/Instances.h"
+#include "base/Text.h"
 #include "system/ui/IModule.h"
 #include "system/ui/IWindow.h"
 
@@ -97,8 +98,12 @@ public:
 private:
     void onWindowComplete();
     void onSetupButtons(SetupSettingsButtons& event);
+    /// Tells the model's game state the mastery that a play in this window changed, as "award.stars".
+    void awardChangedMastery() const;
 
     std::shared_ptr<Tracked> _settingsButtons;
+    /// Each scene's mastery level as the window opened.
+    StringMap<std::uint32_t> _masteryAtOpen;
 };
 
 /// Starts and ends minigames: it loads a minigame's movie, wraps its root in a container window and opens it.
