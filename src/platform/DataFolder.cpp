@@ -31,8 +31,13 @@ std::string DataFolder::defaultPath() {
 
 Result<void> DataFolder::open(const std::string& folder) {
     unlock();
-    if (auto made = makeFolder(folder); !made)
-        return made;
+    _unusable.clear();
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    if (made) {
+        _unusable = made.message();
+        return Failure{fmt::format("cannot use the data folder {}: {}", folder, _unusable)};
+    }
 
     // The kernel drops the lock when the process ends, however it ends, so none is ever left behind.
     _lock = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -43,7 +48,8 @@ Result<void> DataFolder::open(const std::string& folder) {
             return Failure{fmt::format(
                 "Mirel is already running with the data folder {}. Only one copy at a time can play it.",
                 folder)};
-        return Failure{fmt::format("cannot use the data folder {}: {}", folder, std::strerror(reason))};
+        _unusable = std::strerror(reason);
+        return Failure{fmt::format("cannot use the data folder {}: {}", folder, _unusable)};
     }
     _path = std::filesystem::canonical(folder);
     return {};

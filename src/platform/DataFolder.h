@@ -23,6 +23,9 @@ public:
 
     /// Makes the folder and locks it. The error is fit to show to the player.
     Result<void> open(const std::string& folder);
+    /// Why the folder that the last `open` failed on cannot be used at all (read-only, or not a folder), in
+    /// the system's words; empty when it opened, or when only another running copy holds it.
+    const std::string& unusableReason() const { return _unusable; }
 
     /// Absolute, without a trailing "/".
     const std::string& path();
@@ -35,6 +38,7 @@ private:
     void unlock();
 
     std::string _path;
+    std::string _unusable;
     std::unique_ptr<TemporaryFolder> _temporary;
     int _lock = -1;
 };

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <clocale>
 #include <stdexcept>
 #include <utility>
 
@@ -28,6 +29,39 @@ constexpr std::pair<SDL_GLattr, int> CONTEXT_ATTRIBUTES[] = {
     {SDL_GL_DOUBLEBUFFER, 1},
 };
 
+/// The longest line of a message, in characters.
+constexpr std::size_t MESSAGE_WIDTH = 72;
+
+/// Some desktops' dialogs break a message's lines only where the text does, and cut off the rest: this
+/// breaks them between words too. A word longer than a line stands on a line of its own.
+std::string wrapped(std::string_view text, std::size_t width) {
+    std::string lines;
+    std::size_t column = 0;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = std::min(text.find_first_of(" \n", start), text.size());
+        const std::string_view word = text.substr(start, end - start);
+        // Characters, not bytes: only a character's first byte counts.
+        const auto length = static_cast<std::size_t>(
+            std::ranges::count_if(word, [](char byte) { return (byte & 0xC0) != 0x80; }));
+        if (column > 0 && column + 1 + length > width) {
+            lines += '\n';
+            column = 0;
+        } else if (column > 0) {
+            lines += ' ';
+            ++column;
+        }
+        lines += word;
+        column += length;
+        if (end == text.size())
+            return lines;
+        if (text[end] == '\n') {
+            lines += '\n';
+            column = 0;
+        }
+        start = end + 1;
+    }
+}
+
 } // namespace
 
 Window::Window() = default;
@@ -36,10 +70,22 @@ Window::~Window() {
     close();
 }
 
-bool Window::showMessage(const std::string& text) const {
+bool Window::showMessage(const Message& message) const {
     // Needs neither an open window nor SDL's video, and fails at once when no display server answers.
-    const char* title = _window ? SDL_GetWindowTitle(_window) : WindowOptions{}.title.c_str();
-    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, text.c_str(), _window) == 0;
+    const SDL_MessageBoxButtonData button{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT |
+                                              SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+                                          0, message.button.c_str()};
+    const std::string text = wrapped(message.text, MESSAGE_WIDTH);
+    const SDL_MessageBoxData box{
+        SDL_MESSAGEBOX_INFORMATION, _window, message.title.c_str(), text.c_str(), 1, &button, nullptr};
+    // The dialog reads its text in the desktop's locale. Where the player's locale is not installed it keeps
+    // the game's, which must then read UTF-8 too, or the text is cut at its first accented letter.
+    const std::string characters = std::setlocale(LC_CTYPE, nullptr);
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    int pressed = -1;
+    const bool shown = SDL_ShowMessageBox(&box, &pressed) == 0;
+    std::setlocale(LC_CTYPE, characters.c_str());
+    return shown;
 }
 
 void Window::open(const WindowOptions& options) {

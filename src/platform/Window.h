@@ -21,6 +21,13 @@ struct WindowOptions {
     bool offscreen = false;
 };
 
+/// A short message in a dialog of the desktop's, with one button that dismisses it.
+struct Message {
+    std::string text;
+    std::string title = WindowOptions{}.title;
+    std::string button = "OK";
+};
+
 /// The game's one window and its OpenGL ES 3 context (24-bit depth, 8-bit stencil).
 ///
 /// Until it is opened it is only a size, so code that never draws runs without a GPU.
@@ -59,9 +66,9 @@ public:
 
     SDL_Window* handle() const { return _window; }
 
-    /// Shows a short message in a dialog of the desktop's, over the window when it is open, and waits until
-    /// the player dismisses it. Answers false when there is no desktop to show it on.
-    bool showMessage(const std::string& text) const;
+    /// Shows the message over the window when it is open, and waits until the player dismisses it. Answers
+    /// false when there is no desktop to show it on.
+    bool showMessage(const Message& message) const;
 
 private:
     void close();

@@ -58,6 +58,20 @@ Result<void> Mirel_Mobile::launch(Value configs) {
     return {};
 }
 
+platform::Message Mirel_Mobile::unusableFolderMessage(const std::string& folder, const std::string& reason) {
+    const std::string texts = Application::instance().folder() + "/" + PreloadText::FILE_NAME;
+    if (!PreloadText::instance().load(texts))
+        return {
+            fmt::format("The game cannot use its folder {} ({}). Make the folder writable, then start the "
+                        "game again.",
+                        folder, reason),
+            "Mirel", "Quit"};
+    // The reason goes in first, so that a folder whose name holds a placeholder stays as it is.
+    return {
+        replaceFirst(replaceFirst(PreloadText::getText("unsavedAtStartDesc"), "{1}", reason), "{0}", folder),
+        PreloadText::getText("unsavedProgressTitle"), PreloadText::getText("btn_quit")};
+}
+
 bool Mirel_Mobile::hasUnsavedWork() {
     const auto& queue = localserver::CommandQueue::instance();
     return !queue.isIdle() && !queue.isDesynced();

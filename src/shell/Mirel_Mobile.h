@@ -2,6 +2,7 @@
 
 #include "base/Value.h"
 #include "hud/uiLayer.h"
+#include "platform/Window.h"
 
 namespace mirel::shell {
 
@@ -13,6 +14,11 @@ public:
     /// Puts the game on the stage; it starts as frames run. The application's folder and the data folder must
     /// be set. A failure is fit to show to the player.
     static Result<void> launch(Value configs);
+
+    /// What the player is told, before anything has loaded, when the data folder cannot be used for `reason`:
+    /// in the player's language when the application's texts can be read, else in English. The application's
+    /// folder must be set.
+    static platform::Message unusableFolderMessage(const std::string& folder, const std::string& reason);
 
     /// Whether quitting now would lose something that the player has done.
     static bool hasUnsavedWork();

@@ -128,6 +128,7 @@ Result<int> play(const Options& options) {
     auto configs = Properties::readConfig(options.config);
     if (!configs)
         return configs.failure();
+    Application::instance().setFolder(APPLICATION_FOLDER);
     // Another copy that plays this save may hold it.
     if (const auto opened = platform::DataFolder::instance().open(options.dataDir); !opened)
         return opened.failure();
@@ -138,7 +139,6 @@ Result<int> play(const Options& options) {
     auto settingsMade = standingIn ? std::async(std::launch::async, standin::installationSettings,
                                                 platform::DataFolder::instance().path())
                                    : std::future<Result<Value>>();
-    Application::instance().setFolder(APPLICATION_FOLDER);
     Application::instance().connectToDesktop();
     platform::Window::instance().open({.width = options.size.first, .height = options.size.second});
 
@@ -203,7 +203,10 @@ int main(int argc, char** argv) {
     if (!exitCode) {
         fmt::print(stderr, "mirel: {}\n", exitCode.error());
         // The player may have started the game from a menu, and never see the console.
-        (void)platform::Window::instance().showMessage(exitCode.error());
+        const std::string& unusable = platform::DataFolder::instance().unusableReason();
+        (void)platform::Window::instance().showMessage(
+            unusable.empty() ? platform::Message{exitCode.error()}
+                             : Mirel_Mobile::unusableFolderMessage(options.dataDir, unusable));
     }
     Instances::clear();
     return exitCode ? *exitCode : EXIT_FAILURE;

@@ -2,6 +2,7 @@
 #include "platform/Application.h"
 #include "platform/Device.h"
 #include "platform/Files.h"
+#include "shell/Mirel_Mobile.h"
 #include "shell/NetParameter.h"
 #include "shell/PreloadText.h"
 #include "shell/Properties.h"
@@ -61,6 +62,22 @@ TEST_F(SettingsTest, PreloadTextsComeInFiveLanguagesAndFallBackToEnglish) {
     platform::Device::instance().language = "ja";
     EXPECT_EQ(PreloadText::getText("connectionLostTitle"), "Uh-Oh!");
     EXPECT_EQ(PreloadText::getText("unheard of"), "NO VALUE");
+}
+
+TEST_F(SettingsTest, AnUnusableDataFolderIsToldInThePlayersLanguageElseInEnglish) {
+    platform::Device::instance().language = "de-DE";
+    const std::string folder = "/home/jo/{1} Spiele";
+    const auto told = Mirel_Mobile::unusableFolderMessage(folder, "Read-only file system");
+    EXPECT_EQ(told.title, "Dein Fortschritt wird nicht gespeichert");
+    EXPECT_THAT(told.text,
+                HasSubstr("in seinen Ordner /home/jo/{1} Spiele schreiben (Read-only file system)"));
+    EXPECT_EQ(told.button, "Beenden");
+
+    // Without the application's texts the folder and the reason still reach the player.
+    platform::Application::instance().setFolder(tempDir());
+    const auto bare = Mirel_Mobile::unusableFolderMessage(folder, "Not a directory");
+    EXPECT_THAT(bare.text, HasSubstr("folder /home/jo/{1} Spiele (Not a directory)"));
+    EXPECT_EQ(bare.button, "Quit");
 }
 
 TEST_F(SettingsTest, AParameterTakesOnlyWhatFitsItsType) {

@@ -20,7 +20,7 @@ struct CopyOutcome {
 
 /// Runs the real game in a process of its own. With no display server it can show no dialog, and must not
 /// wait for one.
-CopyOutcome runSecondCopy(const std::string& dataDir) {
+CopyOutcome runGame(const std::string& dataDir) {
     const std::string command = fmt::format("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen "
                                             "SDL_AUDIODRIVER=dummy '{}' --data-dir '{}' 2>&1",
                                             MIREL_EXECUTABLE, dataDir);
@@ -55,10 +55,20 @@ TEST_F(SingleCopyTest, ASecondCopySaysSoAndLeavesTheSaveAlone) {
     ASSERT_TRUE(writeFile(folder + "/storage/settings", "{}"));
     const auto before = folderSnapshot(folder);
 
-    const CopyOutcome second = runSecondCopy(folder);
+    const CopyOutcome second = runGame(folder);
     EXPECT_EQ(second.exitCode, EXIT_FAILURE);
     EXPECT_THAT(second.output, HasSubstr("Mirel is already running with the data folder"));
     EXPECT_EQ(folderSnapshot(folder), before);
+}
+
+TEST_F(SingleCopyTest, AFileWhereTheDataFolderShouldBeIsToldAndKept) {
+    const std::string notFolder = tempDir() + "/mirel";
+    ASSERT_TRUE(writeFile(notFolder, "not a folder"));
+
+    const CopyOutcome start = runGame(notFolder);
+    EXPECT_EQ(start.exitCode, EXIT_FAILURE);
+    EXPECT_THAT(start.output, HasSubstr("cannot use the data folder " + notFolder + ": "));
+    EXPECT_EQ(*readFile(notFolder), "not a folder");
 }
 
 } // namespace
