@@ -1,9 +1,14 @@
 #include "platform/display/TextLayout.h"
 
 #include <fmt/format.h>
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <cmath>
+#include <cstdlib>
 
 namespace mirel::display {
 namespace {
@@ -15,9 +20,28 @@ constexpr int UNHELD_FONTS_KEPT = 256;
 
 bool paintedSinceForgetting = false;
 
+#ifdef __SANITIZE_ADDRESS__
+/// Hands back, at exit, the fonts that the text library keeps for the process, with the font library's
+/// patterns of them. That library links a pattern's parts by offsets, which the leak checker cannot follow,
+/// and to excuse such blocks by the library that made them the checker reads every library's debugging
+/// information first, which cost each sanitized process about a quarter of a second.
+void releaseFonts(PangoContext* context) {
+    g_object_unref(context);
+    pango_cairo_font_map_set_default(nullptr);
+}
+#endif
+
 /// One for the process, like the font map whose caches it uses.
 PangoContext* sharedContext() {
     static PangoContext* const context = [] {
+#ifdef __SANITIZE_ADDRESS__
+        {
+            // The font library's settings, read once, are kept until exit like its patterns.
+            const __lsan::ScopedDisabler settingsAreKept;
+            FcInit();
+        }
+        std::atexit([] { releaseFonts(context); });
+#endif
         PangoContext* made = pango_font_map_create_context(pango_cairo_font_map_get_default());
         cairo_font_options_t* options = cairo_font_options_create();
         cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
