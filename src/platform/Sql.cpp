@@ -120,6 +120,12 @@ std::optional<Ledger> readLedger(const std::string& path) {
 
 /// Fails when the journal has lost commits that the ledger counted. A journal with frames beyond its last
 /// commit is one that a kill cut short, which loses nothing that was answered.
+/// Set before the first read, an exclusive lock keeps the index of the journal in memory, and never makes it
+/// as a file.
+std::string lockingSetUp(SqlConnection::Locking locking) {
+    return locking == SqlConnection::Locking::EXCLUSIVE ? "PRAGMA locking_mode = EXCLUSIVE;" : "";
+}
+
 Result<void> checkJournal(const std::string& path) {
     const auto ledger = readLedger(path + LEDGER_SUFFIX);
     if (!ledger || ledger->frames == 0)
@@ -201,12 +207,13 @@ Result<void> SqlConnection::removeDatabase(const std::string& path) {
     return {};
 }
 
-Result<void> SqlConnection::open(const std::string& path, std::string_view key) {
+Result<void> SqlConnection::open(const std::string& path, std::string_view key, Locking locking) {
     close();
     // The key is random already. Handing it over raw, at the cipher's width, spares 50 ms of stretching.
     const auto unlock = key.empty() ? "" : fmt::format("PRAGMA key = \"x'{}'\";", toHex(sha256(key)));
-    const auto setUp = unlock + "SELECT count(*) FROM sqlite_master;"
-                                "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;";
+    const auto setUp = unlock + lockingSetUp(locking) +
+                       "SELECT count(*) FROM sqlite_master;"
+                       "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;";
 
     if (sqlite3_open_v2(path.c_str(), &_database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
             SQLITE_OK ||
@@ -221,7 +228,7 @@ Result<void> SqlConnection::open(const std::string& path, std::string_view key) 
     return {};
 }
 
-Result<void> SqlConnection::openToCheck(const std::string& path, std::string_view key) {
+Result<void> SqlConnection::openToCheck(const std::string& path, std::string_view key, Locking locking) {
     close();
     if (!fileExists(path))
         return Failure{fmt::format("{} is missing", path)};
@@ -241,17 +248,26 @@ Result<void> SqlConnection::openToCheck(const std::string& path, std::string_vie
                 return written;
         }
         _scratchPath = scratch;
-        if (auto checked = openAndCheck(scratch, key, SQLITE_OPEN_READWRITE); !checked)
+        if (auto checked = openAndCheck(scratch, key, SQLITE_OPEN_READWRITE, Locking::SHARED); !checked)
             return Failure{fmt::format("{} is damaged: {}", path, checked.error())};
         return {};
     }
+    // An exclusive lock needs a connection that may write, and one that may write carries the journal into
+    // the file when it closes: it checks only a save whose journal holds nothing to carry.
+    if (locking == Locking::EXCLUSIVE) {
+        if (const auto journal = fileInfo(path + JOURNAL_SUFFIX); journal && journal->size > 0)
+            return Failure{
+                fmt::format("{} cannot be checked without room for the index of its journal", path)};
+        return openAndCheck(path, key, SQLITE_OPEN_READWRITE, locking);
+    }
     // A connection that only reads never carries the journal into the file, not even when it closes.
-    return openAndCheck(path, key, SQLITE_OPEN_READONLY);
+    return openAndCheck(path, key, SQLITE_OPEN_READONLY, locking);
 }
 
-Result<void> SqlConnection::openAndCheck(const std::string& path, std::string_view key, int flags) {
+Result<void> SqlConnection::openAndCheck(const std::string& path, std::string_view key, int flags,
+                                         Locking locking) {
     const auto unlock = key.empty() ? "" : fmt::format("PRAGMA key = \"x'{}'\";", toHex(sha256(key)));
-    const auto setUp = unlock + "SELECT count(*) FROM sqlite_master;";
+    const auto setUp = unlock + lockingSetUp(locking) + "SELECT count(*) FROM sqlite_master;";
     if (sqlite3_open_v2(path.c_str(), &_database, flags, nullptr) != SQLITE_OK ||
         sqlite3_exec(_database, setUp.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         Failure failure{fmt::format("cannot open {}: {}", path, lastError())};

@@ -31,13 +31,21 @@ public:
     /// Deletes a closed database together with its journal.
     static Result<void> removeDatabase(const std::string& path);
 
+    /// Whether other connections may use the database while this one is open.
+    enum class Locking { SHARED, EXCLUSIVE };
+
     /// Creates the file when absent. An empty key means no encryption. A wrong key fails and changes nothing.
-    Result<void> open(const std::string& path, std::string_view key = {});
+    /// An exclusive connection holds the database's lock until it closes, and keeps the index of its journal
+    /// in memory in place of a file beside it, so that it can open the database where no room is left for
+    /// that file.
+    Result<void> open(const std::string& path, std::string_view key = {}, Locking locking = Locking::SHARED);
 
     /// Opens an existing database to read it, and fails unless it is whole: its key opens it, its pages are
     /// sound, and its journal still holds every commit that was counted into it. Changes nothing of the
-    /// database: a journal is read, never carried into the file.
-    Result<void> openToCheck(const std::string& path, std::string_view key = {});
+    /// database: a journal is read, never carried into the file. Exclusive, it checks only a database whose
+    /// journal is empty.
+    Result<void> openToCheck(const std::string& path, std::string_view key = {},
+                             Locking locking = Locking::SHARED);
 
     /// Copies the open database as it stands, under the same key, to `path`, which is replaced in one step.
     Result<void> backupTo(const std::string& path, std::string_view key = {});
@@ -57,7 +65,7 @@ public:
     Result<SqlRows> execute(const std::string& sql, const Value& parameters = {});
 
 private:
-    Result<void> openAndCheck(const std::string& path, std::string_view key, int flags);
+    Result<void> openAndCheck(const std::string& path, std::string_view key, int flags, Locking locking);
     Result<sqlite3_stmt*> prepare(const std::string& sql);
     void forgetStatements();
     Result<void> run(const std::string& sql);

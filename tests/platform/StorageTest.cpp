@@ -2,6 +2,7 @@
 #include "platform/Files.h"
 #include "platform/LocalStorage.h"
 #include "platform/Sql.h"
+#include "support/FullDisk.h"
 #include "support/GameTest.h"
 
 #include <sys/stat.h>
@@ -80,6 +81,38 @@ TEST_F(StorageTest, AnEncryptedDatabaseOpensWithItsKeyAlone) {
     EXPECT_FALSE(sql.open(file, SqlConnection::generateKey("salt", "other")));
     ASSERT_TRUE(sql.open(file, key));
     EXPECT_EQ(sql.execute("SELECT word FROM t")->at(0)["word"], "treasure");
+}
+
+TEST_F(StorageTest, OnAFullDiskAnExclusiveConnectionStillChecksAndReadsTheDatabase) {
+    const auto file = tempDir() + "/a.db";
+    const auto key = SqlConnection::generateKey("salt", "secret");
+    SqlConnection sql;
+    ASSERT_TRUE(sql.open(file, key));
+    *sql.execute("CREATE TABLE t AS SELECT 1 AS n");
+    sql.close();
+    const auto before = *readFile(file);
+
+    {
+        const FullDisk full;
+        EXPECT_FALSE(sql.open(file, key));
+        EXPECT_FALSE(SqlConnection().openToCheck(file, key));
+        EXPECT_TRUE(SqlConnection().openToCheck(file, key, SqlConnection::Locking::EXCLUSIVE));
+        EXPECT_EQ(*readFile(file), before);
+        ASSERT_TRUE(sql.open(file, key, SqlConnection::Locking::EXCLUSIVE));
+        EXPECT_EQ(sql.execute("SELECT n FROM t")->at(0)["n"], 1);
+        EXPECT_FALSE(sql.execute("INSERT INTO t SELECT n + 1 FROM t"));
+    }
+    // The same connection writes once there is room.
+    ASSERT_TRUE(sql.execute("INSERT INTO t SELECT n + 1 FROM t"));
+    sql.close();
+    ASSERT_TRUE(sql.open(file, key));
+    EXPECT_EQ(sql.execute("SELECT count(*) AS rows FROM t")->at(0)["rows"], 2);
+
+    // A journal that holds commits would be carried into the file by a connection that may write.
+    SqlConnection open;
+    ASSERT_TRUE(open.open(file, key));
+    *open.execute("INSERT INTO t VALUES (3)");
+    EXPECT_FALSE(SqlConnection().openToCheck(file, key, SqlConnection::Locking::EXCLUSIVE));
 }
 
 /// Copying the files of an open database shows what a crash would leave.

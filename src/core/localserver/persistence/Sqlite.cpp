@@ -204,13 +204,22 @@ void Sqlite::beginIfNeeded() {
         const auto key = databaseKey();
         if (!key)
             abandon(key.error());
+        // The index of the journal beside the save needs room on the disk; a connection that keeps the save
+        // to itself holds that index in memory, and so reads the save on a full disk.
+        using Locking = platform::SqlConnection::Locking;
         // Opened to write, a damaged file would take in its journal when it is closed, and lose it.
         if (!_foundWhole && platform::fileExists(databasePath())) {
-            if (const auto whole = platform::SqlConnection().openToCheck(databasePath(), *key); !whole)
+            auto whole = platform::SqlConnection().openToCheck(databasePath(), *key);
+            if (!whole && foundNoRoom(whole.error()))
+                whole = platform::SqlConnection().openToCheck(databasePath(), *key, Locking::EXCLUSIVE);
+            if (!whole)
                 abandon(whole.error());
         }
         _foundWhole = true;
-        if (const auto opened = _connection.open(databasePath(), *key); !opened)
+        auto opened = _connection.open(databasePath(), *key);
+        if (!opened && foundNoRoom(opened.error()))
+            opened = _connection.open(databasePath(), *key, Locking::EXCLUSIVE);
+        if (!opened)
             abandon(opened.error());
     }
     if (!_connection.inTransaction()) {
