@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <numeric>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -706,46 +705,9 @@ std::size_t Renderer::slotFor(BaseTexture& texture) {
     return _waitingTextures.size() - 1;
 }
 
-/// The textures of a shared call go in the order of their kinds, and its quads' slots with them. llvmpipe
-/// compiles a shader for each order of kinds that a call's textures come in, which follows the order in which
-/// the world's quads met them: an hour of play met some twenty orders more after its first minutes, each
-/// compiled inside a frame and kept, where it meets seven sets of kinds.
-void Renderer::orderWaitingTextures() {
-    const std::size_t count = _waitingTextures.size();
-    if (count < 2)
-        return;
-    // What the driver compiles for, texture by texture: whether each side is a power of two, and mipmaps.
-    const auto powerOfTwo = [](int side) { return side > 0 && (side & (side - 1)) == 0; };
-    std::array<int, MAX_TEXTURES> kinds{};
-    for (std::size_t slot = 0; slot < count; ++slot) {
-        const BaseTexture& texture = *_waitingTextures[slot];
-        kinds[slot] = int(powerOfTwo(texture._width)) | int(powerOfTwo(texture._height)) << 1 |
-                      int(texture._mipmapped) << 2;
-    }
-    std::array<std::size_t, MAX_TEXTURES> order{};
-    std::iota(order.begin(), order.begin() + std::ptrdiff_t(count), std::size_t(0));
-    std::stable_sort(order.begin(), order.begin() + std::ptrdiff_t(count),
-                     [&kinds](std::size_t a, std::size_t b) { return kinds[a] < kinds[b]; });
-    bool unchanged = true;
-    std::array<float, MAX_TEXTURES> slotOf{};
-    std::array<BaseTexture*, MAX_TEXTURES> ordered{};
-    for (std::size_t slot = 0; slot < count; ++slot) {
-        unchanged = unchanged && order[slot] == slot;
-        slotOf[order[slot]] = float(slot);
-        ordered[slot] = _waitingTextures[order[slot]];
-    }
-    if (unchanged)
-        return;
-    std::copy_n(ordered.begin(), count, _waitingTextures.begin());
-    for (Quad& quad : _waiting)
-        for (Vertex& vertex : quad)
-            vertex.textureSlot = slotOf[std::size_t(vertex.textureSlot)];
-}
-
 void Renderer::flush() {
     if (_waiting.empty() || _deferring)
         return;
-    orderWaitingTextures();
     const DriverClock clock(*this);
     applyProgram();
     applyTextures();

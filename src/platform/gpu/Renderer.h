@@ -174,7 +174,6 @@ private:
     /// never do, and at 1920 x 1080 it holds 8 MB, which a software GPU takes from the process.
     void attachDepth(int width, int height);
     std::size_t slotFor(BaseTexture& texture);
-    void orderWaitingTextures();
     void applyTarget();
     void applyProgram();
     void applyTextures();
