@@ -112,6 +112,11 @@ void SocialRequestListItem::showMessage(const std::string& senderName) {
         } else {
             Log::warn("SocialRequestListItem: no gift type " + _data->requestTypeSpecificID);
         }
+    } else {
+        // Staff requests and plain messages have no text of ours: the sender's own words stand there, so that
+        // a row taken back from the pool never keeps another request's text and photo.
+        _sprite->setChildVisible("icon_mc", false);
+        description = escapeHtml(_data->message);
     }
     if (description) {
         if (auto* field = _sprite->findText("descTxt.description_txt")) {
