@@ -1,7 +1,6 @@
 #include "Accounts.h"
 
 #include "platform/Codecs.h"
-#include "platform/Files.h"
 
 #include <fmt/format.h>
 
@@ -20,16 +19,14 @@ std::string accountFile(const std::string& folder, std::string_view userId) {
 
 } // namespace
 
-Result<Accounts::Account> Accounts::generate() {
+Accounts::Account Accounts::generate() {
     int number = FIRST_USER_ID;
-    while (platform::fileExists(accountFile(_folder, toText(number))))
+    while (_disk.exists(accountFile(_folder, toText(number))))
         ++number;
 
     const Account account{toText(number), randomSecret(), fmt::format("{}:{}", number, randomSecret())};
     const auto record = Value::map({{"secret", account.secret}, {"authKey", account.authKey}});
-    if (const auto written = platform::writeFile(accountFile(_folder, account.userId), toJson(record));
-        !written)
-        return written.failure();
+    _disk.write(accountFile(_folder, account.userId), toJson(record));
     return account;
 }
 
@@ -48,16 +45,16 @@ std::optional<Accounts::Account> Accounts::byAuthKey(const std::string& authKey)
     return account && platform::secretsEqual(authKey, account->authKey) ? account : std::nullopt;
 }
 
-Result<void> Accounts::keepSnapshot(const Account& account, const Value& snapshot) {
-    return platform::writeFile(accountFile(_folder + "/snapshots", account.userId), toJson(snapshot));
+void Accounts::keepSnapshot(const Account& account, const Value& snapshot) {
+    _disk.write(accountFile(_folder + "/snapshots", account.userId), toJson(snapshot));
 }
 
 std::string Accounts::snapshot(const std::string& userId) const {
-    return platform::readFile(accountFile(_folder + "/snapshots", userId)).valueOr({});
+    return _disk.read(accountFile(_folder + "/snapshots", userId)).value_or("");
 }
 
 std::optional<Accounts::Account> Accounts::find(const std::string& userId) const {
-    const auto record = parseJson(platform::readFile(accountFile(_folder, userId)).valueOr({})).valueOr({});
+    const auto record = parseJson(_disk.read(accountFile(_folder, userId)).value_or("")).valueOr({});
     if (!record["secret"].truthy() || !record["authKey"].truthy())
         return std::nullopt;
     return Account{userId, record["secret"].toText(), record["authKey"].toText()};

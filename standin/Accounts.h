@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Disk.h"
 #include "base/Value.h"
 
 #include <string>
@@ -15,9 +16,9 @@ public:
         std::string authKey;
     };
 
-    explicit Accounts(std::string folder) : _folder(std::move(folder)) {}
+    Accounts(Disk& disk, std::string folder) : _disk(disk), _folder(std::move(folder)) {}
 
-    Result<Account> generate();
+    Account generate();
 
     /// The account whose secret signed "USER:NONCE:SIGNATURE".
     std::optional<Account> byRequestToken(const std::string& token) const;
@@ -25,13 +26,14 @@ public:
     bool exists(const std::string& userId) const { return find(userId).has_value(); }
 
     /// Keeps the latest only.
-    Result<void> keepSnapshot(const Account& account, const Value& snapshot);
+    void keepSnapshot(const Account& account, const Value& snapshot);
     /// The latest snapshot as it was kept; empty when there is none.
     std::string snapshot(const std::string& userId) const;
 
 private:
     std::optional<Account> find(const std::string& userId) const;
 
+    Disk& _disk;
     std::string _folder;
 };
 

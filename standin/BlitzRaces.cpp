@@ -80,8 +80,7 @@ BlitzRaces::Messages BlitzRaces::answer(const std::string& viewer, const std::st
         const std::string challenger = challenge["from"].toText();
         tally(ledger, THEY_WON);
         ledger.erase("challenge");
-        if (!count(challenger, YOU_WON))
-            return Value::list();
+        count(challenger, YOU_WON);
         result(messages, viewer, challenger, now, THEY_WON, page["people"]);
         result(messages, challenger, viewer, now, YOU_WON, page["people"]);
     } else if (text.starts_with("dismissBlitzAvatar ")) {
@@ -89,7 +88,8 @@ BlitzRaces::Messages BlitzRaces::answer(const std::string& viewer, const std::st
     } else {
         return messages;
     }
-    return _ledgers.keep(viewer, ledger) ? messages : Value::list();
+    _ledgers.keep(viewer, ledger);
+    return messages;
 }
 
 /// A race is offered once a run, unless a challenge is open already: against the first other player of the
@@ -110,8 +110,7 @@ BlitzRaces::Messages BlitzRaces::offer(const std::string& viewer, const Value& p
     if (rival.empty() || scene.empty() || ledger["challenge"].isMap())
         return Value::list();
     ledger.set("offer", Value::map({{"against", rival}, {"scene", scene}, {"resident", resident}}));
-    if (!_ledgers.keep(viewer, ledger))
-        return Value::list();
+    _ledgers.keep(viewer, ledger);
     Messages messages = Value::list();
     tell(messages, viewer, rival,
          fmt::format("blitz_offerChallengePopup,{}{},{},{}", MARK, rival, scene, record(ledger)), page["people"]);
@@ -137,8 +136,7 @@ BlitzRaces::Messages BlitzRaces::finished(const std::string& viewer, const std::
         ledger.set("toons", toons).erase("offer");
         Value theirs = _ledgers.read(rival);
         theirs.set("challenge", Value::map({{"from", viewer}, {"scene", scene}, {"score", score}, {"toon", toon}}));
-        if (!_ledgers.keep(rival, theirs))
-            return Value::list();
+        _ledgers.keep(rival, theirs);
         tell(messages, viewer, rival, fmt::format("blitz_startChallengePopup,{}{},{}", MARK, rival, whole(score)),
              people);
         tell(messages, rival, viewer,
@@ -152,8 +150,7 @@ BlitzRaces::Messages BlitzRaces::finished(const std::string& viewer, const std::
         const int outcome = outcomeOf(score, theirs);
         tally(ledger, outcome);
         ledger.erase("challenge");
-        if (!count(challenger, mirrored(outcome)))
-            return Value::list();
+        count(challenger, mirrored(outcome));
         tell(messages, viewer, challenger,
              fmt::format("blitz_finishChallengePopup,{},{}{},{},{},{}", race["toon"].toText(), MARK, challenger,
                          whole(score), whole(theirs), record(ledger)),
@@ -161,7 +158,8 @@ BlitzRaces::Messages BlitzRaces::finished(const std::string& viewer, const std::
         result(messages, viewer, challenger, now, outcome, people);
         result(messages, challenger, viewer, now, mirrored(outcome), people);
     }
-    return _ledgers.keep(viewer, ledger) ? messages : Value::list();
+    _ledgers.keep(viewer, ledger);
+    return messages;
 }
 
 /// A resident races at once: their score is a share of the scene's base score that the player and the number of
@@ -203,10 +201,10 @@ void BlitzRaces::tell(Messages& messages, const std::string& viewer, const std::
     messages.push(message(viewer, std::move(event)));
 }
 
-bool BlitzRaces::count(const std::string& player, int outcome) {
+void BlitzRaces::count(const std::string& player, int outcome) {
     Value ledger = _ledgers.read(player);
     tally(ledger, outcome);
-    return static_cast<bool>(_ledgers.keep(player, ledger));
+    _ledgers.keep(player, ledger);
 }
 
 void BlitzRaces::result(Messages& messages, const std::string& to, const std::string& about, double time,

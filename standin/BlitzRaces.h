@@ -16,7 +16,8 @@ public:
     /// The game code whose games race.
     static constexpr const char* GAME = "talvorn";
 
-    BlitzRaces(std::string folder, ContentNetwork& content) : _ledgers(std::move(folder)), _content(content) {}
+    BlitzRaces(Disk& disk, std::string folder, ContentNetwork& content)
+        : _ledgers(disk, std::move(folder)), _content(content) {}
 
     /// Where the residents' portraits are served: an address that their ids complete.
     void setPhotos(std::string address) { _photos = std::move(address); }
@@ -45,7 +46,7 @@ private:
     void result(Messages& messages, const std::string& to, const std::string& about, double time, int outcome,
                 const Value& people) const;
     /// Counts a race won or lost in the ledger of `player`, which is not the one being answered.
-    bool count(const std::string& player, int outcome);
+    void count(const std::string& player, int outcome);
 
     Ledger _ledgers;
     ContentNetwork& _content;

@@ -75,8 +75,8 @@ Value GameServer::runAs(const Accounts::Account& account, const std::string& act
     if (action == "sync.player") {
         if (!args["playerJson"].isText() || !args["place1Json"].isText())
             return refusal(BAD_INPUT, "a snapshot needs playerJson and place1Json");
-        const auto kept = _accounts.keepSnapshot(account, args);
-        return kept ? success() : refusal(SERVER_ERROR, kept.error());
+        _accounts.keepSnapshot(account, args);
+        return success();
     }
     if (action == "player.abtest") {
         // Another game code plays on a base patch of its own, when the content has one.
@@ -197,9 +197,7 @@ void GameServer::tellLeaderboard(const Accounts::Account& account, const std::st
 
 Value GameServer::generateUser() {
     const auto account = _accounts.generate();
-    if (!account)
-        return refusal(SERVER_ERROR, account.error());
-    return success(Value::map({{"userId", account->userId}, {"secret", account->secret}}));
+    return success(Value::map({{"userId", account.userId}, {"secret", account.secret}}));
 }
 
 } // namespace mirel::standin

@@ -15,14 +15,14 @@ class HostPage;
 /// Answers the batches of commands that always go to the remote game server.
 class GameServer {
 public:
-    GameServer(std::string accountsFolder, ContentNetwork& content, Receipts receipts)
-        : _accounts(accountsFolder),
+    GameServer(Disk& disk, std::string accountsFolder, ContentNetwork& content, Receipts receipts)
+        : _accounts(disk, accountsFolder),
           _content(content),
-          _hog(accountsFolder + "/hog", content),
-          _pvp(accountsFolder + "/pvp", content),
-          _blitz(accountsFolder + "/blitz", content),
+          _hog(disk, accountsFolder + "/hog", content),
+          _pvp(disk, accountsFolder + "/pvp", content),
+          _blitz(disk, accountsFolder + "/blitz", content),
           _receipts(std::move(receipts)),
-          _offers(accountsFolder, {}) {}
+          _offers(disk, accountsFolder, {}) {}
 
     Value answer(const Value& batch, EpochMs now);
 

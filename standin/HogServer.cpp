@@ -67,8 +67,8 @@ Value HogServer::ledgerOf(const Accounts::Account& account) const {
     return _ledgers.read(account.userId);
 }
 
-Result<void> HogServer::keep(const Accounts::Account& account, const Value& ledger) const {
-    return _ledgers.keep(account.userId, ledger);
+void HogServer::keep(const Accounts::Account& account, const Value& ledger) const {
+    _ledgers.keep(account.userId, ledger);
 }
 
 Result<Value> HogServer::start(const Accounts::Account& account, const Value& args) {
@@ -91,8 +91,7 @@ Result<Value> HogServer::start(const Accounts::Account& account, const Value& ar
     const double state = total(ledger, uid);
     add(ledger, uid, std::max(state, 2.0) + 1 - state);
     ledger.slot("started").set(uid, play.empty() ? Value(true) : Value(play));
-    if (const auto kept = keep(account, ledger); !kept)
-        return kept.failure();
+    keep(account, ledger);
     return Value::map({{"scalar", uid}});
 }
 
@@ -154,8 +153,7 @@ Result<Value> HogServer::finish(const Accounts::Account& account, const Value& a
                                {"best", best},
                                {"unlocked", unlocked}});
     ledger.slot("finished").set(uid, Value::map({{"args", args}, {"answer", answer}}));
-    if (const auto kept = keep(account, ledger); !kept)
-        return kept.failure();
+    keep(account, ledger);
     return answer;
 }
 
@@ -172,7 +170,7 @@ void HogServer::finishTutorial(const std::string& userId) {
     if (total(ledger, DONE) >= 1)
         return;
     add(ledger, DONE, 1 - total(ledger, DONE));
-    (void)keep(account, ledger);
+    keep(account, ledger);
 }
 
 Value HogServer::grants(const Accounts::Account& account) const {

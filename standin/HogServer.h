@@ -11,7 +11,8 @@ class ContentNetwork;
 /// per player as running totals, which the client credits to its save through the grants it fetches.
 class HogServer {
 public:
-    HogServer(std::string folder, ContentNetwork& content) : _ledgers(std::move(folder)), _content(content) {}
+    HogServer(Disk& disk, std::string folder, ContentNetwork& content)
+        : _ledgers(disk, std::move(folder)), _content(content) {}
 
     /// A result, or the reason for a refusal.
     Result<Value> start(const Accounts::Account& account, const Value& args);
@@ -26,7 +27,7 @@ public:
 
 private:
     Value ledgerOf(const Accounts::Account& account) const;
-    Result<void> keep(const Accounts::Account& account, const Value& ledger) const;
+    void keep(const Accounts::Account& account, const Value& ledger) const;
     /// The rows of a content sheet, by uid.
     Value sheet(std::string_view name) const;
     /// Quest steps that wait for a play of the scene are done.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Disk.h"
 #include "base/Value.h"
 
 #include <string>
@@ -10,11 +11,11 @@ namespace mirel::standin {
 /// Its "scalars" are running totals that the game credits as grants.
 class Ledger {
 public:
-    explicit Ledger(std::string folder) : _folder(std::move(folder)) {}
+    Ledger(Disk& disk, std::string folder) : _disk(disk), _folder(std::move(folder)) {}
 
     /// An empty map for a player that has none yet.
     Value read(const std::string& userId) const;
-    Result<void> keep(const std::string& userId, const Value& ledger) const;
+    void keep(const std::string& userId, const Value& ledger) const;
 
     static double total(const Value& ledger, std::string_view uid) { return ledger["scalars"][uid].toNumber(); }
     static void add(Value& ledger, std::string_view uid, double amount) {
@@ -22,6 +23,7 @@ public:
     }
 
 private:
+    Disk& _disk;
     std::string _folder;
 };
 

@@ -35,7 +35,7 @@ int OfferNetwork::complete(const std::string& authorization, const std::string& 
         return 400;
 
     const std::string file = creditsFile(_folder, userId);
-    Value credits = parseJson(platform::readFile(file).valueOr("[]")).valueOr(Value::list());
+    Value credits = parseJson(_disk.read(file).value_or("[]")).valueOr(Value::list());
     for (const Value& credit : credits.items())
         if (credit["offer"].toText() == offerId)
             return 409; // each offer pays a player once
@@ -44,11 +44,12 @@ int OfferNetwork::complete(const std::string& authorization, const std::string& 
                              {"softCash", 0},
                              {"hardCash", offer->gems},
                              {"offer", offerId}}));
-    return platform::writeFile(file, toJson(credits)) ? 200 : 500;
+    _disk.write(file, toJson(credits));
+    return 200;
 }
 
 Value OfferNetwork::tokens(const std::string& userId) const {
-    return parseJson(platform::readFile(creditsFile(_folder, userId)).valueOr("[]")).valueOr(Value::list());
+    return parseJson(_disk.read(creditsFile(_folder, userId)).value_or("[]")).valueOr(Value::list());
 }
 
 std::map<std::string, std::string> OfferNetwork::applicationsOf(const Value& configs) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Disk.h"
 #include "base/Value.h"
 
 #include <map>
@@ -12,8 +13,8 @@ namespace mirel::standin {
 /// hands out as a monetization token. Each player's credits are a file of their own.
 class OfferNetwork {
 public:
-    OfferNetwork(std::string folder, std::map<std::string, std::string> applications)
-        : _folder(std::move(folder)), _applications(std::move(applications)) {}
+    OfferNetwork(Disk& disk, std::string folder, std::map<std::string, std::string> applications)
+        : _disk(disk), _folder(std::move(folder)), _applications(std::move(applications)) {}
 
     /// The HTTP status of the answer: 200 credited, 409 that offer was credited before, 400 no player or an
     /// offer the network does not have, 401 not the application's credentials.
@@ -25,6 +26,7 @@ public:
     static std::map<std::string, std::string> applicationsOf(const Value& configs);
 
 private:
+    Disk& _disk;
     std::string _folder;
     std::map<std::string, std::string> _applications;
 };

@@ -139,8 +139,7 @@ Value PvpArena::answer(const std::string& viewer, const std::string& text, const
 Value PvpArena::listing(const std::string& viewer, const Value& people, bool byWins, EpochMs now) {
     // What came back meanwhile is granted now.
     const Value ledger = ledgerAt(viewer, now);
-    if (!_ledgers.keep(viewer, ledger))
-        return Value::list();
+    _ledgers.keep(viewer, ledger);
     std::vector<Rival> rivals = rivalsOf(viewer, people);
     if (byWins)
         std::stable_sort(rivals.begin(), rivals.end(), [](const Rival& a, const Rival& b) { return a.wins > b.wins; });
@@ -182,8 +181,7 @@ Value PvpArena::contest(const std::string& viewer, const std::string& arguments,
     const std::string reward = won ? WIN_REWARD : LOSS_REWARD;
     for (const auto& entry : split(reward, " "))
         Ledger::add(ledger, after(entry, "*"), toNumber(before(entry, "*")));
-    if (!_ledgers.keep(viewer, ledger))
-        return Value::list();
+    _ledgers.keep(viewer, ledger);
 
     // The opponent's scores are their strengths, with the pull of the day in the kind of this contest; the
     // player's own are the player's scalars.

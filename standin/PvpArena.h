@@ -11,7 +11,8 @@ class ContentNetwork;
 /// and keeps, per player, the contests left and what the contests granted. docs/standin.md tells the rule.
 class PvpArena {
 public:
-    PvpArena(std::string folder, ContentNetwork& content) : _ledgers(std::move(folder)), _content(content) {}
+    PvpArena(Disk& disk, std::string folder, ContentNetwork& content)
+        : _ledgers(disk, std::move(folder)), _content(content) {}
 
     /// The messages for the game that sent `text`: {"event"} or {"callback", "arguments"}. `people` are the
     /// page's user records; the others among them are rivals too.

@@ -56,22 +56,21 @@ std::optional<std::string> Receipts::verify(const std::string& userId, const Val
         return "the receipt is for another purchase";
 
     const std::string file = historyFile(_folder, userId);
-    Value history = parseJson(platform::readFile(file).valueOr("[]")).valueOr(Value::list());
+    Value history = parseJson(_disk.read(file).value_or("[]")).valueOr(Value::list());
     const std::string historyId = claim->historyPrefix + transactionId;
     const bool known = std::ranges::any_of(history.items(), [&](const Value& entry) {
         return entry["transactionId"] == Value(historyId);
     });
     if (!known) {
         history.push(Value::map({{"transactionId", historyId}, {"productId", productId}}));
-        if (const auto written = platform::writeFile(file, toJson(history)); !written)
-            return written.error();
+        _disk.write(file, toJson(history));
     }
     return std::nullopt;
 }
 
 Value Receipts::history(const std::string& userId) const {
     const Value kept =
-        parseJson(platform::readFile(historyFile(_folder, userId)).valueOr("[]")).valueOr(Value::list());
+        parseJson(_disk.read(historyFile(_folder, userId)).value_or("[]")).valueOr(Value::list());
     Value history = Value::list();
     for (const Value& entry : kept.items())
         history.push(Value::map({{"transactionId", entry["transactionId"]},

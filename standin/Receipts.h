@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Disk.h"
 #include "base/Value.h"
 
 #include <string>
@@ -16,8 +17,9 @@ namespace mirel::standin {
 class Receipts {
 public:
     /// `catalogue` is the store's catalogue, whose products name their rewards.
-    Receipts(std::string folder, std::string storePublicKey, std::string catalogue)
-        : _folder(std::move(folder)), _storePublicKey(std::move(storePublicKey)), _catalogue(std::move(catalogue)) {}
+    Receipts(Disk& disk, std::string folder, std::string storePublicKey, std::string catalogue)
+        : _disk(disk), _folder(std::move(folder)), _storePublicKey(std::move(storePublicKey)),
+          _catalogue(std::move(catalogue)) {}
 
     /// The reason for a refusal, or nothing.
     std::optional<std::string> verify(const std::string& userId, const Value& args);
@@ -27,6 +29,7 @@ public:
 private:
     Value rewardOf(const std::string& productId) const;
 
+    Disk& _disk;
     std::string _folder;
     std::string _storePublicKey;
     std::string _catalogue;

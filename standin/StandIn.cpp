@@ -84,13 +84,13 @@ public:
         : port(options.port),
           content(options.contentRoot),
           page([this](const std::string& authKey) { return playerOf(authKey); }),
-          _accounts(options.accountsFolder),
+          _accounts(_disk, options.accountsFolder),
           social(options.accountsFolder, _accounts),
           push(options.pushApplications),
-          offers(options.accountsFolder, options.offerWallApplications),
+          offers(_disk, options.accountsFolder, options.offerWallApplications),
           _scripts(options.accountsFolder, content, _accounts, [this] { return now(); }),
-          _game(options.accountsFolder, content,
-                Receipts(options.accountsFolder, options.storePublicKey,
+          _game(_disk, options.accountsFolder, content,
+                Receipts(_disk, options.accountsFolder, options.storePublicKey,
                          options.storeCatalogue.empty() ? options.contentRoot + "/../app/store-catalogue.json"
                                                         : options.storeCatalogue)) {
         _game.setPage(page);
@@ -150,6 +150,8 @@ public:
     HostPage page;
 
 private:
+    /// Before every service that keeps files on it, so that it writes what it holds once they are gone.
+    Disk _disk;
     Accounts _accounts;
 
 public:

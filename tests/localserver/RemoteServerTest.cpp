@@ -11,9 +11,10 @@ namespace {
 /// The commands that wait for the remote server.
 struct RemoteServerTest : LocalServerTest {
     void SetUp() override {
-        const auto account = standin::Accounts(tempDir() + "/accounts").generate();
-        playerId = account->userId;
-        authKey = account->authKey;
+        standin::Disk disk;
+        const auto account = standin::Accounts(disk, tempDir() + "/accounts").generate();
+        playerId = account.userId;
+        authKey = account.authKey;
         publish(37, {"a.json", "b.json"});
         ASSERT_TRUE(server.start());
 

@@ -252,5 +252,24 @@ TEST_F(StartUpTest, SnapshotsLeaveAtTheSyncInterval) {
     EXPECT_THAT(game.errors(), IsEmpty());
 }
 
+// The game server has a disk of its own, which the player's filling up does not touch.
+TEST_F(StartUpTest, TheServerKeepsASnapshotThatReachesItWhileThePlayersDiskIsFull) {
+    game.start(Milestone::PLAYER);
+    const std::string snapshot = game.options().dataDir + "/standin/snapshots/" + login().userId() + ".json";
+    game.call("player.place.get", json(R"({"placeId": "place1"})"));
+    game.standIn().takeRequests();
+    {
+        const FullDisk full;
+        EXPECT_EQ(game.call("sync.userdata").status, 0);
+        game.runFor(6s);
+        EXPECT_THAT(game.standIn().takeRequests(), Contains(HasSubstr("sync.player")));
+        game.takeErrors("An error occured running");
+        EXPECT_FALSE(game.isDesynced());
+        EXPECT_FALSE(platform::fileExists(snapshot));
+    }
+    game.quit();
+    EXPECT_THAT(game.errors(), IsEmpty());
+}
+
 } // namespace
 } // namespace mirel::shell

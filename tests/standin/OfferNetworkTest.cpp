@@ -7,7 +7,7 @@ namespace {
 
 class OfferNetworkTest : public GameTest {
 protected:
-    OfferNetworkTest() : network(tempDir(), {{"wall-app", "wall-secret"}}) {}
+    OfferNetworkTest() : network(disk, tempDir(), {{"wall-app", "wall-secret"}}) {}
 
     int report(const std::string& body, const std::string& credentials = "wall-app:wall-secret") {
         return network.complete("Basic " + platform::base64Encode(credentials), body, 1000);
@@ -20,6 +20,7 @@ protected:
         return gems;
     }
 
+    Disk disk;
     OfferNetwork network;
 };
 

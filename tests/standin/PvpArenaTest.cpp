@@ -37,7 +37,7 @@ TEST(PvpArenaRule, TheRivalPullsWithAFormOfHalfToOneAndAHalfAndTheStrongerWinsMo
 /// The page's arena on content that gives the player a raid strength of 12 and three contests.
 class PvpArenaTest : public GameTest {
 protected:
-    PvpArenaTest() : content(tempDir() + "/content"), arena(tempDir() + "/pvp", content) {
+    PvpArenaTest() : content(tempDir() + "/content"), arena(disk, tempDir() + "/pvp", content) {
         (void)platform::makeFolder(tempDir() + "/content");
         (void)platform::writeFile(tempDir() + "/content/manifest.json",
                                   R"({"version": "1", "patches": [], "files": {}})");
@@ -55,6 +55,7 @@ protected:
         return {};
     }
 
+    Disk disk;
     ContentNetwork content;
     PvpArena arena;
 };

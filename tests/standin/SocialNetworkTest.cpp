@@ -10,9 +10,9 @@ constexpr EpochMs A_DAY = 86'400'000;
 
 class SocialNetworkTest : public GameTest {
 protected:
-    SocialNetworkTest() : accounts(tempDir()), network(tempDir(), accounts) {
-        first = *accounts.generate();
-        second = *accounts.generate();
+    SocialNetworkTest() : accounts(disk, tempDir()), network(tempDir(), accounts) {
+        first = accounts.generate();
+        second = accounts.generate();
     }
 
     /// Opens a player's community session and answers its token.
@@ -35,6 +35,7 @@ protected:
         return found;
     }
 
+    Disk disk;
     Accounts accounts;
     SocialNetwork network;
     Accounts::Account first;
