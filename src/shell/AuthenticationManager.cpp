@@ -117,7 +117,7 @@ void AuthenticationManager::onUserGenerated(const Reply& reply) {
         return giveUp(GENERATE_USER, "the reply names no user");
     // Only now does an earlier login go: its secret is the key to the save.
     if (const auto stored = LocalStorage::write(STORAGE_KEY, login); !stored)
-        return giveUp(GENERATE_USER, stored.error());
+        return giveUpOnStorage(GENERATE_USER, stored.error());
 
     _userGenerated = true;
     VexlinContext::AUTHSECRET().set(login["secret"]);
@@ -140,7 +140,7 @@ void AuthenticationManager::onAuthToken(ICommandCall& call, const Reply& reply) 
     startTracking();
     const auto wipe = markLoginWithSave();
     if (!wipe)
-        return giveUp(GET_AUTH_TOKEN, wipe.error());
+        return giveUpOnStorage(GET_AUTH_TOKEN, wipe.error());
 
     auto& persistence = localserver::PersistenceManager::instance();
     const auto health = !*wipe && persistence.keepsSave() ? localserver::Sqlite::instance().examine()
@@ -185,6 +185,15 @@ void AuthenticationManager::giveUp(const std::string& action, const std::string&
     Log::error(fmt::format("Login failed at {}: {}", action, reason));
     services::InGameBITracking::trackError("login_failed", action, reason);
     loading::WebConnectionTester::instance().showLostConnectionPopup(CONNECTION_LOST);
+}
+
+void AuthenticationManager::giveUpOnStorage(const std::string& action, const std::string& reason) {
+    const std::string unwritable = localserver::Sqlite::unwritableReason();
+    if (unwritable.empty())
+        return giveUp(action, reason);
+    _inProgress = false;
+    Log::warn(fmt::format("Login stopped at {}: {}", action, reason));
+    create<ui::UnsavedProgressPopup>(unwritable, true);
 }
 
 void AuthenticationManager::startTracking() {

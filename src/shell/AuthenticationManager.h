@@ -44,6 +44,8 @@ private:
     void onAuthToken(ICommandCall& call, const Reply& reply);
     bool onLoginFailed(ICommandCall& call, const Reply& reply);
     void giveUp(const std::string& action, const std::string& reason);
+    /// The login could not be kept on the device: told as a folder that cannot be written, when it is one.
+    void giveUpOnStorage(const std::string& action, const std::string& reason);
     void startTracking();
     /// Whether the save is to be made anew: true when this login never had one.
     Result<bool> markLoginWithSave();

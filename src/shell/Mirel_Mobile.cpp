@@ -74,7 +74,7 @@ platform::Message Mirel_Mobile::unusableFolderMessage(const std::string& folder,
 
 bool Mirel_Mobile::hasUnsavedWork() {
     const auto& queue = localserver::CommandQueue::instance();
-    return !queue.isIdle() && !queue.isDesynced();
+    return !queue.isIdle() && !queue.isStopped();
 }
 
 void Mirel_Mobile::saveWhatIsLeft() {

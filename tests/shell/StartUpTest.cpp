@@ -225,6 +225,69 @@ TEST_F(StartUpTest, ASaveThatCannotBeWrittenIsToldOnceInPlayAndAtTheStart) {
     EXPECT_EQ(save(), before);
 }
 
+TEST_F(StartUpTest, ADiskThatFillsBeforeThePlayerIsLoadedKeepsTheStartsChangesUntilThereIsRoom) {
+    const auto favourite = [&] {
+        return game.call("player.client.get.string", json(R"({"contentKey": "FAVOURITE"})")).result;
+    };
+    // A new village, whose disk fills once the save has its tables, and then a returning one, whose disk fills
+    // at the login.
+    std::string id;
+    for (const auto& [value, milestone] : {std::pair{"plums", Milestone::CONTENT}, {"pears", Milestone::LOGIN}}) {
+        SCOPED_TRACE(value);
+        game.start(milestone);
+        {
+            const FullDisk full;
+            game.start();
+            const auto stored = game.call("player.client.store.string",
+                                          Value::map({{"contentKey", "FAVOURITE"}, {"value", value}}));
+            EXPECT_EQ(stored.status, 0);
+            EXPECT_TRUE(game.takeErrors("An error occured running SQL statement"));
+            play("expect window UnsavedProgressPopup \n tap ok_btn \n expect window none");
+            // Told once: the tries every ten seconds fail in silence.
+            game.runFor(11s);
+            EXPECT_TRUE(game.takeErrors("An error occured running SQL statement"));
+            play("expect window none");
+        }
+        game.quit();
+        game.start(Milestone::PLAYER);
+        EXPECT_EQ(favourite(), Value(value));
+        EXPECT_EQ(login().userId(), id.empty() ? id = login().userId() : id);
+        game.quit();
+    }
+    EXPECT_THAT(game.errors(), IsEmpty());
+}
+
+TEST_F(StartUpTest, ASaveThatCannotTakeItsTablesIsToldAsAFolderThatCannotBeWritten) {
+    game.start(Milestone::LOGIN);
+    {
+        const FullDisk full;
+        game.runFor(1s);
+        EXPECT_TRUE(game.takeErrors("An error occured running SQL statement"));
+        EXPECT_TRUE(game.takeErrors("Error occured running command sql.createSchema"));
+        // No command after it runs into the missing tables.
+        play("expect window UnsavedProgressPopup \n expect text ok_btn.STRING_btn_okay Quit \n tap ok_btn");
+    }
+    EXPECT_TRUE(platform::Application::instance().exitRequested());
+    EXPECT_FALSE(game.isDesynced());
+    EXPECT_THAT(game.errors(), IsEmpty());
+}
+
+TEST_F(StartUpTest, ALoginThatCannotBeKeptIsToldAsAFolderThatCannotBeWritten) {
+    // The server's answer is held back while the disk fills.
+    game.addFault("auth.getAuthToken", Fault::LATE);
+    const auto asked = [](const std::string& request) { return contains(request, "auth.getAuthToken"); };
+    ASSERT_TRUE(game.runUntil([&] { return std::ranges::any_of(game.standIn().takeRequests(), asked); }));
+    {
+        const FullDisk full;
+        game.clearFaults();
+        play("expect window UnsavedProgressPopup \n expect text ok_btn.STRING_btn_okay Quit \n tap ok_btn");
+    }
+    EXPECT_TRUE(platform::Application::instance().exitRequested());
+    EXPECT_FALSE(login().userLoggedIn());
+    EXPECT_FALSE(game.isDesynced());
+    EXPECT_THAT(game.errors(), IsEmpty());
+}
+
 TEST_F(StartUpTest, AnUncaughtErrorDesyncsAndTheNextSuspendExits) {
     game.start(Milestone::PLAYER);
     play("suspend \n resume");

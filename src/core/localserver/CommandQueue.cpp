@@ -29,7 +29,7 @@ std::string describe(const CommandCall& call) {
 } // namespace
 
 void CommandQueue::addCommand(std::shared_ptr<CommandCall> call) {
-    if (_desynced)
+    if (isStopped())
         return;
     _pending.push_back(std::move(call));
     _startTimer.reset();
@@ -50,7 +50,7 @@ void CommandQueue::checkResponseOrder(std::uint32_t commandId) {
 }
 
 void CommandQueue::startNext() {
-    if (_desynced || isBusy() || _pending.empty())
+    if (isStopped() || isBusy() || _pending.empty())
         return;
     _running = std::move(_pending.front());
     _pending.pop_front();

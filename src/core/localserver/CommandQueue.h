@@ -13,7 +13,7 @@ class CommandCall;
 /// alive until its reply has been handled.
 class CommandQueue : public Tracked, public Singleton<CommandQueue> {
 public:
-    /// Does nothing after a desync.
+    /// Does nothing once stopped.
     void addCommand(std::shared_ptr<CommandCall> call);
 
     /// The running command is done with: the next may start.
@@ -21,6 +21,9 @@ public:
 
     /// Stops for the rest of the run. The queue stays busy.
     void desynch() { _desynced = true; }
+    /// Stops for the rest of the run, with no desync: the game is ending, and what waits would find no save.
+    void stop() { _stopped = true; }
+    bool isStopped() const { return _stopped || _desynced; }
 
     bool isBusy() const { return _running != nullptr; }
     /// Nothing runs and nothing waits.
@@ -39,6 +42,7 @@ private:
     std::deque<std::shared_ptr<CommandCall>> _pending;
     std::shared_ptr<CommandCall> _running;
     bool _desynced = false;
+    bool _stopped = false;
     std::uint32_t _lastQueuedId = 0;
     std::uint32_t _lastRespondedId = 0;
     Quiesce _startTimer{this, &CommandQueue::startNext, 10ms};

@@ -25,8 +25,12 @@ ServerRecords parseRecords(const std::string& text) {
 } // namespace
 
 void CreateSchemaCommand::run() {
+    // The tables are no change of the journal's, which could keep it for later: without them nothing can be
+    // saved or read, so a save that cannot take them fails the command.
+    IDataStore& store = PersistenceManager::instance().dataStore();
     for (const std::string& statement : schemaStatements())
-        PersistenceManager::instance().dataStore().query(statement);
+        store.query(statement);
+    store.commit();
 }
 
 void PlayerContentGetCommand::run() {

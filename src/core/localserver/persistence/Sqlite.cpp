@@ -1,5 +1,6 @@
 #include "core/localserver/persistence/Sqlite.h"
 
+#include "core/localserver/CommandQueue.h"
 #include "core/localserver/service/log/LogService.h"
 #include "foundation/Log.h"
 #include "platform/Codecs.h"
@@ -8,6 +9,7 @@
 #include "platform/LocalStorage.h"
 #include "shell/CommandCallManager.h"
 #include "shell/Properties.h"
+#include "system/ui/ErrorPopup.h"
 
 #include <fmt/core.h>
 
@@ -66,15 +68,6 @@ Result<std::string> databaseKey() {
 /// Room for what a check of the save writes beside it: the index of its journal.
 constexpr std::size_t PROBE_BYTES = 64 * 1024;
 
-/// Empty when a file of some size can be written in the data folder, else why not.
-std::string unwritableReason() {
-    const std::string probe = platform::DataFolder::instance().path("mirel.db-probe");
-    const auto written =
-        platform::writeFile(probe, std::string(PROBE_BYTES, '\0'), platform::Durability::DISPOSABLE);
-    (void)platform::removePath(probe);
-    return written ? "" : written.error();
-}
-
 /// Whether a write failed for want of room on the disk, which leaves the file as it was and the connection usable.
 bool foundNoRoom(const std::string& reason) {
     return contains(reason, "database or disk is full") || contains(reason, "disk I/O error");
@@ -82,12 +75,29 @@ bool foundNoRoom(const std::string& reason) {
 
 bool reportSchemaFailure(const shell::Reply& reply) {
     const std::string reason = reply.messages.toText();
+    // The disk filled after the save was checked: as when the check itself cannot write, the player is told
+    // that the save cannot be opened, and the game ends with the save as it was. Without its tables no command
+    // that follows could read or write the save, so none runs.
+    if (const std::string unwritable = Sqlite::unwritableReason(); !unwritable.empty()) {
+        Log::warn("The save cannot be opened: " + unwritable);
+        CommandQueue::instance().stop();
+        create<ui::UnsavedProgressPopup>(unwritable, true);
+        return true;
+    }
     Log::error(
         fmt::format("Error occured creating the schema{}", reason.empty() ? "" : " reason: " + reason));
     return false;
 }
 
 } // namespace
+
+std::string Sqlite::unwritableReason() {
+    const std::string probe = platform::DataFolder::instance().path("mirel.db-probe");
+    const auto written =
+        platform::writeFile(probe, std::string(PROBE_BYTES, '\0'), platform::Durability::DISPOSABLE);
+    (void)platform::removePath(probe);
+    return written ? "" : written.error();
+}
 
 std::string Sqlite::databasePath() {
     return platform::DataFolder::instance().path("mirel.db");

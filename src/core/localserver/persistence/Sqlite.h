@@ -30,6 +30,8 @@ public:
     };
 
     static std::string databasePath();
+    /// Empty when a file of some size can be written in the data folder, else why not.
+    static std::string unwritableReason();
     static std::string copyPath();
 
     /// Reads the save through without changing it. A whole save, if it holds a game, becomes the last good copy.

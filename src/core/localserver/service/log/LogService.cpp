@@ -4,7 +4,6 @@
 #include "core/localserver/ServiceResult.h"
 #include "core/localserver/dao/DaoFactory.h"
 #include "core/localserver/persistence/PersistenceManager.h"
-#include "core/localserver/service/AbstractService.h"
 #include "foundation/Log.h"
 
 #include <fmt/core.h>
@@ -130,12 +129,6 @@ void LogService::flush(ServiceResult& result) {
         _unsaved.clear();
         _warning.reset();
     } catch (const DatabaseError& error) {
-        // Before the player is loaded nothing has been shown, and what a command wrote may lie outside the
-        // journal.
-        if (!AbstractService::isPlayerLoaded()) {
-            result.status(error.status, error.what());
-            return clearLog();
-        }
         result.delta = scalarDelta(_entries);
         keepUnsaved(error.what());
         _undoSteps.clear();

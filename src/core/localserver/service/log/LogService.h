@@ -34,9 +34,10 @@ struct LogObject {
 /// The journal of the running command. It ends in one of two ways: `flush` writes every change in one
 /// transaction, `clearLog` takes every change back.
 ///
-/// Once the player is loaded, a command whose changes cannot be written still succeeds: the models keep them,
+/// A command whose changes cannot be written still succeeds, at the start as in play: the models keep them,
 /// and so does the journal, which writes them ahead of everything else in each transaction that follows,
-/// until one commits. Until then the models hold more than the database.
+/// until one commits. Until then the models hold more than the database. What a command writes outside the
+/// journal (the schema) is not kept: the command writes it itself, and fails when it cannot.
 class LogService : public Tracked, public Singleton<LogService> {
 public:
     void logObject(std::string key, std::string attribute, Value value, LogObject::Mode mode);
@@ -60,8 +61,8 @@ public:
             onFailure({&owner, [&map, key, old = found->second] { map[key] = old; }});
     }
 
-    /// Commits the changes and fills the result's delta. When the database fails before the player is loaded,
-    /// the changes are taken back and the result becomes COMMAND_NO_RETRY; after, they are kept unsaved.
+    /// Commits the changes and fills the result's delta. When the database cannot take them, they are kept
+    /// unsaved.
     void flush(ServiceResult& result);
 
     void clearLog();
