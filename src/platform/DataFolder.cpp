@@ -74,6 +74,10 @@ std::string DataFolder::cachePath(std::string_view name) {
     return fmt::format("{}/cache/{}", path(), name);
 }
 
+Result<void> DataFolder::removeCaches() {
+    return removePath(path("cache"));
+}
+
 void DataFolder::unlock() {
     if (_lock >= 0)
         ::close(_lock);

@@ -33,6 +33,8 @@ public:
 
     /// A place for what can be fetched again. Backup tools that honour CACHEDIR.TAG skip it.
     std::string cachePath(std::string_view name);
+    /// Removes all that the caches hold, to give their room back.
+    Result<void> removeCaches();
 
 private:
     void unlock();

@@ -2,7 +2,9 @@
 
 #include "core/localserver/CommandQueue.h"
 #include "core/localserver/service/log/LogService.h"
+#include "foundation/Log.h"
 #include "platform/Application.h"
+#include "platform/DataFolder.h"
 #include "platform/Files.h"
 #include "platform/display/Stage.h"
 #include "platform/movie/MovieLibrary.h"
@@ -78,8 +80,21 @@ bool Mirel_Mobile::hasUnsavedWork() {
 }
 
 void Mirel_Mobile::saveWhatIsLeft() {
-    if (auto* journal = localserver::LogService::existing(); journal && !hasUnsavedWork())
-        journal->trySavingUnsaved();
+    auto* journal = localserver::LogService::existing();
+    if (!journal || hasUnsavedWork() || !journal->hasUnsaved())
+        return;
+    journal->trySavingUnsaved();
+    if (!journal->hasUnsaved())
+        return;
+    // The game is over, and nothing reads the caches again; what they hold can be fetched again at the next
+    // start, and the player's changes cannot.
+    if (const auto removed = platform::DataFolder::instance().removeCaches(); !removed)
+        Log::warn("The caches could not be removed to make room for the save: " + removed.error());
+    journal->trySavingUnsaved();
+    if (journal->hasUnsaved())
+        Log::warn("The game quits with changes that could not be saved");
+    else
+        Log::info("The caches made room for the changes that could not be saved");
 }
 
 void Mirel_Mobile::init() {

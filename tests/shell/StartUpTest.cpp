@@ -257,6 +257,31 @@ TEST_F(StartUpTest, ADiskThatFillsBeforeThePlayerIsLoadedKeepsTheStartsChangesUn
     EXPECT_THAT(game.errors(), IsEmpty());
 }
 
+TEST_F(StartUpTest, AQuitOnAFullDiskGivesUpTheCachesForTheSaveAndDamagesNothingSaved) {
+    const auto favourite = [&](const char* value) {
+        return game.call("player.client.store.string",
+                         Value::map({{"contentKey", "FAVOURITE"}, {"value", value}}));
+    };
+    game.start();
+    favourite("plums");
+    const std::string cache = game.options().dataDir + "/cache";
+    ASSERT_TRUE(platform::folderExists(cache + "/assets"));
+    {
+        const FullDisk full;
+        EXPECT_EQ(favourite("pears").status, 0);
+        EXPECT_TRUE(game.takeErrors("An error occured running SQL statement"));
+        play("expect window UnsavedProgressPopup \n tap ok_btn");
+        game.quit();
+        EXPECT_TRUE(game.takeErrors("An error occured running SQL statement"));
+    }
+    EXPECT_FALSE(platform::folderExists(cache));
+    game.start(Milestone::PLAYER);
+    EXPECT_EQ(game.call("player.client.get.string", json(R"({"contentKey": "FAVOURITE"})")).result,
+              Value("plums"));
+    game.quit();
+    EXPECT_THAT(game.errors(), IsEmpty());
+}
+
 TEST_F(StartUpTest, ASaveThatCannotTakeItsTablesIsToldAsAFolderThatCannotBeWritten) {
     game.start(Milestone::LOGIN);
     {
