@@ -201,12 +201,12 @@ int main(int argc, char** argv) {
 
     const auto exitCode = playGuarded(options);
     if (!exitCode) {
-        fmt::print(stderr, "mirel: {}\n", exitCode.error());
-        // The player may have started the game from a menu, and never see the console.
         const std::string& unusable = platform::DataFolder::instance().unusableReason();
-        (void)platform::Window::instance().showMessage(
-            unusable.empty() ? platform::Message{exitCode.error()}
-                             : Mirel_Mobile::unusableFolderMessage(options.dataDir, unusable));
+        const auto message = unusable.empty() ? platform::Message{exitCode.error()}
+                                              : Mirel_Mobile::unusableFolderMessage(options.dataDir, unusable);
+        fmt::print(stderr, "mirel: {}\n", message.text);
+        // The player may have started the game from a menu, and never see the console.
+        (void)platform::Window::instance().showMessage(message);
     }
     Instances::clear();
     return exitCode ? *exitCode : EXIT_FAILURE;

@@ -1,3 +1,4 @@
+#include "drive/Session.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
 #include "support/GameTest.h"
@@ -11,6 +12,7 @@ namespace mirel::platform {
 namespace {
 
 using SingleCopyTest = GameTest;
+using testing::AllOf;
 using testing::HasSubstr;
 
 struct CopyOutcome {
@@ -65,9 +67,19 @@ TEST_F(SingleCopyTest, AFileWhereTheDataFolderShouldBeIsToldAndKept) {
     const std::string notFolder = tempDir() + "/mirel";
     ASSERT_TRUE(writeFile(notFolder, "not a folder"));
 
+    // The game and the driver say what is wrong and where, in the words of the game's dialog.
+    const std::string told = fmt::format("its folder {} (", notFolder);
     const CopyOutcome start = runGame(notFolder);
     EXPECT_EQ(start.exitCode, EXIT_FAILURE);
-    EXPECT_THAT(start.output, HasSubstr("cannot use the data folder " + notFolder + ": "));
+    EXPECT_THAT(start.output, HasSubstr(told));
+    drive::Options options;
+    options.dataDir = notFolder;
+    try {
+        drive::Session session(options);
+        ADD_FAILURE() << "the driver played on a file";
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(), AllOf(HasSubstr(told), HasSubstr("start the game again")));
+    }
     EXPECT_EQ(*readFile(notFolder), "not a folder");
 }
 

@@ -72,6 +72,17 @@ void provideStoreKey(const std::string& dataFolder) {
         Log::warn("cannot keep the store's key for the next runs: " + kept.error());
 }
 
+/// Opens the data folder as the game does, and tells of one that cannot be used as the game does: what is
+/// wrong, where, and what to do.
+void openDataFolder(const std::string& folder) {
+    auto& data = platform::DataFolder::instance();
+    if (const auto opened = data.open(folder); !opened) {
+        const std::string& reason = data.unusableReason();
+        throw std::runtime_error(reason.empty() ? opened.error()
+                                                : shell::Mirel_Mobile::unusableFolderMessage(folder, reason).text);
+    }
+}
+
 } // namespace
 
 Session::Session(Options options) : _options(std::move(options)) {
@@ -79,7 +90,7 @@ Session::Session(Options options) : _options(std::move(options)) {
         _temporaryData = std::make_unique<platform::TemporaryFolder>();
         _options.dataDir = _temporaryData->path();
     }
-    orThrow(platform::makeFolder(_options.dataDir));
+    openDataFolder(_options.dataDir);
     provideStoreKey(_options.dataDir);
     auto settings = standin::installationSettings(_options.dataDir);
     orThrow(settings ? Result<void>() : settings.failure());
@@ -152,8 +163,7 @@ void Session::launch() {
     platform::Random::seed(_options.seed);
     platform::Device::instance().language = _options.language;
     platform::Application::instance().setFolder(APPLICATION_FOLDER);
-    orThrow(platform::makeFolder(playerFolder()));
-    orThrow(platform::DataFolder::instance().open(playerFolder()));
+    openDataFolder(playerFolder());
 
     auto& window = platform::Window::instance();
     if (_options.window)
