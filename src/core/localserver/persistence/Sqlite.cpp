@@ -96,7 +96,12 @@ std::string Sqlite::unwritableReason() {
     const auto written =
         platform::writeFile(probe, std::string(PROBE_BYTES, '\0'), platform::Durability::DISPOSABLE);
     (void)platform::removePath(probe);
-    return written ? "" : written.error();
+    if (written)
+        return "";
+    // The system's own words, without the name of the probe, which the player never made.
+    const std::string& error = written.error();
+    const auto words = error.rfind(": ");
+    return words == std::string::npos ? error : error.substr(words + 2);
 }
 
 std::string Sqlite::databasePath() {

@@ -30,7 +30,7 @@ public:
     };
 
     static std::string databasePath();
-    /// Empty when a file of some size can be written in the data folder, else why not.
+    /// Empty when a file of some size can be written in the data folder, else why not, in the system's words.
     static std::string unwritableReason();
     static std::string copyPath();
 
