@@ -37,8 +37,10 @@ void FrameLoop::step(bool render) {
     run(Phase::Poll);
     run(Phase::EnterFrame);
     run(Phase::ExitFrame);
-    if (render)
+    if (render) {
         run(Phase::Render);
+        _lastDrawnFrame = _frame;
+    }
     releaseNow();
 }
 

@@ -55,6 +55,8 @@ public:
 
     /// The number of frames begun so far.
     std::uint64_t frame() const { return _frame; }
+    /// The last frame that was drawn, or 0: a frame run to catch up is not.
+    std::uint64_t lastDrawnFrame() const { return _lastDrawnFrame; }
     /// The processor time that this thread has spent on the frame under way.
     std::chrono::nanoseconds frameProcessorTime() const;
 
@@ -84,6 +86,7 @@ private:
     std::vector<Callback<>> _nextFrame;
     Callback<void(const std::string&)> _uncaughtErrorHandler;
     std::uint64_t _frame = 0;
+    std::uint64_t _lastDrawnFrame = 0;
     /// This thread's processor time when the frame under way began.
     std::chrono::nanoseconds _frameBegan{};
     /// The uptime of the last frame that `runDue` ran, in whole frames from its start.

@@ -73,6 +73,9 @@ TEST_F(Timing, AFrameRateOfTwentyStillPlaysSixtyFramesASecondAndDrawsTwenty) {
     auto& frames = platform::FrameLoop::instance();
     int drawn = 0;
     frames.add(platform::Phase::Render, {this, [&] { ++drawn; }});
+    std::vector<std::uint64_t> lastDrawnAtStart;
+    frames.add(platform::Phase::EnterFrame,
+               {this, [&] { lastDrawnAtStart.push_back(frames.lastDrawnFrame()); }});
     Clock::addEnterFrameCallBack({this, &Timing::everyFrame});
     auto tween = std::make_unique<Mutator>();
     tween->setup({this, &Timing::position}, Mutator::LINEAR, 100, 10s, false, {this, [&] { tween.reset(); }});
@@ -87,10 +90,15 @@ TEST_F(Timing, AFrameRateOfTwentyStillPlaysSixtyFramesASecondAndDrawsTwenty) {
     for (const auto& [jump, expectedFrames, expectedDrawn] : cases) {
         heard.clear();
         drawn = 0;
+        lastDrawnAtStart.clear();
+        const auto drawnBefore = frames.lastDrawnFrame();
         platform::Time::advance(jump);
         EXPECT_EQ(frames.runDue(), expectedFrames) << jump.count();
         EXPECT_EQ(int(heard.size()), expectedFrames) << jump.count();
         EXPECT_EQ(drawn, expectedDrawn) << jump.count();
+        // Of the frames that ran to catch up, only the last was drawn.
+        EXPECT_EQ(std::ranges::count(lastDrawnAtStart, drawnBefore), expectedFrames) << jump.count();
+        EXPECT_EQ(frames.lastDrawnFrame(), expectedDrawn ? frames.frame() : drawnBefore) << jump.count();
     }
 
     // Ten seconds at twenty draws a second: the whole animation, and six hundred frames.

@@ -138,10 +138,7 @@ void WorldLoader::enterFirstPlace() {
 }
 
 void WorldLoader::onFirstWorldLoaded() {
-    // This frame is the first of play; the next begins once it has been drawn.
-    platform::FrameLoop::instance().nextFrame({this, [] {
-        Log::info(fmt::format("Playing, {} ms after the start", platform::Time::uptimeMs()));
-    }});
+    announcePlayOnceShown(platform::FrameLoop::instance().frame());
     auto& movies = shell::FrontController::instance().getCutsceneQueue();
     if (movies.empty())
         return showInterstitialToReturningPlayer();
@@ -149,6 +146,18 @@ void WorldLoader::onFirstWorldLoaded() {
     const auto movie = std::move(movies.back());
     movies.pop_back();
     CutsceneModule::instance().cutsceneManager().playMovie(movie, {this, showInterstitialToReturningPlayer});
+}
+
+void WorldLoader::announcePlayOnceShown(std::uint64_t firstFrame) {
+    // The first frame of play is drawn before the next begins, unless it ran to catch up after a long frame,
+    // undrawn; then play shows with the next frame that is drawn.
+    auto& frames = platform::FrameLoop::instance();
+    frames.nextFrame({this, [this, &frames, firstFrame] {
+                          if (frames.lastDrawnFrame() < firstFrame)
+                              return announcePlayOnceShown(firstFrame);
+                          Log::info(
+                              fmt::format("Playing, {} ms after the start", platform::Time::uptimeMs()));
+                      }});
 }
 
 void WorldLoader::visitPlace(const std::string& placeId) {

@@ -31,6 +31,8 @@ private:
     void onPlayerLoaded();
     void enterFirstPlace();
     void onFirstWorldLoaded();
+    /// Logs that play has begun once a frame has shown it.
+    void announcePlayOnceShown(std::uint64_t firstFrame);
 
     void requestPlace(const std::string& placeId);
     void logTravel(const std::string& placeId);
