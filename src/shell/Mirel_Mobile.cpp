@@ -6,7 +6,9 @@
 #include "platform/Application.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
+#include "platform/Window.h"
 #include "platform/display/Stage.h"
+#include "platform/gpu/Renderer.h"
 #include "platform/movie/MovieLibrary.h"
 #include "shell/AuthenticationManager.h"
 #include "shell/NativeShell.h"
@@ -22,6 +24,8 @@ using platform::Application;
 namespace {
 
 constexpr Millis SHELL_SETTLING_TIME = 300ms;
+/// When, within that wait, the GPU learns its first-time work: after the first picture has been shown.
+constexpr Millis GPU_WARMING_TIME = 40ms;
 
 /// The movies that ship with the application hold what must show before any content has loaded.
 Result<void> loadBuiltInMovies(const std::string& folder) {
@@ -106,6 +110,14 @@ void Mirel_Mobile::init() {
     else
         _shell = create<DesktopShell>();
     _shell->init();
+    // The main thread has nothing else to do while the shell settles: the title screen's largest picture
+    // is painted on a thread of its own meanwhile.
+    Clock::schedule({this,
+                     [] {
+                         if (auto& window = platform::Window::instance(); window.isOpen())
+                             window.renderer().warmUp();
+                     }},
+                    GPU_WARMING_TIME);
     Clock::schedule({this, [this] { uiLayer::init(); }}, SHELL_SETTLING_TIME);
 }
 
