@@ -124,6 +124,14 @@ bool UIHelper::checkForFrameLabel(const MovieClip& clip, std::string_view label)
     return clip.hasLabel(label);
 }
 
+void UIHelper::setTakesTaps(DisplayObject& object, bool on) {
+    object.setMouseEnabled(on);
+    auto* container = dynamic_cast<DisplayObjectContainer*>(&object);
+    const auto* sprite = dynamic_cast<const Sprite*>(&object);
+    if (container && (!sprite || !sprite->buttonMode()))
+        container->setMouseChildren(on);
+}
+
 void UIHelper::enableButton(MovieClip* button, const Listener& handler) {
     if (!button)
         return;

@@ -3,6 +3,7 @@
 #include "foundation/Utilities.h"
 #include "game/module/social/util/SocialFilterController.h"
 #include "hud/Shortcuts.h"
+#include "hud/UIHelper.h"
 #include "platform/display/DisplayEvents.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Stage.h"
@@ -54,9 +55,7 @@ std::string BaseSocialWindowPage::LOCALIZE(std::string_view stringId) {
 void BaseSocialWindowPage::setButtonEnabled(DisplayObject* button, bool enabled) {
     if (!button)
         return;
-    button->setMouseEnabled(enabled);
-    if (auto* container = dynamic_cast<DisplayObjectContainer*>(button))
-        container->setMouseChildren(enabled);
+    hud::UIHelper::setTakesTaps(*button, enabled);
     button->setAlpha(enabled ? 1 : DIMMED_ALPHA);
 }
 

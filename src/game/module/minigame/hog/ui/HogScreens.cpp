@@ -175,17 +175,9 @@ void HogTopBar::enableCloseButton() {
 void HogTopBar::setInteractive(bool on) {
     if (!_clip)
         return;
-    for (const char* name : {"hint_btn", "close_btn", "settingsButtons_mc"}) {
-        auto* child = _clip->find<DisplayObjectContainer>(name);
-        if (!child)
-            continue;
-        child->setMouseEnabled(on);
-        // A button takes its taps itself. Opened to the pointer, its face would take them, and the face is
-        // swapped for the pressed one as the press begins, which loses the tap.
-        const auto* sprite = dynamic_cast<const display::Sprite*>(child);
-        if (!sprite || !sprite->buttonMode())
-            child->setMouseChildren(on);
-    }
+    for (const char* name : {"hint_btn", "close_btn", "settingsButtons_mc"})
+        if (auto* child = _clip->find(name))
+            hud::UIHelper::setTakesTaps(*child, on);
 }
 
 bool HogTopBar::useHint() {
