@@ -54,12 +54,15 @@ Result<std::string> decompress(std::string_view bytes, int window, std::size_t l
     stream.next_in = unsignedData(bytes);
     stream.avail_in = bytes.size();
 
+    // A caller that knows the size gives it as the limit: one byte more then shows whether there was more, and
+    // a small result (most masks are a few kilobytes) is not cleared and copied at the size of a whole chunk.
     std::string plain;
     int status = Z_OK;
     while (status == Z_OK) {
-        plain.resize(stream.total_out + CHUNK);
+        const std::size_t room = stream.total_out == 0 && limit < CHUNK ? limit + 1 : CHUNK;
+        plain.resize(stream.total_out + room);
         stream.next_out = writable(plain) + stream.total_out;
-        stream.avail_out = CHUNK;
+        stream.avail_out = room;
         status = inflate(&stream, Z_NO_FLUSH);
         if (stream.total_out > limit)
             return Failure{TOO_LARGE};
@@ -68,7 +71,8 @@ Result<std::string> decompress(std::string_view bytes, int window, std::size_t l
         return Failure{stream.msg ? stream.msg : "the compressed data is cut off"};
     plain.resize(stream.total_out);
     // Many small masks are kept for the whole run, each with room for a whole chunk otherwise.
-    plain.shrink_to_fit();
+    if (plain.capacity() - plain.size() > CHUNK / 16)
+        plain.shrink_to_fit();
     return plain;
 }
 

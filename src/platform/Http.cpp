@@ -19,6 +19,8 @@ constexpr long CONNECT_SECONDS = 20;
 constexpr long STALL_SECONDS = 60;
 constexpr long MAX_REDIRECTS = 5;
 constexpr long RECEIVE_BUFFER_BYTES = 256 * 1024;
+/// The most room taken at once for a body whose length the server gave, which a server could give falsely.
+constexpr std::size_t MAX_RESERVED_BYTES = 16 << 20;
 
 Result<std::string> readLocal(std::string_view url) {
     if (url.starts_with(FILE_SCHEME))
@@ -146,6 +148,9 @@ std::size_t HttpTransfer::State::onBody(char* data, std::size_t, std::size_t siz
     auto& self = *static_cast<State*>(state);
     if (self.loaded + size > MAX_DECODED_BYTES)
         return 0;
+    // Content patches and sheets come in many pieces: growing the body piece by piece copied it again and again.
+    if (self.response.body.empty() && self.total > size)
+        self.response.body.reserve(std::min(self.total, MAX_RESERVED_BYTES));
     self.response.body.append(data, size);
     self.loaded += size;
     return size;

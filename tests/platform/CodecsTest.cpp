@@ -29,10 +29,18 @@ TEST(Codecs, AgreeWithPublishedVectors) {
 }
 
 TEST(Codecs, UnpackUpToTheLimitAndNoFurther) {
+    // Sizes under one chunk of the output, one chunk exactly, and several.
+    for (const std::size_t size : {1, 3000, 65'536, 200'000}) {
+        const std::string text(size, 'x');
+        EXPECT_EQ(*gunzip(gzip(text), size), text);
+        EXPECT_EQ(*zlibInflate(zlibDeflate(text), size), text);
+        EXPECT_EQ(*zlibInflate(zlibDeflate(text)), text);
+        EXPECT_FALSE(gunzip(gzip(text), size - 1)) << size;
+        EXPECT_FALSE(zlibInflate(zlibDeflate(text), size - 1)) << size;
+    }
+    EXPECT_EQ(*zlibInflate(zlibDeflate(""), 0), "");
+
     const std::string plain(200'000, 'x');
-    EXPECT_EQ(*gunzip(gzip(plain), plain.size()), plain);
-    EXPECT_EQ(*zlibInflate(zlibDeflate(plain)), plain);
-    EXPECT_FALSE(gunzip(gzip(plain), plain.size() - 1));
 
     const auto archive = zip({{"a/one.txt", plain}, {"two.txt", plain}});
     const auto entries = *unzip(archive);
