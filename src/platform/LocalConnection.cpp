@@ -14,6 +14,9 @@ namespace {
 
 constexpr std::size_t MAX_OPEN_CALLS = 64;
 constexpr std::size_t MAX_CALL_BYTES = 64 << 20;
+/// New callers are let in every fourth frame: asking the system for one in every frame was a fiftieth of the
+/// processor time of a long play, and a tool does not notice the wait.
+constexpr int FRAMES_BETWEEN_ACCEPTS = 3;
 
 struct ChosenDomain : Singleton<ChosenDomain> {
     std::string name;
@@ -137,7 +140,10 @@ void LocalConnection::acceptCallers() {
 
 void LocalConnection::poll() {
     flush();
-    acceptCallers();
+    if (_framesUntilAccept-- == 0) {
+        _framesUntilAccept = FRAMES_BETWEEN_ACCEPTS;
+        acceptCallers();
+    }
 
     Strings calls;
     _incoming.remove_if([&calls](Transfer& call) {

@@ -11,7 +11,8 @@ namespace mirel::platform {
 /// Calls between programs that one user runs on one machine. Both ends refuse any other user.
 ///
 /// An endpoint is the abstract Unix socket "DOMAIN.UID/NAME". A call is one connection that carries the
-/// method's name, a line feed and the argument. Calls arrive as a frame begins, and nothing ever waits.
+/// method's name, a line feed and the argument. Calls arrive as a frame begins, a new caller is let in every
+/// fourth frame, and nothing ever waits.
 class LocalConnection : public Tracked {
 public:
     using Receiver = Callback<void(const std::string& method, const std::string& argument)>;
@@ -42,6 +43,7 @@ private:
     Receiver _receiver;
     std::list<Transfer> _incoming;
     std::list<Transfer> _outgoing;
+    int _framesUntilAccept = 0;
 };
 
 } // namespace mirel::platform
