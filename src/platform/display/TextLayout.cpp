@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace mirel::display {
 namespace {
@@ -71,7 +72,73 @@ Font fontOf(const TextFormat& format) {
     return font;
 }
 
-void setText(PangoLayout* layout, const RichText& text) {
+/// The start of a path, up to the separator after its first name, kept on one line: a path may break after
+/// each of its separators, as a reader expects, but its first "/", or that of "~/" or "../", would stand alone
+/// at a line's end. A start wider than a line keeps only its separators with the name's first letter, and its
+/// last letter with the separator after it, and the name breaks inside as any long word does. (Keeping that
+/// little of every start would split the text library's item after the letter, and it would then rather break
+/// a line inside a name that fits than before the path.)
+struct PathStart {
+    std::size_t start;
+    std::size_t firstLetterEnd;
+    std::size_t lastLetter;
+    std::size_t end;
+    bool shortened = false;
+};
+
+std::vector<PathStart> pathStartsOf(std::string_view text) {
+    std::vector<PathStart> starts;
+    std::size_t wordStart = 0;
+    std::size_t lastLetter = 0;
+    bool named = false;
+    std::optional<PathStart> open;
+    for (const char* character = text.data(); character < text.data() + text.size();
+         character = g_utf8_next_char(character)) {
+        const gunichar letter = g_utf8_get_char(character);
+        const auto offset = std::size_t(character - text.data());
+        const auto next = std::size_t(g_utf8_next_char(character) - text.data());
+        if (g_unichar_isspace(letter)) {
+            if (open && named)
+                starts.push_back({open->start, open->firstLetterEnd, offset, offset});
+            open.reset();
+            wordStart = next;
+            named = false;
+        } else if (g_unichar_isalnum(letter)) {
+            if (open && !named)
+                open->firstLetterEnd = next;
+            lastLetter = offset;
+            named = true;
+        } else if (letter == '/' && !named) {
+            open = open.value_or(PathStart{wordStart, next, next, next});
+        } else if (letter == '/' && open) {
+            starts.push_back({open->start, open->firstLetterEnd, lastLetter, next});
+            open.reset();
+        }
+    }
+    if (open && named)
+        starts.push_back({open->start, open->firstLetterEnd, text.size(), text.size()});
+    return starts;
+}
+
+/// Marks shortened each start that a line holds which runs out of the layout's width. Answers whether any was.
+bool shortenOverflowing(PangoLayout* layout, std::vector<PathStart>& starts) {
+    bool shortened = false;
+    for (GSList* item = pango_layout_get_lines_readonly(layout); item; item = item->next) {
+        auto* line = static_cast<PangoLayoutLine*>(item->data);
+        PangoRectangle extents;
+        pango_layout_line_get_extents(line, nullptr, &extents);
+        if (extents.width <= pango_layout_get_width(layout))
+            continue;
+        for (PathStart& start : starts) {
+            const auto first = std::size_t(line->start_index);
+            if (!start.shortened && start.start >= first && start.start < first + std::size_t(line->length))
+                start.shortened = shortened = true;
+        }
+    }
+    return shortened;
+}
+
+void setText(PangoLayout* layout, const RichText& text, const std::vector<PathStart>& pathStarts) {
     PangoAttrList* attributes = pango_attr_list_new();
     unsigned start = 0;
     for (const auto& [characters, format] : text.runs) {
@@ -92,6 +159,21 @@ void setText(PangoLayout* layout, const RichText& text) {
             add(pango_attr_letter_spacing_new(
                 toInt(std::clamp(*format.letterSpacing, -100.0, 100.0) * PANGO_SCALE)));
         start += unsigned(characters.size());
+    }
+    const auto keepWhole = [&](std::size_t from, std::size_t to) {
+        PangoAttribute* attribute = pango_attr_allow_breaks_new(false);
+        attribute->start_index = unsigned(from);
+        attribute->end_index = unsigned(to);
+        pango_attr_list_insert(attributes, attribute);
+    };
+    for (const PathStart& pathStart : pathStarts) {
+        if (!pathStart.shortened || pathStart.lastLetter < pathStart.firstLetterEnd) {
+            keepWhole(pathStart.start, pathStart.end);
+            continue;
+        }
+        keepWhole(pathStart.start, pathStart.firstLetterEnd);
+        if (pathStart.lastLetter < pathStart.end)
+            keepWhole(pathStart.lastLetter, pathStart.end);
     }
     pango_layout_set_text(layout, text.plain().c_str(), -1);
     pango_layout_set_attributes(layout, attributes);
@@ -159,9 +241,12 @@ void TextLayout::addParagraph(const RichText& paragraph, const TextFormat& forma
     pango_layout_set_font_description(layout, fontOf(format).get());
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     pango_layout_set_width(layout, wrap ? toInt(std::clamp(width, 1.0, MAX_WRAP_WIDTH) * PANGO_SCALE) : -1);
-    setText(layout, paragraph);
-
     const std::string text = paragraph.plain();
+    std::vector<PathStart> pathStarts = wrap ? pathStartsOf(text) : std::vector<PathStart>{};
+    setText(layout, paragraph, pathStarts);
+    if (!pathStarts.empty() && shortenOverflowing(layout, pathStarts))
+        setText(layout, paragraph, pathStarts);
+
     const double alignment = double(*format.align) / 2;
     for (GSList* item = pango_layout_get_lines_readonly(layout); item; item = item->next) {
         auto* glyphs = static_cast<PangoLayoutLine*>(item->data);

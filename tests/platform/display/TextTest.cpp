@@ -2,6 +2,9 @@
 
 #include "platform/display/TextLayout.h"
 
+#include <algorithm>
+#include <cctype>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -66,6 +69,42 @@ TEST_F(TextTest, MeasuresWrapsAndAlignsAtOnce) {
     EXPECT_EQ(_field.width(), _field.textWidth() + 4);
     EXPECT_EQ(_field.getBounds(nullptr).right(), 200);
     EXPECT_EQ(_field.scaleX(), 1);
+}
+
+TEST_F(TextTest, APathBreaksAfterItsSeparatorsButNeverAfterOneThatBeginsIt) {
+    _field.setWordWrap(true);
+    _field.setFontSize(16);
+    const char* texts[] = {
+        "The game cannot write to its folder /home/wilhelmina/.local/share/mirel (read-only).",
+        "It keeps ~/games/mirel/saves/village and ../../common/mirel/cache for now.",
+    };
+    bool brokeInAPath = false;
+    for (const char* text : texts) {
+        for (double width = 70; width <= 400; width += 10) {
+            _field.setWidth(width);
+            _field.setText(text);
+            for (int i = 0; i < _field.numLines(); ++i) {
+                const std::string line = _field.getLineText(i);
+                const std::string lastWord = line.substr(line.find_last_of(' ') + 1);
+                if (!lastWord.ends_with('/'))
+                    continue;
+                // A separator at a line's end stands after a name of the path, never alone or after "~" or "..".
+                EXPECT_TRUE(std::ranges::any_of(lastWord, [](char c) { return std::isalnum(c); }))
+                    << width << " px: \"" << line << '"';
+                brokeInAPath = true;
+            }
+        }
+    }
+    EXPECT_TRUE(brokeInAPath);
+    // A first name wider than the line breaks inside, as any word does, rather than running out of the box.
+    _field.setWidth(150);
+    _field.setText("its folder /wilhelminafeatherstonehaughbramblewood/mirel");
+    EXPECT_LE(_field.textWidth(), 150);
+
+    // Nothing else breaks otherwise: a slash between words or numbers, and one that stands by itself.
+    _field.setWidth(120);
+    _field.setText("bread and/or pies 3 / 10");
+    EXPECT_EQ(_field.getLineText(0), "bread and/");
 }
 
 TEST_F(TextTest, TheUserEditsWithinTheLimits) {
