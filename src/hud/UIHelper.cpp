@@ -128,7 +128,8 @@ void UIHelper::setTakesTaps(DisplayObject& object, bool on) {
     object.setMouseEnabled(on);
     auto* container = dynamic_cast<DisplayObjectContainer*>(&object);
     const auto* sprite = dynamic_cast<const Sprite*>(&object);
-    if (container && (!sprite || !sprite->buttonMode()))
+    // Children left open would still take taps for a button that takes none, and pass them up to it.
+    if (container && (!on || !sprite || !sprite->buttonMode()))
         container->setMouseChildren(on);
 }
 

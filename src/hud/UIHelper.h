@@ -47,8 +47,9 @@ void setupIcon(display::MovieClip& clip, std::string_view uid);
 
 bool checkForFrameLabel(const display::MovieClip& clip, std::string_view label);
 
-/// Lets the object take taps, or not. A button keeps its children closed to the pointer: open, a press would land
-/// on its face, which the button swaps for the pressed one as the press begins, and the tap would be lost.
+/// Lets the object take taps, or not; one that takes none takes none through its children either. A button keeps
+/// its children closed to the pointer: open, a press would land on its face, which the button swaps for the
+/// pressed one as the press begins, and the tap would be lost.
 void setTakesTaps(display::DisplayObject& object, bool on);
 
 /// Shows the button. It gets the handler unless it has a click listener already.

@@ -83,5 +83,36 @@ TEST_F(Helpers, TheCounterForeseesTheKey) {
     }
 }
 
+TEST_F(Helpers, WhatTakesNoTapsTakesNoneThroughItsChildren) {
+    auto& stage = Stage::instance();
+    const auto box = [](DisplayObjectContainer& parent) -> Sprite& {
+        auto& sprite = parent.addNew<Sprite>();
+        sprite.graphics().beginFill(0).drawRect(0, 0, 50, 50).endFill();
+        return sprite;
+    };
+    // A button as the skins make it, whose children are left open, and a panel that holds a button.
+    auto& button = box(stage);
+    button.setButtonMode(true);
+    box(button);
+    auto& panel = stage.addNew<Sprite>();
+    panel.setX(100);
+    auto& inner = box(panel);
+    inner.setButtonMode(true);
+    int clicks = 0;
+    for (Sprite* clicked : {&button, &inner})
+        clicked->addEventListener(MouseEvent::CLICK, this, [&] { ++clicks; });
+
+    for (const bool on : {false, true, false}) {
+        UIHelper::setTakesTaps(button, on);
+        UIHelper::setTakesTaps(panel, on);
+        clicks = 0;
+        stage.tap({25, 25});
+        stage.tap({125, 25});
+        EXPECT_EQ(clicks, on ? 2 : 0) << on;
+        // A button's press lands on the button, never on a face that it swaps.
+        EXPECT_EQ(stage.targetAt({25, 25}), on ? &button : nullptr) << on;
+    }
+}
+
 } // namespace
 } // namespace mirel::hud
