@@ -50,7 +50,18 @@ Registration checkersOwn(const char* name) {
     return reinterpret_cast<Registration>(dlsym(RTLD_NEXT, name));
 }
 
-/// How many of each unit's globals are guarded, by the unit's list; the list itself is not read again at exit.
+/// Whether the list reads as the compiler's layout of the descriptions. Under a compiler that changed it, the
+/// lists are left whole, as the checker has them by itself, rather than misread.
+bool readsAsDescriptions(const CheckedGlobal* globals, std::size_t count) {
+    for (std::size_t index = 0; index < count; ++index)
+        if (!globals[index].begin || !globals[index].name ||
+            globals[index].size > globals[index].sizeWithRedZone)
+            return false;
+    return true;
+}
+
+/// How many of each unit's globals are guarded, by the unit's list. The list is not read again at exit, when
+/// it may lie in the red zone of a global that is still guarded.
 class GuardedCounts {
 public:
     void note(const CheckedGlobal* globals, std::size_t count) {
@@ -82,7 +93,9 @@ private:
         std::size_t count;
     };
 
-    static std::size_t slotOf(const CheckedGlobal* globals) { return reinterpret_cast<std::uintptr_t>(globals) / 64; }
+    static std::size_t slotOf(const CheckedGlobal* globals) {
+        return reinterpret_cast<std::uintptr_t>(globals) / 64;
+    }
 
     Slot _slots[SLOTS] = {};
 };
@@ -95,6 +108,8 @@ GuardedCounts guardedCounts;
 /// A unit's globals as it starts: ours go first, and only they are guarded.
 extern "C" void __asan_register_globals(CheckedGlobal* globals, std::size_t count) {
     static const Registration registration = checkersOwn("__asan_register_globals");
+    if (!readsAsDescriptions(globals, count))
+        return registration(globals, count);
     std::size_t ours = 0;
     for (std::size_t index = 0; index < count; ++index) {
         if (!describesAnUndefinedBehaviourCheck(globals[index]))
