@@ -2,7 +2,6 @@
 
 #include "Accounts.h"
 #include "ContentNetwork.h"
-#include "platform/Files.h"
 
 #include <fmt/format.h>
 
@@ -56,7 +55,7 @@ PageScripts::Player& PageScripts::playerOf(const std::string& viewer) {
         return known->second;
     Player& player = _players[viewer];
     const auto path = fmt::format("{}/page/{}.json", _folder, percentEncode(viewer));
-    const Value kept = parseJson(platform::readFile(path).valueOr({})).valueOr({});
+    const Value kept = parseJson(_disk.read(path).value_or("")).valueOr({});
     for (const auto& [uid, end] : kept["sales"].members())
         player.sales[uid] = end.toNumber();
     for (const auto& step : kept["awarded"].items())
@@ -71,10 +70,8 @@ void PageScripts::keep(const std::string& viewer, const Player& player) const {
     Value awarded = Value::list();
     for (const auto& step : player.awarded)
         awarded.push(step);
-    if (!platform::folderExists(_folder + "/page"))
-        (void)platform::makeFolder(_folder + "/page");
-    (void)platform::writeFile(fmt::format("{}/page/{}.json", _folder, percentEncode(viewer)),
-                              toJson(Value::map({{"sales", sales}, {"awarded", awarded}})));
+    _disk.write(fmt::format("{}/page/{}.json", _folder, percentEncode(viewer)),
+                toJson(Value::map({{"sales", sales}, {"awarded", awarded}})));
 }
 
 /// Each row's sale starts once, the first time that the player meets its requirement, and lasts its

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Disk.h"
 #include "base/Value.h"
 
 #include <functional>
@@ -24,8 +25,10 @@ public:
     };
 
     /// What the page has done for each player is kept in `folder`, so that a restart does it no second time.
-    PageScripts(std::string folder, ContentNetwork& content, Accounts& accounts, std::function<double()> now)
-        : _folder(std::move(folder)), _content(content), _accounts(accounts), _now(std::move(now)) {}
+    PageScripts(Disk& disk, std::string folder, ContentNetwork& content, Accounts& accounts,
+                std::function<double()> now)
+        : _disk(disk), _folder(std::move(folder)), _content(content), _accounts(accounts),
+          _now(std::move(now)) {}
 
     /// Runs at each exchange of a player; `newRun` is the first exchange of a run of the game.
     Told visit(const std::string& viewer, bool newRun);
@@ -45,6 +48,7 @@ private:
     Player& playerOf(const std::string& viewer);
     void keep(const std::string& viewer, const Player& player) const;
 
+    Disk& _disk;
     std::string _folder;
     ContentNetwork& _content;
     Accounts& _accounts;

@@ -1,7 +1,6 @@
 #include "SocialNetwork.h"
 
 #include "platform/Codecs.h"
-#include "platform/Files.h"
 #include "platform/ImageCodec.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Drawing.h"
@@ -220,8 +219,9 @@ std::optional<int> SocialNetwork::residentLevel(std::string_view gameAccountID) 
     return resident ? std::optional(resident->level) : std::nullopt;
 }
 
-SocialNetwork::SocialNetwork(std::string folder, const Accounts& accounts)
-    : _file(folder.empty() ? std::string() : folder + "/social.json"), _accounts(accounts) {
+SocialNetwork::SocialNetwork(Disk& disk, std::string folder, const Accounts& accounts)
+    : _disk(disk),
+      _file(folder.empty() ? std::string() : folder + "/social.json"), _accounts(accounts) {
     load();
 }
 
@@ -236,7 +236,7 @@ void SocialNetwork::load() {
                          {"nextPlayer", 1}});
     if (_file.empty())
         return;
-    if (auto text = platform::readFile(_file)) {
+    if (auto text = _disk.read(_file)) {
         if (auto parsed = parseJson(*text); parsed && parsed->isMap()) {
             for (const auto& [key, value] : parsed->members())
                 _state.set(key, value);
@@ -246,7 +246,7 @@ void SocialNetwork::load() {
 
 void SocialNetwork::save() const {
     if (!_file.empty())
-        (void)platform::writeFile(_file, toJson(_state));
+        _disk.write(_file, toJson(_state));
 }
 
 const Value* SocialNetwork::person(const std::string& kplxID) const {

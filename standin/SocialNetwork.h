@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Accounts.h"
+#include "Disk.h"
 #include "base/Numbers.h"
 #include "base/Value.h"
 
@@ -26,7 +27,7 @@ public:
     static constexpr int HANDLE_LIMIT = 20;
     static constexpr int PORTRAIT_SIZE = 128;
 
-    SocialNetwork(std::string folder, const Accounts& accounts);
+    SocialNetwork(Disk& disk, std::string folder, const Accounts& accounts);
 
     /// Answers a call of the path after "/social/": a JSON reply with a "status".
     Value answer(const std::string& call, const Value& body, EpochMs now);
@@ -59,6 +60,7 @@ private:
     void load();
     void save() const;
 
+    Disk& _disk;
     std::string _file;
     const Accounts& _accounts;
     Value _state;

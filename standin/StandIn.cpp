@@ -85,10 +85,10 @@ public:
           content(options.contentRoot),
           page([this](const std::string& authKey) { return playerOf(authKey); }),
           _accounts(_disk, options.accountsFolder),
-          social(options.accountsFolder, _accounts),
+          social(_disk, options.accountsFolder, _accounts),
           push(options.pushApplications),
           offers(_disk, options.accountsFolder, options.offerWallApplications),
-          _scripts(options.accountsFolder, content, _accounts, [this] { return now(); }),
+          _scripts(_disk, options.accountsFolder, content, _accounts, [this] { return now(); }),
           _game(_disk, options.accountsFolder, content,
                 Receipts(_disk, options.accountsFolder, options.storePublicKey,
                          options.storeCatalogue.empty() ? options.contentRoot + "/../app/store-catalogue.json"

@@ -1,5 +1,6 @@
 #include "platform/ImageCodec.h"
 #include "standin/SocialNetwork.h"
+#include "support/FullDisk.h"
 #include "support/GameTest.h"
 
 namespace mirel::standin {
@@ -10,7 +11,7 @@ constexpr EpochMs A_DAY = 86'400'000;
 
 class SocialNetworkTest : public GameTest {
 protected:
-    SocialNetworkTest() : accounts(disk, tempDir()), network(tempDir(), accounts) {
+    SocialNetworkTest() : accounts(disk, tempDir()), network(disk, tempDir(), accounts) {
         first = accounts.generate();
         second = accounts.generate();
     }
@@ -109,7 +110,7 @@ TEST_F(SocialNetworkTest, GiftsGoOncePerPersonADayAndAreAcceptedWithinTheLimit) 
     EXPECT_EQ(ask("account", theirs)["account"]["acceptedGiftCount"], Value(1));
 
     // Kept between runs.
-    SocialNetwork again(tempDir(), accounts);
+    SocialNetwork again(disk, tempDir(), accounts);
     const Value token = again.answer(
         "session", Value::map({{"network", 8}, {"gameAccountID", second.userId}, {"authKey", second.authKey}}), NOW);
     const Value kept = again.answer("requests", Value::map({{"token", token["token"]}}), NOW);
@@ -128,6 +129,25 @@ TEST_F(SocialNetworkTest, HandlesAreUniqueShortAndPlain) {
     };
     for (const auto& test : cases)
         EXPECT_EQ(ask("handle", mine, Value::map({{"handle", test.handle}}))["status"], Value(test.status)) << test.handle;
+}
+
+TEST_F(SocialNetworkTest, WhatChangesWhileThePlayersDiskIsFullIsKeptOnceThereIsRoom) {
+    const std::string mine = open(first);
+    open(second);
+    {
+        const FullDisk full;
+        EXPECT_EQ(ask("handle", mine, Value::map({{"handle", "Wren of the Hill"}}))["status"], Value(0));
+    }
+    EXPECT_TRUE(disk.writeHeld());
+
+    // The network as the next start finds it.
+    Disk nextDisk;
+    SocialNetwork next(nextDisk, tempDir(), accounts);
+    const Value opened = next.answer(
+        "session", Value::map({{"network", 8}, {"gameAccountID", second.userId}, {"authKey", second.authKey}}), NOW);
+    const Value neighbours =
+        next.answer("friends", Value::map({{"network", 8}, {"token", opened["token"]}}), NOW);
+    EXPECT_THAT(handles(neighbours["users"]), testing::Contains("Wren of the Hill"));
 }
 
 TEST_F(SocialNetworkTest, EveryoneHasAPortrait) {
