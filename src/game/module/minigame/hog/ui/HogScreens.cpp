@@ -737,16 +737,28 @@ void HogScreens::layOutScene() {
 
 void HogScreens::useHint() {
     auto* item = _bottom->itemForHint();
-    if (!item || !_scene || !_top->useHint())
+    if (!item || !_scene)
         return;
-    SceneManager::instance().recordHintUsed(item->uid);
     MovieClip* clip = _scene->getItemMc(item->getClipName());
     if (auto* ftd = dynamic_cast<SceneFTD*>(_scene->sceneInstance()); ftd && clip && clip->alpha() == 0)
         clip = ftd->right_scene_mc()->getChildByName<MovieClip>(item->getClipName());
+    // The item that still glows is the one a hint would show again: the press costs nothing.
+    if (clip && _glowing.get() == clip)
+        return;
+    if (!_top->useHint())
+        return;
+    SceneManager::instance().recordHintUsed(item->uid);
     if (!clip)
         return;
+    _glowing = clip;
     clip->setFilters({display::GlowFilter{.color = 0xFFF3A0, .blurX = 14, .blurY = 14, .strength = 4, .quality = 2}});
-    Clock::schedule({clip, [clip] { clip->setFilters({}); }}, Millis(HINT_GLOW_MS));
+    Clock::schedule({this, [this, lit = Weak<MovieClip>(clip)] {
+                         if (auto* item = lit.get())
+                             item->setFilters({});
+                         if (_glowing.get() == lit.get())
+                             _glowing = nullptr;
+                     }},
+                    Millis(HINT_GLOW_MS));
 }
 
 void HogScreens::onFinished() {

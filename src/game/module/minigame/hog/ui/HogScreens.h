@@ -167,6 +167,8 @@ private:
     std::shared_ptr<ui::ModalWindowManager> _windows;
     std::string _sceneUid;
     std::shared_ptr<Scene> _scene;
+    /// The item that a hint lights, while it glows.
+    Weak<display::MovieClip> _glowing;
     /// Ready while `startScene` was still building it.
     bool _sceneWaiting = false;
     bool _playing = false;
