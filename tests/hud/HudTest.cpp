@@ -520,6 +520,28 @@ TEST_F(Hud, TheDialOfABuildingNearTheTopShowsClearOfTheBarOnEveryScreen) {
     });
 }
 
+TEST_F(Hud, TheQuestTagsShowClearOfTheFriendBarOnEveryScreen) {
+    bool given = false;
+    atEachScreen(EVERY_SCREEN, [&](Screen screen) {
+        if (!std::exchange(given, true))
+            drive::Script(game, std::cout).runAll(R"(call cheat.player.reward {"value": "1*q_market_day"}
+                                                     call cheat.player.reward {"value": "1*q_hens_and_carrots"})");
+        game.runFor(1500ms);
+        const auto* bar = HUD::instance().sprite()->find("friendBar_mc");
+        ASSERT_TRUE(bar && bar->isShowing());
+        const Rectangle friends = bar->getBounds(nullptr);
+        int tags = 0;
+        for (const char* slot : {"quest_1", "quest_2", "quest_3"}) {
+            const auto tag = drive::findShowing(fmt::format("questList_mc.{}.arrow_mc", slot));
+            if (!tag)
+                continue;
+            ++tags;
+            EXPECT_FALSE((*tag)->getBounds(nullptr).intersects(friends)) << slot << " at " << screen.width;
+        }
+        EXPECT_EQ(tags, 2) << screen.width;
+    });
+}
+
 TEST_F(Hud, AWindowLeavesTheTopBarClearAsFarAsTheScreenHasRoom) {
     const struct {
         const char* opening;
