@@ -40,11 +40,11 @@ protected:
 };
 
 TEST_F(Achievements, AnAwardOpensTheWindowAndClosingItPostsTheAchievementOnce) {
-    award("bread_bake");
+    award("tut_bake");
     ASSERT_TRUE(game.runUntil([] { return openWindow() == "AchievementWindow"; }));
     auto& skin = dynamic_cast<MovieClip&>(*windows().activeWindow()->getSprite());
     EXPECT_EQ(skin.require<TextField>("heading_txt").text(), "Achievement unlocked!");
-    EXPECT_EQ(skin.require<TextField>("title_txt").text(), "Bake bread");
+    EXPECT_EQ(skin.require<TextField>("title_txt").text(), "Bake a loaf");
 
     shell::FrontController::instance().closeWindow();
     shell::FrontController::instance().closeWindow();
@@ -82,12 +82,12 @@ TEST_F(Achievements, TheAddressNamesTheEnvironmentsHostAndEncodesItsValues) {
     model.constantCodec().getConstant("WEBHOST_" + toUpper(model.env())).string = "web.mirel.example";
 
     // A step that no achievement stands for still shows its window; closing it posts nothing.
-    award("bread_bake");
+    award("tut_bake");
     ASSERT_TRUE(game.runUntil([] { return openWindow() == "AchievementWindow"; }));
     module.achievementCodec().getItem("ach_first_loaf").condition = nullptr;
     shell::FrontController::instance().closeWindow();
     game.runFor(300ms);
-    EXPECT_TRUE(game.takeErrors("could not find achievementType based on [CONDITION] uid: bread_bake"));
+    EXPECT_TRUE(game.takeErrors("could not find achievementType based on [CONDITION] uid: tut_bake"));
     EXPECT_TRUE(game.takeErrors("cannot award achievement, no url found"));
     EXPECT_EQ(posted(), Strings());
 }
