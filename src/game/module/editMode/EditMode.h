@@ -8,6 +8,9 @@ namespace mirel::game {
 class EditMode : public ModeBar {
 public:
     EditMode();
+    /// The bar came up for something new to be put down, bought or taken from the inventory, which the
+    /// player already holds.
+    void placingNew() { setHint("EDIT_MODE_HUD_PLACE_DESC"); }
 
 private:
     void leave() override;

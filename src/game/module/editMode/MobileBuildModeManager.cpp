@@ -13,6 +13,7 @@
 #include "platform/display/Stage.h"
 #include "game/module/buildable/Buildable.h"
 #include "game/module/contextMenu/ContextMenuModule.h"
+#include "game/module/editMode/EditMode.h"
 #include "game/module/editMode/MobileBuildButtons.h"
 #include "game/module/interaction/InteractionGuide.h"
 #include "game/module/physics/CursorDecalControl.h"
@@ -200,7 +201,10 @@ void MobileBuildModeManager::startMoving(iso::BuildableObject& building) {
 
 void MobileBuildModeManager::startPlacingNewItem(const Buildable& buildable, int artFrame,
                                                  const PlayMode& mode) {
+    const bool barIsNew = !_editModeActive;
     activateEditMode();
+    if (auto* bar = hud::HUD::instance().editModeHUD(); bar && barIsNew)
+        bar->placingNew();
     activateBuildMode();
     buildables().startPlacingItem(buildable, artFrame, mode);
 

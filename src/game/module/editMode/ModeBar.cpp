@@ -40,8 +40,14 @@ void ModeBar::takeSkin(const std::shared_ptr<DisplayObject>& skin) {
     ui::UIRegistry::instance().layoutNotifier().registerUI(this);
 }
 
+void ModeBar::setHint(const char* key) {
+    _look.hintKey = key;
+    if (_sprite)
+        hud::UIHelper::setFittedText(_sprite->findText("desc_txt"), hud::textOf(key), 0);
+}
+
 void ModeBar::writeTexts() {
-    hud::UIHelper::setFittedText(_sprite->findText("desc_txt"), hud::textOf(_look.hintKey), 0);
+    setHint(_look.hintKey);
     auto& label = _sprite->require<TextField>("save_btn.STRING_btn_done");
     label.setWordWrap(false);
     hud::UIHelper::setFittedText(&label, hud::textOf("EDIT_MODE_HUD_BUTTON"), 50);

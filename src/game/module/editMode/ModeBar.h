@@ -41,6 +41,8 @@ protected:
     virtual void onRemoved() {}
     virtual bool backKeyLeaves() const { return true; }
     virtual void leave();
+    /// Shows the string of that key as the hint, now or once the skin is in.
+    void setHint(const char* key);
 
 private:
     void takeSkin(const std::shared_ptr<display::DisplayObject>& skin);
