@@ -99,10 +99,8 @@ void SocialRequestListItem::showMessage(const std::string& senderName) {
     const GiftType* gift = nullptr;
     const std::int32_t type = _data->type.value();
     if (type == KPLXRequestType::INVITE) {
-        _sprite->setChildVisible("icon_mc", false);
         description = hud::textOf("socialUI_friendInvite_msg");
     } else if (type == KPLXRequestType::GIFT || type == KPLXRequestType::MATERIALS) {
-        _sprite->setChildVisible("icon_mc", true);
         gift = giftOf(*_data);
         if (gift) {
             const char* stringId =
@@ -112,25 +110,23 @@ void SocialRequestListItem::showMessage(const std::string& senderName) {
         } else {
             Log::warn("SocialRequestListItem: no gift type " + _data->requestTypeSpecificID);
         }
-    } else {
-        // Staff requests and plain messages have no text of ours: the sender's own words stand there, so that
-        // a row taken back from the pool never keeps another request's text and photo.
-        _sprite->setChildVisible("icon_mc", false);
+    }
+    // Staff requests, plain messages and gifts of a kind that the content lacks have no text of ours: the
+    // sender's own words stand there, so that a row taken back from the pool never keeps another request's
+    // text and photo.
+    if (!description)
         description = escapeHtml(_data->message);
+    _sprite->setChildVisible("icon_mc", gift != nullptr);
+    if (auto* field = _sprite->findText("descTxt.description_txt")) {
+        if (_originalY < 0)
+            _originalY = field->y();
+        field->setY(_originalY);
+        hud::UIHelper::setFittedText(field, *description);
     }
-    if (description) {
-        if (auto* field = _sprite->findText("descTxt.description_txt")) {
-            if (_originalY < 0)
-                _originalY = field->y();
-            field->setY(_originalY);
-            hud::UIHelper::setFittedText(field, *description);
-        }
-        if (!_photo.show(_sprite->findClip("image"), _data->sender, _assocSN))
-            Log::warn("error getting photo for " + senderName);
-        if (gift)
-            _icon.show(_sprite->findClip("icon_mc.picture"),
-                       loading::CMS::getFileUri("icons/" + gift->image));
-    }
+    if (!_photo.show(_sprite->findClip("image"), _data->sender, _assocSN))
+        Log::warn("error getting photo for " + senderName);
+    if (gift)
+        _icon.show(_sprite->findClip("icon_mc.picture"), loading::CMS::getFileUri("icons/" + gift->image));
 }
 
 void SocialRequestListItem::attachButtons() {
