@@ -11,6 +11,10 @@
 #include "support/Colors.h"
 #include "support/GameTest.h"
 
+#include <memory>
+#include <tuple>
+#include <vector>
+
 namespace mirel::gpu {
 namespace {
 
@@ -106,6 +110,30 @@ TEST_F(GpuTest, AlternatingSheetsShareADrawCall) {
     for (int x = 0; x < 8; ++x)
         EXPECT_EQ(frame.at(x, 0), colors[order[x]]) << x;
     EXPECT_EQ(renderer().stats().drawCalls, 2);
+}
+
+TEST_F(GpuTest, TexturesOfEveryKindShareADrawCallAndEachQuadKeepsItsOwn) {
+    // Sides that are powers of two or not, with mipmaps or without, met out of the order of their kinds, and
+    // then in other orders through the same shaders.
+    const std::uint32_t colors[] = {RED, GREEN, BLUE, 0xFFFFFF00, 0xFF00FFFF};
+    const std::tuple<int, int, bool> kinds[] = {
+        {3, 3, true}, {1, 1, false}, {3, 2, false}, {2, 3, false}, {4, 4, true}};
+    std::vector<std::unique_ptr<BaseTexture>> textures;
+    for (std::size_t i = 0; i < std::size(kinds); ++i) {
+        const auto [width, height, mipmapped] = kinds[i];
+        textures.push_back(std::make_unique<BaseTexture>(Pixels(width, height, colors[i]), mipmapped));
+    }
+    const std::vector<int> orders[] = {{0, 1, 0, 2, 3, 1, 4, 0, 4, 3}, {3, 2, 1, 0, 2, 0, 4, 4, 0, 4}};
+    for (const auto& order : orders) {
+        window().beginFrame();
+        for (int x = 0; x < int(order.size()); ++x)
+            renderer().draw(textures[order[x]].get(), makeQuad(float(x), 0, 1, 1),
+                            {.smoothing = Smoothing::TRILINEAR});
+        const auto frame = renderer().readPixels();
+        for (int x = 0; x < int(order.size()); ++x)
+            EXPECT_EQ(frame.at(x, 0), colors[order[x]]) << x;
+        EXPECT_EQ(renderer().stats().drawCalls, 2);
+    }
 }
 
 TEST_F(GpuTest, TheSmallestStepOfDepthDecidesAndSoftPixelsStillBlend) {

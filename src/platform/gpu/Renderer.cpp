@@ -64,11 +64,13 @@ layout(location = 1) in vec2 texCoord;
 layout(location = 2) in vec4 color;
 layout(location = 3) in float textureSlot;
 uniform vec4 projection;
+// Where each of the call's textures, in the order in which its quads met them, is bound.
+uniform ivec4 units;
 out vec2 uv;
 out vec4 tint;
 flat out int slot;
 void main() {
-    slot = int(textureSlot);
+    slot = units[int(textureSlot)];
     uv = texCoord;
     tint = color;
     gl_Position = vec4(position.xy * projection.xy + projection.zw, position.z * 2.0 - 1.0, 1.0);
@@ -705,11 +707,38 @@ std::size_t Renderer::slotFor(BaseTexture& texture) {
     return _waitingTextures.size() - 1;
 }
 
+/// llvmpipe compiles a shader for each order of kinds that a call's textures are bound in, and keeps it: in
+/// the order in which the world's quads met them, an hour of play met some twenty orders more after its
+/// first minutes, each compiled inside a frame, where it meets seven sets of kinds.
+Renderer::Units Renderer::bindInOrderOfKinds() {
+    Units units{0, 1, 2, 3};
+    const std::size_t count = _waitingTextures.size();
+    if (count < 2)
+        return units;
+    // What the driver compiles for, texture by texture: whether each side is a power of two, and mipmaps.
+    const auto powerOfTwo = [](int side) { return side > 0 && (side & (side - 1)) == 0; };
+    const auto kindOf = [&](const BaseTexture* texture) {
+        return int(powerOfTwo(texture->_width)) | int(powerOfTwo(texture->_height)) << 1 |
+               int(texture->_mipmapped) << 2;
+    };
+    std::array<BaseTexture*, MAX_TEXTURES> met{};
+    std::copy_n(_waitingTextures.begin(), count, met.begin());
+    std::array<std::size_t, MAX_TEXTURES> order{0, 1, 2, 3};
+    std::stable_sort(order.begin(), order.begin() + std::ptrdiff_t(count),
+                     [&](std::size_t a, std::size_t b) { return kindOf(met[a]) < kindOf(met[b]); });
+    for (std::size_t unit = 0; unit < count; ++unit) {
+        _waitingTextures[unit] = met[order[unit]];
+        units[order[unit]] = int(unit);
+    }
+    return units;
+}
+
 void Renderer::flush() {
     if (_waiting.empty() || _deferring)
         return;
+    const Units units = bindInOrderOfKinds();
     const DriverClock clock(*this);
-    applyProgram();
+    applyProgram(units);
     applyTextures();
     applyState(_waitingState);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_waiting.size() * sizeof(Quad)), _waiting.data(),
@@ -722,7 +751,7 @@ void Renderer::flush() {
     _waitingTextures.clear();
 }
 
-void Renderer::applyProgram() {
+void Renderer::applyProgram(const Units& units) {
     const unsigned features = (_colorMatrix ? COLOR_MATRIX : 0u) |
                               (_waitingState.depth == DepthMode::SOLID ? SOLID : 0u) |
                               (_waitingState.depth == DepthMode::FRINGE ? FRINGE : 0u) |
@@ -732,9 +761,13 @@ void Renderer::applyProgram() {
         const GLuint handle = linkProgram(features, _waitingTextures.size());
         program = {handle, glGetUniformLocation(handle, "projection"),
                    glGetUniformLocation(handle, "colorFactors"),
-                   glGetUniformLocation(handle, "colorOffsets")};
+                   glGetUniformLocation(handle, "colorOffsets"), glGetUniformLocation(handle, "units")};
     }
     glUseProgram(program.handle);
+    if (program.units != units) {
+        glUniform4i(program.unitsLocation, units[0], units[1], units[2], units[3]);
+        program.units = units;
+    }
 
     const auto& target = _targets.back();
     const float down = target.isBottomUp() ? -1 : 1;

@@ -136,11 +136,16 @@ private:
 
         bool isBottomUp() const { return framebuffer == 0 || bottomUp; }
     };
+    /// For each of a call's textures, in the order in which its quads met them, the unit that it is bound to.
+    using Units = std::array<int, MAX_TEXTURES>;
     struct Program {
         unsigned handle = 0;
         int projection = -1;
         int colorFactors = -1;
         int colorOffsets = -1;
+        int unitsLocation = -1;
+        /// As the program was last told; a new one is told before its first call.
+        Units units{-1, -1, -1, -1};
     };
 
     /// The target that the calls so far aim at, whether or not they have been carried out.
@@ -175,7 +180,9 @@ private:
     void attachDepth(int width, int height);
     std::size_t slotFor(BaseTexture& texture);
     void applyTarget();
-    void applyProgram();
+    /// Puts the waiting textures in the order of their kinds, in which `applyTextures` binds them.
+    Units bindInOrderOfKinds();
+    void applyProgram(const Units& units);
     void applyTextures();
     void upload(BaseTexture& texture);
     /// Into the texture bound now.
