@@ -256,7 +256,9 @@ private:
             serve({request.path}, response, [&] {
                 auto bytes = content.read(request.matches[1], request.matches[2]);
                 response.status = bytes ? 200 : 404;
-                response.set_content(std::move(bytes).valueOr({}), BINARY);
+                // The file's bytes become the body as they are: `set_content` would copy each sheet once more.
+                response.body = std::move(bytes).valueOr({});
+                response.set_header("Content-Type", BINARY);
             });
         });
     }
