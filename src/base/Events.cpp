@@ -1,6 +1,7 @@
 #include "base/Events.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace mirel {
 
@@ -77,24 +78,36 @@ bool EventDispatcher::dispatchEvent(Event& event) {
 }
 
 void EventDispatcher::callListeners(Event& event) {
-    std::vector<Listener> listeners;
+    // Listeners add and remove others, so those of this moment are copied first. Most objects have one
+    // listener of a type, or none at all (as most of a bubbling event's ancestors): neither takes room from
+    // the heap, which each event of every frame would otherwise do.
+    std::optional<Listener> first;
+    std::vector<Listener> further;
     bool anyOnce = false;
     for (const Entry& entry : _entries) {
         if (entry.type == event.type()) {
-            listeners.push_back(entry.listener);
+            if (first)
+                further.push_back(entry.listener);
+            else
+                first.emplace(entry.listener);
             anyOnce |= entry.once;
         }
     }
+    if (!first)
+        return;
     if (anyOnce)
         removeIf([&](const Entry& entry) { return entry.once && entry.type == event.type(); });
 
     const Weak<EventDispatcher> self = this;
-    for (const Listener& listener : listeners) {
+    const auto call = [&](const Listener& listener) {
         if (event._stoppedAtOnce)
-            break;
+            return;
         event._currentTarget = self;
         listener(event);
-    }
+    };
+    call(*first);
+    for (const Listener& listener : further)
+        call(listener);
 }
 
 } // namespace mirel

@@ -40,11 +40,13 @@ void GameTime::takeInNewCallbacks() {
         return;
 
     std::erase_if(_stack, [](const Handle& callback) { return !callback->_active || !callback->f; });
-    for (auto& callback : std::exchange(_newCallbacks, {})) {
+    // Nothing here calls out, so the list keeps its room for the callbacks of the next frame.
+    for (auto& callback : _newCallbacks) {
         const auto place = std::ranges::partition_point(
             _stack, [&](const Handle& other) { return other->time > callback->time; });
         _stack.insert(place, std::move(callback));
     }
+    _newCallbacks.clear();
 }
 
 void GameTime::runDueCallbacks() {

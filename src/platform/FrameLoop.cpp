@@ -32,8 +32,14 @@ void FrameLoop::nextFrame(Callback<> callback) {
 void FrameLoop::step(bool render) {
     ++_frame;
     _frameBegan = threadProcessorTime();
-    for (const auto& callback : std::exchange(_nextFrame, {}))
+    std::vector<Callback<>> due;
+    due.swap(_nextFrame);
+    for (const auto& callback : due)
         guarded(callback);
+    // What comes for the next frame goes into the room that this one used, unless some came meanwhile.
+    due.clear();
+    if (_nextFrame.empty())
+        _nextFrame.swap(due);
     run(Phase::Poll);
     run(Phase::EnterFrame);
     run(Phase::ExitFrame);
@@ -81,9 +87,17 @@ void FrameLoop::setUncaughtErrorHandler(Callback<void(const std::string&)> handl
 }
 
 void FrameLoop::run(Phase phase) {
-    std::erase_if(callbacksOf(phase), [](const Callback<>& callback) { return !callback; });
-    for (const auto& callback : std::vector(callbacksOf(phase)))
+    auto& callbacks = callbacksOf(phase);
+    std::erase_if(callbacks, [](const Callback<>& callback) { return !callback; });
+    // Callbacks add and remove others, so those of this moment are copied first, into the room that the
+    // same phase used in the frame before (a phase run inside itself takes new room).
+    auto& kept = _running[static_cast<int>(phase)];
+    std::vector<Callback<>> running = std::move(kept);
+    running.assign(callbacks.begin(), callbacks.end());
+    for (const auto& callback : running)
         guarded(callback);
+    running.clear();
+    kept = std::move(running);
 }
 
 } // namespace mirel::platform

@@ -83,6 +83,8 @@ private:
     void run(Phase phase);
 
     std::array<std::vector<Callback<>>, 4> _phases;
+    /// Room for the copy of a phase's callbacks that runs.
+    std::array<std::vector<Callback<>>, 4> _running;
     std::vector<Callback<>> _nextFrame;
     Callback<void(const std::string&)> _uncaughtErrorHandler;
     std::uint64_t _frame = 0;

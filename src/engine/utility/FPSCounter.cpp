@@ -24,7 +24,8 @@ void FPSCounter::onCreated() {
     setMouseEnabled(false);
     setMouseChildren(false);
     setVisible(false);
-    _nextUpdate = GameTime::push({this, &FPSCounter::update}, 0ms);
+    _update = {this, &FPSCounter::update};
+    _nextUpdate = GameTime::push(_update, 0ms);
 }
 
 void FPSCounter::setActive(bool active) {
@@ -46,7 +47,7 @@ void FPSCounter::build() {
 }
 
 void FPSCounter::update() {
-    _nextUpdate = GameTime::push({this, &FPSCounter::update}, 0ms);
+    _nextUpdate = GameTime::push(_update, 0ms);
     ++_frames;
     const double previous = std::exchange(_updatedAt, platform::Time::uptimeMs());
     if (!visible() || !_graph)

@@ -36,6 +36,8 @@ private:
 
     display::TextField* _label = nullptr;
     std::shared_ptr<display::BitmapData> _graph;
+    /// Made once, since it is asked for again in every frame.
+    Callback<> _update;
     GameTime::Handle _nextUpdate;
     double _createdAt = platform::Time::uptimeMs();
     double _updatedAt = _createdAt;

@@ -280,9 +280,12 @@ DisplayObject* InputRouter::hovered() const {
 
 void InputRouter::updateHover() {
     _hoverRevision = _stage.treeRevision();
+    DisplayObject* const target = _inside && !_pressedOnScene ? targetAt(_pointer) : nullptr;
+    // Mostly the pointer rests over the same objects, and nothing is sent.
+    if (isHovered(target))
+        return;
     std::vector<Weak<DisplayObject>> now;
-    for (auto* object = _inside && !_pressedOnScene ? targetAt(_pointer) : nullptr; object;
-         object = object->parent())
+    for (auto* object = target; object; object = object->parent())
         now.emplace_back(object);
 
     const Weak<DisplayObject> left = hovered();
@@ -304,6 +307,15 @@ void InputRouter::updateHover() {
     }
     if (targetChanged && !now.empty())
         send(now.front(), MouseEvent::MOUSE_OVER);
+}
+
+bool InputRouter::isHovered(DisplayObject* target) const {
+    std::size_t index = 0;
+    for (auto* object = target; object; object = object->parent(), ++index) {
+        if (index == _hovered.size() || _hovered[index].get() != object)
+            return false;
+    }
+    return index == _hovered.size();
 }
 
 void InputRouter::showOnHoveredButtons(std::string_view label) {

@@ -50,6 +50,8 @@ private:
 
     void placePointer(Point position);
     void updateHover();
+    /// Whether `target` and its ancestors are what is hovered now, from the innermost out.
+    bool isHovered(DisplayObject* target) const;
     DisplayObject* hovered() const;
     void showOnHoveredButtons(std::string_view label);
     void followDrag();
