@@ -227,6 +227,10 @@ void GuidedSpotlightHelper::onPointerTapped() {
         avatar->clicked();
 }
 
+bool GuidedSpotlightHelper::pointsElsewhereThan(const engine::GameObject& object) const {
+    return _gameObject && _gameObject.get() != &object;
+}
+
 void GuidedSpotlightHelper::stop() {
     World::instance().events().removeEventListeners(Event::CHANGE, this);
     _beaconLocation.reset();

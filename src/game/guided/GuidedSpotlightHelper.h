@@ -41,6 +41,9 @@ public:
                                       Callback<> onFinish = {});
     /// The pointer and the shade stay, for the caller to take down.
     void stop();
+    /// Whether it points at something other than `object`. A neighbour's picture may reach into the hole, and
+    /// a tap there must not do the lesson on what the pointer does not show.
+    bool pointsElsewhereThan(const engine::GameObject& object) const;
 
 private:
     void pointTo(engine::GameObject* object, std::string hintText, Millis stopTime, Callback<> onFinish);

@@ -97,7 +97,8 @@ void ClickBuildableStep::search() {
 }
 
 bool ClickBuildableStep::userClickedObject(iso::BuildableObject& building) {
-    if (building.buildableUID() != _questKey)
+    if (building.buildableUID() != _questKey ||
+        GuidedSpotlightHelper::instance().pointsElsewhereThan(building))
         return false;
     stop();
     return true;
@@ -156,7 +157,8 @@ void BuildableBoostStep::boostIfFinished(const iso::BuildableObject& building) {
 }
 
 bool BuildableBoostStep::userClickedObject(iso::BuildableObject& building) {
-    if (building.buildableUID() != _buildableUID)
+    if (building.buildableUID() != _buildableUID ||
+        GuidedSpotlightHelper::instance().pointsElsewhereThan(building))
         return false;
     overlay().modal().enable();
     overlay().hints().placeHintEnum(HintControl::_HINT_TOP_LEFT);
