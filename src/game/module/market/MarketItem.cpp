@@ -170,7 +170,9 @@ std::string MarketItem::title() const {
 }
 
 std::string MarketItem::details() const {
-    if (dynamic_cast<const Consumable*>(_data))
+    // A pack of the store says on its card what it holds, as a consumable does: the store's sheet comes only
+    // after the tap.
+    if (dynamic_cast<const Consumable*>(_data) || dynamic_cast<const InAppPurchaseType*>(_data))
         return _data->desc->toString();
     const int seconds = collectionTimeOf(*_data);
     for (const auto& [tag, key] : DETAILS_BY_TAG) {
