@@ -26,6 +26,17 @@ void showDescription(MovieClip& clip, std::string_view state) {
             clip.setChildHtml("desc_txt", hud::textOf(stringId));
 }
 
+/// The dots under the steps count the steps that this device goes through: without Game Center the name is the
+/// second of two.
+void showStepDots(MovieClip& clip, std::string_view state) {
+    const bool gameCenter = SocialConnectionManager::instance().gameCenterEnabled();
+    clip.setChildVisible("stepDot3", gameCenter);
+    auto* lit = clip.find("stepDotLit");
+    auto* second = clip.find("stepDot2");
+    if (!gameCenter && state == SocialWindowPageNewUserFlow::NUF_STATE_PLAYID && lit && second)
+        lit->setX(second->x());
+}
+
 } // namespace
 
 void SocialWindowPageNewUserFlow::init(const std::shared_ptr<MovieClip>& clip) {
@@ -46,6 +57,7 @@ void SocialWindowPageNewUserFlow::setState(const std::string& state) {
     releaseStep();
     _clip->gotoAndStop(std::string_view(state));
     Utilities::setDynamicText(*_clip, true);
+    showStepDots(*_clip, state);
     auto& social = SocialConnectionManager::instance();
 
     if (state == NUF_STATE_FACEBOOK) {
