@@ -24,7 +24,8 @@ function(mirel_test_shards area count)
 endfunction()
 
 # Notes the costs (`NAME:COST`) by which ctest starts tests highest first when it has no times of an earlier run,
-# as on a fresh checkout; `mirel_tests` gives them to the tests it adds.
+# as on a fresh checkout (`tests/Costs.cmake`, which `scripts/test-costs` writes); `mirel_add_costed_test` gives
+# them to the tests it adds.
 function(mirel_test_costs)
     foreach(entry ${ARGN})
         string(REPLACE ":" ";" entry ${entry})
@@ -34,6 +35,7 @@ function(mirel_test_costs)
     endforeach()
 endfunction()
 
+# `add_test`, with the test's cost if it has one.
 function(mirel_add_costed_test name)
     add_test(NAME ${name} ${ARGN})
     get_property(cost GLOBAL PROPERTY MIREL_COST_${name})
