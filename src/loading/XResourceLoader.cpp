@@ -3,6 +3,7 @@
 #include "foundation/Log.h"
 #include "loading/WebLoader.h"
 #include "platform/Audio.h"
+#include "platform/Time.h"
 #include "platform/Xml.h"
 #include "platform/display/BitmapData.h"
 #include "platform/movie/MovieLibrary.h"
@@ -146,10 +147,12 @@ private:
             Log::warn(fmt::format("Cannot decode {}: {}", before(result().url(), "?"), decoded.error()));
             return fail("failed to decompress", XResource::DECODE_FAILED);
         }
-        if (_sound)
+        if (_sound) {
+            _arrivedMs = platform::Time::uptimeMs();
             forgetWhenUnplayed();
-        else
+        } else {
             forgetAfter(_kind.keptFor);
+        }
         result().setComplete(std::move(*decoded), true);
     }
 
@@ -173,13 +176,16 @@ private:
             platform::setTimeout({this, forget}, *time);
     }
 
+    /// Looks again when the sound will have gone unstarted for long enough, counted from its last start.
     void forgetWhenUnplayed() {
-        const auto look = [this, plays = _sound->plays()] {
-            if (_sound->plays() != plays || _sound->playing())
-                return forgetWhenUnplayed();
+        const double since = std::max(_arrivedMs, _sound->lastStartMs());
+        const Millis left = SOUND_KEPT_UNPLAYED - Millis(platform::Time::uptimeMs() - since);
+        if (left > 0ms)
+            platform::setTimeout({this, &Fetcher::forgetWhenUnplayed}, left);
+        else if (_sound->playing())
+            platform::setTimeout({this, &Fetcher::forgetWhenUnplayed}, SOUND_KEPT_UNPLAYED);
+        else
             XResourceLoader::instance().forget(*this);
-        };
-        platform::setTimeout({this, look}, SOUND_KEPT_UNPLAYED);
     }
 
     const Kind& _kind;
@@ -189,6 +195,7 @@ private:
     std::shared_ptr<platform::Sound> _sound;
     std::shared_ptr<WebLoader> _request;
     std::size_t _retries = 0;
+    double _arrivedMs = 0;
 };
 
 namespace {

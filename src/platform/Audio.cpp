@@ -1,6 +1,7 @@
 #include "platform/Audio.h"
 
 #include "platform/FrameLoop.h"
+#include "platform/Time.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -159,6 +160,7 @@ std::shared_ptr<SoundChannel> Sound::play(double startMs, int loops, double volu
         return nullptr;
     auto channel = create<SoundChannel>(shared_from_this(), startMs, loops, volume);
     ++_plays;
+    _lastStartMs = Time::uptimeMs();
     const auto lock = lockMixer();
     audio._channels.push_back(channel);
     return channel;

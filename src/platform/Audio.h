@@ -66,8 +66,9 @@ public:
     /// In milliseconds; 0 until loaded.
     double length() const;
 
-    /// How often it was started.
+    /// How often it was started, and when last, by `Time::uptimeMs` (0 before the first).
     std::size_t plays() const { return _plays; }
+    double lastStartMs() const { return _lastStartMs; }
     /// Whether one of its channels is still to be heard.
     bool playing() const;
 
@@ -83,6 +84,7 @@ private:
     std::unique_ptr<Samples> _samples;
     bool _failed = false;
     mutable std::size_t _plays = 0;
+    mutable double _lastStartMs = 0;
 };
 
 /// The mixer. Without a device, sounds run silently on the game's clock and still end on time.

@@ -164,11 +164,11 @@ TEST_F(Sounds, AnEffectUnplayedForAMinuteIsLetGoAndFetchedAgainWhenWanted) {
 
     runFor(40s);
     sounds.playSound(SoundConst::BUTTON_CLICK);
-    runFor(70s);
+    runFor(50s);
     EXPECT_EQ(held("click").lock(), click.lock()) << "played again within the minute";
 
-    runFor(60s);
-    EXPECT_TRUE(click.expired());
+    runFor(15s);
+    EXPECT_TRUE(click.expired()) << "counted from its last start";
     EXPECT_EQ(held("birds").lock(), brook.lock()) << "a looping sound is kept";
     EXPECT_FALSE(brook.expired());
 
