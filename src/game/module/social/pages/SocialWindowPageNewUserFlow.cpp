@@ -26,8 +26,8 @@ void showDescription(MovieClip& clip, std::string_view state) {
             clip.setChildHtml("desc_txt", hud::textOf(stringId));
 }
 
-/// The dots under the steps count the steps that this device goes through: without Game Center the name is the
-/// second of two.
+/// The dots under the steps count the steps that this device goes through: without Game Center the name is
+/// the second of two.
 void showStepDots(MovieClip& clip, std::string_view state) {
     const bool gameCenter = SocialConnectionManager::instance().gameCenterEnabled();
     clip.setChildVisible("stepDot3", gameCenter);
