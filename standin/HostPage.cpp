@@ -36,7 +36,7 @@ Value HostPage::exchange(const Value& request) {
     person = Value::map(
         {{"profile", request["profile"]}, {"cursor", static_cast<double>(cursor)}, {"session", session}});
     if (_scripts) {
-        const auto [thisRun, anyRun] = _scripts(*viewer, newRun);
+        const auto [thisRun, anyRun] = _scripts(*viewer, session, newRun, request["calls"]);
         for (const auto& event : thisRun)
             queue(*viewer, Value::map({{"event", event}}), session);
         for (const auto& event : anyRun)

@@ -31,9 +31,11 @@ public:
         Value arguments;
     };
 
-    /// The page's own scripts, run at each exchange: the UI client events that they tell this run of the game,
-    /// and those that wait for whichever run of the player's comes next. `newRun` is the run's first exchange.
-    using Scripts = std::function<std::pair<Strings, Strings>(const std::string& viewer, bool newRun)>;
+    /// The page's own scripts, run at each exchange with the calls that it hands over: the UI client events
+    /// that they tell this run of the game, and those that wait for whichever run of the player's comes next.
+    /// `session` names the run, and `newRun` says that this is its first exchange.
+    using Scripts = std::function<std::pair<Strings, Strings>(
+        const std::string& viewer, const std::string& session, bool newRun, const Value& calls)>;
 
     explicit HostPage(Identify identify) : _identify(std::move(identify)) {}
 

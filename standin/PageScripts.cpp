@@ -13,6 +13,7 @@ namespace {
 
 constexpr const char* SALE_EVENT = "setSale";
 constexpr const char* AWARD_EVENT = "awardAchievement";
+constexpr const char* SOCIAL_ACTION = "Jastrel.sendSocialAction";
 
 /// "N*UID" holds when the scalar is at N or above; a bare uid asks for one.
 bool meets(const Value& scalars, const std::string& requirement) {
@@ -32,9 +33,11 @@ const Value& column(const Value& row, std::string_view name) {
 
 } // namespace
 
-PageScripts::Told PageScripts::visit(const std::string& viewer, bool newRun) {
+PageScripts::Told PageScripts::visit(const std::string& viewer, const std::string& session, bool newRun,
+                                     const Value& calls) {
     Player& player = playerOf(viewer);
     Told told;
+    bool changed = noteShown(player, calls);
     std::string snapshot = _accounts.snapshot(viewer);
     // The content is read again only when the player has handed the server something new.
     if (snapshot != player.snapshot) {
@@ -42,11 +45,14 @@ PageScripts::Told PageScripts::visit(const std::string& viewer, bool newRun) {
         const Value kept = parseJson(player.snapshot).valueOr({});
         const Value scalars = parseJson(kept["playerJson"].toText()).valueOr({})["scalars"];
         startSales(player, scalars, told);
-        award(player, scalars, told);
-        keep(viewer, player);
+        award(player, scalars);
+        changed = true;
     }
     if (newRun && told.thisRun.empty())
         tellRunningSale(player, told);
+    tellUnshown(player, session, told);
+    if (changed)
+        keep(viewer, player);
     return told;
 }
 
@@ -60,6 +66,8 @@ PageScripts::Player& PageScripts::playerOf(const std::string& viewer) {
         player.sales[uid] = end.toNumber();
     for (const auto& step : kept["awarded"].items())
         player.awarded.insert(step.toText());
+    for (const auto& step : kept["unshown"].items())
+        player.unshown[step.toText()];
     return player;
 }
 
@@ -70,8 +78,11 @@ void PageScripts::keep(const std::string& viewer, const Player& player) const {
     Value awarded = Value::list();
     for (const auto& step : player.awarded)
         awarded.push(step);
+    Value unshown = Value::list();
+    for (const auto& [step, run] : player.unshown)
+        unshown.push(step);
     _disk.write(fmt::format("{}/page/{}.json", _folder, percentEncode(viewer)),
-                toJson(Value::map({{"sales", sales}, {"awarded", awarded}})));
+                toJson(Value::map({{"sales", sales}, {"awarded", awarded}, {"unshown", unshown}})));
 }
 
 /// Each row's sale starts once, the first time that the player meets its requirement, and lasts its
@@ -106,7 +117,7 @@ void PageScripts::tellRunningSale(const Player& player, Told& told) const {
 }
 
 /// An achievement whose step the snapshot shows done, at the step's `count`, is awarded once.
-void PageScripts::award(Player& player, const Value& scalars, Told& told) {
+void PageScripts::award(Player& player, const Value& scalars) {
     const Value steps = _content.sheet("Condition");
     const Value achievements = _content.sheet("ACHIEVEMENTS");
     for (const auto& [uid, row] : achievements.members()) {
@@ -115,8 +126,38 @@ void PageScripts::award(Player& player, const Value& scalars, Told& told) {
             continue;
         if (scalars[step].toNumber(0) >= steps[step]["count"].toNumber(1)) {
             player.awarded.insert(step);
-            told.anyRun.push_back(fmt::format("{},{}", AWARD_EVENT, step));
+            player.unshown[step];
         }
+    }
+}
+
+/// The game posts an achievement to the page as the player closes its window, naming the row of
+/// `ACHIEVEMENTS` in the post's address: from then on the player has seen it.
+bool PageScripts::noteShown(Player& player, const Value& calls) const {
+    bool shown = false;
+    for (const auto& call : calls.items()) {
+        const Value& arguments = call["arguments"];
+        if (call["function"].toText() != SOCIAL_ACTION || arguments[0].toText() != "achievement")
+            continue;
+        const std::string query = after(arguments[1]["url"].toText(), "?");
+        for (const auto& pair : split(query, "&")) {
+            if (!pair.starts_with("achievementId="))
+                continue;
+            const Value row = _content.sheet("ACHIEVEMENTS")[percentDecode(after(pair, "="))];
+            shown = player.unshown.erase(column(row, "condition").toText()) > 0 || shown;
+        }
+    }
+    return shown;
+}
+
+/// Each run of the game is told once of every award whose window the player has not closed yet: a run that
+/// took the award and quit before its window showed leaves it to the next.
+void PageScripts::tellUnshown(Player& player, const std::string& session, Told& told) const {
+    for (auto& [step, run] : player.unshown) {
+        if (run == session)
+            continue;
+        run = session;
+        told.thisRun.push_back(fmt::format("{},{}", AWARD_EVENT, step));
     }
 }
 

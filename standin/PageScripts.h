@@ -30,19 +30,25 @@ public:
         : _disk(disk), _folder(std::move(folder)), _content(content), _accounts(accounts),
           _now(std::move(now)) {}
 
-    /// Runs at each exchange of a player; `newRun` is the first exchange of a run of the game.
-    Told visit(const std::string& viewer, bool newRun);
+    /// Runs at each exchange of a player, with the page calls that it hands over: `session` names the run of
+    /// the game, and `newRun` says that this is its first exchange.
+    Told visit(const std::string& viewer, const std::string& session, bool newRun, const Value& calls);
 
 private:
     struct Player {
         /// Sale uid → when it ends, in ms of the server's clock.
         std::map<std::string, double> sales;
         std::set<std::string> awarded;
+        /// Awarded steps whose window the player has not closed yet → the run that was last told of each. A
+        /// run that quits before the window shows leaves the award to the next run.
+        std::map<std::string, std::string> unshown;
         std::string snapshot;
     };
 
     void startSales(Player& player, const Value& scalars, Told& told);
-    void award(Player& player, const Value& scalars, Told& told);
+    void award(Player& player, const Value& scalars);
+    bool noteShown(Player& player, const Value& calls) const;
+    void tellUnshown(Player& player, const std::string& session, Told& told) const;
     void tellRunningSale(const Player& player, Told& told) const;
 
     Player& playerOf(const std::string& viewer);

@@ -94,8 +94,9 @@ public:
                          options.storeCatalogue.empty() ? options.contentRoot + "/../app/store-catalogue.json"
                                                         : options.storeCatalogue)) {
         _game.setPage(page);
-        page.runScripts([this](const std::string& viewer, bool newRun) {
-            auto told = _scripts.visit(viewer, newRun);
+        page.runScripts([this](const std::string& viewer, const std::string& session, bool newRun,
+                               const Value& calls) {
+            auto told = _scripts.visit(viewer, session, newRun, calls);
             return std::pair(std::move(told.thisRun), std::move(told.anyRun));
         });
         // The page's exchanges run under `mutex`, as the game server's batches do.
