@@ -64,10 +64,10 @@ TEST_F(StandInTest, ThePagesScriptsStartASaleAndAwardOnceFromTheSnapshot) {
 
     // As a run of the game asks: for what came after the last message that it was given.
     double seen = 0;
-    const auto events = [&](standin::StandIn& stand, const std::string& session) {
+    const auto events = [&](standin::StandIn& stand, const std::string& session, const Value& calls = {}) {
         Strings texts;
-        const Value answer =
-            stand.page().exchange(Value::map({{"authKey", key}, {"session", session}, {"after", seen}}));
+        const Value answer = stand.page().exchange(
+            Value::map({{"authKey", key}, {"session", session}, {"after", seen}, {"calls", calls}}));
         for (const auto& message : answer["messages"].items()) {
             texts.push_back(message["event"].toText());
             seen = message["seq"].toNumber();
@@ -85,13 +85,17 @@ TEST_F(StandInTest, ThePagesScriptsStartASaleAndAwardOnceFromTheSnapshot) {
     snapshot(Value::map({{"WOOD", 3}, {"chop", 2}}));
     EXPECT_EQ(events(server, "run1"), (Strings{"setSale,spring,600", "awardAchievement,chop"}));
 
-    // A restarted page tells a new run the time that is left, and awards nothing again.
+    // A restarted page tells a new run the time that is left, and again of the award whose window the player
+    // has not closed. Once the game posts the achievement, as the window closes, no run is told of it again.
     standin::StandIn restarted({.contentRoot = root, .accountsFolder = tempDir() + "/accounts"});
     ASSERT_TRUE(restarted.start());
     restarted.setTime(1'060'500);
     seen = 0;
-    EXPECT_EQ(events(restarted, "run2"), Strings{"setSale,spring,539"});
-    EXPECT_EQ(events(restarted, "run2"), Strings());
+    EXPECT_EQ(events(restarted, "run2"), (Strings{"setSale,spring,539", "awardAchievement,chop"}));
+    const Value post = json(R"([{"function": "Jastrel.sendSocialAction", "arguments": ["achievement",
+        {"url": "http://web.mirel.example/a?gameId=g&command=GetAchievements&achievementId=woodcutter"}]}])");
+    EXPECT_EQ(events(restarted, "run2", post), Strings());
+    EXPECT_EQ(events(restarted, "run3"), Strings{"setSale,spring,539"});
 }
 
 TEST_F(StandInTest, ServesListedFilesAndAddedPatchesOnly) {

@@ -94,7 +94,7 @@ TEST_F(HostPageTest, KeepsTheCallsAndAnswersLookupsWithTheOtherPlayers) {
 
 TEST_F(HostPageTest, ItsScriptsTellARunOrWhicheverRunComesNext) {
     std::vector<bool> runs;
-    page.runScripts([&](const std::string& viewer, bool newRun) {
+    page.runScripts([&](const std::string& viewer, const std::string&, bool newRun, const Value&) {
         runs.push_back(newRun);
         return viewer == "ann" && runs.size() == 1 ? std::pair(Strings{"setSale,spring,60"}, Strings{"award,7"})
                                                    : std::pair(Strings(), Strings());
