@@ -17,11 +17,21 @@ constexpr std::size_t MAX_RECORD_BYTES = 64 * 1024;
 constexpr std::size_t MAX_ENTRY_BYTES = 16 * 1024;
 constexpr std::string_view CUT = " [...]";
 
-bool isSecretName(std::string_view name) {
-    const auto lower = toLower(validUtf8(name));
+bool namesSecret(std::string_view lower) {
     return lower.ends_with("key") ||
            std::ranges::any_of(std::array{"secret", "password", "session", "auth", "receipt"},
                                [&](const char* mark) { return contains(lower, mark); });
+}
+
+/// Asked of every name in every request and reply, so a short ASCII one, as nearly all are, is lowered in
+/// place rather than copied twice on the heap.
+bool isSecretName(std::string_view name) {
+    std::array<char, 64> lowered;
+    if (name.size() > lowered.size() || !std::ranges::all_of(name, [](char c) { return (c & 0x80) == 0; }))
+        return namesSecret(toLower(validUtf8(name)));
+    std::ranges::transform(name, lowered.begin(),
+                           [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; });
+    return namesSecret({lowered.data(), name.size()});
 }
 
 /// Masks a JSON text as it stands, without reading it into values: most requests carry a snapshot of the

@@ -138,6 +138,11 @@ TEST_F(WebLoaderTest, SecretsAreMaskedWhereverTheyStandAndTheRestIsKeptAsItIs) {
         {R"({"authKey":"hush","x":1})", R"({"authKey":"********","x":1})"},
         {R"({"session": {"id": "hush"}, "Receipts": ["hush"]})", R"({"session": "********", "Receipts": "********"})"},
         {R"({"auth\u004bey": "hush"})", R"({"auth\u004bey": "********"})"},
+        // Lowered as Unicode lowers them: the Kelvin sign is a capital K.
+        {R"({"api\u212Aey": "hush", "\u00e9t\u00e9": 1})",
+         R"({"api\u212Aey": "********", "\u00e9t\u00e9": 1})"},
+        {"{\"" + std::string(70, 'x') + "Password\": 1}",
+         "{\"" + std::string(70, 'x') + "Password\": \"********\"}"},
         {R"([{"a": [{"password": "hush"}]}])", R"([{"a": [{"password": "********"}]}])"},
         {R"({"playerJson": "{\"playerSecret\": \"hush\", \"n\": 2}"})",
          R"({"playerJson": "{\"playerSecret\": \"********\", \"n\": 2}"})"},

@@ -1,5 +1,6 @@
 #include "engine/ui/UILayer.h"
 
+#include "base/Snapshot.h"
 #include "engine/console/Diagnostics.h"
 #include "engine/display/LayerManager.h"
 #include "engine/place/GameObject.h"
@@ -169,14 +170,14 @@ Point UILayer::anchorOf(const GameObject& object) const {
 }
 
 void UILayer::update(double nowMs) {
-    for (const auto& element : std::vector(_worldSpace)) {
+    forEachInCopy(_worldSpace, _aligning, [](const std::shared_ptr<UIElement>& element) {
         if (!element->disposed())
             element->alignWithGOB();
-    }
-    for (UIElement* parent : std::vector(_hoverParents)) {
+    });
+    forEachInCopy(_hoverParents, _hovering, [&](const Weak<UIElement>& parent) {
         if (parent && !parent->disposed() && parent->hoverStartTime <= nowMs)
             parent->showHover();
-    }
+    });
 }
 
 } // namespace mirel::engine

@@ -71,6 +71,9 @@ private:
     Elements _elements;
     std::vector<std::shared_ptr<UIElement>> _worldSpace;
     std::vector<Weak<UIElement>> _hoverParents;
+    /// Room for the copies that each frame's update walks.
+    std::vector<std::shared_ptr<UIElement>> _aligning;
+    std::vector<Weak<UIElement>> _hovering;
     AnchorSource _anchorSource;
 };
 

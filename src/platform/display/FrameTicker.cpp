@@ -1,5 +1,6 @@
 #include "platform/display/FrameTicker.h"
 
+#include "base/Snapshot.h"
 #include "platform/FrameLoop.h"
 #include "platform/movie/Timeline.h"
 
@@ -31,10 +32,10 @@ void FrameTicker::notify(DisplayObject& object, std::string_view type) {
 
 void FrameTicker::enterFrame() {
     std::erase_if(_timelines, [](Timeline* timeline) { return !timeline || !timeline->isPlaying(); });
-    for (const auto& timeline : std::vector(_timelines)) {
+    forEachInCopy(_timelines, _timelinesAdvancing, [](const Weak<Timeline>& timeline) {
         if (timeline && timeline->isPlaying())
             FrameLoop::instance().guarded([&] { timeline->advance(); });
-    }
+    });
     broadcast(_enterAudience, DisplayEvent::ENTER_FRAME);
 }
 
@@ -45,12 +46,12 @@ void FrameTicker::exitFrame() {
 void FrameTicker::broadcast(Audience& audience, std::string_view type) {
     std::erase_if(audience,
                   [&](DisplayObject* object) { return !object || !object->hasEventListener(type); });
-    for (const auto& object : Audience(audience)) {
+    forEachInCopy(audience, _told, [&](const Weak<DisplayObject>& object) {
         if (!object)
-            continue;
+            return;
         const auto keepAlive = object->weak_from_this().lock();
         FrameLoop::instance().guarded([&] { object->dispatchEvent(type); });
-    }
+    });
 }
 
 } // namespace mirel::display

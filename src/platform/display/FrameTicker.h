@@ -28,11 +28,14 @@ private:
     void onCreated() override;
     void enterFrame();
     void exitFrame();
-    static void broadcast(Audience& audience, std::string_view type);
+    void broadcast(Audience& audience, std::string_view type);
 
     std::vector<Weak<Timeline>> _timelines;
     Audience _enterAudience;
     Audience _exitAudience;
+    /// Room for the copies that a frame walks.
+    std::vector<Weak<Timeline>> _timelinesAdvancing;
+    Audience _told;
 };
 
 } // namespace mirel::display

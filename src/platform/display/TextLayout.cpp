@@ -7,6 +7,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -330,15 +331,20 @@ void forgetUnheldFonts() {
     // until as many newer ones push them out: every scale that a growing window passed through stays. As many
     // fonts of a face that draws nothing, at sizes that no text has, push them out. Fonts still held keep
     // theirs; these blank ones are found again in their place the next time, and cost a few bytes each.
+    // All are held before any is dropped: each one dropped pushes out the oldest kept, so that dropping them
+    // one by one pushed out the blank ones still kept, which were then made again, all of them at each sweep.
     static cairo_font_face_t* const blank = cairo_user_font_face_create();
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_matrix_t identity;
     cairo_matrix_init_identity(&identity);
+    std::array<cairo_scaled_font_t*, UNHELD_FONTS_KEPT> blanks;
     for (int i = 0; i < UNHELD_FONTS_KEPT; ++i) {
         cairo_matrix_t size;
         cairo_matrix_init_scale(&size, MAX_FONT_SIZE + 1 + i, MAX_FONT_SIZE + 1 + i);
-        cairo_scaled_font_destroy(cairo_scaled_font_create(blank, &size, &identity, options));
+        blanks[std::size_t(i)] = cairo_scaled_font_create(blank, &size, &identity, options);
     }
+    for (cairo_scaled_font_t* font : blanks)
+        cairo_scaled_font_destroy(font);
     cairo_font_options_destroy(options);
 }
 
