@@ -395,7 +395,8 @@ const std::map<std::string, Opening>& openings() {
 }
 
 /// The first opening of a window in a fresh game, and opening it again: the slowest frame of each, beside a
-/// frame of plain play. The home place has a workshop beside its bakery.
+/// frame of plain play, and the game time of the first opening's tap (or call) itself. The home place has a
+/// workshop beside its bakery.
 void playOpenWindow(benchmark::State& state, const std::string& name) {
     const Opening& opening = openings().at(name);
     Options options = playing();
@@ -420,7 +421,10 @@ void playOpenWindow(benchmark::State& state, const std::string& name) {
         opening.before(game);
         Seconds slowest{};
         int entrance = 0;
+        // A player's tap is handled inside the frame that reads it; here it comes before the first frame.
+        const Seconds tapped = gameTime();
         opening.open(game);
+        const Seconds tap = gameTime() - tapped;
         // The tap's own frames, then the window's opening until it stands still.
         const auto shows = [&] {
             const Strings open = openWindows();
@@ -450,15 +454,16 @@ void playOpenWindow(benchmark::State& state, const std::string& name) {
                 fmt::format("{} did not open over [{}]", opening.window, fmt::join(openWindows(), ", ")));
         player.leaveWindowsAndModes();
         settle(game);
-        return std::pair{slowest, entrance};
+        return std::tuple{slowest, entrance, tap};
     };
     for (auto _ : state) {
         try {
-            const auto [first, firstEntrance] = open();
+            const auto [first, firstEntrance, tap] = open();
             state.counters["firstOpenWorstMs"] = ms(first);
             state.counters["entranceFrame"] = firstEntrance;
+            state.counters["tapMs"] = ms(tap);
             if (opening.again)
-                state.counters["againWorstMs"] = ms(open().first);
+                state.counters["againWorstMs"] = ms(std::get<0>(open()));
         } catch (const std::exception& error) {
             state.SkipWithError(error.what());
             return;

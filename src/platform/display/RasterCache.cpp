@@ -8,6 +8,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/SvgArt.h"
+#include "platform/display/TextField.h"
 #include "platform/display/TextLayout.h"
 #include "platform/movie/Movie.h"
 
@@ -142,9 +143,25 @@ std::optional<gpu::Pixels> reducedMiddle(const DisplayObject& object, const Matr
     return fine;
 }
 
-/// A large nine-sliced drawing's picture, in pieces: the rows above and below its middle, the columns beside
-/// it, each painted as the whole would be, and the middle, stretched, unless it holds detail.
-std::vector<Raster::Piece> rasterizePieces(const Drawing& drawing, const Matrix& matrix, const gpu::PixelRect& area) {
+/// A step of painting a large nine-sliced drawing in pieces: a piece of its border, painted whole, or its
+/// middle, which is first tried at a fraction of its scale.
+struct PieceStep {
+    gpu::PixelRect rect;
+    bool middle = false;
+
+    /// What it paints: a middle, two small pictures of it and a patch at full scale.
+    double pixels() const {
+        const double whole = double(rect.width) * rect.height;
+        if (!middle)
+            return whole;
+        constexpr int FINE = MIDDLE_REDUCTION * MIDDLE_REDUCTION;
+        return whole / FINE + whole / (4 * FINE) + PATCH_SIDE * PATCH_SIDE;
+    }
+};
+
+/// The steps of a large nine-sliced drawing's picture, in the order of its pieces: the rows above and below
+/// its middle, the columns beside it, and the middle. None for a drawing that is painted whole.
+std::vector<PieceStep> piecesOf(const Drawing& drawing, const Matrix& matrix, const gpu::PixelRect& area) {
     const auto middle = drawing.stretchedMiddle();
     if (!middle)
         return {};
@@ -154,23 +171,42 @@ std::vector<Raster::Piece> rasterizePieces(const Drawing& drawing, const Matrix&
     if (left == right || top == bottom)
         return {};
 
-    const Matrix toLocal = matrix.inverted();
-    std::vector<Raster::Piece> pieces;
-    const auto add = [&](const gpu::PixelRect& rect, std::optional<gpu::Pixels> pixels = {}) {
-        if (rect.width <= 0 || rect.height <= 0)
-            return;
-        pieces.push_back({toLocal.apply(toRectangle(rect)),
-                          std::make_unique<gpu::BaseTexture>(pixels ? std::move(*pixels)
-                                                                    : rasterizeContent(drawing, matrix, rect))});
-    };
     const int areaRight = area.x + area.width;
     const int areaBottom = area.y + area.height;
-    add({area.x, area.y, area.width, top - area.y});
-    add({area.x, bottom, area.width, areaBottom - bottom});
-    add({area.x, top, left - area.x, bottom - top});
-    add({right, top, areaRight - right, bottom - top});
-    const gpu::PixelRect centre{left, top, right - left, bottom - top};
-    add(centre, reducedMiddle(drawing, matrix, centre));
+    std::vector<PieceStep> steps;
+    for (const gpu::PixelRect& rect : {gpu::PixelRect{area.x, area.y, area.width, top - area.y},
+                                       gpu::PixelRect{area.x, bottom, area.width, areaBottom - bottom},
+                                       gpu::PixelRect{area.x, top, left - area.x, bottom - top},
+                                       gpu::PixelRect{right, top, areaRight - right, bottom - top}}) {
+        if (rect.width > 0 && rect.height > 0)
+            steps.push_back({rect});
+    }
+    steps.push_back({{left, top, right - left, bottom - top}, true});
+    return steps;
+}
+
+/// Paints a step's piece, each as the whole drawing would be painted there, and a middle stretched unless it
+/// holds detail. A middle that holds detail paints nothing: the step is then to paint it whole.
+std::optional<Raster::Piece> paintStep(const Drawing& drawing, const Matrix& matrix, PieceStep& step) {
+    const Rectangle bounds = matrix.inverted().apply(toRectangle(step.rect));
+    if (!step.middle)
+        return Raster::Piece{
+            bounds, std::make_unique<gpu::BaseTexture>(rasterizeContent(drawing, matrix, step.rect))};
+    auto reduced = reducedMiddle(drawing, matrix, step.rect);
+    step.middle = false;
+    if (!reduced)
+        return std::nullopt;
+    return Raster::Piece{bounds, std::make_unique<gpu::BaseTexture>(std::move(*reduced))};
+}
+
+/// A large nine-sliced drawing's picture, in pieces.
+std::vector<Raster::Piece> rasterizePieces(const Drawing& drawing, const Matrix& matrix,
+                                           const gpu::PixelRect& area) {
+    std::vector<Raster::Piece> pieces;
+    for (PieceStep& step : piecesOf(drawing, matrix, area)) {
+        auto piece = paintStep(drawing, matrix, step);
+        pieces.push_back(piece ? std::move(*piece) : std::move(*paintStep(drawing, matrix, step)));
+    }
     return pieces;
 }
 
@@ -192,6 +228,11 @@ std::optional<Painted> paintedOf(const DisplayObject& object, RasterCache::Subje
                                           std::min(scale.y, MAX_TEXTURE_SIDE / ink.height));
     // The empty rim lets the edges of a turned or stretched picture fade out smoothly.
     return Painted{matrix, pixelsCovering(matrix.apply(ink).inflated(1, 1))};
+}
+
+/// Reads the time since `started`, in milliseconds.
+double msSince(std::chrono::steady_clock::time_point started) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
 Raster rasterize(const DisplayObject& object, RasterCache::Subject subject, Point scale) {
@@ -216,12 +257,25 @@ Raster rasterize(const DisplayObject& object, RasterCache::Subject subject, Poin
     if (raster.pieces.empty())
         raster.texture = std::make_unique<gpu::BaseTexture>(
             (whole ? rasterizeTree : rasterizeContent)(object, matrix, area));
-    raster.cost =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    raster.cost = msSince(started);
     return raster;
 }
 
 } // namespace
+
+struct RasterCache::InPieces {
+    Revision revision = 0;
+    Matrix matrix;
+    gpu::PixelRect area;
+    /// With the pieces painted so far, in order.
+    Raster raster;
+    /// Those left to paint, in order.
+    std::vector<PieceStep> steps;
+    /// The uptime of the drawing of the screen that last painted a piece, so that one no longer wanted goes.
+    double lastTurn = 0;
+};
+
+RasterCache::~RasterCache() = default;
 
 RasterCache::RasterCache() {
     // A picture's pixels, and under a software GPU its texture; none of them is made in every frame.
@@ -259,6 +313,8 @@ void RasterCache::beginDraw() {
     }
     const double oldest = _draw - KEPT_UNUSED.count();
     const double oldestLarge = _draw - KEPT_UNUSED_LARGE.count();
+    // A drawing whose pieces stopped coming changed, or went with its window.
+    std::erase_if(_inPieces, [&](const auto& work) { return work->lastTurn < oldestLarge; });
     std::unordered_set<std::shared_ptr<Raster>> forgotten;
     std::erase_if(_rasters, [&](const auto& entry) {
         const Raster& raster = *entry.second;
@@ -347,6 +403,9 @@ std::shared_ptr<Raster> RasterCache::obtain(const DisplayObject& object, Subject
         return raster;
     if (const auto apart = findApart(revision, scale); apart != _apart.end())
         return adopt(apart);
+    if (const auto work = findInPieces(revision, scale); work != _inPieces.end())
+        if (auto raster = paintPieces(work, object, nullptr))
+            return raster;
     auto raster = add(rasterize(object, subject, scale), revision);
     learn(object, subject, scale, *raster);
     return raster;
@@ -393,10 +452,33 @@ RasterCache::Preparing RasterCache::prepare(const DisplayObject& object, Subject
                           })});
         return Preparing::APART;
     }
-    // A picture is painted whole: painted in parts, the gradients come out a little different. So it starts
-    // only in a frame with room for what pictures cost so far for each of their pixels; one that costs more
-    // than a frame's room waits for a frame that has done little else, and smaller ones go first.
-    const double estimate = painted ? painted->pixels() * msPerPixel() : 0;
+    // A nine-sliced one is made of pieces, each painted as the whole would be there, which can cost more
+    // than a frame has: they are painted one by one, in frames with room for each.
+    auto work = findInPieces(revision, scale);
+    const auto* drawing = dynamic_cast<const Drawing*>(&object);
+    if (work == _inPieces.end() && large && drawing) {
+        if (auto steps = piecesOf(*drawing, painted->matrix, painted->area); !steps.empty()) {
+            work = _inPieces.insert(
+                _inPieces.end(),
+                std::make_unique<InPieces>(InPieces{
+                    .revision = revision,
+                    .matrix = painted->matrix,
+                    .area = painted->area,
+                    .raster = {.scale = scale,
+                               .bounds = painted->matrix.inverted().apply(toRectangle(painted->area))},
+                    .steps = std::move(steps)}));
+        }
+    }
+    if (work != _inPieces.end()) {
+        if (const auto raster = paintPieces(work, object, &msLeft))
+            return handOver(*raster);
+        return msLeft() > 0 ? Preparing::LATER : Preparing::NO_ROOM;
+    }
+    // Any other picture is painted whole: painted in parts, the gradients come out a little different. So it
+    // starts only in a frame with room for what pictures of its kind cost so far for each of their pixels;
+    // one that costs more than a frame's room waits for a frame that has done little else, and smaller ones
+    // go first.
+    const double estimate = painted ? painted->pixels() * msPerPixel(kindOf(object, subject)) : 0;
     if (estimate > left && left < ROOMY_FRAME_MS)
         return Preparing::LATER;
     Raster& raster = *add(rasterize(object, subject, scale), revision);
@@ -419,24 +501,85 @@ std::shared_ptr<Raster> RasterCache::adopt(std::vector<Apart>::iterator apart) {
     Raster raster = std::move(apart->raster);
     raster.texture = std::make_unique<gpu::BaseTexture>(std::move(pixels));
     raster.cost = ms;
-    learn(apart->pixels, ms);
+    learn(Kind::DRAWING, apart->pixels, ms);
     const Revision revision = apart->revision;
     _apart.erase(apart);
     return add(std::move(raster), revision);
 }
 
-double RasterCache::msPerPixel() const {
-    return _paintedPixels > 0 ? _paintedMs / _paintedPixels : 0;
+RasterCache::Kind RasterCache::kindOf(const DisplayObject& object, Subject subject) {
+    if (subject == Subject::FILTERED_TREE)
+        return Kind::TREE;
+    const auto* text = dynamic_cast<const TextField*>(&object);
+    if (!text)
+        return Kind::DRAWING;
+    const TextEffects& effects = text->effects();
+    return effects.outlineColor >> 24 != 0 || effects.shadowColor >> 24 != 0 ? Kind::TEXT_WITH_EFFECTS
+                                                                             : Kind::TEXT;
+}
+
+std::vector<std::unique_ptr<RasterCache::InPieces>>::iterator RasterCache::findInPieces(Revision revision,
+                                                                                        Point scale) {
+    return std::ranges::find_if(_inPieces, [&](const auto& work) {
+        return work->revision == revision && work->raster.isSharpAt(scale);
+    });
+}
+
+std::shared_ptr<Raster> RasterCache::paintPieces(std::vector<std::unique_ptr<InPieces>>::iterator work,
+                                                 const DisplayObject& object,
+                                                 const std::function<double()>* msLeft) {
+    InPieces& pieces = **work;
+    const auto* drawing = dynamic_cast<const Drawing*>(&object);
+    if (!drawing) {
+        _inPieces.erase(work);
+        return nullptr;
+    }
+    pieces.lastTurn = _draw;
+    while (!pieces.steps.empty()) {
+        PieceStep& step = pieces.steps.front();
+        if (msLeft) {
+            const double left = (*msLeft)();
+            if (left <= 0 || (step.pixels() * msPerPixel(Kind::DRAWING) > left && left < ROOMY_FRAME_MS))
+                return nullptr;
+        }
+        const double pixels = step.pixels();
+        const auto started = std::chrono::steady_clock::now();
+        auto piece = paintStep(*drawing, pieces.matrix, step);
+        const double ms = msSince(started);
+        learn(Kind::DRAWING, pixels, ms);
+        pieces.raster.cost += ms;
+        if (!piece)
+            continue;
+        pieces.raster.pieces.push_back(std::move(*piece));
+        pieces.steps.erase(pieces.steps.begin());
+    }
+    const Revision revision = pieces.revision;
+    Raster raster = std::move(pieces.raster);
+    _inPieces.erase(work);
+    return add(std::move(raster), revision);
+}
+
+double RasterCache::msPerPixel(Kind kind) const {
+    const Cost& cost = _costs[std::size_t(kind)];
+    if (cost.pixels > 0)
+        return cost.ms / cost.pixels;
+    double dearest = 0;
+    for (const Cost& other : _costs)
+        dearest = std::max(dearest, other.pixels > 0 ? other.ms / other.pixels : 0);
+    return dearest;
 }
 
 void RasterCache::learn(const DisplayObject& object, Subject subject, Point scale, const Raster& raster) {
+    // A picture in pieces paints its middle at a fraction of its scale.
     if (const auto painted = paintedOf(object, subject, scale))
-        learn(painted->pixels(), raster.cost);
+        learn(kindOf(object, subject), raster.pieces.empty() ? painted->pixels() : double(raster.texels()),
+              raster.cost);
 }
 
-void RasterCache::learn(double pixels, double ms) {
-    _paintedMs += ms;
-    _paintedPixels += pixels;
+void RasterCache::learn(Kind kind, double pixels, double ms) {
+    Cost& cost = _costs[std::size_t(kind)];
+    cost.ms += ms;
+    cost.pixels += pixels;
 }
 
 std::shared_ptr<Raster> RasterCache::find(Revision revision, Point scale) const {

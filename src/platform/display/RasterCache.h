@@ -3,6 +3,7 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/gpu/BaseTexture.h"
 
+#include <array>
 #include <functional>
 #include <future>
 #include <unordered_map>
@@ -44,6 +45,7 @@ public:
     enum class Subject { CONTENT, FILTERED_TREE };
 
     RasterCache();
+    ~RasterCache();
 
     /// Starts a drawing of the screen, and forgets what has long been unused. A large picture that was quick
     /// to make is forgotten sooner: those of a closed window, or of a page that another has replaced.
@@ -72,6 +74,8 @@ public:
     /// Makes ahead the picture that `rasterOf` would make, if `msLeft` tells that there is room for what it
     /// is expected to cost, and hands its textures to `made`. A large drawing is painted on another thread
     /// while frames go on, and taken up in a frame with room; `rasterOf` waits for it if it is wanted first.
+    /// A large nine-sliced drawing is made a piece at a time, each in a frame with room for it; `rasterOf`
+    /// paints the pieces left if it is wanted first.
     Preparing prepare(const DisplayObject& object, Subject subject, Point scale,
                       const std::function<double()>& msLeft, const std::function<void(gpu::BaseTexture&)>& made);
 
@@ -99,13 +103,31 @@ private:
         bool done() const;
     };
 
+    /// What a picture is, as far as the cost of painting each of its pixels goes: lettering with an outline
+    /// or a shadow is traced and filled again for each, and a tree is painted with its filters.
+    enum class Kind : std::uint8_t { DRAWING, TEXT, TEXT_WITH_EFFECTS, TREE, COUNT };
+    /// What painting pictures of a kind has cost so far, in milliseconds, and how many pixels they had.
+    struct Cost {
+        double ms = 0;
+        double pixels = 0;
+    };
+    /// A large nine-sliced drawing made ahead a piece at a time.
+    struct InPieces;
+
+    static Kind kindOf(const DisplayObject& object, Subject subject);
     std::shared_ptr<Raster> obtain(const DisplayObject& object, Subject subject, Revision revision,
                                    Point scale);
     std::shared_ptr<Raster> find(Revision revision, Point scale) const;
-    /// What painting a picture has cost so far, on average for each of its pixels.
-    double msPerPixel() const;
+    /// What painting a picture of that kind has cost so far, on average for each of its pixels; for a kind
+    /// not met yet, the dearest kind's.
+    double msPerPixel(Kind kind) const;
     void learn(const DisplayObject& object, Subject subject, Point scale, const Raster& raster);
-    void learn(double pixels, double ms);
+    void learn(Kind kind, double pixels, double ms);
+    std::vector<std::unique_ptr<InPieces>>::iterator findInPieces(Revision revision, Point scale);
+    /// Paints the pieces left while `msLeft` tells that there is room for the next, or all of them without
+    /// it, and keeps the picture once the last is painted.
+    std::shared_ptr<Raster> paintPieces(std::vector<std::unique_ptr<InPieces>>::iterator work,
+                                        const DisplayObject& object, const std::function<double()>* msLeft);
     std::vector<Apart>::iterator findApart(Revision revision, Point scale);
     /// Keeps a picture painted apart among the others, waiting for it if it is not done.
     std::shared_ptr<Raster> adopt(std::vector<Apart>::iterator apart);
@@ -114,6 +136,7 @@ private:
     std::unordered_map<const DisplayObject*, Usage> _usages;
     std::unordered_multimap<Revision, std::shared_ptr<Raster>> _rasters;
     std::vector<Apart> _apart;
+    std::vector<std::unique_ptr<InPieces>> _inPieces;
     /// The uptime of the drawing under way, and of the last look for what has long been unused.
     double _draw = 0;
     double _lastSweep = 0;
@@ -121,8 +144,7 @@ private:
     std::uint64_t _unsharp = 0;
     std::uint64_t _rasterCount = 0;
     std::uint64_t _paintedApart = 0;
-    double _paintedMs = 0;
-    double _paintedPixels = 0;
+    std::array<Cost, std::size_t(Kind::COUNT)> _costs{};
 };
 
 } // namespace mirel::display

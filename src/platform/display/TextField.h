@@ -75,6 +75,7 @@ public:
     void setAutoSize(AutoSize autoSize);
     VerticalAlign verticalAlign() const { return _verticalAlign; }
     void setVerticalAlign(VerticalAlign align);
+    const TextEffects& effects() const { return _effects; }
     void setEffects(const TextEffects& effects);
     /// 0xRRGGBB, or none.
     void setBackground(std::optional<std::uint32_t> color);

@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include <set>
 #include <thread>
 
 namespace mirel::display {
@@ -512,17 +513,24 @@ void PrintTo(const SliceCase& slice, std::ostream* out) {
     *out << slice.what;
 }
 
-class LargeNineSlice : public DrawingTest, public testing::WithParamInterface<SliceCase> {};
+class LargeNineSlice : public DrawingTest, public testing::WithParamInterface<SliceCase> {
+protected:
+    /// The case's panel of 420 x 300 at its scale.
+    static std::shared_ptr<MovieClip> panel() {
+        const std::string movie = fmt::format(
+            R"({{"symbols": {{"panel": {{"params": {{"w": 420, "h": 300}}, "children": [{{"size": ["{{w}}", "{{h}}"],
+              "slice": 44, "svg": "{}{}"}}]}}}}, "root": {{"children": [{{"use": "panel", "at": [6, 8]}}]}}}})",
+            PAPER, GetParam().grain);
+        auto clip = play(movie);
+        clip->setScale(GetParam().scale);
+        return clip;
+    }
+};
 
 TEST_P(LargeNineSlice, IsDrawnFromItsSlicesAsItIsPainted) {
     const auto& [what, grain, scale, mostTexture] = GetParam();
-    const std::string movie = fmt::format(
-        R"({{"symbols": {{"panel": {{"params": {{"w": 420, "h": 300}}, "children": [{{"size": ["{{w}}", "{{h}}"],
-          "slice": 44, "svg": "{}{}"}}]}}}}, "root": {{"children": [{{"use": "panel", "at": [6, 8]}}]}}}})",
-        PAPER, grain);
     root().resize(640, 480);
-    const auto clip = play(movie);
-    clip->setScale(scale);
+    const auto clip = panel();
     root().addChild(clip);
     const auto software = root().capture();
     platform::Window::instance().open({.width = 640, .height = 480, .offscreen = true});
@@ -535,6 +543,50 @@ TEST_P(LargeNineSlice, IsDrawnFromItsSlicesAsItIsPainted) {
         worst = std::max(worst, channelGap(software.pixels[i], composed.pixels.at(i)));
     EXPECT_LE(worst, 2);
     EXPECT_LT(double(renderer.textureBytes() - bare), mostTexture * 420 * scale * 300 * scale * 4);
+}
+
+TEST_P(LargeNineSlice, MadeAheadAPieceAtATimeShowsAsPaintedAtOnce) {
+    platform::Window::instance().open({.width = 640, .height = 480, .offscreen = true});
+    const auto clip = panel();
+    const auto drawnBy = [](Compositor& compositor) {
+        platform::Window& window = platform::Window::instance();
+        window.beginFrame();
+        gpu::Scene::instance().render(window.renderer());
+        compositor.draw(window.renderer(), root());
+        return window.renderer().readPixels().data;
+    };
+    Compositor whole;
+    root().addChild(clip);
+    const auto atOnce = drawnBy(whole);
+    root().removeChild(clip);
+
+    // Each turn has room for a few looks at the time: its walk takes some, and each piece one more. The
+    // picture is shown after one turn, two, or all of them, whatever was made by then.
+    std::set<int> turnsToMake;
+    for (int room = 1; room <= 12; ++room) {
+        for (const int turns : {1, 2, 100}) {
+            SCOPED_TRACE(fmt::format("room {}, turns {}", room, turns));
+            Compositor ahead;
+            drawnBy(ahead);
+            int looks = 0;
+            const std::function<double()> msLeft = [&] { return looks++ < room ? 1000.0 : 0.0; };
+            int turn = 0;
+            bool made = false;
+            while (!made && turn < turns) {
+                looks = 0;
+                ++turn;
+                made = ahead.prepare(*clip, root(), Rectangle(0, 0, 640, 480), msLeft);
+            }
+            if (made && turns == 100)
+                turnsToMake.insert(turn);
+            const std::uint64_t rasters = ahead.rasterCount();
+            root().addChild(clip);
+            EXPECT_TRUE(drawnBy(ahead) == atOnce);
+            root().removeChild(clip);
+            EXPECT_EQ(ahead.rasterCount(), rasters + (made ? 0 : 1)) << "what was begun is finished";
+        }
+    }
+    EXPECT_GE(turnsToMake.size(), 3u) << "the pieces come a turn at a time while a turn has room for one";
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, LargeNineSlice,

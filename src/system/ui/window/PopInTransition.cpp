@@ -16,6 +16,9 @@ namespace {
 constexpr double POP_IN_STEP = 0.14;
 /// A window in motion needs no detail, and half its size is a quarter of the work.
 constexpr double SNAPSHOT_RESOLUTION = 0.5;
+/// What a frame must have left, in milliseconds of the processor, to paint the first part of an entrance's
+/// picture, whose cost is not known yet.
+constexpr double ROOM_FOR_THE_FIRST_PART_MS = 8;
 
 } // namespace
 
@@ -79,11 +82,13 @@ public:
         else
             _restarted = _drawing->update();
         // A part that is expected to take longer than is left waits for the next frame, unless it would be
-        // the frame's first.
+        // the frame's first. Before any part is painted what one costs is not known: the first waits for a
+        // frame with room to spare, not one that building the window has filled.
         for (bool first = true; !_drawing->done(); first = false) {
             const double left = msLeft();
             const double pixels = _drawing->nextPixels();
-            if (left <= 0 || (!first && pixels * msPerPixel() > left))
+            if (left <= 0 || (!first && pixels * msPerPixel() > left) ||
+                (_paintedPixels == 0 && left < ROOM_FOR_THE_FIRST_PART_MS))
                 break;
             _drawing->paintNext();
             _paintedMs += left - msLeft();
