@@ -47,10 +47,21 @@ std::optional<Accounts::Account> Accounts::byAuthKey(const std::string& authKey)
 
 void Accounts::keepSnapshot(const Account& account, const Value& snapshot) {
     _disk.write(accountFile(_folder + "/snapshots", account.userId), toJson(snapshot));
+    Kept& kept = _snapshots[account.userId];
+    ++kept.count;
+    kept.snapshot = snapshot;
 }
 
-std::string Accounts::snapshot(const std::string& userId) const {
-    return _disk.read(accountFile(_folder + "/snapshots", userId)).value_or("");
+const Value& Accounts::snapshot(const std::string& userId) const {
+    Kept& kept = _snapshots[userId];
+    if (!kept.snapshot)
+        kept.snapshot = parseJson(_disk.read(accountFile(_folder + "/snapshots", userId)).value_or("")).valueOr({});
+    return *kept.snapshot;
+}
+
+std::uint64_t Accounts::snapshotsKept(const std::string& userId) const {
+    const auto kept = _snapshots.find(userId);
+    return kept == _snapshots.end() ? 0 : kept->second.count;
 }
 
 std::optional<Accounts::Account> Accounts::find(const std::string& userId) const {

@@ -3,6 +3,9 @@
 #include "Disk.h"
 #include "base/Value.h"
 
+#include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 
 namespace mirel::standin {
@@ -27,14 +30,23 @@ public:
 
     /// Keeps the latest only.
     void keepSnapshot(const Account& account, const Value& snapshot);
-    /// The latest snapshot as it was kept; empty when there is none.
-    std::string snapshot(const std::string& userId) const;
+    /// The latest snapshot as it was kept; null when there is none.
+    const Value& snapshot(const std::string& userId) const;
+    /// Moves whenever a snapshot of the player is kept.
+    std::uint64_t snapshotsKept(const std::string& userId) const;
 
 private:
+    struct Kept {
+        std::uint64_t count = 0;
+        std::optional<Value> snapshot;
+    };
+
     std::optional<Account> find(const std::string& userId) const;
 
     Disk& _disk;
     std::string _folder;
+    /// The snapshots as this server kept or first read them, so that each is read once.
+    mutable std::map<std::string, Kept, std::less<>> _snapshots;
 };
 
 } // namespace mirel::standin

@@ -158,8 +158,7 @@ Value GameServer::neighbours(const Value& gameAccountIds) const {
 
 /// As the player's latest snapshot has it; a player who has sent none is where every player starts.
 double GameServer::levelOf(const std::string& userId, double start) const {
-    const Value kept = parseJson(_accounts.snapshot(userId)).valueOr({});
-    const Value scalars = parseJson(kept["playerJson"].toText()).valueOr({})["scalars"];
+    const Value scalars = parseJson(_accounts.snapshot(userId)["playerJson"].toText()).valueOr({})["scalars"];
     return scalars["LEVEL"].toNumber(start);
 }
 

@@ -15,8 +15,10 @@ class HostPage;
 /// Answers the batches of commands that always go to the remote game server.
 class GameServer {
 public:
-    GameServer(Disk& disk, std::string accountsFolder, ContentNetwork& content, Receipts receipts)
-        : _accounts(disk, accountsFolder),
+    /// The accounts are the stand-in's, which the host page reads too.
+    GameServer(Disk& disk, Accounts& accounts, std::string accountsFolder, ContentNetwork& content,
+               Receipts receipts)
+        : _accounts(accounts),
           _content(content),
           _hog(disk, accountsFolder + "/hog", content),
           _pvp(disk, accountsFolder + "/pvp", content),
@@ -48,7 +50,7 @@ private:
     Value grants(const Accounts::Account& account) const;
     void tellLeaderboard(const Accounts::Account& account, const std::string& sceneUid);
 
-    Accounts _accounts;
+    Accounts& _accounts;
     ContentNetwork& _content;
     HogServer _hog;
     PvpArena _pvp;

@@ -38,12 +38,11 @@ PageScripts::Told PageScripts::visit(const std::string& viewer, const std::strin
     Player& player = playerOf(viewer);
     Told told;
     bool changed = noteShown(player, calls);
-    std::string snapshot = _accounts.snapshot(viewer);
     // The content is read again only when the player has handed the server something new.
-    if (snapshot != player.snapshot) {
-        player.snapshot = std::move(snapshot);
-        const Value kept = parseJson(player.snapshot).valueOr({});
-        const Value scalars = parseJson(kept["playerJson"].toText()).valueOr({})["scalars"];
+    const auto kept = _accounts.snapshotsKept(viewer);
+    const bool unread = kept != std::exchange(player.snapshotsRead, kept);
+    if (const Value& snapshot = _accounts.snapshot(viewer); unread && !snapshot.isNull()) {
+        const Value scalars = parseJson(snapshot["playerJson"].toText()).valueOr({})["scalars"];
         startSales(player, scalars, told);
         award(player, scalars);
         changed = true;

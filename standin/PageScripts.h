@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -42,7 +43,8 @@ private:
         /// Awarded steps whose window the player has not closed yet → the run that was last told of each. A
         /// run that quits before the window shows leaves the award to the next run.
         std::map<std::string, std::string> unshown;
-        std::string snapshot;
+        /// `Accounts::snapshotsKept` when the page last read the player's snapshot.
+        std::optional<std::uint64_t> snapshotsRead;
     };
 
     void startSales(Player& player, const Value& scalars, Told& told);

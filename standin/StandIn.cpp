@@ -89,7 +89,7 @@ public:
           push(options.pushApplications),
           offers(_disk, options.accountsFolder, options.offerWallApplications),
           _scripts(_disk, options.accountsFolder, content, _accounts, [this] { return now(); }),
-          _game(_disk, options.accountsFolder, content,
+          _game(_disk, _accounts, options.accountsFolder, content,
                 Receipts(_disk, options.accountsFolder, options.storePublicKey,
                          options.storeCatalogue.empty() ? options.contentRoot + "/../app/store-catalogue.json"
                                                         : options.storeCatalogue)) {
