@@ -149,18 +149,26 @@ std::string escapeHtml(std::string_view text) {
 }
 
 std::string percentEncode(std::string_view text) {
+    // Every request's form goes through here, snapshots of the whole player among them.
+    static constexpr std::string_view HEX_DIGITS = "0123456789ABCDEF";
     std::string encoded;
+    encoded.reserve(text.size());
     for (const char byte : text) {
-        if (g_ascii_isalnum(byte) || contains("-._~", {&byte, 1}))
+        if (g_ascii_isalnum(byte) || byte == '-' || byte == '.' || byte == '_' || byte == '~') {
             encoded += byte;
-        else
-            encoded += fmt::format("%{:02X}", static_cast<unsigned char>(byte));
+        } else {
+            const auto code = static_cast<unsigned char>(byte);
+            encoded += '%';
+            encoded += HEX_DIGITS[code >> 4];
+            encoded += HEX_DIGITS[code & 0xF];
+        }
     }
     return encoded;
 }
 
 std::string percentDecode(std::string_view text) {
     std::string decoded;
+    decoded.reserve(text.size());
     while (!text.empty()) {
         const bool escape =
             text.size() >= 3 && text[0] == '%' && g_ascii_isxdigit(text[1]) && g_ascii_isxdigit(text[2]);

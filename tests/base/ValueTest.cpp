@@ -49,6 +49,11 @@ TEST(Text, SplitsCountsAndEncodes) {
     EXPECT_EQ(firstCharacters("añ猫", 2), "añ");
     EXPECT_EQ(escapeHtml("<a&lt;"), "&lt;a&amp;lt;");
     EXPECT_EQ(percentEncode("a&b=ü\n"), "a%26b%3D%C3%BC%0A");
+    EXPECT_EQ(percentEncode(std::string_view("Az09-._~ \0\xFF%", 12)), "Az09-._~%20%00%FF%25");
+    std::string everyByte;
+    for (int byte = 0; byte < 256; ++byte)
+        everyByte += static_cast<char>(byte);
+    EXPECT_EQ(percentDecode(percentEncode(everyByte)), everyByte);
     EXPECT_EQ(percentDecode("a%26%C3%BC%2"), "a&ü%2");
 }
 
