@@ -404,10 +404,14 @@ std::shared_ptr<BitmapData> DrawingInParts::finish() {
     // As `draw` keeps them, and as its texture would make them again from what is kept.
     auto premultiplied = std::make_unique<gpu::Pixels>(_width, _height);
     for (int y = 0; y < _area.height; ++y) {
+        const std::uint32_t* painted = &_painted.at(0, y);
+        std::uint32_t* straight = &bitmap->_image.at(_area.x, _area.y + y);
+        std::uint32_t* again = &premultiplied->at(_area.x, _area.y + y);
         for (int x = 0; x < _area.width; ++x) {
-            const std::uint32_t kept = unpremultiply(_painted.at(x, y));
-            bitmap->_image.at(_area.x + x, _area.y + y) = kept;
-            premultiplied->at(_area.x + x, _area.y + y) = premultiply(kept);
+            // Most of a picture is clear or opaque, and reads back as it was painted.
+            const std::uint32_t alpha = painted[x] >> 24;
+            straight[x] = alpha == 255 ? painted[x] : alpha == 0 ? 0 : unpremultiply(painted[x]);
+            again[x] = alpha == 255 || alpha == 0 ? straight[x] : premultiply(straight[x]);
         }
     }
     bitmap->keepPremultiplied(std::move(premultiplied));
