@@ -7,6 +7,8 @@
 #include "drive/Session.h"
 #include "drive/Targets.h"
 #include "engine/Command.h"
+#include "gpurenderer/camera/Camera.h"
+#include "gpurenderer/world/World.h"
 #include "platform/Application.h"
 #include "platform/Files.h"
 #include "platform/FrameLoop.h"
@@ -29,6 +31,7 @@
 #include <fstream>
 #include <functional>
 #include <malloc.h>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -567,11 +570,31 @@ void playTravel(benchmark::State& state) {
     state.counters["runUploads"] = homeUploads;
 }
 
+/// Where the world's camera looks, and how near.
+struct View {
+    double x = 0;
+    double y = 0;
+    double zoom = 1;
+
+    static View now() {
+        const auto& camera = gpurenderer::World::instance().camera();
+        return {camera.x(), camera.y(), camera.getZoom()};
+    }
+    void show() const {
+        auto& camera = gpurenderer::World::instance().camera();
+        camera.zoom(zoom);
+        camera.move(x, y);
+    }
+};
+
 /// Resident memory before and after an hour of game time, a minute of it at a time.
 ///
 /// The monkey leaves what windows it happens to leave, so the growth is taken between two moments alike:
 /// every window closed, every mode left and the menu open, as in a fresh game, then a minute of the clock
-/// for what they showed to be let go.
+/// for what they showed to be let go. The monkey drags and pinches the world as a player does, so at the
+/// last moment the camera is put back where it stood at the first: otherwise one moment may show the
+/// village and the other the mist beside it. The first moment is left as the monkey made it, as anything
+/// that it draws otherwise plays the rest of the hour otherwise too.
 /// What the hour leaves behind that way is what it keeps. The resident memory with the windows that the
 /// hour happened to leave is reported too.
 void playHour(benchmark::State& state) {
@@ -591,11 +614,16 @@ void playHour(benchmark::State& state) {
         game.runFor(5s);
         drawnFrame(game);
     };
+    std::optional<View> first;
     const auto settle = [&] {
         monkey.leaveAsAtStart();
-        // Drops that wait for their time fly to their counters meanwhile.
+        // Drops that wait for their time fly to their counters meanwhile, and the camera's glides end.
         game.skip(1min);
         game.runFor(5s);
+        if (first)
+            first->show();
+        else
+            first = View::now();
         drawnFrame(game);
         drawnFrame(game);
     };
