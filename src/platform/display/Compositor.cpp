@@ -4,6 +4,7 @@
 #include "platform/display/Canvas.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Painter.h"
+#include "platform/Time.h"
 #include "platform/gpu/Renderer.h"
 
 #include <cmath>
@@ -75,6 +76,16 @@ void Compositor::draw(gpu::Renderer& renderer, const DisplayObject& root) {
     renderer.replay(_now.calls);
     renderer.setScissor(std::nullopt);
     renderer.setColorMatrix(std::nullopt);
+
+    _room.frame(platform::Time::uptimeMs());
+    _room.note(0, _now.calls.size());
+    _room.note(1, _now.shown.size());
+    _room.note(2, _now.kept.size());
+    for (Calls* calls : {&_now, &_last}) {
+        _room.fit(0, calls->calls);
+        _room.fit(1, calls->shown);
+        _room.fit(2, calls->kept);
+    }
 }
 
 bool Compositor::prepare(const DisplayObject& object, const DisplayObject& parent, const Rectangle& screen,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SpareRoom.h"
 #include "platform/display/RasterCache.h"
 #include "platform/gpu/DrawState.h"
 
@@ -110,6 +111,9 @@ private:
     bool _outOfRoom = false;
     Calls _now;
     Calls _last;
+    /// The room of both drawings' calls, shown objects and containers, which a frame with a large window
+    /// open would otherwise leave to them for good; by the clock, as pictures unseen are forgotten.
+    SpareRoom<3> _room{30'000};
     /// Of the container being walked.
     Shift _shift;
     std::size_t _walked = 0;

@@ -1,5 +1,7 @@
 #include "platform/gpu/Renderer.h"
 
+#include "platform/Time.h"
+
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
@@ -294,6 +296,11 @@ void Renderer::beginFrame(int width, int height) {
     if (_deferring)
         endFrame();
     flush();
+    _room.frame(platform::Time::uptimeMs());
+    _room.fit(WAITING_ROOM, _waiting);
+    _room.fit(FRAME_ROOM, _frame);
+    _room.fit(FRAME_ROOM, _lastFrame);
+    _room.fit(BOUNDS_ROOM, _screenBounds);
     _stats = {};
     _colorMatrix.reset();
     _targets.resize(1);
@@ -364,6 +371,8 @@ bool Renderer::endFrame() {
             std::ranges::find(_lastMarkTextures, texture, &MarkTexture::first) == _lastMarkTextures.end())
             _lastMarkTextures.emplace_back(texture, texture->contentKey());
     }
+    _room.note(FRAME_ROOM, _frame.size());
+    _room.note(BOUNDS_ROOM, _screenBounds.size());
     std::swap(_frame, _lastFrame);
     _frame.clear();
     _mark = 0;
@@ -747,6 +756,7 @@ void Renderer::flush() {
 
     ++_stats.drawCalls;
     _stats.quads += int(_waiting.size());
+    _room.note(WAITING_ROOM, _waiting.size());
     _waiting.clear();
     _waitingTextures.clear();
 }

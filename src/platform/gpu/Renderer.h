@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SpareRoom.h"
 #include "platform/gpu/BaseTexture.h"
 #include "platform/gpu/Damage.h"
 #include "platform/gpu/DrawState.h"
@@ -238,6 +239,10 @@ private:
     std::vector<Quad> _waiting;
     std::vector<BaseTexture*> _waitingTextures;
     DrawState _waitingState;
+    /// The room of the waiting quads, of a kept picture's two frames of calls and of their bounds, which the
+    /// largest frame ever drawn would otherwise keep; by the clock, as the interface forgets its pictures.
+    enum { WAITING_ROOM, FRAME_ROOM, BOUNDS_ROOM };
+    SpareRoom<3> _room{30'000};
 
     std::unordered_set<BaseTexture*> _uploaded;
     BaseTexture _white{Pixels(1, 1, 0xFFFFFFFF)};
