@@ -1,6 +1,7 @@
 #include "base/Instances.h"
 #include "model/content/PatchParsers.h"
 #include "platform/Device.h"
+#include "platform/GameThread.h"
 
 #include <gmock/gmock.h>
 
@@ -27,7 +28,9 @@ int main(int argc, char** argv) {
         }
         mirel::platform::Device::setStartingKind(*kind);
     }
-    const int status = RUN_ALL_TESTS();
-    mirel::Instances::clear();
-    return status;
+    return mirel::platform::runOnGameThread([] {
+        const int status = RUN_ALL_TESTS();
+        mirel::Instances::clear();
+        return status;
+    });
 }

@@ -1,5 +1,6 @@
 #include "Script.h"
 #include "platform/Files.h"
+#include "platform/GameThread.h"
 
 #include <CLI/CLI.hpp>
 #include <fcntl.h>
@@ -141,7 +142,7 @@ int main(int argc, char** argv) {
         run.dataIsTemporary = true;
     }
 
-    const int exitCode = play(run);
+    const int exitCode = platform::runOnGameThread([&run] { return play(run); });
     if (run.dataIsTemporary && !platform::removePath(options.dataDir))
         fmt::print(stderr, "cannot remove {}\n", options.dataDir);
     return exitCode;
