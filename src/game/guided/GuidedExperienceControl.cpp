@@ -57,6 +57,9 @@ void GuidedExperienceControl::activate(const game::PlayerQuestProgress* quest) {
     CraftItemStep::instance().stopUnlessGuiding(step);
     if (!step)
         return end();
+    // The drops are picked up first, and their last one activates again.
+    if (_isDooberStep && ClickDooberStep::hasDoobers())
+        return;
 
     stopPreviousStep();
     if (!pauseForDoobers())
@@ -71,6 +74,13 @@ bool GuidedExperienceControl::pauseForDoobers() {
     _isDooberStep = true;
     Log::info("GuidedExperienceControl::activate - found doobers");
     return true;
+}
+
+void GuidedExperienceControl::pauseForLateDoobers() {
+    if (_isDooberStep || !_isActive || !_activeStep || !controlUnder(DOOBERS) || !ClickDooberStep::hasDoobers())
+        return;
+    stopPreviousStep();
+    pauseForDoobers();
 }
 
 void GuidedExperienceControl::unpauseForDoobers() {

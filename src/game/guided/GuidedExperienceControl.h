@@ -25,6 +25,9 @@ public:
     /// Stops the controller of the active step, which stays active.
     void stopPreviousStep();
     void unpauseForDoobers();
+    /// Stops the step being guided to have the drops picked up first, as between two steps, when drops come
+    /// once it shows.
+    void pauseForLateDoobers();
 
     /// Switches the tutorial off until the game restarts.
     void disableGuidedExperience();

@@ -1,6 +1,7 @@
 #include "game/guided/GuidedExperienceManager.h"
 
 #include "engine/display/Layout.h"
+#include "foundation/Clock.h"
 #include "foundation/Log.h"
 #include "game/guided/GuidedExperienceControl.h"
 #include "game/guided/GuidedSpotlightHelper.h"
@@ -436,6 +437,13 @@ bool GuidedExperienceManager::guidesToDoobers() const {
 void GuidedExperienceManager::addDoober(MovieClip& skin) {
     if (guidesToDoobers())
         ClickDooberStep::instance().addDoober(skin);
+}
+
+void GuidedExperienceManager::dooberLanded(const MovieClip& skin) {
+    // The quest may have moved on before the reply's drops reached the place, and the next step shows: the
+    // drops, held for the player's tap, would lie under its shade. Out of the drop's own frame.
+    if (holdsDoober(skin))
+        Clock::schedule({this, [] { GuidedExperienceControl::instance().pauseForLateDoobers(); }}, 0ms);
 }
 
 void GuidedExperienceManager::dooberIsGone(MovieClip& skin) {

@@ -116,6 +116,8 @@ public:
     void userOpenedWindow();
     void addDoober(display::MovieClip& skin);
     void dooberIsGone(display::MovieClip& skin);
+    /// A drop has come down and takes taps: one of the tutorial's is picked up before the step goes on.
+    void dooberLanded(const display::MovieClip& skin);
     /// Whether the drop is the tutorial's to point at, so that it must not collect itself.
     bool holdsDoober(const display::MovieClip& skin) const;
     bool holdsDoobers() const;

@@ -271,6 +271,8 @@ void Drop::takePointer() {
         _skin->addEventListener(MouseEvent::MOUSE_OVER, this,
                                 [this] { _icon->setFilters(dropFilters(true)); });
     _skin->addEventListener(MouseEvent::MOUSE_OUT, this, [this] { _icon->setFilters(dropFilters(false)); });
+    if (auto* hud = HUD::existing(); hud && hud->guided())
+        hud->guided()->dooberLanded(*_skin);
 }
 
 void Drop::userAttain() {
