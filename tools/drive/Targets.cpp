@@ -40,10 +40,31 @@ std::vector<DisplayObject*> showingObjects() {
     return found;
 }
 
+/// Whether "." + the object's `namePath()` ends with "." + `path`, read without making the path: a script
+/// that waits for something to show asks it of every object in every frame.
+bool namePathEndsWith(const DisplayObject& object, std::string_view path) {
+    // Each named object from this one up gives "." + its name, matched against the end of what is left of
+    // "." + path.
+    std::string_view rest = path;
+    for (const DisplayObject* at = &object; at; at = at->parent()) {
+        const std::string_view name = at->name();
+        if (name.empty())
+            continue;
+        if (rest.size() == name.size())
+            return rest == name;
+        if (rest.size() < name.size())
+            return name.ends_with(rest) && name[name.size() - rest.size() - 1] == '.';
+        if (!rest.ends_with(name) || rest[rest.size() - name.size() - 1] != '.')
+            return false;
+        rest.remove_suffix(name.size() + 1);
+    }
+    return false;
+}
+
 std::vector<DisplayObject*> showingAt(const std::string& path) {
     auto found = showingObjects();
     std::erase_if(found, [&](const DisplayObject* object) {
-        return object->name().empty() || !("." + object->namePath()).ends_with("." + path);
+        return object->name().empty() || !namePathEndsWith(*object, path);
     });
     return found;
 }
