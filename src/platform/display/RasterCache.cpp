@@ -445,10 +445,7 @@ RasterCache::Preparing RasterCache::prepare(const DisplayObject& object, Subject
                           .painting = std::async(std::launch::async, [work = std::move(work)] {
                               const auto started = std::chrono::steady_clock::now();
                               gpu::Pixels pixels = work();
-                              return std::pair{std::move(pixels),
-                                               std::chrono::duration<double, std::milli>(
-                                                   std::chrono::steady_clock::now() - started)
-                                                   .count()};
+                              return std::pair{std::move(pixels), msSince(started)};
                           })});
         return Preparing::APART;
     }
