@@ -786,10 +786,7 @@ void HogScreens::showResult() {
         if (_windows)
             _windows->closeWindow();
     };
-    _windows->openModalWindow(create<HogResultWindow>(scene, Callback<>{this, [this, close] {
-                                                                  close();
-                                                                  again();
-                                                              }},
+    _windows->openModalWindow(create<HogResultWindow>(scene, Callback<>{this, [this] { again(); }},
                                                       Callback<>{this, [this, close] {
                                                                   close();
                                                                   showMap(_sceneUid);
@@ -799,7 +796,12 @@ void HogScreens::showResult() {
 }
 
 void HogScreens::again() {
-    play(_sceneUid);
+    // Refused for its cost, the search leaves the result open under the not-enough window.
+    if (!HogServiceManager::instance().startHogRequest(_sceneUid))
+        return;
+    if (_windows)
+        _windows->closeWindow();
+    play(_sceneUid, true);
 }
 
 void HogScreens::onQuit() {
