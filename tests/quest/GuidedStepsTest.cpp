@@ -521,6 +521,12 @@ protected:
             kept.emplace_back("pointer", overlay().pointer().sprite().get());
         if (const auto* lifted = overlay().liftedClip())
             kept.emplace_back("lifted " + lifted->name(), lifted);
+        // The boost lesson talks about the crop and the time that it still takes.
+        for (const char* part :
+             {"BoostWindow_mc.boostTarget_mc", "BoostWindow_mc.desc_txt", "BoostWindow_mc.progress_mc"}) {
+            if (const auto shown = drive::findShowing(part))
+                kept.emplace_back(part, *shown);
+        }
 
         Strings covered;
         for (const auto& [name, object] : kept) {

@@ -144,14 +144,14 @@ void HintControl::placeHint(std::optional<Point> point) {
 
 void HintControl::placeHintEnum(Spot spot) {
     openWindow();
-    _target.reset();
+    forgetTargets();
     advanceHintFrame();
     setPositionEnum(spot);
 }
 
 void HintControl::placeDooberHint(Point point) {
     hud::HintWindow& window = openWindow();
-    _target.reset();
+    forgetTargets();
     // For the quest giver's picture.
     advanceHintFrame();
     window.sprite()->setChildHtml("verb_txt", "");
@@ -173,7 +173,7 @@ hud::HintWindow& HintControl::openWindow() {
 }
 
 void HintControl::removeHint() {
-    _target.reset();
+    forgetTargets();
     if (const auto window = std::exchange(_hintWindow, nullptr)) {
         window->sprite()->removeFromParent();
         releaseAtFrameEnd(window);
@@ -207,6 +207,16 @@ void HintControl::setTarget(const Rectangle& target) {
     _updatePosition();
 }
 
+void HintControl::keepClearOf(const display::DisplayObject& part) {
+    _keptParts.emplace_back(&part);
+    _updatePosition();
+}
+
+void HintControl::forgetTargets() {
+    _target.reset();
+    _keptParts.clear();
+}
+
 void HintControl::setDimensions(int width, int height) {
     _stageWidth = width;
     _stageHeight = height;
@@ -234,16 +244,27 @@ void HintControl::_updatePosition() {
     }
 
     // On a small screen a full-sized hint may find no room between the bars, the target and the texts: it
-    // shrinks a little rather than cover them. When no size keeps clear of every text, as under a tall window,
-    // it keeps clear of the windows' titles alone, and failing that of the bars and the target alone, anywhere
-    // on the screen.
+    // shrinks a little rather than cover them. When no size keeps clear of every text, as under a tall
+    // window, it keeps clear of the windows' titles alone, and failing that of the bars and the target alone,
+    // anywhere on the screen. Before it covers a title it tries beside what the step shows, as in a window
+    // whose middle the step talks about, covering what the step has no need of then, such as another offer.
     const double fitted = skin.scaleX();
     const Obstacles obstacles = findObstacles();
     const std::vector<Rectangle> none;
-    for (const auto* texts : {&obstacles.texts, &obstacles.titles, &none}) {
+    struct Tier {
+        const std::vector<Rectangle>* texts;
+        bool beside;
+    };
+    const Tier tiers[] = {{&obstacles.texts, false},
+                          {&obstacles.titles, false},
+                          {&obstacles.texts, true},
+                          {&obstacles.titles, true},
+                          {&none, false},
+                          {&none, true}};
+    for (const Tier& tier : tiers) {
         for (const double shrink : {1.0, 0.9, 0.8, 0.7}) {
             skin.setScale(fitted * shrink);
-            if (placeClear(obstacles.kept, *texts, texts != &none))
+            if (placeClear(obstacles, *tier.texts, tier.texts != &none && !tier.beside, tier.beside))
                 return;
         }
     }
@@ -293,18 +314,25 @@ HintControl::Obstacles HintControl::findObstacles() const {
     if (overlay.pointer().sprite()->isShowing())
         found.kept.push_back(overlay.pointer().reach());
     if (const auto* lifted = overlay.liftedClip(); lifted && lifted->isShowing())
-        found.kept.push_back(lifted->getBounds(nullptr));
+        found.shown.push_back(lifted->getBounds(nullptr));
     if (_target)
-        found.kept.push_back(*_target);
+        found.shown.push_back(*_target);
+    for (const auto& part : _keptParts) {
+        if (part && part->isShowing())
+            found.shown.push_back(part->getBounds(nullptr));
+    }
+    found.kept.insert(found.kept.end(), found.shown.begin(), found.shown.end());
     return found;
 }
 
 /// Puts the hint at its corner, clear of the bars that take taps and of what the step points at, and slides
 /// it off the texts that it would cover, such as a window's title or a mode bar's line, towards the middle.
-/// When that would take it past the middle it tries the other edge, then the other side. Without `nearTheEdge`
-/// it may slide anywhere on the screen. It answers whether it found a place.
-bool HintControl::placeClear(const std::vector<Rectangle>& kept, const std::vector<Rectangle>& texts,
-                             bool nearTheEdge) {
+/// When that would take it past the middle it tries the other edge, then the other side. Without
+/// `nearTheEdge` it may slide anywhere on the screen. With `beside` it stands left or right of what the step
+/// shows in place of the corners' columns. It answers whether it found a place.
+bool HintControl::placeClear(const Obstacles& obstacles, const std::vector<Rectangle>& texts,
+                             bool nearTheEdge, bool beside) {
+    constexpr double GAP = 4;
     display::MovieClip& skin = *_hintWindow->sprite();
     const Corner corner = placeAtSpot();
     // What the skin draws may begin beside its origin.
@@ -312,7 +340,18 @@ bool HintControl::placeClear(const std::vector<Rectangle>& kept, const std::vect
     const Point offset{drawn.x - skin.x(), drawn.y - skin.y()};
     const double height = drawn.height;
     const double middle = _stageHeight / 2.0;
-    for (const double x : {corner.x, corner.otherX}) {
+    std::vector<double> columns{corner.x, corner.otherX};
+    if (beside) {
+        columns.clear();
+        for (const Rectangle& shown : obstacles.shown) {
+            for (const double left : {shown.x - GAP - drawn.width, shown.right() + GAP}) {
+                if (left >= 0 && left + drawn.width <= _stageWidth)
+                    columns.push_back(left - offset.x);
+            }
+        }
+    }
+    const auto& kept = obstacles.kept;
+    for (const double x : columns) {
         for (const bool fromTop : {corner.atTop, !corner.atTop}) {
             const Rectangle hint{x + offset.x, (fromTop ? corner.top : corner.bottom) + offset.y, drawn.width,
                                  height};

@@ -6,6 +6,9 @@
 #include <optional>
 #include <vector>
 
+namespace mirel::display {
+class DisplayObject;
+}
 namespace mirel::hud {
 class HintWindow;
 }
@@ -33,6 +36,9 @@ public:
     /// What the step points at besides the pointer and the lifted clip, such as a spot of the world, in the
     /// shade's pixels. The hint keeps clear of it until the next placement.
     void setTarget(const Rectangle& target);
+    /// A part of an open window that the step talks about, such as the time left of what it hurries. The hint
+    /// keeps clear of it wherever it shows, until the next placement.
+    void keepClearOf(const display::DisplayObject& part);
 
     void setDimensions(int width, int height);
     void repositionHint(int width, int height, std::optional<Spot> spot = {});
@@ -52,9 +58,11 @@ private:
         double otherX;
         bool atTop;
     };
-    /// What the hint keeps clear of: `kept` always, the texts where it can.
+    /// What the hint keeps clear of: `kept` always, the texts where it can. `shown` is the part of `kept`
+    /// that the step shows the player, beside which the hint may go when no corner is free.
     struct Obstacles {
         std::vector<Rectangle> kept;
+        std::vector<Rectangle> shown;
         std::vector<Rectangle> texts;
         std::vector<Rectangle> titles;
     };
@@ -62,12 +70,15 @@ private:
     hud::HintWindow& openWindow();
     void _updatePosition();
     Corner placeAtSpot();
+    void forgetTargets();
     Obstacles findObstacles() const;
-    bool placeClear(const std::vector<Rectangle>& kept, const std::vector<Rectangle>& texts, bool nearTheEdge);
+    bool placeClear(const Obstacles& obstacles, const std::vector<Rectangle>& texts, bool nearTheEdge,
+                    bool beside);
 
     std::shared_ptr<hud::HintWindow> _hintWindow;
     Spot _hintPosition = _HINT_TOP_LEFT;
     std::optional<Rectangle> _target;
+    std::vector<Weak<const display::DisplayObject>> _keptParts;
     int _stageWidth = 0;
     int _stageHeight = 0;
     EventDispatcher _events;

@@ -149,6 +149,12 @@ void BoostWindow::onScale() {
         return;
     display::MovieClip& card = *_boostClips.front();
     tutorial->stealUIAtPart(card, "cost", {card.width() / 2, 0});
+    // The lesson is about the time that the crop still takes, and the card that it points at. The hint may
+    // cover the other offer, which the lesson has no use for.
+    for (const char* part : {"boostTarget_mc", "desc_txt", "progress_mc", "STRING_boost_offer"}) {
+        if (const auto* shown = _skin->find(part))
+            tutorial->hints().keepClearOf(*shown);
+    }
 }
 
 std::shared_ptr<display::DisplayObject> BoostWindow::getSprite() {
