@@ -178,6 +178,44 @@ TEST_F(Hud, TheDropsOfALongReplyStayCloseByWhatGaveThem) {
     }
 }
 
+/// The boxes of the drops' amounts that show on the stage.
+void collectAmounts(const display::DisplayObject& object, std::vector<Rectangle>& boxes) {
+    if (!object.visible() || object.alpha() <= 0)
+        return;
+    if (const auto* field = dynamic_cast<const display::TextField*>(&object)) {
+        if (field->name() == "reward_txt" && !field->text().empty())
+            boxes.push_back(field->getBounds(nullptr));
+    } else if (const auto* container = object.asContainer()) {
+        for (const auto& child : container->children())
+            collectAmounts(*child, boxes);
+    }
+}
+
+TEST_F(Hud, TheAmountsOfSeveralGoodsPickedUpTogetherCoverNoneOfEachOther) {
+    start();
+    // Goods all go to the inventory, whose button their amounts show by.
+    const Strings goods{"WHEAT", "FLOUR", "BREAD", "EGG"};
+    std::vector<std::shared_ptr<Doober>> drops;
+    for (std::size_t index = 0; index < goods.size(); ++index) {
+        model::player().setScalar(goods[index], 2);
+        drops.push_back(create<Doober>());
+        drops.back()->setDoober(fmt::format("{},2,{},0", goods[index], index));
+    }
+    std::size_t together = 0;
+    for (int step = 0; step < 120; ++step) {
+        game.runFor(50ms);
+        std::vector<Rectangle> boxes;
+        collectAmounts(display::Stage::instance(), boxes);
+        together = std::max(together, boxes.size());
+        // Lines that meet share an edge, and no more than a rounding's worth of it.
+        for (std::size_t first = 0; first < boxes.size(); ++first) {
+            for (std::size_t second = first + 1; second < boxes.size(); ++second)
+                EXPECT_LT(boxes[first].intersection(boxes[second]).height, 1) << "at " << step * 50 << " ms";
+        }
+    }
+    EXPECT_GE(together, 2u);
+}
+
 TEST_F(Hud, ADialThatEndsLeavesItsSuccessorAlone) {
     start();
     const auto dialOf = [](const std::string& times) {

@@ -34,6 +34,36 @@ namespace {
 
 struct DooberEvents : EventDispatcher, Singleton<DooberEvents> {};
 
+/// How long a drop's amount shows by its counter, and how long it then takes to fade.
+constexpr Millis AMOUNT_SHOWS = 500ms;
+constexpr Millis AMOUNT_FADES = 300ms;
+
+/// The lines that the amounts of drops take by each counter. A reply of several goods brings its drops in at
+/// nearly the same time: one that comes while another still shows by the same counter takes the next free
+/// line, away from the counter, so that each stays readable.
+class AmountLines : public Tracked, public Singleton<AmountLines> {
+public:
+    /// `place` names the counter; it is only compared.
+    int take(const void* place) {
+        const double now = Clock::currentTimeMS();
+        std::erase_if(_taken, [now](const Taken& taken) { return taken.until <= now; });
+        int line = 0;
+        while (std::ranges::any_of(
+            _taken, [&](const Taken& taken) { return taken.place == place && taken.line == line; }))
+            ++line;
+        _taken.push_back({place, line, now + double((AMOUNT_SHOWS + AMOUNT_FADES).count())});
+        return line;
+    }
+
+private:
+    struct Taken {
+        const void* place;
+        int line;
+        double until;
+    };
+    std::vector<Taken> _taken;
+};
+
 /// The children of the top bar that a drop flies to, and that its amount shows under.
 struct Counter {
     std::string_view icon;
@@ -386,10 +416,10 @@ void Drop::arrive() {
     fade(*_label, 1, 300ms);
     resize(*_label, {1, 1}, 200ms);
     const auto fadeAway = [this] {
-        fade(*_label, 0, 300ms);
+        fade(*_label, 0, AMOUNT_FADES);
         resize(*_label, {0.2, 0.2}, 200ms);
     };
-    Clock::schedule({this, fadeAway}, 500ms);
+    Clock::schedule({this, fadeAway}, AMOUNT_SHOWS);
 }
 
 void Drop::placeText(const TextField& text) {
@@ -399,8 +429,11 @@ void Drop::placeText(const TextField& text) {
     const double leftEdge = _skin->globalToLocal({}).x + text.width() / 2;
     const double rightEdge =
         _skin->globalToLocal({double(Stage::instance().stageWidth()), 0}).x - text.width() / 2;
+    // Without a counter on the screen the amount shows over the drop itself, which no other drop shares.
+    const int line = AmountLines::instance().take(goal ? static_cast<const void*>(goal) : this);
     _label->setPosition(std::max(leftEdge, std::min(box.x + box.width / 2, rightEdge)),
-                        below ? box.y + box.height + 10 : box.y - text.height());
+                        below ? box.y + box.height + 10 + line * text.height()
+                              : box.y - (line + 1) * text.height());
 }
 
 void Drop::pulse() {
