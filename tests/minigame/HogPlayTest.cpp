@@ -169,6 +169,20 @@ TEST_F(HogPlay, ARaceEndsWhenItsTimeIsUpOrThePlayerLeavesAndSendsWhatWasFound) {
     }
 }
 
+TEST_F(HogPlay, ARaceWhoseTimeRunsOutDuringALockoutLiftsItFromTheResult) {
+    setConstant("BLITZ_PLAY_SECONDS", "6");
+    ASSERT_TRUE(Minigame_HOG::playScene("lakeblitz_sc"));
+    session.runFor(3s);
+    // In the sky, which hides nothing.
+    for (int i = 0; i < 5; ++i)
+        play("tap-at 400 120");
+    ASSERT_TRUE(lockedOut());
+    session.runFor(4500ms);
+    EXPECT_FALSE(lockedOut());
+    EXPECT_FALSE(display::Stage::instance().getChildByName("hogLockout_mc"));
+    play("expect window HogResultWindow \n tap map_btn");
+}
+
 TEST_F(HogPlay, ASecondStartDuringTheLoadOpensOneWindowWithItsOwnParameters) {
     auto& front = shell::FrontController::instance();
     front.handleUIClientEvent("startHOG,false,pantry_sc");

@@ -106,6 +106,8 @@ public:
 
     /// Whether the lockout after too many misses stands now.
     bool isLockedOut() const { return static_cast<bool>(_lockout); }
+    /// Lifts the lockout before its time, as a play that is over has nothing left to lock.
+    void endLockout();
     /// Milliseconds since the application started; 0 until set.
     double startTime() const { return _scenePlayStartTime; }
     double endTime() const { return _scenePlayEndTime; }
@@ -136,7 +138,6 @@ private:
     void startLockout();
     void showLockoutText();
     void countDownLockout();
-    void endLockout();
     void onFinish();
     void track(const std::string& action, const Value& stats);
     static double now();

@@ -700,8 +700,9 @@ void HogScreens::endRace() {
     stopRaceClock();
     auto& scenes = SceneManager::instance();
     scenes.recordSceneEndTime();
-    // What was found by now is the score: later taps find nothing.
+    // What was found by now is the score: later taps find nothing, and a lockout would cover the result.
     scenes.allowClicks = false;
+    scenes.endLockout();
     _bottom->endPlay();
 }
 
