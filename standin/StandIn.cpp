@@ -66,6 +66,8 @@ void spoil(httplib::Response& response, Fault fault) {
         response.status = 503;
         response.body.clear();
         break;
+    case Fault::FAILED:
+        break;
     }
 }
 
@@ -298,8 +300,24 @@ private:
             names.push_back(command["action"].toText());
         serve(names, response, [&] {
             response.status = batch["commands"].isList() ? 200 : 400;
-            response.set_content(toJson(_game.answer(batch, now())), JSON);
+            Value answer = _game.answer(batch, now());
+            failNamedCalls(batch, answer);
+            response.set_content(toJson(answer), JSON);
         });
+    }
+
+    void failNamedCalls(const Value& batch, Value& answer) {
+        const auto& commands = batch["commands"];
+        for (std::size_t index = 0; index < commands.size(); ++index) {
+            if (takeFault(commands[index]["action"].toText(), Fault::FAILED)) {
+                answer.slot("data")
+                    .editItems()
+                    .at(index)
+                    .set("status", 700)
+                    .set("result", nullptr)
+                    .set("messages", Value::map({{"reason", "failed as planned"}}));
+            }
+        }
     }
 
     /// Answers one request, which goes by `names` in the record and for the faults.
@@ -309,7 +327,7 @@ private:
         while (requests.size() > REMEMBERED_REQUESTS)
             requests.pop_front();
 
-        const auto fault = takeFault(join(names, " "));
+        const auto fault = takeFault(join(names, " "), std::nullopt);
         if (fault == Fault::LATE)
             _released.wait(lock, [this, seen = _faultsCleared] { return _faultsCleared != seen; });
         if (fault != Fault::REFUSED)
@@ -318,9 +336,12 @@ private:
             spoil(response, *fault);
     }
 
-    std::optional<Fault> takeFault(const std::string& request) {
+    /// Only faults of that kind, or of any kind but `FAILED`.
+    std::optional<Fault> takeFault(const std::string& request, std::optional<Fault> kind) {
         for (auto& planned : faults) {
             if (planned.times == 0 || !contains(request, planned.match))
+                continue;
+            if (kind ? planned.fault != *kind : planned.fault == Fault::FAILED)
                 continue;
             if (planned.times != ALWAYS)
                 --planned.times;

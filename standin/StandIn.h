@@ -45,6 +45,7 @@ enum class Fault {
     MALFORMED, ///< the body is rubbish
     EMPTY,     ///< there is no body
     REFUSED,   ///< status 503
+    FAILED,    ///< in a batch, the calls that it names answer with a server error, and the rest as usual
 };
 
 /// Stands in, on the loopback, for all that lies outside the game: the remote game server, the content

@@ -55,13 +55,14 @@ void CommandCallManager::keepAlive() {
         return;
 
     _keepAliveInProgress = true;
+    // It waits for the call that needs it, and goes ahead of it in the same request.
     playerCommand(ServerApiCall::remote(LOGIN))
         ->param("locale", model::Model::instance().locale())
         .param("network", Properties::instance().oniOS() ? "i" : "a")
         .setIsHandleReward(false)
         .onSuccess(this, &CommandCallManager::onLogin)
         .onFailure(this, &CommandCallManager::onLoginFailed)
-        .call();
+        .batch();
 }
 
 void CommandCallManager::onLogin(const Reply& reply) {

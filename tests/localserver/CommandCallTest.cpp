@@ -8,6 +8,7 @@
 #include "shell/CommandCallManager.h"
 #include "shell/Properties.h"
 
+#include <functional>
 #include <random>
 
 namespace mirel::localserver {
@@ -18,22 +19,48 @@ using testing::ElementsAre;
 
 struct CommandCallTest : LocalServerTest {};
 
-TEST_F(CommandCallTest, RunsInOrderAfterAQuietPeriodAndOutlivesItsSender) {
+TEST_F(CommandCallTest, RunsInOrderAtTheEndOfTheFrameThatQueuedThemAndOutlivesItsSender) {
     play();
     Strings answered;
-    for (const std::string value : {"a", "b", "c"}) {
+    std::function<void(const std::string&)> store = [&](const std::string& value) {
         playerCommand("player.client.store.string")
             ->param("contentKey", "key")
             .param("value", value)
             .call()
-            .onSuccess(this, [&](const Reply& reply) { answered.push_back(reply.result.toText()); });
-    }
+            .onSuccess(this, [&](const Reply& reply) {
+                answered.push_back(reply.result.toText());
+                // A reply that queues the next command: the chain goes on in the same frame.
+                if (reply.result.toText() == "b")
+                    store("d");
+            });
+    };
+    for (const std::string value : {"a", "b", "c"})
+        store(value);
     EXPECT_TRUE(answered.empty());
     runFrames();
-    EXPECT_THAT(answered, ElementsAre("a"));
-    runFrames(2);
-    EXPECT_THAT(answered, ElementsAre("a", "b", "c"));
+    EXPECT_THAT(answered, ElementsAre("a", "b", "c", "d"));
     EXPECT_FALSE(CommandQueue::instance().isBusy());
+}
+
+TEST_F(CommandCallTest, AChainWithoutEndStillLetsFramesPass) {
+    play();
+    int answered = 0;
+    std::function<void()> again = [&] {
+        playerCommand("player.client.store.string")
+            ->param("contentKey", "key")
+            .param("value", "again")
+            .onSuccess(this,
+                       [&] {
+                           ++answered;
+                           again();
+                       })
+            .call();
+    };
+    again();
+    runFrames();
+    EXPECT_EQ(answered, CommandQueue::MOST_STARTED_A_FRAME);
+    runFrames();
+    EXPECT_EQ(answered, 2 * CommandQueue::MOST_STARTED_A_FRAME);
 }
 
 TEST_F(CommandCallTest, AppliesTheDeltaOnTheClientBeforeTheCallbacks) {

@@ -62,7 +62,7 @@ TEST_F(RemoteServerTest, OnlyAReturningPlayerGetsContentWithoutTheServer) {
 }
 
 TEST_F(RemoteServerTest, PinnedContentHoldsUntilItIsReset) {
-    server.addFault("player.abtest", standin::Fault::REFUSED);
+    server.addFault("player.abtest", standin::Fault::FAILED);
     EXPECT_EQ(patchesAtNextStart(), "patches/base.json");
     server.clearFaults();
     EXPECT_EQ(patchesAtNextStart(), "patches/base.json");

@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include <ranges>
+
 namespace mirel::vexlin {
 namespace {
 
@@ -139,21 +141,26 @@ TEST_F(RemoteQueueTest, TheFirstNumberSetsTheClockForGood) {
     EXPECT_EQ(clock.curServerTime(), before - 4);
 }
 
-TEST_F(RemoteQueueTest, ALapsedSessionIsLoggedInAheadOfTheNextCall) {
+TEST_F(RemoteQueueTest, ALapsedSessionIsLoggedInAheadOfTheNextCallInItsBatch) {
     shell::CommandCallManager::releaseInstance();
-    serve(json(R"({"data": [{"status": 0, "messages": {"delta": {"scalars.livenessInterval": 30}}}]})"));
-    const auto loginsAfterACall = [&] {
+    const Value answer = json(R"({"status": 0, "messages": {"delta": {"scalars.livenessInterval": 30}}})");
+    serve(Value::map({{"data", Value::List(2, answer)}}));
+    const auto sentWithACall = [&] {
+        const std::size_t before = logged("Sending command ").size();
         command("a")->setIsHandleReward(false).call();
         settle();
-        return std::ranges::count_if(logged("Sending command "),
-                                     [](const std::string& line) { return line.ends_with("player.login"); });
+        Strings actions;
+        for (const std::string& line : logged("Sending command ") | std::views::drop(before))
+            actions.push_back(line.substr(line.rfind(' ') + 1));
+        return actions;
     };
 
-    EXPECT_EQ(loginsAfterACall(), 1);
+    EXPECT_THAT(sentWithACall(), ElementsAre("player.login", "a"));
     runFor(29s);
-    EXPECT_EQ(loginsAfterACall(), 1);
+    EXPECT_THAT(sentWithACall(), ElementsAre("a"));
     runFor(2s);
-    EXPECT_EQ(loginsAfterACall(), 2);
+    EXPECT_THAT(sentWithACall(), ElementsAre("player.login", "a"));
+    EXPECT_THAT(batches(), SizeIs(3));
 }
 
 TEST_F(RemoteQueueTest, ACallIsSentOnceAndOutlivesItsSender) {

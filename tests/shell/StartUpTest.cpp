@@ -66,8 +66,11 @@ TEST_F(StartUpTest, TheSecondStartIsTheSameUserAndFetchesNoContentAgain) {
     game.start(Milestone::PLAYER);
     EXPECT_EQ(login().userId(), id);
     EXPECT_FALSE(login().newUser());
-    EXPECT_THAT(game.standIn().takeRequests(),
-                Each(Not(AnyOf(HasSubstr("generateUser"), HasSubstr("/content/")))));
+    const auto requests = game.standIn().takeRequests();
+    EXPECT_THAT(requests, Each(Not(AnyOf(HasSubstr("generateUser"), HasSubstr("/content/")))));
+    // One round trip, not three.
+    EXPECT_THAT(join(requests, " "),
+                HasSubstr("batch/json player.login player.manifestVersion player.abtest"));
     EXPECT_THAT(game.errors(), IsEmpty());
 }
 
@@ -283,14 +286,19 @@ TEST_F(StartUpTest, AQuitOnAFullDiskGivesUpTheCachesForTheSaveAndDamagesNothingS
 }
 
 TEST_F(StartUpTest, ASaveThatCannotTakeItsTablesIsToldAsAFolderThatCannotBeWritten) {
+    // The disk fills once the login is kept, before the frame's end makes the tables.
+    std::optional<FullDisk> full;
+    game.launch();
+    login().addGetAuthTokenFinishCallback({this, [&] { full.emplace(); }});
     game.start(Milestone::LOGIN);
     {
-        const FullDisk full;
+        ASSERT_TRUE(full);
         game.runFor(1s);
         EXPECT_TRUE(game.takeErrors("An error occured running SQL statement"));
         EXPECT_TRUE(game.takeErrors("Error occured running command sql.createSchema"));
         // No command after it runs into the missing tables.
         play("expect window UnsavedProgressPopup \n expect text ok_btn.STRING_btn_okay Quit \n tap ok_btn");
+        full.reset();
     }
     EXPECT_TRUE(platform::Application::instance().exitRequested());
     EXPECT_FALSE(game.isDesynced());

@@ -2,6 +2,7 @@
 
 #include "core/localserver/CommandCall.h"
 #include "foundation/Log.h"
+#include "platform/FrameLoop.h"
 #include "services/LoadBITracking.h"
 #include "shell/Properties.h"
 
@@ -28,18 +29,21 @@ std::string describe(const CommandCall& call) {
 
 } // namespace
 
+void CommandQueue::onCreated() {
+    // After the frame's timelines and listeners, which queue commands too.
+    platform::FrameLoop::instance().add(platform::Phase::ExitFrame, {this, &CommandQueue::startWaiting});
+}
+
 void CommandQueue::addCommand(std::shared_ptr<CommandCall> call) {
     if (isStopped())
         return;
     _pending.push_back(std::move(call));
-    _startTimer.reset();
 }
 
 void CommandQueue::flushQueueWhenReady() {
     releaseAtFrameEnd(std::exchange(_running, nullptr));
     if (isTracing())
         trace("END");
-    _startTimer.reset();
 }
 
 void CommandQueue::checkResponseOrder(std::uint32_t commandId) {
@@ -49,9 +53,13 @@ void CommandQueue::checkResponseOrder(std::uint32_t commandId) {
     }
 }
 
+void CommandQueue::startWaiting() {
+    for (int started = 0; started < MOST_STARTED_A_FRAME && !isStopped() && !isBusy() && !_pending.empty();
+         ++started)
+        startNext();
+}
+
 void CommandQueue::startNext() {
-    if (isStopped() || isBusy() || _pending.empty())
-        return;
     _running = std::move(_pending.front());
     _pending.pop_front();
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "base/Instances.h"
-#include "foundation/Quiesce.h"
 
 #include <deque>
 
@@ -9,10 +8,15 @@ namespace mirel::localserver {
 
 class CommandCall;
 
-/// Runs local commands one at a time in the order queued, each after a short quiet period. It keeps a call
-/// alive until its reply has been handled.
+/// Runs local commands one at a time in the order queued. A command queued or freed to start during a frame
+/// starts at that frame's end, never inside the call that queued it, so that a chain of commands whose
+/// replies queue the next costs one frame, not one each. It keeps a call alive until its reply has been
+/// handled.
 class CommandQueue : public Tracked, public Singleton<CommandQueue> {
 public:
+    /// A chain that queues without end still lets frames pass.
+    static constexpr int MOST_STARTED_A_FRAME = 32;
+
     /// Does nothing once stopped.
     void addCommand(std::shared_ptr<CommandCall> call);
 
@@ -37,6 +41,9 @@ public:
     void checkResponseOrder(std::uint32_t commandId);
 
 private:
+    void onCreated() override;
+    /// Starts what waits, one command after another, while each answers at once.
+    void startWaiting();
     void startNext();
 
     std::deque<std::shared_ptr<CommandCall>> _pending;
@@ -45,7 +52,6 @@ private:
     bool _stopped = false;
     std::uint32_t _lastQueuedId = 0;
     std::uint32_t _lastRespondedId = 0;
-    Quiesce _startTimer{this, &CommandQueue::startNext, 10ms};
 };
 
 } // namespace mirel::localserver

@@ -24,34 +24,43 @@ std::string basePatch() {
 void ContentVersionService::initGameContent(ContentCallback done) {
     _done = std::move(done);
     readStoredVersion();
+    _asked = {};
+    // The patches do not depend on the version, so both questions go in one request.
+    const bool pinned = _contentVersion && _contentVersion->baseOnly();
+    _asked.patchesAnswered = pinned;
 
-    const auto onVersion = [this](const Reply& reply) { askForPatches(reply.result.toInt()); };
+    const auto onVersion = [this](const Reply& reply) {
+        _asked.version = reply.result.toInt();
+        _asked.versionAnswered = true;
+        answerOnceAsked();
+    };
     const auto onFailure = [this] {
         if (_contentVersion)
-            askForPatches(_contentVersion->manifestVersion());
-        else
-            _done(std::nullopt);
+            _asked.version = _contentVersion->manifestVersion();
+        _asked.versionAnswered = true;
+        answerOnceAsked();
         return true;
     };
-    shell::playerCommand(ServerApiCall::remote("player.manifestVersion"))
-        ->onSuccess(this, onVersion)
-        .onFailure(this, onFailure)
-        .call();
+    const auto versionCall = shell::playerCommand(ServerApiCall::remote("player.manifestVersion"));
+    versionCall->onSuccess(this, onVersion).onFailure(this, onFailure);
+    if (pinned) {
+        versionCall->call();
+        return;
+    }
+    // It waits for the patches' call, and leaves with it.
+    versionCall->batch();
+    askForPatches();
 }
 
-void ContentVersionService::askForPatches(int manifestVersion) {
-    if (_contentVersion && _contentVersion->baseOnly())
-        return answerWithStoredPatches(manifestVersion);
-
-    const auto onPatches = [this, manifestVersion](const Reply& reply) {
-        const Strings patches = reply.result["patches"].toStrings();
-        if (!_contentVersion)
-            createRecord();
-        _contentVersion->addPatches(patches);
-        answer(manifestVersion, patches);
+void ContentVersionService::askForPatches() {
+    const auto onPatches = [this](const Reply& reply) {
+        _asked.patches = reply.result["patches"].toStrings();
+        _asked.patchesAnswered = true;
+        answerOnceAsked();
     };
-    const auto onFailure = [this, manifestVersion] {
-        answerWithStoredPatches(manifestVersion);
+    const auto onFailure = [this] {
+        _asked.patchesAnswered = true;
+        answerOnceAsked();
         return true;
     };
     // The server keeps patches for each game that it serves.
@@ -60,6 +69,23 @@ void ContentVersionService::askForPatches(int manifestVersion) {
         .onSuccess(this, onPatches)
         .onFailure(this, onFailure)
         .call();
+}
+
+void ContentVersionService::answerOnceAsked() {
+    if (!_asked.versionAnswered || !_asked.patchesAnswered)
+        return;
+    // Without a version, a new player has nothing to play.
+    if (!_asked.version)
+        return _done(std::nullopt);
+
+    const int manifestVersion = *_asked.version;
+    if (!_asked.patches)
+        return answerWithStoredPatches(manifestVersion);
+    const Strings patches = *_asked.patches;
+    if (!_contentVersion)
+        createRecord();
+    _contentVersion->addPatches(patches);
+    answer(manifestVersion, patches);
 }
 
 void ContentVersionService::answerWithStoredPatches(int manifestVersion) {

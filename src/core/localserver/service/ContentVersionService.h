@@ -24,12 +24,25 @@ public:
 private:
     void readStoredVersion();
     void createRecord();
-    void askForPatches(int manifestVersion);
+    void askForPatches();
+    /// Answers once both replies are in: the version (or the stored one) and the patches, if asked for.
+    void answerOnceAsked();
     void answerWithStoredPatches(int manifestVersion);
     void answer(int manifestVersion, Strings patches);
 
+    /// What the remote server has answered so far.
+    struct Asked {
+        /// The stored one when the server failed to give it.
+        std::optional<int> version;
+        bool versionAnswered = false;
+        /// None once asked when the server failed to name them.
+        std::optional<Strings> patches;
+        bool patchesAnswered = false;
+    };
+
     std::shared_ptr<ContentVersionModel> _contentVersion;
     ContentCallback _done;
+    Asked _asked;
 };
 
 } // namespace mirel::localserver
