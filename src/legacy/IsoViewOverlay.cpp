@@ -6,6 +6,8 @@
 #include "engine/display/ViewModeEnum.h"
 #include "engine/place/GameObject.h"
 #include "foundation/Log.h"
+#include "game/module/avatar/AvatarObject.h"
+#include "game/module/toons/ToonStage.h"
 #include "gpurenderer/art/ArtAssetInstance.h"
 #include "gpurenderer/map/Map.h"
 #include "gpurenderer/map/MapTileHandler.h"
@@ -63,6 +65,20 @@ std::string_view nameOf(const ViewModeEnum& mode) {
             return name;
     }
     return "top";
+}
+
+/// World pixels down the screen from one row of tiles to the next.
+constexpr double ROW_HEIGHT = 16;
+
+/// How many rows of ground below the point that the world places it by a figure's drawing reaches, down to
+/// its feet; none for what is not a figure.
+double rowsToFeet(const IsoVisual& visual) {
+    const bool walks =
+        visual.objType() == game::AvatarObject::OBJ_TYPE || visual.objType() == game::ToonObject::OBJ_TYPE;
+    const auto* art = visual.artAssetInstance.get();
+    if (!walks || !art || !art->localRect)
+        return 0;
+    return std::max(0.0, (art->localRect->y2 + visual.imageOffsetY()) / ROW_HEIGHT);
 }
 
 /// The tile whose live anchor is that world pixel.
@@ -379,7 +395,9 @@ IsoViewOverlay::Place IsoViewOverlay::placeOf(const IsoVisual& visual) const {
     const auto* object = dynamic_cast<const gpurenderer::IsoObject*>(&visual);
     const int footprint = object ? std::max({object->footPrintX(), object->footPrintY(), 1}) : 1;
     // Behind the tiles up to the ring around its front corner, so that only raised ground in front covers it.
-    place.sortIndex = std::floor(visual.x()) + std::floor(visual.y()) + footprint - 1 + 1.5;
+    // A figure sorts by where it stands, between tiles on its way and down to its feet, which the rows of
+    // ground there would otherwise cover.
+    place.sortIndex = visual.x() + visual.y() + footprint - 1 + 1.5 + rowsToFeet(visual);
     return place;
 }
 

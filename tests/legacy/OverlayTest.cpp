@@ -7,6 +7,9 @@
 #include "gpurenderer/world/World.h"
 #include "legacy/IsoView.h"
 #include "legacy/IsoViewOverlay.h"
+#include "legacy/iso/terrain/IsoTile.h"
+#include "legacy/iso/viewBuffer/ObjectBuffer.h"
+#include "legacy/iso/viewBuffer/TileBuffer.h"
 #include "support/GameTest.h"
 
 namespace mirel::legacy {
@@ -64,6 +67,33 @@ TEST_F(Overlay, TheSoftwareViewCoversThePlaceAndPicksABuildingByItsPixels) {
     EXPECT_EQ(Diagnostics::exec("isoview off"), "software view off");
     EXPECT_FALSE(overlay.shown());
     EXPECT_EQ(IsoView::VIEW_MODE(), engine::ViewModeEnum::TOP) << "the place view zooms in its own steps again";
+}
+
+TEST_F(Overlay, NoGroundInFrontOfAVillagerIsDrawnOverHerFeet) {
+    game.start();
+    Diagnostics::exec("isoview sloped");
+    int villagers = 0;
+    // Now on their way between tiles, now standing.
+    for (int moment = 0; moment < 12; ++moment) {
+        game.runFor(700ms);
+        IsoView& view = *IsoViewOverlay::instance().view();
+        for (const IsoObj* object : view.objectBuffer().objects()) {
+            const IntRect& drawn = object->projectionRect;
+            if (object->canSlice || object->isScenery || drawn.getHeight() > 150)
+                continue;
+            ++villagers;
+            // The place is flat: ground drawn after a figure covers it where it begins above her feet.
+            std::vector<IsoTile*> tiles;
+            view.tileBuffer().getOcclusions(drawn, tiles, object->sortIndex);
+            for (const IsoTile* tile : tiles) {
+                if (tile->sortIndex <= object->sortIndex || !tile->projectionRect.doesInterSect(drawn))
+                    continue;
+                EXPECT_GE(tile->top, drawn.y2)
+                    << "at " << moment << ", tile " << tile->worldX << " " << tile->worldY;
+            }
+        }
+    }
+    EXPECT_GT(villagers, 0);
 }
 
 TEST_F(Overlay, MarkersStandOverTheirBuildingsAsTheSoftwareViewDrawsThem) {
