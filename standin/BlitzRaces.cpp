@@ -93,9 +93,19 @@ BlitzRaces::Messages BlitzRaces::answer(const std::string& viewer, const std::st
 }
 
 /// A race is offered once a run, unless a challenge is open already: against the first other player of the
-/// page, else against one of the valley's residents, in turn.
+/// page, else against one of the valley's residents, in turn. A challenge whose race the player left by quitting
+/// the game is put to them again instead, as no finish will ever come for it.
 BlitzRaces::Messages BlitzRaces::offer(const std::string& viewer, const Value& page) {
     Value ledger = _ledgers.read(viewer);
+    if (const Value& challenge = ledger["challenge"]; challenge.isMap() && ledger["racing"] == challenge) {
+        Messages messages = Value::list();
+        const std::string challenger = challenge["from"].toText();
+        tell(messages, viewer, challenger,
+             fmt::format("blitz_acceptChallengePopup,{},{}{},{},{},{}", challenge["toon"].toText(), MARK, challenger,
+                         challenge["scene"].toText(), whole(challenge["score"].toNumber()), record(ledger)),
+             page["people"]);
+        return messages;
+    }
     const std::string scene = raceScene();
     std::string rival;
     for (const auto& person : page["people"].items())
