@@ -81,6 +81,15 @@ double rowsToFeet(const IsoVisual& visual) {
     return std::max(0.0, (art->localRect->y2 + visual.imageOffsetY()) / ROW_HEIGHT);
 }
 
+/// What the world draws for it: the frame of its art, or, for a toon, the picture that its figure last drew,
+/// which the world shows at its scale.
+gpu::TexturePtr pictureOf(const IsoVisual& visual) {
+    const auto* art = visual.artAssetInstance.get();
+    if (auto texture = art ? art->getTexture() : nullptr)
+        return texture;
+    return visual.objType() == game::ToonObject::OBJ_TYPE ? visual.texture() : nullptr;
+}
+
 /// The tile whose live anchor is that world pixel.
 Point liveToTile(Point pixel) {
     const double across = pixel.x / 32 - 1;
@@ -341,12 +350,12 @@ void IsoViewOverlay::syncDecals() {
 
 void IsoViewOverlay::updateBlit(Blit& blit, IsoVisual& visual) {
     const auto* art = visual.artAssetInstance.get();
-    const auto texture = art->getTexture();
+    const auto texture = pictureOf(visual);
     const double zoom = _view->projection.zoom;
     const auto* shown = dynamic_cast<const gpurenderer::IsoObject*>(&visual);
     const bool mirrored = shown && shown->isFlipped();
     if (texture.get() != blit.texture || zoom != blit.zoom) {
-        const auto picture = RasterImage::fromTexture(*texture, zoom, mirrored);
+        const auto picture = RasterImage::fromTexture(*texture, zoom * std::abs(visual.scaleX()), mirrored);
         if (!picture)
             return;
         blit.plain = picture->toBitmap();
@@ -361,7 +370,7 @@ void IsoViewOverlay::updateBlit(Blit& blit, IsoVisual& visual) {
     const Point trim = texture->isTrimmed() ? Point(-texture->frame().x, -texture->frame().y) : Point();
     double left = frame.x1 + visual.imageOffsetX() + trim.x;
     if (mirrored)
-        left = -(left + texture->region().width);
+        left = -(left + texture->region().width * std::abs(visual.scaleX()));
     const double top = frame.y1 + visual.imageOffsetY() + trim.y;
     const IntRect local{int(std::floor(left * zoom)), int(std::floor(top * zoom)),
                         int(std::floor(left * zoom)) + blit.data->width(), int(std::floor(top * zoom)) + blit.data->height()};
@@ -412,7 +421,7 @@ void IsoViewOverlay::syncObjects() {
         if (visual->disposed() || !visual->isVisible() || visual->objType() == iso::DecalObject::OBJ_TYPE)
             continue;
         const auto* art = visual->artAssetInstance.get();
-        if (!art || !art->getTexture() || !art->localRect)
+        if (!art || !art->localRect || !pictureOf(*visual))
             continue;
         auto& blit = _blits[visual.get()];
         if (!blit) {

@@ -96,6 +96,20 @@ TEST_F(Overlay, NoGroundInFrontOfAVillagerIsDrawnOverHerFeet) {
     EXPECT_GT(villagers, 0);
 }
 
+TEST_F(Overlay, AToonWalksInTheSoftwareViewAsInTheWorld) {
+    game.start();
+    Diagnostics::exec("isoview sloped");
+    game.runFor(500ms);
+    IsoView& view = *IsoViewOverlay::instance().view();
+    const std::size_t before = view.objectBuffer().objects().size();
+    Diagnostics::exec("toon add 901 wren 62 63");
+    game.runFor(1s);
+    EXPECT_EQ(view.objectBuffer().objects().size(), before + 1);
+    Diagnostics::exec("toon remove 901");
+    game.runFor(500ms);
+    EXPECT_EQ(view.objectBuffer().objects().size(), before);
+}
+
 TEST_F(Overlay, MarkersStandOverTheirBuildingsAsTheSoftwareViewDrawsThem) {
     game.start();
     const auto* cottage = find("cottage");
