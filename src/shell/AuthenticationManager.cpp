@@ -143,8 +143,7 @@ void AuthenticationManager::onAuthToken(ICommandCall& call, const Reply& reply) 
         return giveUpOnStorage(GET_AUTH_TOKEN, wipe.error());
 
     auto& persistence = localserver::PersistenceManager::instance();
-    const auto health = !*wipe && persistence.keepsSave() ? localserver::Sqlite::instance().examine()
-                                                          : localserver::Sqlite::Health{};
+    const auto health = !*wipe && persistence.keepsSave() ? examineSave() : localserver::Sqlite::Health{};
     if (!health.unwritable.empty()) {
         create<ui::UnsavedProgressPopup>(health.unwritable, true);
         return;
@@ -164,6 +163,21 @@ void AuthenticationManager::onAuthToken(ICommandCall& call, const Reply& reply) 
         openDataStore(beginAnew, *call, reply);
     };
     create<ui::DamagedSavePopup>(health.damage, health.copyMadeAt, beginAnew, Callback<>{this, playOn});
+}
+
+void AuthenticationManager::examineSaveAhead() {
+    if (_userLoggedIn || _inProgress || !localserver::PersistenceManager::instance().keepsSave())
+        return;
+    // A login that never had a save wipes it unchecked.
+    const auto login = LocalStorage::read(STORAGE_KEY);
+    if (login && isWhole(*login) && (*login)["worldwide"].truthy())
+        _examinedAhead = localserver::Sqlite::instance().examine();
+}
+
+localserver::Sqlite::Health AuthenticationManager::examineSave() {
+    if (auto ahead = std::exchange(_examinedAhead, std::nullopt))
+        return *ahead;
+    return localserver::Sqlite::instance().examine();
 }
 
 void AuthenticationManager::openDataStore(bool wipe, ICommandCall& call, const Reply& reply) {

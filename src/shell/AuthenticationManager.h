@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Instances.h"
+#include "core/localserver/persistence/Sqlite.h"
 #include "shell/ICommandCall.h"
 
 namespace mirel::shell {
@@ -33,6 +34,10 @@ public:
     /// Logs in again, unless a login is under way or none was ever asked for.
     void onAppActivate();
 
+    /// Checks the save that the next login opens, if it keeps one, while the game has nothing else to do:
+    /// the login's answer changes nothing of it, and the login then waits for the answer alone.
+    void examineSaveAhead();
+
 private:
     friend class mirel::Factory;
     AuthenticationManager() = default;
@@ -50,6 +55,7 @@ private:
     /// Whether the save is to be made anew: true when this login never had one.
     Result<bool> markLoginWithSave();
     void openDataStore(bool wipe, ICommandCall& call, const Reply& reply);
+    localserver::Sqlite::Health examineSave();
 
     std::vector<ICommandCall::SuccessCallback> _callbacks;
     bool _newUser = false;
@@ -57,6 +63,7 @@ private:
     bool _userLoggedIn = false;
     bool _everAsked = false;
     bool _inProgress = false;
+    std::optional<localserver::Sqlite::Health> _examinedAhead;
 };
 
 } // namespace mirel::shell

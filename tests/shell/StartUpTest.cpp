@@ -155,6 +155,18 @@ TEST_F(StartUpTest, TheLoginPageKeepsOrReplacesTheUser) {
     EXPECT_THAT(game.errors(), IsEmpty());
 }
 
+TEST_F(StartUpTest, TheSaveIsCheckedWhileTheShellSettlesAndTheLoginWaitsForNothingElse) {
+    playAndQuit();
+    game.launch();
+    const std::string copy = localserver::Sqlite::copyPath();
+    ASSERT_TRUE(platform::removePath(copy));
+    game.runFor(250ms);
+    EXPECT_FALSE(login().userLoggedIn());
+    EXPECT_TRUE(platform::fileExists(copy)) << "the check makes the last good copy";
+    game.start(Milestone::PLAYER);
+    EXPECT_THAT(game.errors(), IsEmpty());
+}
+
 TEST_F(StartUpTest, ADamagedSaveIsToldAndTheLastGoodCopyPlaysOn) {
     playAndQuit();
     const auto favourite = [&](const char* value) {
