@@ -1,5 +1,6 @@
 #include "game/module/toons/FigureConstructor.h"
 #include "game/module/toons/StickAvatar.h"
+#include "game/module/toons/ToonConsole.h"
 #include "game/module/toons/ToonManager.h"
 #include "game/module/toons/ToonStage.h"
 #include "iso/VillageTest.h"
@@ -193,6 +194,24 @@ TEST_F(ToonInTheVillage, AToonIsDrawnWhereItStandsSortedWithTheWorldAndGoesWhenI
     EXPECT_NE(StickAvatar::getAvatarInstance("901"), nullptr);
     StickAvatar::clearInstances();
     EXPECT_EQ(StickAvatar::getAvatarInstance("901"), nullptr);
+}
+
+TEST_F(ToonInTheVillage, TheConsoleAddsAToonOfAKnownCharacterOnceAndOnlyOnATile) {
+    start();
+    const auto worker = [] { return model::Model::instance().playerData().getScalar("WORKER"); };
+    EXPECT_EQ(toonConsole("add 901 wren 62 63"), "added toon 901");
+    const std::pair<const char*, const char*> refused[] = {
+        {"add 901 wren 64 64", "toon 901 is there already"},
+        {"add 902 nobody 62 63", "no character nobody"},
+        {"add 903 wren abc def", "toon add ID"},
+        {"move 901 abc 1 0 100", "toon add ID"},
+    };
+    for (const auto& [line, answer] : refused)
+        EXPECT_THAT(toonConsole(line), testing::StartsWith(answer)) << line;
+    EXPECT_EQ(toonConsole("list"), "901 wren FOLLOW at 62,63");
+    EXPECT_EQ(worker(), 1);
+    toonConsole("remove 901");
+    EXPECT_EQ(worker(), 0);
 }
 
 } // namespace

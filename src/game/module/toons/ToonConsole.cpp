@@ -1,8 +1,11 @@
 #include "game/module/toons/ToonConsole.h"
 
 #include "base/Text.h"
+#include "game/module/toons/ToonDefinitionItem.h"
 #include "game/module/toons/ToonManager.h"
+#include "model/Model.h"
 
+#include <cmath>
 #include <fmt/format.h>
 
 namespace mirel::game {
@@ -33,7 +36,21 @@ std::string toonConsole(const std::string& line) {
     auto& toons = ToonManager::instance();
     const auto& verb = word(0);
 
+    const auto isSpot = [&](std::size_t first, std::size_t count) {
+        for (std::size_t index = first; index < first + count; ++index) {
+            if (!std::isfinite(number(index)))
+                return false;
+        }
+        return true;
+    };
     if (verb == "add" && words.size() >= 5) {
+        // A second toon of an id would take the first one's place and leave it counted among the workers.
+        if (toons.lib.get(id))
+            return "toon " + word(1) + " is there already";
+        if (!model::Model::instance().charDefinition().find(word(2)))
+            return "no character " + word(2);
+        if (!isSpot(3, 2))
+            return std::string(USAGE);
         toons.addToon(word(1), word(2), number(3), number(4), words.size() > 5 ? word(5) : "start", false, true);
         return "added toon " + word(1);
     }
@@ -51,7 +68,7 @@ std::string toonConsole(const std::string& line) {
         toons.boostWork(id);
     else if (verb == "enroute")
         toons.setIsEnrouteToWork(id);
-    else if (verb == "move" && words.size() >= 6)
+    else if (verb == "move" && words.size() >= 6 && isSpot(2, 4))
         toons.moveToon(id, number(2), number(3), number(4), number(5));
     else
         return std::string(USAGE);
