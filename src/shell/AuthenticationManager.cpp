@@ -9,6 +9,7 @@
 #include "platform/Codecs.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
+#include "platform/FrameLoop.h"
 #include "platform/LocalStorage.h"
 #include "services/BITrack.h"
 #include "services/InGameBITracking.h"
@@ -125,6 +126,10 @@ void AuthenticationManager::onUserGenerated(const Reply& reply) {
 }
 
 void AuthenticationManager::getAuthToken() {
+    if (_ahead) {
+        _ahead->wanted = true;
+        return takeAnswerAhead();
+    }
     VexlinContext::AUTHID().set(userId());
     VexlinContext::AUTHKEY().set(requestToken(userId(), secret()));
     playerCommand(ServerApiCall::remote(GET_AUTH_TOKEN))
@@ -165,8 +170,58 @@ void AuthenticationManager::onAuthToken(ICommandCall& call, const Reply& reply) 
     create<ui::DamagedSavePopup>(health.damage, health.copyMadeAt, beginAnew, Callback<>{this, playOn});
 }
 
+void AuthenticationManager::loginAhead() {
+    if (_everAsked || _inProgress || _userLoggedIn || !isWhole(storedLogin()) ||
+        Properties::instance().flag("enableLoginPage"))
+        return;
+    askForSessionAhead();
+    examineSaveAhead();
+}
+
+void AuthenticationManager::askForSessionAhead() {
+    bool connected = true;
+    if (auto* tester = vexlin::ServerCommunicationManager::instance().connectionTester())
+        tester->testConnection({this, [&connected](bool answer) { connected = answer; }});
+    if (!connected)
+        return;
+
+    VexlinContext::AUTHID().set(userId());
+    VexlinContext::AUTHKEY().set(requestToken(userId(), secret()));
+    _ahead.emplace();
+    _ahead->call = playerCommand(ServerApiCall::remote(GET_AUTH_TOKEN));
+    _ahead->call->onSuccess(this, [this](const Reply& reply) { keepAnswerAhead(reply, true); })
+        .onFailure(this,
+                   [this](const Reply& reply) {
+                       keepAnswerAhead(reply, false);
+                       return true;
+                   })
+        .call();
+}
+
+void AuthenticationManager::keepAnswerAhead(const Reply& reply, bool succeeded) {
+    _ahead->reply = reply;
+    _ahead->succeeded = succeeded;
+    takeAnswerAhead();
+}
+
+void AuthenticationManager::takeAnswerAhead() {
+    if (!_ahead->wanted || !_ahead->reply)
+        return;
+    // In a frame of its own, as an answer that came now would: the login is asked for in the middle of
+    // the interface's making.
+    platform::FrameLoop::instance().nextFrame({this, [this] {
+                                                   if (!_ahead)
+                                                       return;
+                                                   const auto ahead = *std::exchange(_ahead, std::nullopt);
+                                                   if (ahead.succeeded)
+                                                       onAuthToken(*ahead.call, *ahead.reply);
+                                                   else
+                                                       onLoginFailed(*ahead.call, *ahead.reply);
+                                               }});
+}
+
 void AuthenticationManager::examineSaveAhead() {
-    if (_userLoggedIn || _inProgress || !localserver::PersistenceManager::instance().keepsSave())
+    if (!localserver::PersistenceManager::instance().keepsSave())
         return;
     // A login that never had a save wipes it unchecked.
     const auto login = LocalStorage::read(STORAGE_KEY);

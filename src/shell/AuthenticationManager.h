@@ -34,9 +34,10 @@ public:
     /// Logs in again, unless a login is under way or none was ever asked for.
     void onAppActivate();
 
-    /// Checks the save that the next login opens, if it keeps one, while the game has nothing else to do:
-    /// the login's answer changes nothing of it, and the login then waits for the answer alone.
-    void examineSaveAhead();
+    /// For a returning user whose login is stored, while the game has nothing else to do: asks for the
+    /// session, whose answer waits for the login, which takes it as its first attempt; and checks the save
+    /// that the login opens, which the answer changes nothing of.
+    void loginAhead();
 
 private:
     friend class mirel::Factory;
@@ -55,7 +56,20 @@ private:
     /// Whether the save is to be made anew: true when this login never had one.
     Result<bool> markLoginWithSave();
     void openDataStore(bool wipe, ICommandCall& call, const Reply& reply);
+    void askForSessionAhead();
+    void keepAnswerAhead(const Reply& reply, bool succeeded);
+    /// Takes the answer asked for ahead, once it is in and the login wants it.
+    void takeAnswerAhead();
+    void examineSaveAhead();
     localserver::Sqlite::Health examineSave();
+
+    /// The session asked for ahead of the login.
+    struct Ahead {
+        std::shared_ptr<ICommandCall> call;
+        std::optional<Reply> reply;
+        bool succeeded = false;
+        bool wanted = false;
+    };
 
     std::vector<ICommandCall::SuccessCallback> _callbacks;
     bool _newUser = false;
@@ -63,6 +77,7 @@ private:
     bool _userLoggedIn = false;
     bool _everAsked = false;
     bool _inProgress = false;
+    std::optional<Ahead> _ahead;
     std::optional<localserver::Sqlite::Health> _examinedAhead;
 };
 

@@ -26,8 +26,8 @@ namespace {
 constexpr Millis SHELL_SETTLING_TIME = 300ms;
 /// When, within that wait, the GPU learns its first-time work: after the first picture has been shown.
 constexpr Millis GPU_WARMING_TIME = 40ms;
-/// And when the save is checked: in the frame after that work.
-constexpr Millis SAVE_CHECKING_TIME = 100ms;
+/// And when a returning user's login begins: in the frame after that work.
+constexpr Millis LOGIN_AHEAD_TIME = 100ms;
 
 /// The movies that ship with the application hold what must show before any content has loaded.
 Result<void> loadBuiltInMovies(const std::string& folder) {
@@ -120,7 +120,7 @@ void Mirel_Mobile::init() {
                              window.renderer().warmUp();
                      }},
                     GPU_WARMING_TIME);
-    Clock::schedule({this, [] { AuthenticationManager::instance().examineSaveAhead(); }}, SAVE_CHECKING_TIME);
+    Clock::schedule({this, [] { AuthenticationManager::instance().loginAhead(); }}, LOGIN_AHEAD_TIME);
     Clock::schedule({this, [this] { uiLayer::init(); }}, SHELL_SETTLING_TIME);
 }
 

@@ -155,7 +155,7 @@ TEST_F(StartUpTest, TheLoginPageKeepsOrReplacesTheUser) {
     EXPECT_THAT(game.errors(), IsEmpty());
 }
 
-TEST_F(StartUpTest, TheSaveIsCheckedWhileTheShellSettlesAndTheLoginWaitsForNothingElse) {
+TEST_F(StartUpTest, TheSessionIsAskedForAndTheSaveCheckedWhileTheShellSettles) {
     playAndQuit();
     game.launch();
     const std::string copy = localserver::Sqlite::copyPath();
@@ -163,7 +163,10 @@ TEST_F(StartUpTest, TheSaveIsCheckedWhileTheShellSettlesAndTheLoginWaitsForNothi
     game.runFor(250ms);
     EXPECT_FALSE(login().userLoggedIn());
     EXPECT_TRUE(platform::fileExists(copy)) << "the check makes the last good copy";
+    EXPECT_THAT(game.standIn().takeRequests(), Contains("auth.getAuthToken"));
     game.start(Milestone::PLAYER);
+    EXPECT_THAT(game.standIn().takeRequests(), Not(Contains("auth.getAuthToken")))
+        << "the login takes that answer";
     EXPECT_THAT(game.errors(), IsEmpty());
 }
 
