@@ -6,6 +6,7 @@
 #include "PageScripts.h"
 #include "PushService.h"
 #include "SocialNetwork.h"
+#include "Workers.h"
 #include "platform/Application.h"
 
 #include <fmt/format.h>
@@ -34,6 +35,16 @@ constexpr std::size_t REMEMBERED_REQUESTS = 2000;
 /// a later one, and a frame of a loaded machine can take over a second: a shorter wait hangs up on it, and the
 /// game reads "Server returned nothing". It also holds up `stop` for a connection that never speaks.
 constexpr time_t FIRST_REQUEST_SECONDS = 15;
+
+/// The server's connections, each served on a thread that ends when no other waits.
+class ConnectionWorkers final : public httplib::TaskQueue {
+public:
+    void enqueue(std::function<void()> serve) override { _workers.add(std::move(serve)); }
+    void shutdown() override { _workers.finish(); }
+
+private:
+    Workers _workers{WORKERS};
+};
 
 std::string formField(std::string_view form, std::string_view name) {
     for (const auto& field : split(form, "&")) {
@@ -176,7 +187,7 @@ private:
 
     void configure() {
         std::signal(SIGPIPE, SIG_IGN); // the game may hang up on a late answer
-        _http.new_task_queue = [] { return new httplib::ThreadPool(WORKERS); };
+        _http.new_task_queue = [] { return new ConnectionWorkers; };
         _http.set_tcp_nodelay(true);
         _http.set_payload_max_length(MAX_BATCH_BYTES);
 
