@@ -405,8 +405,11 @@ Value SocialNetwork::friendsOf(const std::string& kplxID, int network) const {
     if (network == FACEBOOK && !(*self)["facebook"].truthy())
         return Value::map({{"status", NOT_AUTHORIZED}});
     Value users = Value::list();
+    // A stranger whose invitation the player accepted is a neighbour on the community network from then on.
+    const Value& befriended = _state["befriended"][kplxID];
     for (const auto& resident : RESIDENTS) {
-        const bool friendly = network == FACEBOOK ? resident.onFacebook : network == COMMUNITY && !resident.stranger;
+        const bool neighbour = !resident.stranger || befriended[resident.kplxID].truthy();
+        const bool friendly = network == FACEBOOK ? resident.onFacebook : network == COMMUNITY && neighbour;
         if (friendly)
             users.push(describe(resident.kplxID));
     }
@@ -421,10 +424,12 @@ Value SocialNetwork::friendsOf(const std::string& kplxID, int network) const {
     return Value::map({{"status", users.size() ? SUCCESS : 5}, {"users", users}});
 }
 
-Value SocialNetwork::strangersFor(const std::string&, int max) const {
+Value SocialNetwork::strangersFor(const std::string& kplxID, int max) const {
+    const Value& befriended = _state["befriended"][kplxID];
     Value users = Value::list();
     for (const auto& resident : RESIDENTS) {
-        if (resident.stranger && static_cast<int>(users.size()) < max)
+        const bool stranger = resident.stranger && !befriended[resident.kplxID].truthy();
+        if (stranger && static_cast<int>(users.size()) < max)
             users.push(describe(resident.kplxID));
     }
     return Value::map({{"status", users.size() ? SUCCESS : 5}, {"users", users}});
@@ -503,6 +508,8 @@ Value SocialNetwork::reply(const std::string& kplxID, const Value& body, EpochMs
             accepted = Value::map({{"count", count + 1},
                                    {"expiration", count > 0 ? accepted["expiration"].toNumber() : nextDay(now)}});
         }
+        if (accepting && type == INVITE)
+            _state.slot("befriended").slot(kplxID).set((*found)["from"].toText(), true);
         stored.erase(found);
         outcome.slot("complete").push(id);
         answered.set(id, body["reply"].toInt());

@@ -80,6 +80,21 @@ TEST_F(SocialNetworkTest, PlayersAreNeighboursOfOneAnotherAndOfTheResidents) {
     ASSERT_EQ(waiting["requests"].size(), 1u);
     EXPECT_EQ(waiting["requests"][0]["type"], Value(0));
     EXPECT_EQ(waiting["requests"][0]["sender"]["handle"], Value("IdaOfTheFens"));
+
+    // Accepted, it makes her a neighbour, whom the network no longer suggests, and who stays after a restart.
+    EXPECT_THAT(handles(ask("strangers", mine)["users"]), testing::Contains("IdaOfTheFens"));
+    const Value invitation = waiting["requests"][0]["requestID"];
+    ask("reply", mine, Value::map({{"reply", 0}, {"ids", Value::list({invitation})}}));
+    EXPECT_THAT(handles(ask("friends", mine, Value::map({{"network", 8}}))["users"]),
+                testing::Contains("IdaOfTheFens"));
+    EXPECT_THAT(handles(ask("strangers", mine)["users"]), testing::Not(testing::Contains("IdaOfTheFens")));
+    EXPECT_THAT(handles(ask("friends", theirs, Value::map({{"network", 8}}))["users"]),
+                testing::Not(testing::Contains("IdaOfTheFens")));
+    SocialNetwork again(disk, tempDir(), accounts);
+    const Value token = again.answer(
+        "session", Value::map({{"network", 8}, {"gameAccountID", first.userId}, {"authKey", first.authKey}}), NOW);
+    const Value kept = again.answer("friends", Value::map({{"network", 8}, {"token", token["token"]}}), NOW);
+    EXPECT_THAT(handles(kept["users"]), testing::Contains("IdaOfTheFens"));
 }
 
 TEST_F(SocialNetworkTest, GiftsGoOncePerPersonADayAndAreAcceptedWithinTheLimit) {
