@@ -336,8 +336,9 @@ void SocialWindowPageMessages::onReplyComplete(const KPLXStatus& status,
     // Those that the network did not take stay listed, and their buttons work again.
     std::erase_if(_pendingRequests,
                   [&](const auto& pending) { return std::ranges::find(replied, pending) != replied.end(); });
+    // Materials count against the day's accepts as gifts do, though only gifts are handed on.
+    showGiftsLeft();
     if (accepted && !accepted->empty()) {
-        showGiftsLeft();
         for (const auto& gift : *accepted)
             if (gift && std::ranges::find(_usersToGift, gift) == _usersToGift.end())
                 _usersToGift.push_back(gift);
