@@ -300,6 +300,9 @@ struct Opening {
     std::function<void(Session&)> setUp = [](Session&) {};
     std::function<void(Session&)> before = [](Session&) {};
     std::function<void(Session&)> open;
+    /// Whether it opens by a tap or an event, which a player's game handles inside the frame that reads it;
+    /// a call runs frames of its own until it is answered, and comes before the first frame.
+    bool inFrame = true;
     std::string window;
     /// Whether it opens again the same way, once closed.
     bool again = true;
@@ -389,6 +392,7 @@ const std::map<std::string, Opening>& openings() {
           .window = "Minigame_HOG"}},
         {"levelUp",
          {.open = [](Session& game) { reward(game, "65*XP"); },
+          .inFrame = false,
           .window = "CompleteRewardPopup",
           .again = false}},
         // The device's store sells gems on a phone.
@@ -398,7 +402,8 @@ const std::map<std::string, Opening>& openings() {
 }
 
 /// The first opening of a window in a fresh game, and opening it again: the slowest frame of each, beside a
-/// frame of plain play, and the game time of the first opening's tap (or call) itself. The home place has a
+/// frame of plain play, and the game time of the first opening's tap (or call) itself. A tap is handled inside
+/// the first frame, as a player's game handles it, and counts in that frame's time. The home place has a
 /// workshop beside its bakery.
 void playOpenWindow(benchmark::State& state, const std::string& name) {
     const Opening& opening = openings().at(name);
@@ -424,10 +429,16 @@ void playOpenWindow(benchmark::State& state, const std::string& name) {
         opening.before(game);
         Seconds slowest{};
         int entrance = 0;
-        // A player's tap is handled inside the frame that reads it; here it comes before the first frame.
-        const Seconds tapped = gameTime();
-        opening.open(game);
-        const Seconds tap = gameTime() - tapped;
+        Seconds tap{};
+        const auto opens = [&] {
+            const Seconds tapped = gameTime();
+            opening.open(game);
+            tap = gameTime() - tapped;
+        };
+        if (opening.inFrame)
+            platform::FrameLoop::instance().nextFrame(Callback<>::unowned(opens));
+        else
+            opens();
         // The tap's own frames, then the window's opening until it stands still.
         const auto shows = [&] {
             const Strings open = openWindows();
@@ -448,7 +459,8 @@ void playOpenWindow(benchmark::State& state, const std::string& name) {
             if (!entrance && entranceShows())
                 entrance = i + 1;
             if (listFrames)
-                fmt::print(stderr, "{} frame {}: {:.1f} ms{}\n", name, i + 1, ms(frame),
+                fmt::print(stderr, "{} frame {}: {:.1f} ms{}{}\n", name, i + 1, ms(frame),
+                           i == 0 ? fmt::format(", the tap {:.1f} ms", ms(tap)) : "",
                            entrance == i + 1 ? ", the entrance starts" : "");
             still = shows() ? still + 1 : 0;
         }
