@@ -28,10 +28,31 @@ DrawnFormat drawnFormatOf(const TextField& field) {
     return *format;
 }
 
+constexpr double HEIGHT_MARGIN = 10;
+
 bool textFits(const TextField& field, double margin) {
-    constexpr double HEIGHT_MARGIN = 10;
     return field.textWidth() + margin <= field.width() &&
            field.textHeight() + HEIGHT_MARGIN <= field.height();
+}
+
+/// Whether the field's text, laid out at its present size, would still overflow at the smaller `size`. Lines
+/// that do not wrap grow in proportion to the size of their letters, whose metrics are unhinted, so that a
+/// size which surely overflows need not be laid out, nor its font loaded, which is most of the cost of a
+/// window's first opening. The allowance covers the rounding of each letter's advance, and what spacing
+/// adds, which is not in proportion, only makes a line longer. Answers false where the text may not be of
+/// one size throughout (a tag of its markup gives a size), or wraps, which moves words between lines.
+bool overflowsAt(const TextField& field, double size, double margin) {
+    constexpr double SLACK = 0.01;
+    constexpr double ROUNDING = 1;
+    const TextFormat format = field.getTextFormat();
+    if (field.wordWrap() || *format.leading < 0 || *format.letterSpacing < 0 ||
+        contains(toLower(field.htmlText()), "size"))
+        return false;
+    const double share = size / field.fontSize() * (1 - SLACK);
+    // The width is rounded up to a whole pixel.
+    const double leastWidth = (field.textWidth() - 1) * share - ROUNDING;
+    const double leastHeight = field.textHeight() * share - ROUNDING;
+    return leastWidth + margin > field.width() || leastHeight + HEIGHT_MARGIN > field.height();
 }
 
 void fitTextsInside(MovieClip& clip) {
@@ -54,8 +75,12 @@ void UIHelper::makeTextFit(TextField& field, double margin) {
 
     for (double size = drawn.size; size > SMALLEST_SIZE && !textFits(field, margin);) {
         const double oldHeight = field.textHeight();
-        field.setFontSize(--size);
-        // A field that centres its text by itself needs no help.
+        do
+            --size;
+        while (size > SMALLEST_SIZE && overflowsAt(field, size, margin));
+        field.setFontSize(size);
+        // A field that centres its text by itself needs no help. The height shrinks with every size passed
+        // over, so that their steps together are the one from the last size laid out.
         if (!field.multiline() && field.verticalAlign() == VerticalAlign::TOP)
             field.setY(field.y() + std::max(0.0, oldHeight - field.textHeight()) / 2);
     }

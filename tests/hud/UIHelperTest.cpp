@@ -4,6 +4,8 @@
 #include "support/GameTest.h"
 #include "support/TestContent.h"
 
+#include <fmt/format.h>
+
 namespace mirel::hud {
 namespace {
 
@@ -26,6 +28,59 @@ TEST_F(Helpers, TextShrinksNoFurtherThanEighteenAndGrowsBack) {
     UIHelper::setFittedText(field.get(), "Short");
     EXPECT_EQ(field->fontSize(), 30);
     EXPECT_EQ(field->y(), 0);
+}
+
+/// Fitting as it was first written, every size laid out in turn: what passing over sizes must match.
+void fitSizeBySize(TextField& field, double margin) {
+    const auto fits = [&] {
+        return field.textWidth() + margin <= field.width() && field.textHeight() + 10 <= field.height();
+    };
+    for (double size = field.fontSize(); size > 18 && !fits();) {
+        const double oldHeight = field.textHeight();
+        field.setFontSize(--size);
+        if (!field.multiline() && field.verticalAlign() == VerticalAlign::TOP)
+            field.setY(field.y() + std::max(0.0, oldHeight - field.textHeight()) / 2);
+    }
+}
+
+TEST_F(Helpers, TextFitsAtTheSizeThatLayingOutEverySizeFinds) {
+    const struct {
+        const char* html;
+        double size;
+        bool wrap = false;
+        bool multiline = false;
+        double letterSpacing = 0;
+    } texts[] = {
+        {"<b>2</b>", 22},
+        {"<b>Pumpkin Soup</b>", 22},
+        {"A longer line here", 30},
+        {"Line one<br>and the second line", 26, false, true},
+        {"Words that wrap onto more lines as they shrink", 24, true, true},
+        {"Big <font size='34'>and</font> small", 26},
+        {"Spaced out", 24, false, false, 3},
+    };
+    for (const auto& text : texts) {
+        for (const double width : {40, 90, 140, 190, 260}) {
+            for (const double height : {28, 36, 60}) {
+                const auto fitted = create<TextField>();
+                const auto reference = create<TextField>();
+                for (const auto& field : {fitted, reference}) {
+                    field->setDefaultTextFormat({.size = text.size, .letterSpacing = text.letterSpacing});
+                    field->setWordWrap(text.wrap);
+                    field->setMultiline(text.multiline);
+                    field->setSize(width, height);
+                    field->setY(5);
+                    field->setHtmlText(text.html);
+                }
+                UIHelper::makeTextFit(*fitted);
+                fitSizeBySize(*reference, 10);
+                const auto where = fmt::format("{} in {} x {}", text.html, width, height);
+                EXPECT_EQ(fitted->fontSize(), reference->fontSize()) << where;
+                EXPECT_NEAR(fitted->y(), reference->y(), 1e-9) << where;
+                EXPECT_EQ(fitted->textWidth(), reference->textWidth()) << where;
+            }
+        }
+    }
 }
 
 TEST_F(Helpers, ANameTooLongToFitLosesItsEndButNotItsSuffix) {
