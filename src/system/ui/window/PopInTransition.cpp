@@ -53,21 +53,23 @@ struct PopInTransition::Picture {
     }
 };
 
-/// The entrance's picture, painted in the time that drawn frames leave.
+/// The entrance's picture, painted in the time that drawn frames leave. Its pixels and parts are taken only
+/// in the first frame with room for its first part, not in the one that built the window.
 class PopInTransition::Ahead : public WorkAhead {
 public:
-    explicit Ahead(const std::shared_ptr<DisplayObject>& clip) : _clip(clip) { restart(*clip); }
+    explicit Ahead(const std::shared_ptr<DisplayObject>& clip) : _clip(clip) {}
 
-    /// Whether it still paints the clip at the place and size that it has now.
+    /// Whether it has begun and still paints the clip at the place and size that it has now.
     bool fits() const {
         const auto clip = _clip.lock();
-        return clip && Picture(*clip) == _picture;
+        return clip && _picture && Picture(*clip) == _picture;
     }
     /// Whether it is under way: the last frame was drawn and so gave it a turn (frames that are not drawn
     /// paint none), and did not have to start it over (a clip that changes throughout from frame to frame is
     /// painted whole as it opens).
     bool painting() const {
-        return !_restarted && !_drawing->done() && _lastTurn + 1 == platform::FrameLoop::instance().frame();
+        return !_restarted && !(_drawing && _drawing->done()) &&
+               _lastTurn + 1 == platform::FrameLoop::instance().frame();
     }
     std::shared_ptr<BitmapData> finish() { return _drawing->finish(); }
 
@@ -76,8 +78,10 @@ public:
         const auto clip = _clip.lock();
         if (!clip)
             return true;
-        _restarted = !fits();
-        if (_restarted)
+        if (!_drawing && msLeft() < ROOM_FOR_THE_FIRST_PART_MS)
+            return false;
+        _restarted = _drawing && !fits();
+        if (!_drawing || _restarted)
             restart(*clip);
         else
             _restarted = _drawing->update();
