@@ -337,7 +337,9 @@ void RasterCache::beginDraw() {
     const std::size_t movies = Movie::forgetReadUnaskedSince(oldest);
     // A bitmap that was painted in software, into a picture since forgotten, keeps its premultiplied copy.
     const std::size_t copies = BitmapData::forgetPremultipliedUnusedSince(oldest);
-    const bool freed = !forgotten.empty() || documents > 0 || movies > 0 || copies > 0;
+    // And text, to paint again: what a closed window's fields or a field only measured keep is their measures.
+    const std::size_t texts = TextField::forgetGlyphsUnusedSince(oldest);
+    const bool freed = !forgotten.empty() || documents > 0 || movies > 0 || copies > 0 || texts > 0;
     // Text that a forgotten picture showed may have been painted at a scale that nothing paints at any more.
     if (freed)
         forgetUnheldFonts();

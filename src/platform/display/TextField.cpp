@@ -1,6 +1,8 @@
 #include "platform/display/TextField.h"
 
+#include "platform/Time.h"
 #include "platform/display/Canvas.h"
+#include "platform/display/Holders.h"
 #include "platform/display/TextLayout.h"
 
 #include <cmath>
@@ -41,10 +43,35 @@ void paintSilhouette(cairo_t* cairo, const TextLayout& layout, const Rectangle& 
     cairo_paint_with_alpha(cairo, (color >> 24) / 255.0);
 }
 
+/// The fields that may hold glyphs.
+Holders<TextField>& withGlyphs() {
+    static Holders<TextField> listed;
+    return listed;
+}
+
 } // namespace
 
 TextField::TextField() = default;
-TextField::~TextField() = default;
+
+TextField::~TextField() {
+    if (_listed)
+        withGlyphs().remove(this);
+}
+
+std::size_t TextField::forgetGlyphsUnusedSince(double uptimeMs) {
+    return withGlyphs().removeIf([uptimeMs](const TextField* field) {
+        if (field->_layout && field->_layout->hasGlyphs() && field->_glyphsUsed >= uptimeMs)
+            return false;
+        if (field->_layout)
+            field->_layout->forgetGlyphs();
+        field->_listed = false;
+        return true;
+    });
+}
+
+std::size_t TextField::glyphsHeld() {
+    return withGlyphs().size();
+}
 
 void TextField::setText(std::string_view text) {
     setContent(RichText::fromPlain(text, _defaultFormat), escapeHtml(text));
@@ -127,10 +154,23 @@ void TextField::fitBoxToText() {
 }
 
 const TextLayout& TextField::layout() const {
-    if (!_layout)
-        _layout = std::make_unique<TextLayout>(_password ? masked(_text) : _text, getTextFormat(),
-                                               _size.x - 2 * GUTTER, _wordWrap);
+    if (_layout)
+        return *_layout;
+    _layout = std::make_unique<TextLayout>(_password ? masked(_text) : _text, getTextFormat(),
+                                           _size.x - 2 * GUTTER, _wordWrap);
+    _glyphsUsed = platform::Time::uptimeMs();
+    if (!std::exchange(_listed, true))
+        withGlyphs().add(this);
     return *_layout;
+}
+
+const TextLayout& TextField::glyphs() const {
+    // Laid out from the same text, format and box, so that its lines are those measured.
+    if (_layout && !_layout->hasGlyphs())
+        _layout.reset();
+    const TextLayout& laidOut = layout();
+    _glyphsUsed = platform::Time::uptimeMs();
+    return laidOut;
 }
 
 double TextField::textWidth() const {
@@ -233,10 +273,10 @@ void TextField::paintContent(cairo_t* cairo) const {
         paintSelection(cairo);
 
     const Rectangle lines = shown.inflated(0, -GUTTER);
-    paintSilhouette(cairo, layout(), lines, _effects.shadowColor, _effects.outlineWidth,
-                    _effects.shadowOffset);
-    paintSilhouette(cairo, layout(), lines, _effects.outlineColor, _effects.outlineWidth, {});
-    layout().paint(cairo, lines);
+    const TextLayout& text = glyphs();
+    paintSilhouette(cairo, text, lines, _effects.shadowColor, _effects.outlineWidth, _effects.shadowOffset);
+    paintSilhouette(cairo, text, lines, _effects.outlineColor, _effects.outlineWidth, {});
+    text.paint(cairo, lines);
 }
 
 void TextField::paintBox(cairo_t* cairo) const {
@@ -254,7 +294,7 @@ void TextField::paintBox(cairo_t* cairo) const {
 }
 
 void TextField::paintSelection(cairo_t* cairo) const {
-    const TextLayout& text = layout();
+    const TextLayout& text = glyphs();
     const int begin = selectionBeginIndex();
     const int end = selectionEndIndex();
     const bool isCaret = begin == end;

@@ -107,6 +107,12 @@ public:
     Rectangle contentInk() const override;
     void paintContent(cairo_t* cairo) const override;
 
+    /// Fields whose glyphs went unused since `uptimeMs` let go of them and keep their measures, as a closed
+    /// window's texts or one only measured do; painting lays them out again, to the same pixels. Tells how
+    /// many let go.
+    static std::size_t forgetGlyphsUnusedSince(double uptimeMs);
+    static std::size_t glyphsHeld();
+
 private:
     friend class InputRouter;
 
@@ -114,7 +120,10 @@ private:
     void resizeBox(Point size);
     void layoutChanged();
     void fitBoxToText();
+    /// Its measures; the glyphs may have been forgotten.
     const TextLayout& layout() const;
+    /// With its glyphs, laid out again if they were forgotten.
+    const TextLayout& glyphs() const;
     /// Where the layout's origin lies in the box.
     Point textOrigin() const;
     void paintBox(cairo_t* cairo) const;
@@ -137,6 +146,10 @@ private:
     std::string _html;
     TextFormat _defaultFormat = TextFormat::standard();
     mutable std::unique_ptr<TextLayout> _layout;
+    /// The uptime at which the glyphs were last laid out or used.
+    mutable double _glyphsUsed = 0;
+    /// Whether it is among the fields that the sweep looks at.
+    mutable bool _listed = false;
     Point _size{100, 100};
     TextEffects _effects;
     std::optional<std::uint32_t> _background;

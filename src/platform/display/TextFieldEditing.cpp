@@ -62,9 +62,10 @@ void TextField::moveCaret(int position, bool extendSelection) {
 }
 
 void TextField::revealCaret() {
-    const std::size_t index = layout().lineOf(_caret);
-    const auto& line = layout().lines()[index];
-    const double x = layout().xOf(line, _caret);
+    const TextLayout& text = glyphs();
+    const std::size_t index = text.lineOf(_caret);
+    const auto& line = text.lines()[index];
+    const double x = text.xOf(line, _caret);
     _scrollX = std::max(std::min(_scrollX, x), x - (_size.x - 2 * GUTTER));
 
     _scrollV = std::min(scrollV(), int(index) + 1);
@@ -92,11 +93,13 @@ bool TextField::isCaretLit() const {
 }
 
 void TextField::onPointer(Point local, bool extendSelection) {
-    moveCaret(layout().positionAt(local - textOrigin()), extendSelection);
+    const TextLayout& text = glyphs();
+    moveCaret(text.positionAt(local - textOrigin()), extendSelection);
 }
 
 void TextField::onClick(Point local) {
-    const auto character = layout().characterAt(local - textOrigin());
+    const TextLayout& text = glyphs();
+    const auto character = text.characterAt(local - textOrigin());
     if (!character)
         return;
     int end = 0;
@@ -116,10 +119,9 @@ void TextField::onKey(const KeyboardEvent& key) {
         return onShortcut(key.keyCode);
 
     const bool collapses = _anchor != _caret && !key.shiftKey;
-    const auto& line = layout().lines()[layout().lineOf(_caret)];
-    const auto positionOnLineAt = [&](double y) {
-        return layout().positionAt({layout().xOf(line, _caret), y});
-    };
+    const TextLayout& text = glyphs();
+    const auto& line = text.lines()[text.lineOf(_caret)];
+    const auto positionOnLineAt = [&](double y) { return text.positionAt({text.xOf(line, _caret), y}); };
     switch (key.keyCode) {
     case Keyboard::LEFT:
         return moveCaret(collapses ? selectionBeginIndex() : _caret - 1, key.shiftKey);

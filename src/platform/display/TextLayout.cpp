@@ -266,6 +266,12 @@ void TextLayout::addParagraph(const RichText& paragraph, const TextFormat& forma
     ++_characterCount;
 }
 
+void TextLayout::forgetGlyphs() {
+    _paragraphs.clear();
+    for (Line& line : _lines)
+        line.glyphs = nullptr;
+}
+
 Rectangle TextLayout::bounds() const {
     double left = INFINITE;
     double width = 0;

@@ -13,6 +13,7 @@ namespace mirel::display {
 class TextLayout {
 public:
     struct Line {
+        /// Null once the glyphs were forgotten.
         PangoLayoutLine* glyphs;
         std::string text;
         int firstCharacter;
@@ -26,6 +27,11 @@ public:
     /// Never empty.
     const std::vector<Line>& lines() const { return _lines; }
     Rectangle bounds() const;
+
+    /// Painting and finding positions need the glyphs; the lines' measures stay without them.
+    bool hasGlyphs() const { return !_paragraphs.empty(); }
+    /// Lets go of the text library's layouts, and of the fonts that only they held.
+    void forgetGlyphs();
 
     /// The gap between characters nearest to a point, and the character that is under it, if any.
     int positionAt(Point point) const;

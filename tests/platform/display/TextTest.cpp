@@ -147,6 +147,47 @@ TEST_F(TextTest, AnchorsTakeTaps) {
     EXPECT_EQ(heard(), "terms");
 }
 
+TEST_F(TextTest, AFieldLongUnusedKeepsItsMeasuresAndLaysOutAgainToPaint) {
+    const auto forgetNow = [] {
+        platform::Time::advance(std::chrono::seconds(1));
+        return TextField::forgetGlyphsUnusedSince(platform::Time::uptimeMs());
+    };
+    const auto painted = [&] {
+        BitmapData picture(200, 100, true, 0);
+        picture.draw(_field);
+        return picture.getVector(picture.rect());
+    };
+    _field.setInput(true);
+    _field.setWordWrap(true);
+    _field.setText("Fresh bread and plum pies for the mill");
+    const auto before = painted();
+    const double width = _field.textWidth();
+    const int lines = _field.numLines();
+    const Rectangle ink = _field.contentInk();
+    const std::size_t held = TextField::glyphsHeld();
+    ASSERT_GT(forgetNow(), 0u);
+    const std::size_t without = TextField::glyphsHeld();
+    EXPECT_LT(without, held);
+
+    // Measured as a window's ink is, it lays nothing out again.
+    EXPECT_EQ(_field.textWidth(), width);
+    EXPECT_EQ(_field.numLines(), lines);
+    EXPECT_EQ(_field.getLineText(lines - 1), "mill");
+    EXPECT_EQ(_field.contentInk(), ink);
+    EXPECT_EQ(TextField::glyphsHeld(), without);
+
+    EXPECT_EQ(painted(), before);
+    EXPECT_EQ(TextField::glyphsHeld(), without + 1);
+    forgetNow();
+    // What takes the user's taps and keys finds its positions again.
+    root().tap({30, 10});
+    ASSERT_EQ(root().focus(), &_field);
+    forgetNow();
+    root().pressKey(Keyboard::HOME);
+    root().typeText("Warm ");
+    EXPECT_EQ(_field.text(), "Warm Fresh bread and plum pies for the mill");
+}
+
 #ifdef __GLIBC__
 TEST_F(TextTest, FontsThatNoTextHoldsGoWithTheirLetters) {
     const auto heapInUse = [] {
