@@ -160,6 +160,9 @@ bool BuildableBoostStep::userClickedObject(iso::BuildableObject& building) {
     if (building.buildableUID() != _buildableUID ||
         GuidedSpotlightHelper::instance().pointsElsewhereThan(building))
         return false;
+    // The lesson goes on in the field's window, whose card takes the arrow: a resize or a pan must not bring
+    // the arrow and the first hint back to the field behind it.
+    GuidedSpotlightHelper::instance().stop();
     overlay().modal().enable();
     overlay().hints().placeHintEnum(HintControl::_HINT_TOP_LEFT);
     showHint(1);
