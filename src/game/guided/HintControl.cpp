@@ -208,7 +208,9 @@ void HintControl::setTarget(const Rectangle& target) {
 }
 
 void HintControl::keepClearOf(const display::DisplayObject& part) {
-    _keptParts.emplace_back(&part);
+    // A window that is scaled again names its parts again.
+    if (std::ranges::none_of(_keptParts, [&](const auto& kept) { return kept.get() == &part; }))
+        _keptParts.emplace_back(&part);
     _updatePosition();
 }
 
