@@ -46,7 +46,8 @@ PushService::Answer PushService::answer(const std::string& method, const std::st
         return {401, "Unauthorized"};
     const std::string key = apiName + "/" + deviceId;
     if (method == "DELETE")
-        return {_registrations.erase(key) > 0 ? 204 : 404, ""};
+        // The game counts only 200 and 201 as done, so a removal answers 200 rather than "no content".
+        return {_registrations.erase(key) > 0 ? 200 : 404, ""};
     auto settings = body.empty() ? Result<Value>(Value::map()) : parseJson(body);
     if (!settings || !settings->isMap())
         return {400, "the settings are no JSON object"};
