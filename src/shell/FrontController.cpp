@@ -157,6 +157,10 @@ void FrontController::setPlayerScalar(std::string_view uidAndAmount) {
     setPlayerScalar(fields[0], toNumber(pieceAt(fields, 1)));
 }
 
+bool FrontController::canBuyMore(const std::string& uid) const {
+    return _buyMoreCallback || BuyMoreCommand(uid).leadsAnywhere();
+}
+
 void FrontController::buyMore(const std::string& uid) {
     if (_buyMoreCallback)
         return _buyMoreCallback(uid);

@@ -164,6 +164,9 @@ public:
 
     /// Offers the player more of a scalar.
     void buyMore(const std::string& uid);
+    /// Whether `buyMore` of that uid would show the player anything, so that a button for it is worth
+    /// offering.
+    bool canBuyMore(const std::string& uid) const;
     void registerBuyMoreCallback(Callback<void(const std::string&)> callback) {
         _buyMoreCallback = std::move(callback);
     }

@@ -11,6 +11,7 @@
 #include "model/player/MonetizationModel.h"
 #include "services/QVETrackingFactory.h"
 #include "shell/CommandCallManager.h"
+#include "system/ui/UIRegistry.h"
 
 namespace mirel::shell {
 
@@ -89,6 +90,15 @@ void BuyMoreCommand::execute() const {
         HUD::instance().openModalWindow("MARKET", item->notEnough.front());
     else
         HUD::instance().notEnough(_uid);
+}
+
+bool BuyMoreCommand::leadsAnywhere() const {
+    const auto& monetization = Model::instance().monitization();
+    if (monetization.mode() != MonetizationModel::SHALLOW)
+        return false;
+    const auto* item = findMarketItem(_uid);
+    const bool toMarket = monetization.isCurrency(_uid) || (item && !item->notEnough.empty());
+    return !toMarket || ui::UIRegistry::instance().hooks().getWindowed("MARKET");
 }
 
 std::string BuyMoreCommand::currencyOffer() const {

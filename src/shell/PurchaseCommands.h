@@ -39,6 +39,9 @@ public:
 
     /// Acts only in the shallow monetization mode.
     void execute() const;
+    /// Whether `execute` opens anything: a game without a market, such as the race game, has nowhere to send
+    /// a player who wants more of a currency.
+    bool leadsAnywhere() const;
 
 private:
     std::string currencyOffer() const;

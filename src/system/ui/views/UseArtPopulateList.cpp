@@ -100,7 +100,7 @@ void PlayerScalarView::offerMore(const model::PlayerScalarItemType& item) {
     auto& target = hitArea ? *hitArea : *_clip;
     auto* owner = &ScalarViews::instance();
     target.removeEventListeners(MouseEvent::CLICK, owner);
-    button->setVisible(item.hasTag("@BUYMORE"));
+    button->setVisible(item.hasTag("@BUYMORE") && shell::FrontController::instance().canBuyMore(item.uid));
     if (!button->visible())
         return;
 
