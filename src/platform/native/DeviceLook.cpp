@@ -38,7 +38,13 @@ constexpr std::pair<std::string_view, std::string_view> GERMAN[] = {
     {"Currency", "Währung"},
     {"Zone", "Bereich"},
     {"Player", "Spieler"},
+    {"Cannot connect to the store", "Keine Verbindung zum Store"},
+    {"Your purchase could not be completed. Please try again later.",
+     "Dein Kauf konnte nicht abgeschlossen werden. Bitte versuche es später erneut."},
 };
+
+constexpr double ALERT_WIDTH = 460;
+constexpr double ALERT_HEIGHT = 230;
 
 /// A label's box just holds its words.
 void fitToWords(TextField& label) {
@@ -128,6 +134,24 @@ Sprite& button(Sprite& parent, std::string name, std::string_view label, bool fi
     fitWidth(words, BUTTON_WIDTH - 16);
     words.setPosition((BUTTON_WIDTH - words.width()) / 2, (BUTTON_HEIGHT - words.height()) / 2);
     return button;
+}
+
+std::shared_ptr<Sprite> alert(const std::string& name, const std::string& title, const std::string& message,
+                              const std::string& buttonLabel) {
+    auto alert = shade(name);
+    auto& box = panel(*alert, ALERT_WIDTH, ALERT_HEIGHT);
+    auto& heading = text(box, title, 22, INK, true);
+    heading.setName("title_txt");
+    heading.setPosition(24, 44);
+    auto& body = box.addNew<TextField>();
+    body.setDefaultTextFormat({.font = SYSTEM_FONT, .size = 16, .color = GREY});
+    body.setWordWrap(true);
+    body.setSize(ALERT_WIDTH - 48, 80);
+    body.setText(message);
+    body.setMouseEnabled(false);
+    body.setPosition(24, 80);
+    button(box, "ok_btn", buttonLabel, true, (ALERT_WIDTH - BUTTON_WIDTH) / 2, ALERT_HEIGHT - BUTTON_HEIGHT - 20);
+    return alert;
 }
 
 } // namespace mirel::platform::native::look

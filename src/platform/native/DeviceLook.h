@@ -52,4 +52,9 @@ std::shared_ptr<display::Sprite> advert(const std::string& name, std::string_vie
 display::Sprite& button(display::Sprite& parent, std::string name, std::string_view label, bool filled, double x,
                         double y);
 
+/// A one-button alert in the middle of the screen, with `title_txt` and the button `ok_btn`, whose click the
+/// caller handles. The title and the button's label go through `words`; the message is shown as given.
+std::shared_ptr<display::Sprite> alert(const std::string& name, const std::string& title,
+                                       const std::string& message, const std::string& buttonLabel);
+
 } // namespace mirel::platform::native::look

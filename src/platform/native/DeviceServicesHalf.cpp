@@ -14,9 +14,6 @@ using namespace display;
 
 namespace {
 
-constexpr double ALERT_WIDTH = 460;
-constexpr double ALERT_HEIGHT = 230;
-
 NativeMethod answer(Value value) {
     return [value = std::move(value)](ExtensionContext&, const NativeArguments&) { return value; };
 }
@@ -130,24 +127,11 @@ Value DeviceServicesHalf::getDeviceInfo(ExtensionContext&, const NativeArguments
 
 Value DeviceServicesHalf::showNativePopup(ExtensionContext&, const NativeArguments& arguments) {
     closeAlert();
-    auto& stage = Stage::instance();
-    _alert = look::shade(ALERT_NAME);
-    auto& panel = look::panel(*_alert, ALERT_WIDTH, ALERT_HEIGHT);
     alertTitle = nativeValue(arguments, 0).toText();
-    auto& title = look::text(panel, alertTitle, 22, look::INK, true);
-    title.setName("title_txt");
-    title.setPosition(24, 44);
-    auto& message = panel.addNew<TextField>();
-    message.setDefaultTextFormat({.font = look::SYSTEM_FONT, .size = 16, .color = look::GREY});
-    message.setWordWrap(true);
-    message.setSize(ALERT_WIDTH - 48, 80);
-    message.setText(nativeValue(arguments, 1).toText());
-    message.setMouseEnabled(false);
-    message.setPosition(24, 80);
-    look::button(panel, "ok_btn", nativeValue(arguments, 2).toText(), true, (ALERT_WIDTH - look::BUTTON_WIDTH) / 2,
-                 ALERT_HEIGHT - look::BUTTON_HEIGHT - 20)
-        .addEventListener(MouseEvent::CLICK, this, [this] { closeAlert(); });
-    stage.addChild(_alert);
+    _alert = look::alert(ALERT_NAME, alertTitle, nativeValue(arguments, 1).toText(),
+                         nativeValue(arguments, 2).toText());
+    _alert->require("panel.ok_btn").addEventListener(MouseEvent::CLICK, this, [this] { closeAlert(); });
+    Stage::instance().addChild(_alert);
     return {};
 }
 

@@ -147,6 +147,8 @@ bool StandInStore::answerSheet(SheetAnswer answer) {
     _payment.reset();
     closeSheet();
     if (answer == SheetAnswer::CANCEL || answer == SheetAnswer::FAIL) {
+        if (answer == SheetAnswer::FAIL)
+            showFailure();
         payment.answered(answer, nullptr);
         return true;
     }
@@ -157,6 +159,7 @@ bool StandInStore::answerSheet(SheetAnswer answer) {
     const auto key = answer == SheetAnswer::COUNTERFEIT ? makeSigningKey() : privateKey(DataFolder::instance().path());
     const auto signature = key ? signData(*key, transaction.signedData) : key.failure();
     if (!signature) {
+        showFailure();
         payment.answered(SheetAnswer::FAIL, nullptr);
         return true;
     }
@@ -193,6 +196,21 @@ void StandInStore::closeSheet() {
         return;
     _sheet->removeFromParent();
     releaseAtFrameEnd(std::move(_sheet));
+}
+
+void StandInStore::showFailure() {
+    closeAlert();
+    _alert = look::alert(ALERT_NAME, "Cannot connect to the store",
+                         look::words("Your purchase could not be completed. Please try again later."), "OK");
+    _alert->require("panel.ok_btn").addEventListener(MouseEvent::CLICK, this, [this] { closeAlert(); });
+    Stage::instance().addChild(_alert);
+}
+
+void StandInStore::closeAlert() {
+    if (!_alert)
+        return;
+    _alert->removeFromParent();
+    releaseAtFrameEnd(std::move(_alert));
 }
 
 } // namespace mirel::platform::native

@@ -46,6 +46,8 @@ enum class SheetAnswer { CONFIRM, CANCEL, FAIL, COUNTERFEIT };
 class StandInStore : public Tracked, public Singleton<StandInStore> {
 public:
     static constexpr const char* SHEET_NAME = "deviceStoreSheet";
+    /// What the store says by itself when it cannot take a payment, as a phone's store does.
+    static constexpr const char* ALERT_NAME = "deviceStoreAlert";
 
     /// The key of the installation in that data folder, made on first use.
     static Result<std::string> privateKey(const std::string& dataFolder);
@@ -86,11 +88,14 @@ private:
     void saveTransactions();
     void showSheet(const StoreProduct& product);
     void closeSheet();
+    void showFailure();
+    void closeAlert();
 
     std::optional<std::vector<StoreProduct>> _catalogue;
     std::optional<std::vector<StoreTransaction>> _transactions;
     int _orders = 0;
     std::shared_ptr<display::Sprite> _sheet;
+    std::shared_ptr<display::Sprite> _alert;
     struct Payment {
         std::string productId;
         Describe describe;
