@@ -67,8 +67,14 @@ TEST_F(HogPlay, ARunOfMissesLocksTheSceneForItsTimeAndANewPlayLiftsTheLock) {
     EXPECT_FALSE(lockedOut());
     miss();
     ASSERT_TRUE(lockedOut());
+    // The seconds keep their unit, and stay on the line of the word before them.
+    const auto lockoutText = [] {
+        return display::Stage::instance().require<display::TextField>("hogLockout_mc.badClick_txt").text();
+    };
+    EXPECT_EQ(lockoutText(), "Too many wrong guesses! Take a breath and look again in\u00A05s");
     session.runFor(4500ms);
     EXPECT_TRUE(lockedOut());
+    EXPECT_EQ(lockoutText(), "Too many wrong guesses! Take a breath and look again in\u00A01s");
     session.runFor(1s);
     EXPECT_FALSE(lockedOut());
 

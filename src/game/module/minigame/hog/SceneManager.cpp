@@ -1,6 +1,7 @@
 #include "game/module/minigame/hog/SceneManager.h"
 
 #include "foundation/Log.h"
+#include "foundation/Utilities.h"
 #include "game/module/minigame/HogRows.h"
 #include "game/module/minigame/hog/anim/FoundHogAnimators.h"
 #include "game/module/minigame/hog/scene/Scene.h"
@@ -301,7 +302,11 @@ void SceneManager::showLockoutText() {
     if (!_badClickMsg || !_lockout)
         return;
     const std::string warning = FrontController::instance().getStringCodec().getString("HOG_BAD_CLICK_WARNING").toString();
-    _badClickMsg->setHtmlText(fmt::format("{} {}", warning, _badClickCountdown));
+    // The seconds with their unit, kept on one line with the word before them: a bare number, or one that
+    // wraps away from its unit, reads as a count of something else.
+    constexpr std::string_view NO_BREAK = "\u00A0";
+    const std::string left = replaceAll(Utilities::convertTimeSec(_badClickCountdown), " ", NO_BREAK);
+    _badClickMsg->setHtmlText(fmt::format("{}{}{}", warning, NO_BREAK, left));
     _badClickMsg->setPosition((_lockout->width() - _badClickMsg->width()) / 2,
                               (_lockout->height() - _badClickMsg->height()) / 2);
 }
