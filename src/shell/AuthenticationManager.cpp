@@ -104,6 +104,10 @@ void AuthenticationManager::onConnectionTested(bool connected) {
 }
 
 void AuthenticationManager::generateUser() {
+    if (_ahead && _ahead->action == GENERATE_USER) {
+        _ahead->wanted = true;
+        return takeAnswerAhead();
+    }
     CommandCallManager::instance()
         .init(ServerApiCall::remote(GENERATE_USER))
         ->onSuccess(this, &AuthenticationManager::onUserGenerated)
@@ -126,7 +130,7 @@ void AuthenticationManager::onUserGenerated(const Reply& reply) {
 }
 
 void AuthenticationManager::getAuthToken() {
-    if (_ahead) {
+    if (_ahead && _ahead->action == GET_AUTH_TOKEN) {
         _ahead->wanted = true;
         return takeAnswerAhead();
     }
@@ -171,24 +175,31 @@ void AuthenticationManager::onAuthToken(ICommandCall& call, const Reply& reply) 
 }
 
 void AuthenticationManager::loginAhead() {
-    if (_everAsked || _inProgress || _userLoggedIn || !isWhole(storedLogin()) ||
-        Properties::instance().flag("enableLoginPage"))
+    if (_everAsked || _inProgress || _userLoggedIn || Properties::instance().flag("enableLoginPage"))
         return;
-    askForSessionAhead();
+    // Without a stored login the player is new; a damaged one keeps the game from starting at all.
+    if (userId().empty())
+        return askAhead(GENERATE_USER);
+    askAhead(GET_AUTH_TOKEN);
     examineSaveAhead();
 }
 
-void AuthenticationManager::askForSessionAhead() {
+void AuthenticationManager::askAhead(const char* action) {
     bool connected = true;
     if (auto* tester = vexlin::ServerCommunicationManager::instance().connectionTester())
         tester->testConnection({this, [&connected](bool answer) { connected = answer; }});
     if (!connected)
         return;
 
-    VexlinContext::AUTHID().set(userId());
-    VexlinContext::AUTHKEY().set(requestToken(userId(), secret()));
     _ahead.emplace();
-    _ahead->call = playerCommand(ServerApiCall::remote(GET_AUTH_TOKEN));
+    _ahead->action = action;
+    if (_ahead->action == GENERATE_USER) {
+        _ahead->call = CommandCallManager::instance().init(ServerApiCall::remote(GENERATE_USER));
+    } else {
+        VexlinContext::AUTHID().set(userId());
+        VexlinContext::AUTHKEY().set(requestToken(userId(), secret()));
+        _ahead->call = playerCommand(ServerApiCall::remote(GET_AUTH_TOKEN));
+    }
     _ahead->call->onSuccess(this, [this](const Reply& reply) { keepAnswerAhead(reply, true); })
         .onFailure(this,
                    [this](const Reply& reply) {
@@ -213,7 +224,9 @@ void AuthenticationManager::takeAnswerAhead() {
                                                    if (!_ahead)
                                                        return;
                                                    const auto ahead = *std::exchange(_ahead, std::nullopt);
-                                                   if (ahead.succeeded)
+                                                   if (ahead.succeeded && ahead.action == GENERATE_USER)
+                                                       onUserGenerated(*ahead.reply);
+                                                   else if (ahead.succeeded)
                                                        onAuthToken(*ahead.call, *ahead.reply);
                                                    else
                                                        onLoginFailed(*ahead.call, *ahead.reply);

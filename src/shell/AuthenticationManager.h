@@ -34,9 +34,10 @@ public:
     /// Logs in again, unless a login is under way or none was ever asked for.
     void onAppActivate();
 
-    /// For a returning user whose login is stored, while the game has nothing else to do: asks for the
-    /// session, whose answer waits for the login, which takes it as its first attempt; and checks the save
-    /// that the login opens, which the answer changes nothing of.
+    /// While the game has nothing else to do: asks for the session, or for a new player's user, whose answer
+    /// waits for the login, which takes it as its first attempt; and checks the save that a returning
+    /// player's login opens, which the answer changes nothing of. Not when the player chooses on the login
+    /// page.
     void loginAhead();
 
 private:
@@ -56,15 +57,17 @@ private:
     /// Whether the save is to be made anew: true when this login never had one.
     Result<bool> markLoginWithSave();
     void openDataStore(bool wipe, ICommandCall& call, const Reply& reply);
-    void askForSessionAhead();
+    /// `GENERATE_USER` or `GET_AUTH_TOKEN`.
+    void askAhead(const char* action);
     void keepAnswerAhead(const Reply& reply, bool succeeded);
     /// Takes the answer asked for ahead, once it is in and the login wants it.
     void takeAnswerAhead();
     void examineSaveAhead();
     localserver::Sqlite::Health examineSave();
 
-    /// The session asked for ahead of the login.
+    /// The user or session asked for ahead of the login.
     struct Ahead {
+        std::string action;
         std::shared_ptr<ICommandCall> call;
         std::optional<Reply> reply;
         bool succeeded = false;

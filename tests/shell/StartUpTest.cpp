@@ -155,6 +155,18 @@ TEST_F(StartUpTest, TheLoginPageKeepsOrReplacesTheUser) {
     EXPECT_THAT(game.errors(), IsEmpty());
 }
 
+TEST_F(StartUpTest, ANewPlayersUserIsAskedForWhileTheShellSettlesAndKeptOnlyByTheLogin) {
+    game.launch();
+    game.runFor(250ms);
+    EXPECT_THAT(game.standIn().takeRequests(), Contains("auth.preauth.generateUser"));
+    EXPECT_EQ(login().userId(), "") << "the answer waits for the login";
+    game.start(Milestone::PLAYER);
+    EXPECT_TRUE(login().newUser());
+    EXPECT_NE(login().userId(), "");
+    EXPECT_THAT(game.standIn().takeRequests(), Not(Contains("auth.preauth.generateUser")));
+    EXPECT_THAT(game.errors(), IsEmpty());
+}
+
 TEST_F(StartUpTest, TheSessionIsAskedForAndTheSaveCheckedWhileTheShellSettles) {
     playAndQuit();
     game.launch();
