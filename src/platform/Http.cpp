@@ -18,7 +18,9 @@ constexpr std::string_view FILE_SCHEME = "file://";
 constexpr long CONNECT_SECONDS = 20;
 constexpr long STALL_SECONDS = 60;
 constexpr long MAX_REDIRECTS = 5;
-constexpr long RECEIVE_BUFFER_BYTES = 256 * 1024;
+/// Taken afresh for each request. More room reads a large body in fewer calls, but costs every small answer as
+/// much.
+constexpr long RECEIVE_BUFFER_BYTES = 64 * 1024;
 /// The most room taken at once for a body whose length the server gave, which a server could give falsely.
 constexpr std::size_t MAX_RESERVED_BYTES = 16 << 20;
 
