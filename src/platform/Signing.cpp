@@ -8,6 +8,8 @@
 #include <openssl/x509.h>
 
 #include <memory>
+#include <mutex>
+#include <optional>
 
 namespace mirel::platform {
 
@@ -19,9 +21,67 @@ using Key = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
 using Bio = std::unique_ptr<BIO, decltype(&BIO_free)>;
 using DigestContext = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
 
-Key readPrivateKey(std::string_view pem) {
+Key parsePrivateKey(std::string_view pem) {
     const Bio bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())), &BIO_free);
     return {bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr, &EVP_PKEY_free};
+}
+
+Result<std::string> publicHalf(EVP_PKEY* key) {
+    const int length = key ? i2d_PUBKEY(key, nullptr) : -1;
+    if (length <= 0)
+        return Failure{"the signing key cannot be read"};
+    std::string der(static_cast<std::size_t>(length), '\0');
+    auto* out = reinterpret_cast<unsigned char*>(der.data());
+    i2d_PUBKEY(key, &out);
+    return base64Encode(der);
+}
+
+/// The last private key read, and its public half once asked for. The store reads the same key for each game
+/// and each purchase, and the library reads a key, and writes its public half, by trying every reader and
+/// writer that it has for every kind of key: some 5,000 blocks and their names each time.
+class LastKey {
+public:
+    Key read(std::string_view pem) {
+        const std::scoped_lock lock(_mutex);
+        const Key& key = keyOf(pem);
+        if (key)
+            EVP_PKEY_up_ref(key.get());
+        return {key.get(), &EVP_PKEY_free};
+    }
+
+    Result<std::string> publicHalf(std::string_view pem) {
+        const std::scoped_lock lock(_mutex);
+        const Key& key = keyOf(pem);
+        if (!_publicHalf)
+            _publicHalf = platform::publicHalf(key.get());
+        return *_publicHalf;
+    }
+
+private:
+    const Key& keyOf(std::string_view pem) {
+        if (!_read || pem != _pem) {
+            _key = parsePrivateKey(pem);
+            _pem = pem;
+            _read = true;
+            _publicHalf.reset();
+        }
+        return _key;
+    }
+
+    std::mutex _mutex;
+    bool _read = false;
+    std::string _pem;
+    Key _key{nullptr, &EVP_PKEY_free};
+    std::optional<Result<std::string>> _publicHalf;
+};
+
+LastKey& lastKey() {
+    static LastKey key;
+    return key;
+}
+
+Key readPrivateKey(std::string_view pem) {
+    return lastKey().read(pem);
 }
 
 Key readPublicKey(std::string_view base64) {
@@ -45,14 +105,7 @@ Result<std::string> makeSigningKey() {
 }
 
 Result<std::string> publicKeyOf(std::string_view privateKeyPem) {
-    const Key key = readPrivateKey(privateKeyPem);
-    const int length = key ? i2d_PUBKEY(key.get(), nullptr) : -1;
-    if (length <= 0)
-        return Failure{"the signing key cannot be read"};
-    std::string der(static_cast<std::size_t>(length), '\0');
-    auto* out = reinterpret_cast<unsigned char*>(der.data());
-    i2d_PUBKEY(key.get(), &out);
-    return base64Encode(der);
+    return lastKey().publicHalf(privateKeyPem);
 }
 
 Result<std::string> signData(std::string_view privateKeyPem, std::string_view data) {

@@ -1,6 +1,7 @@
 #include "platform/Codecs.h"
 #include "platform/CurrencyFormatter.h"
 #include "platform/ImageCodec.h"
+#include "platform/Signing.h"
 #include "platform/Xml.h"
 #include "support/GameTest.h"
 
@@ -26,6 +27,24 @@ TEST(Codecs, AgreeWithPublishedVectors) {
     }
     for (const char* text : {"Zg=", "Z===", "Zg=a", "Zg==Zg==", "Z!9v", "----"})
         EXPECT_FALSE(base64Decode(text)) << text;
+}
+
+// The last key read is kept: each key must still sign for its own public half alone, whichever was read last.
+TEST(Codecs, SignEachWithItsOwnKey) {
+    const std::string keys[] = {*makeSigningKey(), *makeSigningKey()};
+    EXPECT_FALSE(publicKeyOf("-----BEGIN PRIVATE KEY-----\nnot a key\n-----END PRIVATE KEY-----\n"));
+    EXPECT_FALSE(signData("", "data"));
+    for (const auto& [signer, other] : {std::pair{0, 1}, {1, 0}, {0, 1}}) {
+        const auto signature = signData(keys[signer], "data");
+        ASSERT_TRUE(signature);
+        const auto own = publicKeyOf(keys[signer]);
+        const auto others = publicKeyOf(keys[other]);
+        ASSERT_TRUE(own && others);
+        EXPECT_NE(*own, *others);
+        EXPECT_TRUE(verifySignature(*own, "data", *signature)) << signer;
+        EXPECT_FALSE(verifySignature(*others, "data", *signature)) << signer;
+        EXPECT_FALSE(verifySignature(*own, "other data", *signature)) << signer;
+    }
 }
 
 TEST(Codecs, UnpackUpToTheLimitAndNoFurther) {
