@@ -87,9 +87,18 @@ Result<PixelBuffer> decodeImage(std::string_view bytes) {
     startDecoders();
     auto* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     const Surface decoded(IMG_LoadTyped_RW(source, SDL_TRUE, header->format), SDL_FreeSurface);
-    const Surface argb(decoded ? SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0)
-                               : nullptr,
-                       SDL_FreeSurface);
+    if (!decoded)
+        return Failure{SDL_GetError()};
+    // Straight into the image, without a converted copy of the whole picture in between, unless a palette or
+    // a colour key needs the surface's own conversion, which turns the key into clear pixels.
+    if (!SDL_ISPIXELFORMAT_INDEXED(decoded->format->format) && !SDL_HasColorKey(decoded.get())) {
+        PixelBuffer image(decoded->w, decoded->h);
+        if (SDL_ConvertPixels(image.width, image.height, decoded->format->format, decoded->pixels, decoded->pitch,
+                              SDL_PIXELFORMAT_ARGB8888, image.pixels.data(), image.width * 4) != 0)
+            return Failure{SDL_GetError()};
+        return image;
+    }
+    const Surface argb(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0), SDL_FreeSurface);
     if (!argb)
         return Failure{SDL_GetError()};
 
