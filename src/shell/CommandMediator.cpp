@@ -29,7 +29,7 @@ void CommandMediator::runCommand(const std::string& name, Value::List arguments)
 }
 
 void CommandManager::purchase(const std::string& uid) {
-    CommandMediator::instance().runCommand("purchase", {uid});
+    CommandMediator::instance().runCommand(PURCHASE, {uid});
 }
 
 void WindowMediator::registerWindowedModule(const std::string& key, ui::IWindowed& module) {

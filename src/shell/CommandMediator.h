@@ -19,6 +19,8 @@ public:
     void registerCommand(const std::string& name, Handler handler);
     /// What the command throws is logged and goes no further.
     void runCommand(const std::string& name, Value::List arguments = {});
+    /// Whether a module offers the command: not every game sets up every module.
+    bool hasCommand(std::string_view name) const { return _commands.contains(name); }
 
 private:
     StringMap<Handler> _commands;
@@ -27,7 +29,11 @@ private:
 /// The module commands that have a signature of their own.
 class CommandManager : public Singleton<CommandManager> {
 public:
+    static constexpr char PURCHASE[] = "purchase";
+
     void purchase(const std::string& uid);
+    /// Whether `purchase` buys anything: it is the market's, and a game without a market has none.
+    static bool canPurchase() { return CommandMediator::instance().hasCommand(PURCHASE); }
 };
 
 /// Modules that own a window, by its key. The HUD looks in `UIHooks`, not here.

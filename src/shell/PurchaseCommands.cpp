@@ -4,6 +4,7 @@
 #include "foundation/Log.h"
 #include "game/module/iap/InAppPurchaseModule.h"
 #include "hud/HUD.h"
+#include "hud/popups/NotEnoughWindow.h"
 #include "iso/PlaceModel.h"
 #include "iso/PlayMode.h"
 #include "model/Model.h"
@@ -98,7 +99,9 @@ bool BuyMoreCommand::leadsAnywhere() const {
         return false;
     const auto* item = findMarketItem(_uid);
     const bool toMarket = monetization.isCurrency(_uid) || (item && !item->notEnough.empty());
-    return !toMarket || ui::UIRegistry::instance().hooks().getWindowed("MARKET");
+    if (!toMarket)
+        return hud::NotEnoughWindow::offersPurchase(_uid);
+    return ui::UIRegistry::instance().hooks().getWindowed("MARKET") != nullptr;
 }
 
 std::string BuyMoreCommand::currencyOffer() const {

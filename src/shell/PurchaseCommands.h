@@ -39,8 +39,9 @@ public:
 
     /// Acts only in the shallow monetization mode.
     void execute() const;
-    /// Whether `execute` opens anything: a game without a market, such as the race game, has nowhere to send
-    /// a player who wants more of a currency.
+    /// Whether `execute` opens anything to buy from: a game without a market, such as the race game, has
+    /// nowhere to send a player who wants more of a currency, nor a way to buy the offers of the not-enough
+    /// window.
     bool leadsAnywhere() const;
 
 private:

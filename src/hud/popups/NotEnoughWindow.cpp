@@ -32,6 +32,14 @@ const game::InAppPurchaseType* asStorePack(const Offer& offer) {
     return offer.premiumPrice > 0 ? dynamic_cast<const game::InAppPurchaseType*>(&offer) : nullptr;
 }
 
+/// What a tap on the offer would run is there: a game without a market or a store cannot sell through them.
+bool canBuy(const Offer& offer) {
+    if (offer.premiumPrice <= 0)
+        return shell::CommandManager::canPurchase();
+    return asStorePack(offer) &&
+           shell::CommandMediator::instance().hasCommand(game::InAppPurchaseModule::PURCHASE_INAPP_ITEM);
+}
+
 void buy(const Offer& offer) {
     HUD::instance().closeNotEnoughWindow();
     if (offer.premiumPrice <= 0)
@@ -102,6 +110,12 @@ bool isCurrency(const model::PlayerScalarItemType& item) {
     return model::Model::instance().monitization().isCurrency(item.uid);
 }
 
+/// For a currency, the store's packs where there are any; else the row's own list.
+const Strings& offerUidsOf(const model::PlayerScalarItemType& item, Strings& packs) {
+    packs = isCurrency(item) ? storePacksOf(item.uid) : Strings();
+    return packs.empty() ? item.notEnough : packs;
+}
+
 } // namespace
 
 NotEnoughItem::NotEnoughItem(std::shared_ptr<MovieClip> clip)
@@ -137,9 +151,10 @@ void NotEnoughItemFactory::setDataProvider(const Strings& uids) {
     _data.clear();
     for (const auto& uid : uids) {
         if (const auto* offer =
-                dynamic_cast<const Offer*>(model::Model::instance().playerScalarCodec().find(uid)))
-            _data.push_back(offer);
-        else
+                dynamic_cast<const Offer*>(model::Model::instance().playerScalarCodec().find(uid))) {
+            if (canBuy(*offer))
+                _data.push_back(offer);
+        } else
             Log::error("NotEnoughItemFactory: the offer " + uid + " is no market item");
     }
 }
@@ -165,6 +180,18 @@ std::shared_ptr<DisplayObject> NotEnoughItemFactory::create(int index) {
     row.setData(*_data.at(index));
     Utilities::setDynamicText(*row.sprite, true);
     return row.sprite;
+}
+
+bool NotEnoughWindow::offersPurchase(const std::string& uid) {
+    const auto* item = model::Model::instance().playerScalarCodec().find(uid);
+    if (!item)
+        return false;
+    Strings packs;
+    return std::ranges::any_of(offerUidsOf(*item, packs), [](const std::string& offerUid) {
+        const auto* offer =
+            dynamic_cast<const Offer*>(model::Model::instance().playerScalarCodec().find(offerUid));
+        return offer && canBuy(*offer);
+    });
 }
 
 void NotEnoughWindow::onCreated() {
@@ -237,11 +264,13 @@ void NotEnoughWindow::prepareOffers() {
     const auto& item = *_notEnoughItem;
     _itemFactory = create<NotEnoughItemFactory>(*_sprite);
     // Where there is no store, a currency is offered like anything else.
-    if (const Strings packs = isCurrency(item) ? storePacksOf(item.uid) : Strings(); !packs.empty()) {
-        _itemFactory->setDataProvider(packs);
-    } else if (!item.notEnough.empty()) {
-        _itemFactory->setDataProvider(item.notEnough);
-        _itemFactory->orderData(item.notEnoughOrderBy);
+    Strings packs;
+    if (const Strings& offers = offerUidsOf(item, packs); !packs.empty()) {
+        _itemFactory->setDataProvider(offers);
+    } else if (!offers.empty()) {
+        _itemFactory->setDataProvider(offers);
+        if (_itemFactory->itemAmount() > 0)
+            _itemFactory->orderData(item.notEnoughOrderBy);
     } else if (!isCurrency(item)) {
         Log::error("applying bad set to notenough windowon item: " + item.uid);
     }

@@ -37,7 +37,8 @@ public:
     /// The rows are made like the `thumbArt` in the window's footprint, when there is one.
     explicit NotEnoughItemFactory(display::MovieClip& window);
 
-    /// A uid of something that cannot be bought is logged and left out.
+    /// A uid of something that cannot be bought is logged and left out; an offer that this game has no way to
+    /// sell is left out quietly.
     void setDataProvider(const Strings& uids);
     /// Each rule picks from the offers that are left: "@BEST" (the smallest that is more than `needAmount`),
     /// "@MOST_EXPENSIVE", "@LEAST_EXPENSIVE" or "@*" (all of them). Offers that no rule picks are dropped.
@@ -59,6 +60,9 @@ public:
     static constexpr const char* WINDOW_READY = "windowReady";
     static constexpr const char* WINDOW_FAILED = "windowFailed";
     static constexpr int itemsPerCarouselPage = 2;
+
+    /// Whether the window for that uid would offer anything that a tap can buy.
+    static bool offersPurchase(const std::string& uid);
 
     /// Starts the preparation, which ends in one of the two events.
     void setData(const std::string& uid);

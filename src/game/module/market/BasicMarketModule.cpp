@@ -12,7 +12,8 @@
 namespace mirel::game {
 
 void BasicMarketModule::setup() {
-    shell::CommandMediator::instance().registerCommand("purchase", {this, &BasicMarketModule::purchase});
+    shell::CommandMediator::instance().registerCommand(shell::CommandManager::PURCHASE,
+                                                       {this, &BasicMarketModule::purchase});
     auto& hooks = ui::UIRegistry::instance().hooks();
     hooks.registerWindowed(MARKET, *this);
     hooks.registerSkin(MARKET, *this);
