@@ -108,8 +108,7 @@ void AuthenticationManager::generateUser() {
         _ahead->wanted = true;
         return takeAnswerAhead();
     }
-    CommandCallManager::instance()
-        .init(ServerApiCall::remote(GENERATE_USER))
+    loginCall(GENERATE_USER)
         ->onSuccess(this, &AuthenticationManager::onUserGenerated)
         .onFailure(this, &AuthenticationManager::onLoginFailed)
         .call();
@@ -134,9 +133,7 @@ void AuthenticationManager::getAuthToken() {
         _ahead->wanted = true;
         return takeAnswerAhead();
     }
-    VexlinContext::AUTHID().set(userId());
-    VexlinContext::AUTHKEY().set(requestToken(userId(), secret()));
-    playerCommand(ServerApiCall::remote(GET_AUTH_TOKEN))
+    loginCall(GET_AUTH_TOKEN)
         ->onSuccess(this, &AuthenticationManager::onAuthToken)
         .onFailure(this, &AuthenticationManager::onLoginFailed)
         .call();
@@ -174,6 +171,14 @@ void AuthenticationManager::onAuthToken(ICommandCall& call, const Reply& reply) 
     create<ui::DamagedSavePopup>(health.damage, health.copyMadeAt, beginAnew, Callback<>{this, playOn});
 }
 
+std::shared_ptr<ICommandCall> AuthenticationManager::loginCall(std::string_view action) {
+    if (action == GENERATE_USER)
+        return CommandCallManager::instance().init(ServerApiCall::remote(GENERATE_USER));
+    VexlinContext::AUTHID().set(userId());
+    VexlinContext::AUTHKEY().set(requestToken(userId(), secret()));
+    return playerCommand(ServerApiCall::remote(GET_AUTH_TOKEN));
+}
+
 void AuthenticationManager::loginAhead() {
     if (_everAsked || _inProgress || _userLoggedIn || Properties::instance().flag("enableLoginPage"))
         return;
@@ -193,13 +198,7 @@ void AuthenticationManager::askAhead(const char* action) {
 
     _ahead.emplace();
     _ahead->action = action;
-    if (_ahead->action == GENERATE_USER) {
-        _ahead->call = CommandCallManager::instance().init(ServerApiCall::remote(GENERATE_USER));
-    } else {
-        VexlinContext::AUTHID().set(userId());
-        VexlinContext::AUTHKEY().set(requestToken(userId(), secret()));
-        _ahead->call = playerCommand(ServerApiCall::remote(GET_AUTH_TOKEN));
-    }
+    _ahead->call = loginCall(action);
     _ahead->call->onSuccess(this, [this](const Reply& reply) { keepAnswerAhead(reply, true); })
         .onFailure(this,
                    [this](const Reply& reply) {

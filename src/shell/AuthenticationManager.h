@@ -57,6 +57,8 @@ private:
     /// Whether the save is to be made anew: true when this login never had one.
     Result<bool> markLoginWithSave();
     void openDataStore(bool wipe, ICommandCall& call, const Reply& reply);
+    /// The request of `GENERATE_USER` or `GET_AUTH_TOKEN`, signed for the stored user.
+    std::shared_ptr<ICommandCall> loginCall(std::string_view action);
     /// `GENERATE_USER` or `GET_AUTH_TOKEN`.
     void askAhead(const char* action);
     void keepAnswerAhead(const Reply& reply, bool succeeded);
