@@ -60,6 +60,20 @@ std::optional<std::string> NotificationContext::token() const {
     return platform().token();
 }
 
+namespace {
+
+std::shared_ptr<UrbanAirshipTokenProcessor> urbanAirshipProcessor(const std::string& appKey, const std::string& appSecret,
+                                                                 const std::optional<std::string>& apiHost) {
+    auto processor = std::make_shared<UrbanAirshipTokenProcessor>();
+    processor->options.appKey = appKey;
+    processor->options.appSecret = appSecret;
+    if (apiHost && !apiHost->empty())
+        processor->options.apiHost = *apiHost;
+    return processor;
+}
+
+} // namespace
+
 void NotificationContext::subscribeUrbanAirship(const std::string& appKey, const std::string& appSecret,
                                                 std::optional<Strings> subscribeOptions, std::optional<std::string> gcmID,
                                                 std::optional<std::string> alias, std::int32_t badgeNumber,
@@ -78,20 +92,26 @@ void NotificationContext::subscribeUrbanAirship(const std::string& appKey, const
     if (subscribeOptions)
         options->subscribeOptions = *subscribeOptions;
 
-    auto processor = std::make_shared<UrbanAirshipTokenProcessor>();
+    auto processor = urbanAirshipProcessor(appKey, appSecret, apiHost);
     auto& settings = processor->options;
-    settings.appKey = appKey;
-    settings.appSecret = appSecret;
     settings.alias = std::move(alias);
     settings.badgeNumber = badgeNumber;
     settings.quietTimeEnd = std::move(quietTimeEnd);
     settings.quietTimeStart = std::move(quietTimeStart);
     settings.tags = std::move(tags);
     settings.timezone = std::move(timezone);
-    if (apiHost && !apiHost->empty())
-        settings.apiHost = *apiHost;
     options->tokenProcessor = std::move(processor);
     subscribe(std::move(options));
+}
+
+void NotificationContext::unsubscribeUrbanAirship(const std::string& appKey, const std::string& appSecret,
+                                                  std::optional<std::string> apiHost) {
+    if (!appKey.empty() && !appSecret.empty()) {
+        auto options = std::make_shared<RemoteNotificationOptions>();
+        options->tokenProcessor = urbanAirshipProcessor(appKey, appSecret, apiHost);
+        platform().adoptOptions(std::move(options));
+    }
+    unsubscribe();
 }
 
 } // namespace mirel::extensions::notifications

@@ -60,7 +60,11 @@ public:
 /// A platform implementation: both interfaces, injected from the context's hub.
 class NotificationsImplementation : public ILocalNotifications,
                                     public IRemoteNotifications,
-                                    public virtual central::CentralObject {};
+                                    public virtual central::CentralObject {
+public:
+    /// Keeps `options` as the subscription's where no subscribe has given any, without subscribing.
+    virtual void adoptOptions(std::shared_ptr<RemoteNotificationOptions> options) = 0;
+};
 
 /// Local notifications, the icon's badge and push subscriptions. Each operation goes to the implementation
 /// of the platform: iOS, Android, or the desktop's, which stands in for a native side with timers.
@@ -93,6 +97,11 @@ public:
                                std::optional<std::string> quietTimeEnd = std::nullopt,
                                std::optional<std::string> timezone = std::nullopt,
                                std::optional<std::string> apiHost = std::nullopt);
+    /// Ends the push subscription. A context that has not subscribed itself (the device was registered in an
+    /// earlier activation, and this one's subscribe is still waiting) hands the end of the registration to a
+    /// processor made from the keys, so that the push service forgets the device all the same.
+    void unsubscribeUrbanAirship(const std::string& appKey, const std::string& appSecret,
+                                 std::optional<std::string> apiHost = std::nullopt);
 
 private:
     NotificationsImplementation& platform() const;

@@ -17,6 +17,10 @@ public:
     std::shared_ptr<central::CentralHub> hub;
 
     std::optional<std::string> token() const override { return _token; }
+    void adoptOptions(std::shared_ptr<RemoteNotificationOptions> adopted) override {
+        if (!options)
+            options = std::move(adopted);
+    }
 
 protected:
     /// Hands the token to the subscription's processor; a second token during a registration waits for it.

@@ -130,7 +130,8 @@ void BaseNotificationManager::unsubscribeUrbanAirship() {
     if (!takeProcessingWindow())
         return _unsubscribeQuiesce.reset();
     if (_notifications)
-        _notifications->unsubscribe();
+        _notifications->unsubscribeUrbanAirship(setting("urbanAirshipAppKey"), setting("urbanAirshipAppSecret"),
+                                                setting("apiHost"));
 }
 
 void BaseNotificationManager::destroy() {
