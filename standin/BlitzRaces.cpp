@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -93,11 +94,14 @@ BlitzRaces::Messages BlitzRaces::answer(const std::string& viewer, const std::st
 }
 
 /// A race is offered once a run, unless a challenge is open already: against the first other player of the
-/// page, else against one of the valley's residents, in turn. A challenge whose race the player left by quitting
-/// the game is put to them again instead, as no finish will ever come for it.
+/// page, else against one of the valley's residents, in turn. A challenge that an earlier run left open, by
+/// quitting the game in the middle of its race or while it asked, is put to the player again instead, as no
+/// answer will ever come for it; not while its question still waits for this run.
 BlitzRaces::Messages BlitzRaces::offer(const std::string& viewer, const Value& page) {
     Value ledger = _ledgers.read(viewer);
-    if (const Value& challenge = ledger["challenge"]; challenge.isMap() && ledger["racing"] == challenge) {
+    const auto asks = [](const Value& event) { return event.toText().starts_with("blitz_acceptChallengePopup,"); };
+    if (const Value& challenge = ledger["challenge"];
+        challenge.isMap() && std::ranges::none_of(page["waiting"].items(), asks)) {
         Messages messages = Value::list();
         const std::string challenger = challenge["from"].toText();
         tell(messages, viewer, challenger,

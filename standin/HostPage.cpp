@@ -151,8 +151,23 @@ void HostPage::forgetStaff(const std::string& viewer, const std::string& buildin
         buildings->second.erase(building);
 }
 
+/// The events queued for the viewer that this run of theirs has not taken yet.
+Value HostPage::waitingEvents(const std::string& viewer, const std::string& session) const {
+    const auto cursor = static_cast<std::uint64_t>(_people[viewer]["cursor"].toNumber());
+    Value events = Value::list();
+    for (const auto& message : _messages) {
+        const bool forViewer = message.viewer.empty() || message.viewer == viewer;
+        if (message.seq > cursor && forViewer && (message.session.empty() || message.session == session) &&
+            message.body.contains("event"))
+            events.push(message.body["event"]);
+    }
+    return events;
+}
+
 void HostPage::runTextScripts(const std::string& viewer, const std::string& session, const std::string& text) {
-    const Value page = Value::map({{"people", records()}, {"game", _people[viewer]["profile"]["game"]}});
+    const Value page = Value::map({{"people", records()},
+                                   {"game", _people[viewer]["profile"]["game"]},
+                                   {"waiting", waitingEvents(viewer, session)}});
     for (const auto& script : _textScripts) {
         const Value messages = script(viewer, text, page);
         for (const auto& message : messages.items()) {

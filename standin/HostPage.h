@@ -44,7 +44,8 @@ public:
     /// A script of the page that acts on a text that a game sends ("Mirel.send"), and on the empty text when a
     /// run of a game first tells the page its game code. It answers with messages, a list of {"event"} or
     /// {"callback", "arguments"}, each for the viewer that sent the text unless it names a "viewer". `page`
-    /// holds "people", the page's user records, and "game", the viewer's game code.
+    /// holds "people", the page's user records, "game", the viewer's game code, and "waiting", the events
+    /// queued for the viewer that this run has not taken yet.
     using TextScript = std::function<Value(const std::string& viewer, const std::string& text, const Value& page)>;
 
     void addTextScript(TextScript script);
@@ -87,6 +88,7 @@ private:
     Value userRecord(const std::string& id) const;
     Value records() const;
     void runTextScripts(const std::string& viewer, const std::string& session, const std::string& text);
+    Value waitingEvents(const std::string& viewer, const std::string& session) const;
 
     Identify _identify;
     Scripts _scripts;
