@@ -12,6 +12,7 @@
 #include "model/player/MonetizationModel.h"
 #include "services/QVETrackingFactory.h"
 #include "shell/CommandCallManager.h"
+#include "system/nativebridge/NativeBridge.h"
 #include "system/ui/UIRegistry.h"
 
 namespace mirel::shell {
@@ -105,6 +106,13 @@ bool BuyMoreCommand::leadsAnywhere() const {
 }
 
 std::string BuyMoreCommand::currencyOffer() const {
+    // Without a store (the desktop) the market shows neither packs nor the offer wall, but sells the currency
+    // itself where its row lists such offers, as the treasury sells gems for gold.
+    if (!nativebridge::NativeBridge::instance().hasStore()) {
+        const auto* currency = Model::instance().playerScalarCodec().find(_uid);
+        if (currency && !currency->notEnough.empty())
+            return currency->notEnough.front();
+    }
     auto& store = game::InAppPurchaseModule::instance();
     const std::string type = game::InAppPurchaseModule::getCurrencyType(_uid);
 
