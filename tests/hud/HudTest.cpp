@@ -24,6 +24,7 @@
 #include "hud/widgets/Progress.h"
 #include "iso/PlayMode.h"
 #include "iso/world/WorldModel.h"
+#include "model/content/LevelGraduationCodec.h"
 #include "platform/display/Display.h"
 #include "shell/FrontController.h"
 #include "system/sound/SoundManager.h"
@@ -431,6 +432,28 @@ TEST_F(Hud, TheLevelUpPopupShowsEachRewardWholeOrNotAtAll) {
     look(*(*area)->parent());
     EXPECT_EQ(cards, 5);
     EXPECT_EQ(whole, 4);
+}
+
+TEST_F(Hud, ALevelsRaiseOfACapIsDrawnApartFromWhatItCaps) {
+    start();
+    // A reward card shows only a picture and an amount: a raise of the energy cap drawn with the energy's bolt
+    // reads as that much energy.
+    auto& content = model::Model::instance();
+    const auto scalars = content.playerScalarCodec().getItems();
+    int raises = 0;
+    auto& levels = content.levelGraduationCodec();
+    for (std::uint32_t number = 1; number < levels.getLength(); ++number) {
+        for (const std::string& reward : levels.getLevel(number).lvlReward) {
+            for (const auto* capped : scalars) {
+                if (capped->maxScalar != after(reward, "*"))
+                    continue;
+                ++raises;
+                const auto& cap = content.playerScalarCodec().getItemType(capped->maxScalar);
+                EXPECT_NE(cap.getIconURN(), capped->getIconURN()) << reward << " of level " << number;
+            }
+        }
+    }
+    EXPECT_GT(raises, 0);
 }
 
 TEST_F(Hud, AShortfallReadyBeforeTheHudIsBuiltOpensWithIt) {
