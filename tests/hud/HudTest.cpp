@@ -402,8 +402,27 @@ TEST_F(Hud, APooledCardShowsOnlyTheIconOfItsItem) {
     game.takeErrors("pie");
 }
 
-TEST_F(Hud, TheLevelUpPopupShowsEachRewardWholeOrNotAtAll) {
+TEST_F(Hud, TheLevelUpPopupShowsEachRewardWholeAndTellsACapFromWhatItCaps) {
     start();
+    // A reward card shows only a picture and an amount: a raise of the energy cap drawn with the energy's bolt
+    // reads as that much energy.
+    auto& content = model::Model::instance();
+    const auto scalars = content.playerScalarCodec().getItems();
+    int raises = 0;
+    auto& levels = content.levelGraduationCodec();
+    for (std::uint32_t number = 1; number < levels.getLength(); ++number) {
+        for (const std::string& reward : levels.getLevel(number).lvlReward) {
+            for (const auto* capped : scalars) {
+                if (capped->maxScalar != after(reward, "*"))
+                    continue;
+                ++raises;
+                const auto& cap = content.playerScalarCodec().getItemType(capped->maxScalar);
+                EXPECT_NE(cap.getIconURN(), capped->getIconURN()) << reward << " of level " << number;
+            }
+        }
+    }
+    EXPECT_GT(raises, 0);
+
     // The second level brings five rewards, one more than the popup shows at a time.
     drive::Script(game, std::cout).runAll(R"(call cheat.player.reward {"value": "65*XP"}
                                              expect window CompleteRewardPopup
@@ -432,28 +451,6 @@ TEST_F(Hud, TheLevelUpPopupShowsEachRewardWholeOrNotAtAll) {
     look(*(*area)->parent());
     EXPECT_EQ(cards, 5);
     EXPECT_EQ(whole, 4);
-}
-
-TEST_F(Hud, ALevelsRaiseOfACapIsDrawnApartFromWhatItCaps) {
-    start();
-    // A reward card shows only a picture and an amount: a raise of the energy cap drawn with the energy's bolt
-    // reads as that much energy.
-    auto& content = model::Model::instance();
-    const auto scalars = content.playerScalarCodec().getItems();
-    int raises = 0;
-    auto& levels = content.levelGraduationCodec();
-    for (std::uint32_t number = 1; number < levels.getLength(); ++number) {
-        for (const std::string& reward : levels.getLevel(number).lvlReward) {
-            for (const auto* capped : scalars) {
-                if (capped->maxScalar != after(reward, "*"))
-                    continue;
-                ++raises;
-                const auto& cap = content.playerScalarCodec().getItemType(capped->maxScalar);
-                EXPECT_NE(cap.getIconURN(), capped->getIconURN()) << reward << " of level " << number;
-            }
-        }
-    }
-    EXPECT_GT(raises, 0);
 }
 
 TEST_F(Hud, AShortfallReadyBeforeTheHudIsBuiltOpensWithIt) {
