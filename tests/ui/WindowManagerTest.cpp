@@ -217,5 +217,17 @@ TEST_F(WindowManagerTest, TheBackKeyClosesTheNewestWindowIfThatHasAButton) {
     EXPECT_FALSE(manager.isOpen());
 }
 
+TEST_F(WindowManagerTest, TheBackKeyClosesTheWindowOnTopThoughOneBelowOpenedLater) {
+    ModalWindowManager above;
+    stage.addChild(above.sprite());
+    const auto question = open(above);
+    const auto below = open(manager);
+
+    stage.pressKey(Keyboard::BACK);
+    EXPECT_TRUE(!above.isOpen() && manager.isOpen());
+    stage.pressKey(Keyboard::BACK);
+    EXPECT_FALSE(manager.isOpen());
+}
+
 } // namespace
 } // namespace mirel::ui

@@ -13,7 +13,9 @@
 #include "system/ui/WindowTransitionModule.h"
 #include "system/ui/window/PopInTransition.h"
 
+#include <algorithm>
 #include <cxxabi.h>
+#include <vector>
 #include <fmt/format.h>
 
 namespace mirel::ui {
@@ -92,6 +94,29 @@ DisplayObject* liveButton(const DisplayObject& window, std::string_view name) {
     const bool live =
         button && clip->contains(button) && button->visible() && button->hasEventListener(MouseEvent::CLICK);
     return live ? button : nullptr;
+}
+
+/// Where an object paints among all others: its index in its parent, and its parent's, from the stage down. Of
+/// two objects on the stage, the one whose path compares greater paints over the other.
+std::vector<int> paintPath(DisplayObject& object) {
+    std::vector<int> path;
+    for (DisplayObject* at = &object; at->parent(); at = at->parent())
+        path.push_back(at->parent()->getChildIndex(*at));
+    std::ranges::reverse(path);
+    return path;
+}
+
+/// A layer may open a window while another layer's window shows over it, such as a building's window that
+/// comes up under the question whether to leave. The back key is then the upper window's.
+bool isCoveredByAnotherWindow(const ModalWindowManager& manager) {
+    Sprite& sprite = *manager.sprite();
+    if (!sprite.stage())
+        return false;
+    const std::vector<int> own = paintPath(sprite);
+    return std::ranges::any_of(ModalWindowManager::all(), [&](const ModalWindowManager* other) {
+        return other != &manager && other->isOpen() && other->sprite()->stage() &&
+               paintPath(*other->sprite()) > own;
+    });
 }
 
 } // namespace
@@ -256,7 +281,7 @@ void ModalWindowManager::fadeShade() {
 }
 
 void ModalWindowManager::onKeyDown(KeyboardEvent& key) {
-    if (key.keyCode != Keyboard::BACK)
+    if (key.keyCode != Keyboard::BACK || isCoveredByAnotherWindow(*this))
         return;
     key.preventDefault();
     key.stopImmediatePropagation();
