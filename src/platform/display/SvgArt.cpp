@@ -105,7 +105,8 @@ Result<std::shared_ptr<const SvgArt>> SvgArt::parse(std::string source, std::opt
     return art;
 }
 
-Result<std::shared_ptr<const SvgArt>> SvgArt::shared(std::string source, std::optional<Rectangle> box) {
+Result<std::shared_ptr<const SvgArt>> SvgArt::shared(std::string source, std::optional<Rectangle> box,
+                                                     std::optional<Rectangle> measured) {
     struct Known {
         std::weak_ptr<const SvgArt> art;
         std::optional<Rectangle> box;
@@ -126,12 +127,21 @@ Result<std::shared_ptr<const SvgArt>> SvgArt::shared(std::string source, std::op
     auto art = parse(std::move(source), box);
     if (!art)
         return art;
+    if (measured && (isSensible(*measured) || measured->isEmpty()))
+        (*art)->_measured = measured->isEmpty() ? Rectangle() : *measured;
     if (known.size() >= sweepAt) {
         std::erase_if(known, [](const auto& entry) { return entry.second.art.expired(); });
         sweepAt = std::max<std::size_t>(64, 2 * known.size());
     }
     known.emplace(key, Known{*art, box});
     return art;
+}
+
+std::string SvgArt::keyOf(std::string_view source) {
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    for (const char byte : trimmed(source))
+        hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001B3ull;
+    return fmt::format("{:016x}", hash);
 }
 
 std::string SvgArt::withDefinitions(std::string_view source, std::string_view definitions) {
@@ -151,6 +161,12 @@ const Rectangle& SvgArt::measured() const {
         rsvg_handle_get_geometry_for_layer(handle.get(), nullptr, &VIEW, &ink, nullptr, nullptr);
     const Rectangle drawn(ink.x, ink.y, ink.width, ink.height);
     return _measured.emplace(isSensible(drawn) ? drawn : Rectangle());
+}
+
+std::optional<Rectangle> SvgArt::measuredInk() const {
+    if (_isDocument)
+        return std::nullopt;
+    return measured();
 }
 
 Rectangle SvgArt::ink() const {

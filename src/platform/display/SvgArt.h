@@ -20,7 +20,14 @@ public:
     /// The same, but the drawing that an earlier call made of the same source and box while it is still in
     /// use: movies that hold the same art (the title screen and the loading screen) read it once, and the
     /// pictures made of it serve them all.
-    static Result<std::shared_ptr<const SvgArt>> shared(std::string source, std::optional<Rectangle> box = {});
+    /// `measured`, when given, is what `measuredInk` answered for the same source (the baker keeps it with
+    /// the movie), and spares reading the drawing again to measure it; a box that is not sensible is not
+    /// taken.
+    static Result<std::shared_ptr<const SvgArt>> shared(std::string source, std::optional<Rectangle> box = {},
+                                                        std::optional<Rectangle> measured = {});
+    /// What a measured ink is kept by: a 64-bit hash of the source, in 16 hexadecimal digits, the same on
+    /// every machine.
+    static std::string keyOf(std::string_view source);
 
     /// A source of either kind, with gradients and the like added.
     static std::string withDefinitions(std::string_view source, std::string_view definitions);
@@ -39,6 +46,9 @@ public:
 
     Rectangle bounds() const { return _box ? *_box : measured(); }
     Rectangle ink() const;
+    /// What loose elements draw, before any margin or rounding, measured now if it was not given; none for a
+    /// whole document, which is never measured.
+    std::optional<Rectangle> measuredInk() const;
     bool hits(Point point) const;
     void paint(cairo_t* cairo) const;
     /// What `paint` paints, as work for another thread: it parses a copy of the source there and touches
@@ -46,6 +56,8 @@ public:
     /// holds text.
     std::function<void(cairo_t*)> paintingApart() const;
     Revision revision() const { return _revision; }
+    /// Trimmed.
+    const std::string& source() const { return _source; }
 
 private:
     using Handle = std::shared_ptr<RsvgHandle>;

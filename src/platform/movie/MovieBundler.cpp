@@ -3,6 +3,7 @@
 #include "platform/Codecs.h"
 #include "platform/Files.h"
 #include "platform/movie/Movie.h"
+#include "platform/movie/MovieReader.h"
 #include "platform/movie/MovieValues.h"
 
 #include <fmt/format.h>
@@ -134,10 +135,15 @@ private:
 Result<std::string> bundleMovie(const std::string& sourcePath) {
     try {
         const Path path = std::filesystem::absolute(sourcePath);
-        std::string bytes = toJson(Bundler(path.parent_path()).bundle(path.filename()));
-        if (const auto movie = Movie::parse(bytes); !movie)
-            throw MovieError(movie.error());
-        return bytes;
+        Value bundle = Bundler(path.parent_path()).bundle(path.filename());
+        // Reading it whole checks it, and measures each drawing once here rather than in every game.
+        bundle.erase("inks");
+        MovieReader reader(bundle);
+        reader.read();
+        Value inks = reader.inks();
+        if (!inks.members().empty())
+            bundle.set("inks", std::move(inks));
+        return toJson(bundle);
     } catch (const MovieError& error) {
         return Failure{fmt::format("{}: {}", sourcePath, error.what())};
     }

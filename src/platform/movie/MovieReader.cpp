@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include <map>
 #include <ranges>
 
 namespace mirel::display {
@@ -16,8 +17,8 @@ constexpr int MAX_NESTING = 40;
 constexpr int MAX_REPEATS = 1000;
 constexpr std::size_t MAX_OBJECTS = 50'000;
 
-constexpr std::string_view MOVIE_KEYS[] = {"package", "values",  "styles",   "defs", "bitmaps",
-                                           "root",    "symbols", "imported", "files"};
+constexpr std::string_view MOVIE_KEYS[] = {"package", "values",  "styles",   "defs",  "bitmaps",
+                                           "root",    "symbols", "imported", "files", "inks"};
 constexpr std::string_view TIMELINE_KEYS[] = {"children", "let",    "extends", "frames",
                                               "labels",   "states", "scripts"};
 constexpr std::string_view SYMBOL_KEYS[] = {"params", "base"};
@@ -431,9 +432,33 @@ Placement::Art MovieReader::readArt(std::string svg, std::optional<Rectangle> bo
 
     auto& art =
         _arts[box ? fmt::format("{} {} {} {} {}", box->x, box->y, box->width, box->height, svg) : svg];
-    if (!art)
-        art = orThrow(SvgArt::shared(std::move(svg), box));
+    if (!art) {
+        const std::optional<Rectangle> measured = inkOf(svg);
+        art = orThrow(SvgArt::shared(std::move(svg), box, measured));
+    }
     return {art, readSlice(child["slice"])};
+}
+
+std::optional<Rectangle> MovieReader::inkOf(std::string_view svg) const {
+    const Value* ink = _document["inks"].find(SvgArt::keyOf(svg));
+    if (!ink)
+        return std::nullopt;
+    if (!ink->isList() || ink->size() != 4 || !std::ranges::all_of(ink->items(), &Value::isNumber))
+        throw MovieError(fmt::format("a drawing's ink is no list of four numbers: {}", toJson(*ink)));
+    return Rectangle((*ink)[0].toNumber(), (*ink)[1].toNumber(), (*ink)[2].toNumber(), (*ink)[3].toNumber());
+}
+
+Value MovieReader::inks() const {
+    // In order, so that a movie baked again comes out the same.
+    std::map<std::string, Rectangle> measured;
+    for (const auto& [key, art] : _arts) {
+        if (const auto ink = art->measuredInk())
+            measured.emplace(SvgArt::keyOf(art->source()), *ink);
+    }
+    Value inks = Value::map();
+    for (const auto& [key, ink] : measured)
+        inks.set(key, Value::list({ink.x, ink.y, ink.width, ink.height}));
+    return inks;
 }
 
 Placement::Text MovieReader::readText(const Value& child) const {

@@ -18,6 +18,10 @@ public:
     /// One of the document's symbols, by the name that it has there.
     std::shared_ptr<const Symbol> build(const std::string& name);
 
+    /// What the loose drawings read so far draw, measured, by their sources' keys (`SvgArt::keyOf`): a
+    /// document that holds them as "inks" gives them to its drawings unmeasured.
+    Value inks() const;
+
     /// The name by which a movie exports one of its symbols.
     std::string fullName(const std::string& name) const;
 
@@ -43,6 +47,8 @@ private:
     Placement::Art readArt(std::string svg, std::optional<Rectangle> box, const Value& child,
                            const Scope& scope);
     std::string svgSourceOf(const Value& svg, const Scope& scope) const;
+    /// What the document holds of a drawing's ink, when it holds it.
+    std::optional<Rectangle> inkOf(std::string_view svg) const;
     Placement::Text readText(const Value& child) const;
     void applyStyle(Placement::Text& text, const Value& style, int depth) const;
 

@@ -2,6 +2,7 @@
 #include "platform/Codecs.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
+#include "platform/display/SvgArt.h"
 #include "platform/movie/MovieBundler.h"
 
 #include <fmt/format.h>
@@ -281,6 +282,47 @@ TEST_F(MovieTest, BundlingMakesAMovieSelfContained) {
     EXPECT_EQ(movie->createBitmapData("p.Coin_mc")->getPixel32(16, 1), 0xFF000000);
     EXPECT_EQ(movie->createBitmapData("p.Dot")->getPixel32(1, 0), 0x80FF0000);
     EXPECT_THAT(bundleMovie(tempDir() + "/ring.movie.json").error(), testing::HasSubstr("imports itself"));
+}
+
+TEST_F(MovieTest, BundlingMeasuresEachLooseDrawingForTheGameToFindUnmeasured) {
+    const auto write = [&](const std::string& name, std::string_view bytes) {
+        ASSERT_TRUE(platform::writeFile(tempDir() + "/" + name, bytes, platform::Durability::DISPOSABLE));
+    };
+    // Loose drawings of a symbol at its own size and placed at two others, a curve, and a whole document,
+    // which its view box measures.
+    write("inks.movie.json", R"({"package": "inks", "symbols": {
+        "dot": {"params": {"r": 1}, "children": [{"svg": "<circle r='{r}' stroke='#000' stroke-width='2'/>"}]},
+        "Dots_mc": {"children": [{"use": "dot", "r": 3}, {"use": "dot", "r": 5, "at": [20, 0]},
+            {"svg": "<path d='M0 0 C 10 -7 20 7 30 0' stroke='#000'/>", "at": [0, 20]}]},
+        "Card_mc": {"children": [{"svg": "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 4'></svg>"}]}}})");
+    const std::string bytes = *bundleMovie(tempDir() + "/inks.movie.json");
+    const Value inks = (*parseJson(bytes))["inks"];
+    const auto inkOf = [&](std::string_view svg) { return inks[SvgArt::keyOf(svg)]; };
+    EXPECT_EQ(inks.size(), 4u) << toJson(inks);
+    EXPECT_EQ(inkOf("<circle r='3' stroke='#000' stroke-width='2'/>"), Value::list({-4, -4, 8, 8}));
+    EXPECT_EQ(inkOf("<circle r='5' stroke='#000' stroke-width='2'/>"), Value::list({-6, -6, 12, 12}));
+    EXPECT_EQ(inkOf("<path d='M0 0 C 10 -7 20 7 30 0' stroke='#000'/>").size(), 4u);
+    EXPECT_EQ((*Movie::parse(bytes))->createClip("inks.Dots_mc")->localBounds().y, -6);
+
+    // What the document says is taken as it stands, unmeasured, unless it is no sensible box.
+    const auto bounds = [](std::string_view svg, const Value& ink) {
+        const std::string movie = toJson(Value::map(
+            {{"package", "given"},
+             {"inks", Value::map({{SvgArt::keyOf(svg), ink}})},
+             {"symbols",
+              Value::map(
+                  {{"A_mc", Value::map({{"children", Value::list({Value::map({{"svg", svg}})})}})}})}}));
+        const auto read = Movie::parse(movie);
+        if (!read)
+            return Result<Rectangle>(read.failure());
+        return Result<Rectangle>((*read)->createClip("given.A_mc")->localBounds());
+    };
+    EXPECT_EQ(*bounds("<rect width='6' height='2' x='1'/>", Value::list({0, 0, 5, 5})),
+              Rectangle(0, 0, 5, 5));
+    EXPECT_EQ(*bounds("<rect width='6' height='2' x='2'/>", Value::list({0, 0, 1e9, 5})),
+              Rectangle(2, 0, 6, 2));
+    EXPECT_THAT(bounds("<rect width='6' height='2' x='3'/>", Value::list({0, 0, 5})).error(),
+                testing::HasSubstr("no list of four numbers"));
 }
 
 } // namespace
