@@ -61,7 +61,6 @@ void NativeShell::init() {
     ui::UIRegistry::instance().registerSkin(BUILT_IN_SKINS, {});
     startSocialFeatures();
     installLoading();
-    armRestart();
 
     Application::instance().addEventListener(Application::DEACTIVATE, this, &NativeShell::onDeactivate);
     Application::instance().addEventListener(Application::ACTIVATE, this, &NativeShell::onActivate);
@@ -172,6 +171,7 @@ void DesktopShell::onActivate() {
 
 void MobileShell::init() {
     NativeShell::init();
+    armRestart();
     startMeasurement();
     installManagers();
     registerDeviceCommands();

@@ -29,13 +29,15 @@ protected:
     virtual void onActivate();
     /// Only the phones have such a service.
     virtual void startInstallAttribution() {}
+    /// Once "retartGameSeconds" have passed, the next suspend ends the game, for a fresh start the next time it
+    /// is opened. Only a phone arms it: it opens the game anew unseen, while a window minimised would vanish.
+    void armRestart();
 
 private:
     void chooseTitleScreen();
     void startSocialFeatures();
     void startSocialSdk();
     void installLoading();
-    void armRestart();
     /// The back key, Escape on a desktop, that no window or mode has taken: it asks whether to leave.
     void onBackKey(display::KeyboardEvent& key);
 

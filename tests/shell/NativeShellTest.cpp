@@ -1,6 +1,7 @@
 #include "drive/Script.h"
 #include "drive/Session.h"
 #include "model/Model.h"
+#include "platform/Application.h"
 #include "platform/Audio.h"
 #include "support/GameTest.h"
 #include "system/sound/SoundManager.h"
@@ -43,6 +44,20 @@ TEST_F(NativeShellTest, AnAndroidPhoneHearsItsRingerAndItsHeadset) {
 
     // Once all is quiet, pulling a headset out again changes nothing.
     play("tap close_btn \n expect window none \n headset unplug \n wait 500 \n expect window none");
+}
+
+// A phone opens the game anew unseen once it has run a day; a window on a desktop that did so would vanish as
+// the player minimised it.
+TEST_F(NativeShellTest, OnlyAPhoneStartsAfreshWhenPutAwayADayAfterTheStart) {
+    for (const auto& [device, leaves] : {std::pair{platform::DeviceKind::DESKTOP, false},
+                                         std::pair{platform::DeviceKind::ANDROID, true}}) {
+        SCOPED_TRACE(static_cast<int>(device));
+        game.options().device = device;
+        game.start();
+        play("skip 86401 \n wait 100 \n suspend \n wait 100");
+        EXPECT_EQ(platform::Application::instance().exitRequested(), leaves);
+        game.quit();
+    }
 }
 
 } // namespace
