@@ -3,6 +3,8 @@
 #include "platform/Device.h"
 #include "platform/display/Display.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -51,6 +53,26 @@ void fitToWords(TextField& label) {
     label.setSize(label.textWidth() + 2 * TextField::GUTTER + 4, label.textHeight() + 2 * TextField::GUTTER);
 }
 
+/// What the device shows lies over every window of the game, so it hears the back key first.
+constexpr int OVER_THE_GAME = 1000;
+/// The buttons that leave the device's own screens, as its back key leaves them: a sheet is cancelled, an
+/// alert taken, an offer wall or an advertisement closed.
+constexpr std::string_view LEAVING_BUTTONS[] = {"cancel_btn", "close_btn", "done_btn", "ok_btn"};
+
+/// The key goes no further, to the game below, when a button of the shown screen takes it.
+void leaveByBackKey(Sprite& shade, KeyboardEvent& key) {
+    if (key.keyCode != Keyboard::BACK || !shade.stage())
+        return;
+    for (const std::string_view name : LEAVING_BUTTONS) {
+        if (auto* button = shade.find(fmt::format("panel.{}", name))) {
+            key.preventDefault();
+            key.stopImmediatePropagation();
+            button->dispatchEvent(MouseEvent(MouseEvent::CLICK));
+            return;
+        }
+    }
+}
+
 } // namespace
 
 std::string words(std::string_view english) {
@@ -66,6 +88,9 @@ std::shared_ptr<Sprite> shade(const std::string& name) {
     auto sprite = create<Sprite>();
     sprite->setName(name);
     sprite->graphics().beginFill(0x000000, 0.45).drawRect(0, 0, stage.stageWidth(), stage.stageHeight());
+    stage.addEventListener(KeyboardEvent::KEY_DOWN, sprite.get(),
+                           [shown = sprite.get()](KeyboardEvent& key) { leaveByBackKey(*shown, key); },
+                           OVER_THE_GAME);
     return sprite;
 }
 
