@@ -12,6 +12,7 @@
 #include "support/GameTest.h"
 
 #include <memory>
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -47,6 +48,20 @@ protected:
         window().beginFrame();
         Scene::instance().render(renderer());
         return renderer().readPixels();
+    }
+
+    /// Draws a row of smoothed pixels, each from the texture that `order` names there, checks that each shows
+    /// its texture's colour, and answers in how many draw calls.
+    int drawRow(const std::vector<std::unique_ptr<BaseTexture>>& textures,
+                std::span<const std::uint32_t> colors, const std::vector<int>& order) {
+        window().beginFrame();
+        for (int x = 0; x < int(order.size()); ++x)
+            renderer().draw(textures[order[x]].get(), makeQuad(float(x), 0, 1, 1),
+                            {.smoothing = Smoothing::TRILINEAR});
+        const auto frame = renderer().readPixels();
+        for (int x = 0; x < int(order.size()); ++x)
+            EXPECT_EQ(frame.at(x, 0), colors[order[x]]) << x;
+        return renderer().stats().drawCalls;
     }
 };
 
@@ -124,16 +139,23 @@ TEST_F(GpuTest, TexturesOfEveryKindShareADrawCallAndEachQuadKeepsItsOwn) {
         textures.push_back(std::make_unique<BaseTexture>(Pixels(width, height, colors[i]), mipmapped));
     }
     const std::vector<int> orders[] = {{0, 1, 0, 2, 3, 1, 4, 0, 4, 3}, {3, 2, 1, 0, 2, 0, 4, 4, 0, 4}};
-    for (const auto& order : orders) {
-        window().beginFrame();
-        for (int x = 0; x < int(order.size()); ++x)
-            renderer().draw(textures[order[x]].get(), makeQuad(float(x), 0, 1, 1),
-                            {.smoothing = Smoothing::TRILINEAR});
-        const auto frame = renderer().readPixels();
-        for (int x = 0; x < int(order.size()); ++x)
-            EXPECT_EQ(frame.at(x, 0), colors[order[x]]) << x;
-        EXPECT_EQ(renderer().stats().drawCalls, 2);
-    }
+    for (const auto& order : orders)
+        EXPECT_EQ(drawRow(textures, colors, order), 2);
+}
+
+TEST_F(GpuTest, ProgramsLinkedAheadDrawEachQuadFromItsOwnTexture) {
+    const std::uint32_t colors[] = {RED, GREEN, BLUE, 0xFFFFFF00};
+    std::vector<std::unique_ptr<BaseTexture>> textures;
+    for (const auto color : colors)
+        textures.push_back(std::make_unique<BaseTexture>(Pixels(1, 1, color)));
+    EXPECT_FALSE(renderer().linkAhead()) << "nothing has been drawn";
+    EXPECT_EQ(drawRow(textures, colors, {2, 0, 1, 0}), 1);
+    int links = 0;
+    while (!renderer().linkAhead())
+        ASSERT_LT(++links, 3);
+    // The counts of textures that no call had met, through their programs linked ahead.
+    for (const std::vector<int>& order : {std::vector{0}, {1, 0, 0, 1}, {3, 1, 2, 0, 3}})
+        EXPECT_EQ(drawRow(textures, colors, order), 1);
 }
 
 TEST_F(GpuTest, TheSmallestStepOfDepthDecidesAndSoftPixelsStillBlend) {
@@ -192,7 +214,8 @@ TEST_F(GpuTest, AKeptPictureIsPaintedOnlyWhereTheSceneChangedAndAsAWholeDrawingW
     for (int y = 56; y < 72; ++y)
         for (int x = 120; x < 136; ++x)
             soft.at(x, y) = 0x80808080;
-    const auto cloud = add(stage, std::make_shared<Texture>(std::make_shared<BaseTexture>(soft, true)), {64, 8});
+    const auto cloud =
+        add(stage, std::make_shared<Texture>(std::make_shared<BaseTexture>(soft, true)), {64, 8});
     cloud->setSmoothing(Smoothing::TRILINEAR);
     cloud->setScaleX(-0.25);
     cloud->setScaleY(0.25);

@@ -18,6 +18,8 @@ namespace {
 
 /// What is made ahead is made while the frame that makes it has taken less than this of the processor.
 constexpr std::chrono::milliseconds PREPARING_WITHIN{14};
+/// The room that a frame must have left to link one of the GPU's programs ahead.
+constexpr std::chrono::milliseconds LINKING_WITHIN{4};
 
 } // namespace
 
@@ -235,6 +237,8 @@ void Stage::prepareAhead() {
         const auto held = work.lock();
         return !held || held->workFor(msLeft);
     });
+    if (msLeft() > LINKING_WITHIN.count())
+        Window::instance().renderer().linkAhead();
 }
 
 platform::PixelBuffer Stage::capture() {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <numeric>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -766,13 +767,7 @@ void Renderer::applyProgram(const Units& units) {
                               (_waitingState.depth == DepthMode::SOLID ? SOLID : 0u) |
                               (_waitingState.depth == DepthMode::FRINGE ? FRINGE : 0u) |
                               (_waitingState.blend == BlendMode::DARKEN ? OVER_WHITE : 0u);
-    auto& program = _programs[_waitingTextures.size() - 1][features];
-    if (!program.handle) {
-        const GLuint handle = linkProgram(features, _waitingTextures.size());
-        program = {handle, glGetUniformLocation(handle, "projection"),
-                   glGetUniformLocation(handle, "colorFactors"),
-                   glGetUniformLocation(handle, "colorOffsets"), glGetUniformLocation(handle, "units")};
-    }
+    auto& program = programFor(features, _waitingTextures.size());
     glUseProgram(program.handle);
     if (program.units != units) {
         glUniform4i(program.unitsLocation, units[0], units[1], units[2], units[3]);
@@ -793,6 +788,31 @@ void Renderer::applyProgram(const Units& units) {
         glUniformMatrix4fv(program.colorFactors, 1, GL_TRUE, factors);
         glUniform4fv(program.colorOffsets, 1, offsets);
     }
+}
+
+Renderer::Program& Renderer::programFor(unsigned features, std::size_t textures) {
+    auto& program = _programs[textures - 1][features];
+    if (!program.handle) {
+        const GLuint handle = linkProgram(features, textures);
+        program = {handle, glGetUniformLocation(handle, "projection"),
+                   glGetUniformLocation(handle, "colorFactors"), glGetUniformLocation(handle, "colorOffsets"),
+                   glGetUniformLocation(handle, "units")};
+    }
+    return program;
+}
+
+bool Renderer::linkAhead() {
+    std::array<std::size_t, MAX_TEXTURES> counts{};
+    std::iota(counts.begin(), counts.end(), 1);
+    const auto linked = [&](std::size_t textures) { return _programs[textures - 1][0].handle != 0; };
+    // A renderer that has drawn nothing may never draw.
+    if (std::none_of(counts.begin(), counts.end(), linked))
+        return false;
+    if (const auto next = std::ranges::find_if_not(counts, linked); next != counts.end()) {
+        const DriverClock clock(*this);
+        programFor(0, *next);
+    }
+    return std::ranges::all_of(counts, linked);
 }
 
 void Renderer::applyTextures() {

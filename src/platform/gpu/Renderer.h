@@ -107,6 +107,13 @@ public:
     /// frame that shows a sheet.
     void warmUp();
 
+    /// Links ahead the next program of the plain quad shader, for a count of textures that no call has
+    /// needed yet, once anything has been drawn: a software GPU keeps some 1.1 MB for each program, and which
+    /// counts of textures a screen's calls share first depends on what it shows, so that a count first met
+    /// late would grow the process in the middle of play, and be linked inside a frame. One program takes
+    /// 0.5 to 2 ms. Answers whether all of them are linked.
+    bool linkAhead();
+
     /// While on, the processor time that this thread spends inside the driver is added up, so that a
     /// measurement can tell the game's own work from a software GPU's.
     void measureDriver(bool on) { _measuringDriver = on; }
@@ -184,6 +191,8 @@ private:
     /// Puts the waiting textures in the order of their kinds, in which `applyTextures` binds them.
     Units bindInOrderOfKinds();
     void applyProgram(const Units& units);
+    /// Linked on first use.
+    Program& programFor(unsigned features, std::size_t textures);
     void applyTextures();
     void upload(BaseTexture& texture);
     /// Into the texture bound now.
