@@ -116,7 +116,7 @@ TEST_F(HogPlay, QuittingRecordsTheAbandonAndLetsGoOfTheScenesAnimations) {
     int quits = 0;
     SceneManager::instance().events().addEventListener(SceneManager::QUIT, this, [&] { ++quits; });
     find(*onTiles().front());
-    play("tap screen_mc.close_btn \n wait 500");
+    play("tap HogScreens_mc.close_btn \n wait 500");
     EXPECT_EQ(quits, 1);
     EXPECT_FALSE(scene->isReady);
     EXPECT_TRUE(session.runUntil([] { return FoundHogAnimations::instance().count() == 0; }, 4s));
@@ -127,7 +127,7 @@ TEST_F(HogPlay, ANewPlayLetsGoOfTheFindsOfTheLastOneInMidFlight) {
     startPantry();
     find(*onTiles().front());
     ASSERT_GT(FoundHogAnimations::instance().count(), 0u);
-    play("tap screen_mc.close_btn \n wait 100");
+    play("tap HogScreens_mc.close_btn \n wait 100");
     startPantry();
     EXPECT_EQ(FoundHogAnimations::instance().count(), 0u);
     session.runFor(4s);
@@ -162,7 +162,7 @@ TEST_F(HogPlay, ARaceEndsWhenItsTimeIsUpOrThePlayerLeavesAndSendsWhatWasFound) {
         find(*onTiles().front());
         session.runFor(2s);
         if (leave)
-            play("tap screen_mc.close_btn");
+            play("tap HogScreens_mc.close_btn");
         else
             session.runFor(19s);
         play("wait 1500 \n expect scalar lakeblitz_sc_totalScore " + std::string(leave ? "100" : "200"));
@@ -170,7 +170,7 @@ TEST_F(HogPlay, ARaceEndsWhenItsTimeIsUpOrThePlayerLeavesAndSendsWhatWasFound) {
         EXPECT_EQ(SceneManager::instance().currentSceneFinalScore(), 100u);
         EXPECT_FALSE(SceneManager::instance().allowClicks);
         EXPECT_GT(SceneManager::instance().endTime(), 0);
-        play("expect window HogResultWindow \n tap map_btn \n tap screen_mc.close_btn \n wait 1000 \n"
+        play("expect window HogResultWindow \n tap map_btn \n tap HogScreens_mc.close_btn \n wait 1000 \n"
              "expect window none");
     }
 }

@@ -444,7 +444,10 @@ HogScreens::~HogScreens() {
 }
 
 void HogScreens::onCreated() {
+    setName("HogScreens_mc");
     _blockingArt = getChildByName("blockingArt");
+    if (const auto* close = getChildByName("close_btn"))
+        _closeAt = {close->x(), close->y()};
     fitStage();
     display::Stage::instance().addEventListener(display::DisplayEvent::RESIZE, this, &HogScreens::fitStage);
     _top = create<HogTopBar>();
@@ -459,7 +462,7 @@ void HogScreens::onCreated() {
     addEventListener(Event::CLOSE, this, &HogScreens::onClose);
     SceneManager::instance().events().addEventListener(SceneManager::QUIT, this, &HogScreens::onQuit);
 
-    hud::onClick(*this, "screen_mc.close_btn", this, [this] {
+    hud::onClick(*this, "close_btn", this, [this] {
         // Leaving a race ends it with what was found; leaving another play abandons it.
         if (_playing && isRace())
             return endRace();
@@ -484,10 +487,15 @@ void HogScreens::fitStage() {
         _blockingArt->setSize(width, height);
     if (auto* backdrop = getChildByName("backdrop_mc"))
         backdrop->setSize(width, height);
+    const double scale = std::min(width / LAYOUT.x, height / LAYOUT.y);
+    const Point corner{(width - LAYOUT.x * scale) / 2, (height - LAYOUT.y * scale) / 2};
     if (auto* screen = getChildByName("screen_mc")) {
-        const double scale = std::min(width / LAYOUT.x, height / LAYOUT.y);
         screen->setScale(scale);
-        screen->setPosition((width - LAYOUT.x * scale) / 2, (height - LAYOUT.y * scale) / 2);
+        screen->setPosition(corner.x, corner.y);
+    }
+    if (auto* close = getChildByName("close_btn")) {
+        close->setScale(scale);
+        close->setPosition(corner.x + _closeAt.x * scale, corner.y + _closeAt.y * scale);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Geometry.h"
 #include "game/module/minigame/hog/SceneManager.h"
 #include "system/ui/IWindow.h"
 #include "uiBase/Skin.h"
@@ -162,6 +163,9 @@ private:
 
     /// The marker of the screens' size, which the window manager takes out of them and reads at each resize.
     Weak<display::DisplayObject> _blockingArt;
+    /// Where the close button stands in the screens' layout. It lies beside `screen_mc`, where the window manager
+    /// finds it for the back key, and is scaled and placed with it.
+    Point _closeAt;
     std::shared_ptr<HogTopBar> _top;
     std::shared_ptr<HogBottomBar> _bottom;
     std::shared_ptr<ui::ModalWindowManager> _windows;
