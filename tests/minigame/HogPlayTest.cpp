@@ -41,6 +41,20 @@ protected:
     Scene* scene = nullptr;
 };
 
+// The closed menu rests above the bar, which a window taller than the screens shows: it neither shows there nor
+// takes taps, and still opens below the bar.
+TEST_F(HogPlay, TheClosedSoundMenuStaysOutOfSightAboveTheBarOfATallWindow) {
+    startPantry();
+    play("resize 700 900 \n wait 500");
+    auto* music = SceneManager::instance().getTopUI()->getSprite()->findClip("system_mc.settingsButtons_mc.music_btn");
+    ASSERT_TRUE(music);
+    const Rectangle box = music->getBounds(nullptr);
+    ASSERT_GT(box.y, 0);
+    auto* hit = display::Stage::instance().targetAt({box.x + box.width / 2, box.y + box.height / 2});
+    EXPECT_FALSE(hit && music->contains(hit));
+    play("tap topBar_mc.toggle_btn \n wait 800 \n hover settingsButtons_mc.music_btn");
+}
+
 TEST_F(HogPlay, FindsInOneChainScoreAStepMoreEachAndTheChainEndsWithItsWindow) {
     startPantry();
     auto& scenes = SceneManager::instance();

@@ -508,9 +508,12 @@ void HogScreens::onStart(Event& event) {
     // The container builds the pop-out menu of music and sound, which slides down from behind the top bar.
     auto* settings = findClip("screen_mc.play_mc.hogContainer_mc.topBar_mc.system_mc");
     auto* toggle = findClip("screen_mc.play_mc.hogContainer_mc.topBar_mc.toggle_btn");
-    if (settings && toggle && settings->findClip("settingsButtons_mc"))
+    if (settings && toggle && settings->findClip("settingsButtons_mc")) {
         dispatchEvent(SetupSettingsButtons(*toggle, *settings, *settings->findClip("settingsButtons_mc"), -190, 262,
                                            500));
+        // Closed, the menu rests above the bar, where a window taller than the screens' layout shows the stage.
+        settings->setClipRect(Rectangle{0, 0, settings->width(), LAYOUT.y});
+    }
 
     const auto& params = static_cast<StartMinigameEvent&>(event).gameParams;
     const Strings fields = split(params["showWindow_hogUID_gotoUID"].toText(), ",");
