@@ -195,7 +195,8 @@ void CraftingView::_updateQuantity() {
     if (_sprite->find("quantity_txt") && !_recipe->endItem.empty())
         _sprite->setChildHtml("quantity_txt", shop::quantityText(_recipe->endItem));
     if (!_recipe->ingredients.empty())
-        _sprite->setChildHtml("amount_txt", "x" + toText(shop::Amount(_recipe->ingredients.front()).owned()));
+        setFittedText(_sprite->findText("amount_txt"),
+                      "x" + toText(shop::Amount(_recipe->ingredients.front()).owned()));
 }
 
 /// An ingredient that still lies on the ground must not be bought a second time.
