@@ -97,6 +97,9 @@ TEST_F(Player, InventoryAndCurrencies) {
     player.setScalar("EGG", 0);
     player.setScalar("BASKET", 5);
     player.setScalar("rowless", 1);
+    // A building that newer content dropped: the save keeps it, a lookup has made an empty row for it.
+    player.setScalar("dropped", 1);
+    model.playerScalarCodec().getItemType("dropped");
 
     EXPECT_EQ(player.getListByTag().size(), 2u);
     EXPECT_EQ(player.getListByTag("@FOOD").at(0).toString(), "0*EGG");

@@ -70,8 +70,10 @@ std::vector<PlayerItem> PlayerData::getListByTag(std::string_view tag) const {
     const auto& rows = Model::instance().playerScalarCodec();
     std::vector<PlayerItem> items;
     for (const auto& [key, value] : _scalars) {
+        // A lookup leaves an empty row behind for a key that the content dropped, such as a building that a
+        // newer patch took away; the player keeps the key, but there is nothing to show or place for it.
         auto* row = rows.find(key);
-        if (row && (tag.empty() || row->hasTag(tag)))
+        if (row && row->isDefined && (tag.empty() || row->hasTag(tag)))
             items.push_back({row, toInt(getScalar(key))});
     }
     return items;

@@ -31,7 +31,8 @@ public:
 
     /// The true amounts, live: copy them before a walk that may write scalars.
     const OrderedMap<double>& getScalars() const { return _scalars; }
-    /// Every held scalar whose row has the tag, amounts of 0 included. No tag lists all that have a row.
+    /// Every held scalar whose row has the tag, amounts of 0 included. No tag lists all that have a row in the
+    /// content; the empty row that a lookup made for a key that the content lacks does not count.
     std::vector<PlayerItem> getListByTag(std::string_view tag = {}) const override;
     /// Every held scalar whose row is a `Row`.
     template <class Row>
