@@ -77,6 +77,13 @@ std::string_view trimmed(std::string_view text) {
     return first == NOWHERE ? "" : text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
+std::uint64_t stableHash(std::string_view bytes) {
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    for (const char byte : bytes)
+        hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001B3ull;
+    return hash;
+}
+
 std::string trim(std::string_view text) {
     return std::string(trimmed(text));
 }

@@ -42,6 +42,10 @@ std::string_view trimmed(std::string_view text);
 
 bool contains(std::string_view text, std::string_view part);
 
+/// A 64-bit hash of the bytes (FNV-1a) that is the same on every machine and in every build, unlike
+/// `std::hash`: for keys that are stored or compared across processes.
+std::uint64_t stableHash(std::string_view bytes);
+
 template <class T, class Item>
 bool contains(const std::vector<T>& items, const Item& item) {
     return std::find(items.begin(), items.end(), item) != items.end();

@@ -1,5 +1,6 @@
 #include "platform/display/SvgArt.h"
 
+#include "base/Text.h"
 #include "base/Warnings.h"
 #include "platform/Time.h"
 #include "platform/Xml.h"
@@ -138,10 +139,7 @@ Result<std::shared_ptr<const SvgArt>> SvgArt::shared(std::string source, std::op
 }
 
 std::string SvgArt::keyOf(std::string_view source) {
-    std::uint64_t hash = 0xCBF29CE484222325ull;
-    for (const char byte : trimmed(source))
-        hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001B3ull;
-    return fmt::format("{:016x}", hash);
+    return fmt::format("{:016x}", stableHash(trimmed(source)));
 }
 
 std::string SvgArt::withDefinitions(std::string_view source, std::string_view definitions) {

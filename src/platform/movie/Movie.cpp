@@ -1,5 +1,6 @@
 #include "platform/movie/Movie.h"
 
+#include "base/Text.h"
 #include "base/Warnings.h"
 #include "platform/Codecs.h"
 #include "platform/Time.h"
@@ -25,10 +26,7 @@ struct MovieDigest {
     std::uint64_t second = 0;
 
     explicit MovieDigest(std::string_view bytes)
-        : length(bytes.size()), first(std::hash<std::string_view>()(bytes)), second(0xCBF29CE484222325ull) {
-        for (const char byte : bytes)
-            second = (second ^ static_cast<unsigned char>(byte)) * 0x100000001B3ull;
-    }
+        : length(bytes.size()), first(std::hash<std::string_view>()(bytes)), second(stableHash(bytes)) {}
     bool operator==(const MovieDigest&) const = default;
 };
 
