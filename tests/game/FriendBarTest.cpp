@@ -40,12 +40,16 @@ protected:
         return uids;
     }
 
+    /// The refusal's log line, after the name of its level.
     static std::string visitRefusal(const Ally& record) {
         Log::clear();
+        Log::setLevel(Log::INFO);
         FriendBarItemView::visit(record);
         for (const auto& entry : Log::getAllLogEntries()) {
-            if (entry.message.starts_with("visit failed: ") || entry.message.starts_with("attempt to visit"))
-                return entry.message;
+            for (const std::string_view start : {"visit failed: ", "visit refused: ", "attempt to visit"}) {
+                if (entry.message.starts_with(start))
+                    return std::string(entry.type.name) + " " + entry.message;
+            }
         }
         return "";
     }
@@ -89,13 +93,15 @@ TEST_F(FriendBarTest, EveryVisitIsRefusedWithItsReason) {
     Ally& showcase = ally("show", 1, "Aspirational1_l");
     Ally& neighbour = ally("n7");
 
-    EXPECT_THAT(visitRefusal(there), StartsWith("attempt to visit world we are currently in"));
-    EXPECT_EQ(visitRefusal(unnamed), "visit failed: world name is null");
+    EXPECT_THAT(visitRefusal(there), StartsWith("ERROR attempt to visit world we are currently in"));
+    EXPECT_EQ(visitRefusal(unnamed), "ERROR visit failed: world name is null");
     EXPECT_THAT(visitRefusal(emptyWorld),
-                StartsWith("visit failed: target friend's world is not a valid FB world! world id, world name "
-                           "== empty,"));
-    EXPECT_EQ(visitRefusal(showcase), "visit failed: not able to visit aspirational yet. CanVisitPellick_ps == 0");
-    EXPECT_THAT(visitRefusal(neighbour), StartsWith("visit failed: no world of a neighbour can be loaded"));
+                StartsWith("ERROR visit failed: target friend's world is not a valid FB world! world id, world "
+                           "name == empty,"));
+    EXPECT_EQ(visitRefusal(showcase),
+              "ERROR visit failed: not able to visit aspirational yet. CanVisitPellick_ps == 0");
+    // No neighbour's village can be opened: the notice tells the player, and it is no fault of the game's.
+    EXPECT_EQ(visitRefusal(neighbour), "INFO visit refused: no world of a neighbour can be loaded: n7_w");
 }
 
 /// A started game, whose skins are loaded.

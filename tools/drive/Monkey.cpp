@@ -5,11 +5,13 @@
 #include "engine/place/GameObject.h"
 #include "foundation/Log.h"
 #include "game/module/contextMenu/ContextMenuModule.h"
+#include "game/module/panInertia/PanInertiaModule.h"
 #include "gpurenderer/world/World.h"
 #include "hud/HUD.h"
 #include "iso/PlayMode.h"
 #include "platform/Files.h"
 #include "platform/display/Display.h"
+#include "shell/CommandMediator.h"
 #include "shell/FrontController.h"
 
 #include <fmt/format.h>
@@ -215,8 +217,11 @@ void Monkey::proveAnswering() {
     if (hud::HUD::isGuiding())
         return followTheGuide();
     leaveWindowsAndModes();
-    openAndCloseMarket();
-    dragTheWorld();
+    // The race game has no market, and its lakeshore stands still under a drag: it sets up neither.
+    if (shell::CommandManager::canPurchase())
+        openAndCloseMarket();
+    if (game::PanInertiaModule::existing())
+        dragTheWorld();
 }
 
 void Monkey::followTheGuide() {

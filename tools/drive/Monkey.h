@@ -24,8 +24,9 @@ public:
     /// Plays on as a monkey of another seed would.
     void reseed(std::uint64_t seed) { _random.seed(seed); }
 
-    /// Throws unless the game still answers a player: each window and mode can be left, the market opens
-    /// and closes, and the world follows a drag. While the guide leads, its pointer must lead on.
+    /// Throws unless the game still answers a player: each window and mode can be left, and in a game that
+    /// has them the market opens and closes and the world follows a drag. While the guide leads, its
+    /// pointer must lead on.
     void proveAnswering();
 
     /// Closes every window and leaves every mode, as a player who is done with them would; throws when

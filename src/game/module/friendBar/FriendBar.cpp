@@ -51,6 +51,13 @@ void visitFailed(const std::string& reason) {
     FrontController::instance().setPlayerScalar("NOTICE_ERROR_VISIT,1");
 }
 
+/// A visit that the game turns down in ordinary play, such as to a neighbour's village, which it cannot
+/// open: the notice tells the player, and the log notes it without calling it an error.
+void visitRefused(const std::string& reason) {
+    Log::info("visit refused: " + reason);
+    FrontController::instance().setPlayerScalar("NOTICE_ERROR_VISIT,1");
+}
+
 void alreadyThere(const std::string& worldName) {
     Log::error(fmt::format("attempt to visit world we are currently in through friendbar dataworldName: {}  "
                            "ourWorldName: {}",
@@ -246,9 +253,9 @@ void FriendBarItemView::visit(const Ally& ally) {
     if (worldName.empty())
         return visitFailed("friend has no world Name");
     if (hud::HUD::isGuiding())
-        return visitFailed("GuidedExperienceControl is currently active");
+        return visitRefused("GuidedExperienceControl is currently active");
     // Nothing loads a neighbour's world yet: refused before the bars lock, so that nothing waits for it.
-    visitFailed("no world of a neighbour can be loaded: " + worldName);
+    visitRefused("no world of a neighbour can be loaded: " + worldName);
 }
 
 // The bar.
