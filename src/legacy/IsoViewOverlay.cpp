@@ -354,14 +354,17 @@ void IsoViewOverlay::updateBlit(Blit& blit, IsoVisual& visual) {
     const double zoom = _view->projection.zoom;
     const auto* shown = dynamic_cast<const gpurenderer::IsoObject*>(&visual);
     const bool mirrored = shown && shown->isFlipped();
-    if (texture.get() != blit.texture || zoom != blit.zoom) {
-        const auto picture = RasterImage::fromTexture(*texture, zoom * std::abs(visual.scaleX()), mirrored);
+    // A toon that grows or turns round keeps its texture.
+    const double scale = zoom * std::abs(visual.scaleX());
+    if (texture.get() != blit.texture || scale != blit.scale || mirrored != blit.mirrored) {
+        const auto picture = RasterImage::fromTexture(*texture, scale, mirrored);
         if (!picture)
             return;
         blit.plain = picture->toBitmap();
         blit.data = blit.highlighted ? brightened(*blit.plain) : blit.plain;
         blit.texture = texture.get();
-        blit.zoom = zoom;
+        blit.scale = scale;
+        blit.mirrored = mirrored;
         blit.blitDirty = true;
     }
 

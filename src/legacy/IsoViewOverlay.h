@@ -60,7 +60,9 @@ private:
         std::weak_ptr<gpurenderer::IsoVisual> source;
         std::string name;
         const gpu::Texture* texture = nullptr;
-        double zoom = 0;
+        /// What `plain` was drawn for: the texture at this scale, mirrored or not.
+        double scale = 0;
+        bool mirrored = false;
         std::shared_ptr<display::BitmapData> plain;
         bool highlighted = false;
         bool seen = false;

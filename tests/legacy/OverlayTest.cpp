@@ -4,12 +4,15 @@
 #include "engine/display/LayerManager.h"
 #include "engine/ui/UILayer.h"
 #include "engine/place/GameObject.h"
+#include "game/module/toons/StickAvatar.h"
+#include "game/module/toons/ToonStage.h"
 #include "gpurenderer/world/World.h"
 #include "legacy/IsoView.h"
 #include "legacy/IsoViewOverlay.h"
 #include "legacy/iso/terrain/IsoTile.h"
 #include "legacy/iso/viewBuffer/ObjectBuffer.h"
 #include "legacy/iso/viewBuffer/TileBuffer.h"
+#include "platform/display/BitmapData.h"
 #include "support/GameTest.h"
 
 namespace mirel::legacy {
@@ -108,6 +111,43 @@ TEST_F(Overlay, AToonWalksInTheSoftwareViewAsInTheWorld) {
     Diagnostics::exec("toon remove 901");
     game.runFor(500ms);
     EXPECT_EQ(view.objectBuffer().objects().size(), before);
+}
+
+TEST_F(Overlay, AToonWhoseScaleAloneChangesIsDrawnAgainAtItsNewSize) {
+    game.start();
+    Diagnostics::exec("isoview sloped");
+    game.runFor(500ms);
+    IsoView& view = *IsoViewOverlay::instance().view();
+    const std::vector<IsoObj*> others = view.objectBuffer().objects();
+    Diagnostics::exec("toon add 901 wren 62 63");
+    game.runFor(1s);
+    auto* shown = game::ToonStage::instance().objectOf("901");
+    ASSERT_TRUE(shown);
+    // Standing still, the figure draws no new picture, so only the scale can call for another.
+    ASSERT_TRUE(game.runUntil([&] { return shown->display().isStopped(); }, 60s));
+    game.runFor(100ms);
+    const auto toonInView = [&]() -> const IsoObj* {
+        for (const IsoObj* object : view.objectBuffer().objects()) {
+            if (std::ranges::find(others, object) == others.end())
+                return object;
+        }
+        return nullptr;
+    };
+    const IsoObj* toon = toonInView();
+    ASSERT_TRUE(toon && toon->data);
+    const int width = toon->data->width();
+    const int height = toon->data->height();
+
+    shown->setScaleX(shown->scaleX() * 2);
+    shown->setScaleY(shown->scaleY() * 2);
+    game.runFor(100ms);
+    ASSERT_TRUE(shown->display().isStopped());
+    toon = toonInView();
+    ASSERT_TRUE(toon && toon->data);
+    // Whole pixels of a picture scaled from the same texture: within one of twice the size.
+    EXPECT_NEAR(toon->data->width(), 2 * width, 1);
+    EXPECT_NEAR(toon->data->height(), 2 * height, 1);
+    EXPECT_EQ(toon->localRect.getWidth(), toon->data->width()) << "the blit's box follows its picture";
 }
 
 TEST_F(Overlay, MarkersStandOverTheirBuildingsAsTheSoftwareViewDrawsThem) {
