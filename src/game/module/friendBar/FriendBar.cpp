@@ -51,8 +51,8 @@ void visitFailed(const std::string& reason) {
     FrontController::instance().setPlayerScalar("NOTICE_ERROR_VISIT,1");
 }
 
-/// A visit that the game turns down in ordinary play, such as to a neighbour's village, which it cannot
-/// open: the notice tells the player, and the log notes it without calling it an error.
+/// A visit to a neighbour's village, which this game cannot open: the notice tells the player, and the log
+/// notes it without calling it an error.
 void visitRefused(const std::string& reason) {
     Log::info("visit refused: " + reason);
     FrontController::instance().setPlayerScalar("NOTICE_ERROR_VISIT,1");
@@ -253,8 +253,9 @@ void FriendBarItemView::visit(const Ally& ally) {
     if (worldName.empty())
         return visitFailed("friend has no world Name");
     if (hud::HUD::isGuiding())
-        return visitRefused("GuidedExperienceControl is currently active");
-    // Nothing loads a neighbour's world yet: refused before the bars lock, so that nothing waits for it.
+        return visitFailed("GuidedExperienceControl is currently active");
+    // No neighbour's world is ever sent to this game, so the visit is refused before the bars lock, where it
+    // would leave them locked waiting for a world that never comes.
     visitRefused("no world of a neighbour can be loaded: " + worldName);
 }
 
