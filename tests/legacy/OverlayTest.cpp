@@ -113,7 +113,7 @@ TEST_F(Overlay, AToonWalksInTheSoftwareViewAsInTheWorld) {
     EXPECT_EQ(view.objectBuffer().objects().size(), before);
 }
 
-TEST_F(Overlay, AToonWhoseScaleAloneChangesIsDrawnAgainAtItsNewSize) {
+TEST_F(Overlay, AToonWhoseScaleOrFacingAloneChangesIsDrawnAgain) {
     game.start();
     Diagnostics::exec("isoview sloped");
     game.runFor(500ms);
@@ -148,6 +148,21 @@ TEST_F(Overlay, AToonWhoseScaleAloneChangesIsDrawnAgainAtItsNewSize) {
     EXPECT_NEAR(toon->data->width(), 2 * width, 1);
     EXPECT_NEAR(toon->data->height(), 2 * height, 1);
     EXPECT_EQ(toon->localRect.getWidth(), toon->data->width()) << "the blit's box follows its picture";
+
+    // Turned round, the same texture is drawn mirrored.
+    const auto facing = toon->data;
+    shown->flip();
+    game.runFor(100ms);
+    ASSERT_TRUE(shown->display().isStopped());
+    toon = toonInView();
+    ASSERT_TRUE(toon && toon->data);
+    ASSERT_EQ(toon->data->width(), facing->width());
+    int differing = 0;
+    for (int y = 0; y < facing->height(); ++y) {
+        for (int x = 0; x < facing->width(); ++x)
+            differing += toon->data->getPixel32(x, y) != facing->getPixel32(facing->width() - 1 - x, y);
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(Overlay, MarkersStandOverTheirBuildingsAsTheSoftwareViewDrawsThem) {
