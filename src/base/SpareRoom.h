@@ -11,10 +11,12 @@ namespace mirel {
 
 /// Lists that are emptied and filled again in every frame keep the room of the largest frame that they ever
 /// held: one frame with a large window open leaves it to them for the rest of the game. This tells when to
-/// give it back: once no frame for a quiet spell of the clock has needed half of a list's room, the list
-/// keeps room for what those frames needed, and grows again as any list does when a larger frame comes. A
-/// list that grows by doubling never has room for more than twice what it needed, so one that the same
-/// frames fill is left alone.
+/// give it back: once no frame for a quiet spell of the clock has needed two thirds of a list's room, the
+/// list keeps room for a quarter more than those frames needed, and grows again as any list does when a
+/// larger frame comes. The quarter spares a frame a little larger than the spell's the doubling of the list
+/// that would then stay while its frames stayed that large; frames that fill a fitted list alike never fit
+/// it again, and a list that doubled for a frame only a little larger than its room is fitted to that frame
+/// once, not again while its frames stay so.
 ///
 /// Each of the `LISTS` kinds of list is counted apart, by its index.
 template <std::size_t LISTS = 1>
@@ -39,15 +41,16 @@ public:
     /// Counts how many items a list of that kind holds, at its fullest in this frame.
     void note(std::size_t list, std::size_t size) { _now[list] = std::max(_now[list], size); }
 
-    /// Gives back the room of a list of that kind down to what the frames of the spell needed, if it has
-    /// room for over twice that, and for more than `KEPT_BYTES`. What the list holds stays as it was.
+    /// Gives back the room of a list of that kind down to a quarter more than the frames of the spell needed,
+    /// if it has room for over half as much again as they needed, and for more than `KEPT_BYTES`. What the
+    /// list holds stays as it was.
     template <class T>
     void fit(std::size_t list, std::vector<T>& items) const {
         const std::size_t wanted = std::max({_now[list], _earlier[list], items.size()});
-        if (items.capacity() / 2 <= wanted || items.capacity() * sizeof(T) <= KEPT_BYTES)
+        if (items.capacity() <= wanted + wanted / 2 || items.capacity() * sizeof(T) <= KEPT_BYTES)
             return;
         std::vector<T> kept;
-        kept.reserve(wanted);
+        kept.reserve(wanted + wanted / 4);
         kept.insert(kept.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
         items = std::move(kept);
     }
