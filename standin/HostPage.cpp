@@ -33,10 +33,13 @@ Value HostPage::exchange(const Value& request) {
     const auto cursor = std::max<std::uint64_t>(after, person["cursor"].toNumber());
     const std::string& session = request["session"].text();
     const bool newRun = person["session"].toText() != session;
-    person = Value::map(
-        {{"profile", request["profile"]}, {"cursor", static_cast<double>(cursor)}, {"session", session}});
+    const auto [calls, ran] = newCalls(request["calls"], newRun ? 0 : person["ran"].toNumber());
+    person = Value::map({{"profile", request["profile"]},
+                         {"cursor", static_cast<double>(cursor)},
+                         {"session", session},
+                         {"ran", ran}});
     if (_scripts) {
-        const auto [thisRun, anyRun] = _scripts(*viewer, session, newRun, request["calls"]);
+        const auto [thisRun, anyRun] = _scripts(*viewer, session, newRun, calls);
         for (const auto& event : thisRun)
             queue(*viewer, Value::map({{"event", event}}), session);
         for (const auto& event : anyRun)
@@ -45,7 +48,7 @@ Value HostPage::exchange(const Value& request) {
 
     if (!request["profile"]["game"].toText().empty() && _greeted.insert(session).second)
         runTextScripts(*viewer, session, "");
-    for (const auto& call : request["calls"].items()) {
+    for (const auto& call : calls.items()) {
         _received.push_back({*viewer, call["function"].toText(), call["arguments"]});
         run(session, _received.back());
     }
@@ -59,6 +62,22 @@ Value HostPage::exchange(const Value& request) {
             messages.push(Value(message.body).set("seq", static_cast<double>(message.seq)));
     }
     return Value::map({{"viewer", *viewer}, {"messages", messages}, {"returns", returns()}});
+}
+
+std::pair<Value, double> HostPage::newCalls(const Value& calls, double ran) {
+    // A game whose exchange went unanswered sends its calls again, with the numbers that they had.
+    Value fresh = Value::list();
+    double last = ran;
+    for (const auto& call : calls.items()) {
+        const Value& number = call["seq"];
+        if (number.isNumber()) {
+            if (number.toNumber() <= ran)
+                continue;
+            last = std::max(last, number.toNumber());
+        }
+        fresh.push(call);
+    }
+    return {std::move(fresh), last};
 }
 
 void HostPage::sendEvent(const std::string& viewer, const std::string& text) {

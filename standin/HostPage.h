@@ -7,6 +7,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mirel::standin {
@@ -81,6 +82,8 @@ private:
         Value body;
     };
 
+    /// The calls whose numbers are above `ran`, the last number run, and the last number once they have run.
+    static std::pair<Value, double> newCalls(const Value& calls, double ran);
     void queue(const std::string& viewer, Value body, const std::string& session = {});
     void run(const std::string& session, const Call& call);
     void answerData(const std::string& viewer, const std::string& session, const Value& arguments);

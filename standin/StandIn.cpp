@@ -283,11 +283,17 @@ private:
         using httplib::Response;
 
         _http.Post("/page/exchange", [this](const Request& request, Response& response) {
+            const Value exchange = parseJson(request.body).valueOr({});
+            // Faults go by the calls that the exchange carries, such as "PVP_doAction".
+            Strings names{request.path};
+            for (const auto& call : exchange["calls"].items())
+                names.push_back(fmt::format("{} {}", call["function"].toText(), call["arguments"][0].toText()));
             // Not in the record of requests, which the frequent exchanges would flood.
-            const std::lock_guard lock(mutex);
-            const Value answer = page.exchange(parseJson(request.body).valueOr({}));
-            response.status = answer.isNull() ? 403 : 200;
-            response.set_content(toJson(answer), JSON);
+            serve(names, response, Record::NO, [&] {
+                const Value answer = page.exchange(exchange);
+                response.status = answer.isNull() ? 403 : 200;
+                response.set_content(toJson(answer), JSON);
+            });
         });
         _http.Post("/page/event", [this](const Request& request, Response& response) {
             const Value event = parseJson(request.body).valueOr({});
@@ -331,12 +337,21 @@ private:
         }
     }
 
-    /// Answers one request, which goes by `names` in the record and for the faults.
+    enum class Record { YES, NO };
+
     void serve(const Strings& names, httplib::Response& response, const std::function<void()>& answer) {
+        serve(names, response, Record::YES, answer);
+    }
+
+    /// Answers one request, which goes by `names` in the record and for the faults.
+    void serve(const Strings& names, httplib::Response& response, Record record,
+               const std::function<void()>& answer) {
         std::unique_lock lock(mutex);
-        requests.insert(requests.end(), names.begin(), names.end());
-        while (requests.size() > REMEMBERED_REQUESTS)
-            requests.pop_front();
+        if (record == Record::YES) {
+            requests.insert(requests.end(), names.begin(), names.end());
+            while (requests.size() > REMEMBERED_REQUESTS)
+                requests.pop_front();
+        }
 
         const auto fault = takeFault(join(names, " "), std::nullopt);
         if (fault == Fault::LATE)

@@ -25,7 +25,7 @@ void DesktopHostPage::attach(std::string url) {
 Value DesktopHostPage::call(const std::string& function, const Value::List& arguments) {
     if (function == PageOverlay::POP)
         _overlay.pop(arguments);
-    _outgoing.push(Value::map({{"function", function}, {"arguments", arguments}}));
+    _outgoing.push(Value::map({{"function", function}, {"arguments", arguments}, {"seq", ++_calls}}));
     if (!_transfer)
         _next.resetWithTime(0ms);
     return _returns[function];

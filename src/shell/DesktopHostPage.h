@@ -41,6 +41,9 @@ private:
     std::string _session;
     /// Calls that the page has not had yet, oldest first.
     Value _outgoing = Value::list();
+    /// The number of the last call of this run. An exchange whose answer is lost sends its calls again, and
+    /// the page runs only those whose numbers it has not seen.
+    double _calls = 0;
     Value _sent;
     /// What the page's functions give back at once.
     Value _returns = Value::map();
