@@ -20,6 +20,8 @@ public:
     /// The first handler of a word stays.
     void registerCommand(std::string_view word, std::shared_ptr<IHandleCommand> handler);
     void sendCommand(const std::string& command);
+    /// Whether a handler answers the word, so that a button that sends it is worth showing.
+    bool handles(std::string_view word) const { return _commandDict.contains(word); }
 
 private:
     friend class mirel::Factory;

@@ -3,9 +3,13 @@
 #include "game/module/minigame/BlitzChallengeModule.h"
 #include "game/module/minigame/BlitzNewsfeedModel.h"
 #include "game/module/social/AlliesList.h"
+#include "hud/HUD.h"
+#include "hud/bars/TopBar.h"
 #include "platform/display/Display.h"
 #include "shell/FrontController.h"
 #include "system/ui/ModalWindowManager.h"
+
+#include <sstream>
 
 namespace mirel::game {
 namespace {
@@ -126,6 +130,24 @@ TEST_F(Blitz, RefusesMalformedEventsAndOpensNothing) {
         play("expect error refused");
     }
     play("wait 500 \n expect window none");
+}
+
+/// The race game itself, with the modules of its own game code.
+class RaceGame : public GameTest {
+protected:
+    RaceGame() { session.start(); }
+
+    drive::Session session{{.config = Value::map({{"manifest_appname", "talvorn"}})}};
+};
+
+TEST_F(RaceGame, ItsTopBarOffersNoSettingsButtonForTheWindowThatItLacks) {
+    std::ostringstream output;
+    drive::Script(session, output).runAll("expect window BlitzOfferChallengePopup \n tap close_btn \n wait 500");
+    const auto* bar = hud::HUD::instance().topBar();
+    const auto* settings = bar && bar->shownLayout() ? bar->shownLayout()->find("settings_btn") : nullptr;
+    ASSERT_TRUE(settings);
+    EXPECT_FALSE(settings->visible());
+    EXPECT_EQ(session.errors(), Strings());
 }
 
 } // namespace

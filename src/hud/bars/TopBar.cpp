@@ -157,6 +157,9 @@ void TopBar::update() {
         return model.once(model::Model::COMPLETE, this, &TopBar::update);
 
     showLayout(wantedLayout());
+    // The race game has no settings window: its button would do nothing.
+    if (auto* settings = _shownLayout ? _shownLayout->find("settings_btn") : nullptr)
+        settings->setVisible(engine::CommandHandler::instance().handles("showSettingsPopup"));
     if (const auto* hud = HUD::existing(); !hud || !hud->exploreModeHUD())
         _sprite->setVisible(true);
     updateLocationEnergy();
