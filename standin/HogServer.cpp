@@ -173,6 +173,16 @@ void HogServer::finishTutorial(const std::string& userId) {
     keep(account, ledger);
 }
 
+void HogServer::acknowledgeUnlock(const std::string& userId, const std::string& sceneUid) {
+    constexpr double NEWLY_UNLOCKED = 1;
+    const Accounts::Account account{.userId = userId};
+    Value ledger = ledgerOf(account);
+    if (total(ledger, sceneUid) != NEWLY_UNLOCKED)
+        return;
+    add(ledger, sceneUid, 1);
+    keep(account, ledger);
+}
+
 Value HogServer::grants(const Accounts::Account& account) const {
     Value records = Value::list();
     const Value ledger = ledgerOf(account);

@@ -22,6 +22,9 @@ public:
     /// The game tells the page that the player has learnt the scenes' full-screen button: its tutorial step's
     /// scalar is granted, so that the save keeps it done.
     void finishTutorial(const std::string& userId);
+    /// The player has closed the popup of a newly unlocked scene: the scene is open and seen (2), so that the
+    /// popup is not shown again at every start until the scene is first played.
+    void acknowledgeUnlock(const std::string& userId, const std::string& sceneUid);
     /// The best final score of a player in a scene; none before their first finished play of it.
     std::optional<double> best(const std::string& userId, const std::string& sceneUid) const;
 

@@ -122,6 +122,8 @@ public:
         page.addTextScript([this](const std::string& viewer, const std::string& text, const Value&) {
             if (text.starts_with("finishFullScreenTutorial "))
                 _game.hog().finishTutorial(viewer);
+            if (text.starts_with("hogUnlockAcknowledged "))
+                _game.hog().acknowledgeUnlock(viewer, after(text, " "));
             return Value::list();
         });
     }
