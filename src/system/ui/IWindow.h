@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 namespace mirel::display {
 class DisplayObject;
@@ -27,6 +28,8 @@ public:
     virtual bool isReplaceable() const { return false; }
     /// Whether it is scaled to the art's resolution instead of being fitted to the stage.
     virtual bool scaleOverride() const { return false; }
+    /// The button that the back key presses in a window that has neither a "back_btn" nor a "close_btn".
+    virtual std::string_view backButton() const { return {}; }
 };
 
 } // namespace mirel::ui

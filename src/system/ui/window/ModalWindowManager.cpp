@@ -289,8 +289,9 @@ void ModalWindowManager::onKeyDown(KeyboardEvent& key) {
         return;
 
     const auto clip = _active.window->getSprite();
-    for (const char* name : {"back_btn", "close_btn"}) {
-        if (auto* button = liveButton(*clip, name)) {
+    const std::string_view names[] = {"back_btn", "close_btn", _active.window->backButton()};
+    for (const auto name : names) {
+        if (auto* button = name.empty() ? nullptr : liveButton(*clip, name)) {
             button->dispatchEvent(MouseEvent(MouseEvent::CLICK));
             return;
         }

@@ -105,6 +105,8 @@ public:
     void doOpen() override;
     void doClose() override {}
     std::shared_ptr<display::DisplayObject> getSprite() override { return _skin; }
+    /// The way back is to the map, as a race's result offers no other.
+    std::string_view backButton() const override { return "map_btn"; }
 
 private:
     void onCreated() override;
