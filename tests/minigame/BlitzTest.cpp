@@ -1,10 +1,9 @@
 #include "../village/VillageTest.h"
+#include "drive/Targets.h"
 
 #include "game/module/minigame/BlitzChallengeModule.h"
 #include "game/module/minigame/BlitzNewsfeedModel.h"
 #include "game/module/social/AlliesList.h"
-#include "hud/HUD.h"
-#include "hud/bars/TopBar.h"
 #include "platform/display/Display.h"
 #include "shell/FrontController.h"
 #include "system/ui/ModalWindowManager.h"
@@ -140,13 +139,13 @@ protected:
     drive::Session session{{.config = Value::map({{"manifest_appname", "talvorn"}})}};
 };
 
-TEST_F(RaceGame, ItsTopBarOffersNoSettingsButtonForTheWindowThatItLacks) {
+TEST_F(RaceGame, ShowsNoButtonThatWouldOpenNothing) {
     std::ostringstream output;
     drive::Script(session, output).runAll("expect window BlitzOfferChallengePopup \n tap close_btn \n wait 500");
-    const auto* bar = hud::HUD::instance().topBar();
-    const auto* settings = bar && bar->shownLayout() ? bar->shownLayout()->find("settings_btn") : nullptr;
-    ASSERT_TRUE(settings);
-    EXPECT_FALSE(settings->visible());
+    // It has no settings window, and its default menu is empty; its gazette it has.
+    EXPECT_FALSE(drive::findShowing("settings_btn"));
+    EXPECT_FALSE(drive::findShowing("defaultStrip.menuButton"));
+    EXPECT_TRUE(drive::findShowing("newspaper_btn"));
     EXPECT_EQ(session.errors(), Strings());
 }
 

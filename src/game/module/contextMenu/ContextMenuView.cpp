@@ -92,6 +92,8 @@ void ContextMenuView::showDefaultItems() {
             "No default context menu defined in data. Please populate the DEFAULT_CONTEXT_MENU constant.");
     const auto& set = ContextMenuModule::instance().contextMenuSetCodec().getMenuSet(setUid->string);
     fill(_default, ContextMenuModule::filterDefaultMenu(set.menuItems));
+    // The race game's default menu is empty: its button would open nothing.
+    _default.clip->require<DisplayObject>("menuButton").setVisible(_default.count > 0);
     placeDefaultStrip();
     showDefault();
 }
