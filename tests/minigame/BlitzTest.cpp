@@ -139,13 +139,15 @@ protected:
     drive::Session session{{.config = Value::map({{"manifest_appname", "talvorn"}})}};
 };
 
-TEST_F(RaceGame, ShowsNoButtonThatWouldOpenNothing) {
+TEST_F(RaceGame, ShowsOnlyTheButtonsThatLeadSomewhere) {
     std::ostringstream output;
-    drive::Script(session, output).runAll("expect window BlitzOfferChallengePopup \n tap close_btn \n wait 500");
-    // It has no settings window, and its default menu is empty; its gazette it has.
+    drive::Script script(session, output);
+    script.runAll("expect window BlitzOfferChallengePopup \n tap close_btn \n wait 500");
+    // It has no settings window, and its default menu is empty; its gazette and statistics it has.
     EXPECT_FALSE(drive::findShowing("settings_btn"));
     EXPECT_FALSE(drive::findShowing("defaultStrip.menuButton"));
     EXPECT_TRUE(drive::findShowing("newspaper_btn"));
+    script.runAll("tap info_btn \n expect window StatsWindow");
     EXPECT_EQ(session.errors(), Strings());
 }
 

@@ -18,8 +18,8 @@ bool StatsModule::available() const {
 }
 
 void StatsModule::onShown(display::DisplayObject& button) {
-    if (!button.hasEventListener(MouseEvent::CLICK))
-        button.addEventListener(MouseEvent::CLICK, this, &StatsModule::openWindow);
+    // Kept once however often the button shows; the race game's button sounds listen for clicks on it already.
+    button.addEventListener(MouseEvent::CLICK, this, &StatsModule::openWindow);
 }
 
 void StatsModule::openWindow() {
