@@ -21,8 +21,8 @@ void WebConnectionTester::testConnection(Callback<void(bool)> callback, const st
         showLostConnectionPopup(noticeId);
 }
 
-void WebConnectionTester::showLostConnectionPopup(const std::string& noticeId) {
-    ui::ConnectionLostNoticePopup::show(noticeId);
+void WebConnectionTester::showLostConnectionPopup(const std::string& noticeId, Callback<> onClose) {
+    ui::ConnectionLostNoticePopup::show(noticeId, std::move(onClose));
 }
 
 } // namespace mirel::loading

@@ -22,8 +22,8 @@ public:
     void testConnection(Callback<void(bool connected)> callback = {},
                         const std::string& noticeId = {}) override;
 
-    /// `noticeId` is "CONNECTION_LOST" or "CONNECTION_REQUIRED".
-    void showLostConnectionPopup(const std::string& noticeId);
+    /// `noticeId` is "CONNECTION_LOST" or "CONNECTION_REQUIRED". `onClose` runs once the player has closed it.
+    void showLostConnectionPopup(const std::string& noticeId, Callback<> onClose = {});
 };
 
 } // namespace mirel::loading

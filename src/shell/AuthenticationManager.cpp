@@ -265,7 +265,12 @@ void AuthenticationManager::giveUp(const std::string& action, const std::string&
     _inProgress = false;
     Log::error(fmt::format("Login failed at {}: {}", action, reason));
     services::InGameBITracking::trackError("login_failed", action, reason);
-    loading::WebConnectionTester::instance().showLostConnectionPopup(CONNECTION_LOST);
+    // A phone tries again when the player comes back to the game. A desktop window is seldom minimised and
+    // restored, so there the player's closing of the notice tries again; else the start would wait for good.
+    Callback<> retry;
+    if (Properties::instance().onDesktop())
+        retry = {this, &AuthenticationManager::onAppActivate};
+    loading::WebConnectionTester::instance().showLostConnectionPopup(CONNECTION_LOST, std::move(retry));
 }
 
 void AuthenticationManager::giveUpOnStorage(const std::string& action, const std::string& reason) {

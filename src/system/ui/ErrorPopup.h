@@ -107,14 +107,17 @@ private:
 /// Tells that the network is gone.
 class ConnectionLostNoticePopup : public BuiltInPopup {
 public:
-    /// As an alert, with that notice if the content has it.
-    static void show(const std::string& noticeId);
+    /// As an alert, with that notice if the content has it. `onClose` runs once the player has closed it.
+    static void show(const std::string& noticeId, Callback<> onClose = {});
 
     using BuiltInPopup::BuiltInPopup;
 
 private:
     void _setNoticeText() override;
     void _acknowledgeNotice() override {}
+    void _close() override;
+
+    Callback<> _onClose;
 };
 
 /// Asks whether notifications may be sent. Anything but OK is a refusal.

@@ -174,8 +174,14 @@ void ContentErrorPopup::_close() {
     _onRetry();
 }
 
-void ConnectionLostNoticePopup::show(const std::string& noticeId) {
-    create<ConnectionLostNoticePopup>(showableNotice(noticeId), true);
+void ConnectionLostNoticePopup::show(const std::string& noticeId, Callback<> onClose) {
+    create<ConnectionLostNoticePopup>(showableNotice(noticeId), true)->_onClose = std::move(onClose);
+}
+
+void ConnectionLostNoticePopup::_close() {
+    NoticePopup::_close();
+    if (_onClose)
+        _onClose();
 }
 
 void ConnectionLostNoticePopup::_setNoticeText() {
