@@ -4,6 +4,7 @@
 #include "base/Text.h"
 #include "foundation/Log.h"
 #include "game/module/social/AlliesList.h"
+#include "hud/Shortcuts.h"
 #include "model/content/BaseItem.h"
 #include "shell/FrontController.h"
 
@@ -40,13 +41,17 @@ std::string BlitzNewsfeedItem::desc() const {
     const auto* ally = allyOf(userId);
     if (!ally)
         return {};
+    // In the player's language, as the race's popups are.
+    const auto said = [&](std::string_view key) {
+        return hud::stringOf(key).format({{"opponentName", ally->label}});
+    };
     switch (result) {
     case ALLY_WON:
-        return ally->label + " beat you.";
+        return said("BLITZ_NEWSFEED_LOST");
     case PLAYER_WON:
-        return "You beat " + ally->label + "!";
+        return said("BLITZ_NEWSFEED_WON");
     case TIE:
-        return "Wow! You and " + ally->label + " tied!";
+        return said("BLITZ_NEWSFEED_TIE");
     default:
         return "??";
     }
