@@ -22,6 +22,9 @@ constexpr int SCRATCH_ON_HEAP_TO = 32 * 1024 * 1024;
 bool largeBlocksApart = false;
 int scratchDepth = 0;
 bool scratchUsed = false;
+/// A frame that painted also drew and uploaded what it painted, and the GPU driver lets go of its storage for
+/// a frame's draws only while the next frame draws: a later frame gives back the pages once more.
+bool trimLater = false;
 
 /// Every thread that finds the heaps taken gets one of its own, up to eight for each core, and each keeps
 /// pages between its blocks: under a software GPU that paints on a thread for each core, those heaps held
@@ -140,10 +143,16 @@ PaintingScratch::~PaintingScratch() {
 #endif
 }
 
-void trimAfterPainting() {
+void trimAfterPainting(bool roomy) {
 #ifdef __GLIBC__
-    if (std::exchange(scratchUsed, false))
+    if (std::exchange(scratchUsed, false)) {
         malloc_trim(0);
+        trimLater = true;
+    } else if (roomy && std::exchange(trimLater, false)) {
+        malloc_trim(0);
+    }
+#else
+    (void)roomy;
 #endif
 }
 

@@ -78,8 +78,10 @@ public:
     PaintingScratch& operator=(const PaintingScratch&) = delete;
 };
 
-/// Gives back the pages of the scratch surfaces that frames painted since the last call; once a frame.
-void trimAfterPainting();
+/// Gives back the pages of the scratch surfaces that frames painted since the last call; once a frame. In the
+/// first frame after one that painted with `roomy` (it has time left), those of the GPU driver's storage for
+/// that frame's draws too, which the driver lets go of only as the next frame draws.
+void trimAfterPainting(bool roomy);
 
 /// Whether an object must be put together by itself before it is drawn with that alpha.
 bool needsGroup(const DisplayObject& object, BlendMode blendMode, double alpha);

@@ -20,6 +20,14 @@ namespace {
 constexpr std::chrono::milliseconds PREPARING_WITHIN{14};
 /// The room that a frame must have left to link one of the GPU's programs ahead.
 constexpr std::chrono::milliseconds LINKING_WITHIN{4};
+/// The room that a frame must have left to give back pages that the last painting left (up to a millisecond).
+constexpr std::chrono::milliseconds TRIMMING_WITHIN{4};
+
+double msLeftToPrepare() {
+    return std::chrono::duration<double, std::milli>(PREPARING_WITHIN -
+                                                     platform::FrameLoop::instance().frameProcessorTime())
+        .count();
+}
 
 } // namespace
 
@@ -210,7 +218,7 @@ void Stage::presentFrame() {
             _lastDrawn = drawnNow();
     }
     prepareAhead();
-    trimAfterPainting();
+    trimAfterPainting(msLeftToPrepare() > TRIMMING_WITHIN.count());
 }
 
 void Stage::prepare(DisplayObject& object, DisplayObjectContainer& parent) {
@@ -222,11 +230,7 @@ void Stage::workAhead(std::weak_ptr<WorkAhead> work) {
 }
 
 void Stage::prepareAhead() {
-    const std::function<double()> msLeft = [] {
-        return std::chrono::duration<double, std::milli>(PREPARING_WITHIN -
-                                                         platform::FrameLoop::instance().frameProcessorTime())
-            .count();
-    };
+    const std::function<double()> msLeft = msLeftToPrepare;
     const Rectangle screen(0, 0, stageWidth(), stageHeight());
     // What has been shown meanwhile was drawn, and so made, as usual.
     std::erase_if(_preparing, [&](const Prepared& prepared) {
