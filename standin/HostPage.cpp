@@ -30,6 +30,9 @@ Value HostPage::exchange(const Value& request) {
     const std::lock_guard lock(_mutex);
     Value& person = _people.slot(*viewer);
     const auto after = static_cast<std::uint64_t>(std::max(0.0, request["after"].toNumber()));
+    // A game that has seen more messages than this page has numbered met an earlier run of the page, such as
+    // one before a restart: the numbers go on past what it saw, else it would take the new ones as seen.
+    _nextSeq = std::max(_nextSeq, after + 1);
     const auto cursor = std::max<std::uint64_t>(after, person["cursor"].toNumber());
     const std::string& session = request["session"].text();
     const bool newRun = person["session"].toText() != session;

@@ -51,7 +51,7 @@ public:
 
     void addTextScript(TextScript script);
 
-    /// Answers one exchange: `{"authKey", "session", "profile", "calls": [{"function", "arguments"}],
+    /// Answers one exchange: `{"authKey", "session", "profile", "calls": [{"function", "arguments", "seq"}],
     /// "after"}` gives
     /// `{"viewer", "messages": [{"seq", "event"} or {"seq", "callback", "arguments"}], "returns"}`.
     /// Null for a caller that the page does not know.

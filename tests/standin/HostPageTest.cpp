@@ -1,0 +1,49 @@
+#include "standin/HostPage.h"
+
+#include <gtest/gtest.h>
+
+namespace mirel::standin {
+namespace {
+
+Value exchangeOf(const std::string& session, double after, Value calls = Value::list()) {
+    return Value::map(
+        {{"authKey", "key"}, {"session", session}, {"calls", std::move(calls)}, {"after", after}});
+}
+
+HostPage pageOfOnePlayer() {
+    return HostPage([](const std::string&) { return std::optional<std::string>("p1"); });
+}
+
+TEST(HostPageTest, RunsACallThatComesAgainOnce) {
+    auto page = pageOfOnePlayer();
+    const Value calls = Value::list(
+        {Value::map({{"function", "Mirel.send"}, {"arguments", Value::list({"a"})}, {"seq", 1}}),
+         Value::map({{"function", "Mirel.send"}, {"arguments", Value::list({"b"})}, {"seq", 2}})});
+    page.exchange(exchangeOf("run1", 0, calls));
+    // The answer was lost: the game sends both again, with one more.
+    Value again = calls;
+    again.push(Value::map({{"function", "Mirel.send"}, {"arguments", Value::list({"c"})}, {"seq", 3}}));
+    page.exchange(exchangeOf("run1", 0, again));
+    // A new run numbers its calls from 1 again.
+    page.exchange(exchangeOf("run2", 0, Value::list({calls[0]})));
+
+    std::vector<std::string> received;
+    for (const auto& call : page.received())
+        received.push_back(call.arguments[0].toText());
+    EXPECT_EQ(received, (std::vector<std::string>{"a", "b", "c", "a"}));
+}
+
+TEST(HostPageTest, AStartedAgainPageNumbersItsMessagesPastWhatTheGameSaw) {
+    auto page = pageOfOnePlayer();
+    // The game saw 57 messages of the page's run before this one.
+    page.exchange(exchangeOf("run1", 57));
+    page.sendEvent("", "award,7");
+    const Value answer = page.exchange(exchangeOf("run1", 57));
+
+    ASSERT_EQ(answer["messages"].size(), 1u);
+    EXPECT_EQ(answer["messages"][0]["event"].toText(), "award,7");
+    EXPECT_GT(answer["messages"][0]["seq"].toNumber(), 57);
+}
+
+} // namespace
+} // namespace mirel::standin
