@@ -62,11 +62,12 @@ TEST_F(PopupTest, TheConnectionAndDesyncPopupsNeedNoContent) {
             expect window ConnectionLostNoticePopup
             expect text title_txt Uh-Oh!)");
     ASSERT_FALSE(Model::instance().ready());
-    play("tap ok_btn \n expect window none");
+    // Closing it tries the login again, which the server holds here while the desync popup shows.
+    play("fault clear \n fault late auth. \n tap ok_btn \n expect window none");
 
     ErrorPopup::showDesync();
     play("expect text title_txt Something went wrong \n key back \n wait 500 \n expect window "
-         "EarlyDesyncPopup");
+         "EarlyDesyncPopup \n fault clear");
 }
 
 TEST_F(PopupTest, NoticesQueueAndCloseByButtonOrTimer) {
