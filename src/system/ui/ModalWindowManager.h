@@ -50,6 +50,9 @@ public:
     void closeWindow();
     /// Takes a window that waits its turn out of the queue; false when it is not waiting.
     bool withdraw(const IWindow& window);
+    /// While held, windows that are asked for wait in the queue, for a window that must come before them.
+    void hold() { _held = true; }
+    void release();
 
     void reposition(int width, int height) override;
     void blackOutModal();
@@ -97,6 +100,7 @@ private:
 
     Request _active;
     std::deque<Request> _queue;
+    bool _held = false;
     /// Of the active window, unscaled: the size it is laid out by, and its own without its markers.
     Point _blockingSize;
     Point _windowSize;

@@ -150,7 +150,7 @@ void ModalWindowManager::openModalWindow(std::shared_ptr<IWindow> window, std::s
             "ModalWindowManager.openModalWindow() was not passed a valid IWindow; was passed: null");
 
     Request request{std::move(window), std::string(position), showShade};
-    if (!_active.window && !playModeHoldsWindows())
+    if (!_active.window && !_held && !playModeHoldsWindows())
         return begin(std::move(request));
 
     _queue.insert(highPriority ? _queue.begin() : _queue.end(), std::move(request));
@@ -172,8 +172,13 @@ void ModalWindowManager::onPlayModeChanged() {
     openNext();
 }
 
+void ModalWindowManager::release() {
+    if (std::exchange(_held, false) && !_active.window)
+        openNext();
+}
+
 void ModalWindowManager::openNext() {
-    if (_queue.empty())
+    if (_queue.empty() || _held)
         return;
     const Request next = std::move(_queue.front());
     _queue.pop_front();

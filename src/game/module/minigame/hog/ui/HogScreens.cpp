@@ -654,6 +654,9 @@ void HogScreens::play(const std::string& sceneUid, bool paid) {
     Scene::events().addEventListener(Event::COMPLETE, this, &HogScreens::onSceneReady);
     _sceneWaiting = false;
     _scene = scenes.startScene(sceneUid);
+    // The page tells how a race went as soon as it hears the score, which may be before the result shows.
+    if (_windows && isRace())
+        _windows->hold();
     if (std::exchange(_sceneWaiting, false))
         showScene();
 }
@@ -802,7 +805,9 @@ void HogScreens::showResult() {
                                                       Callback<>{this, [this, close] {
                                                                   close();
                                                                   showMap(_sceneUid);
-                                                              }}));
+                                                              }}),
+                              ui::ModalWindowManager::POS_CENTER, true);
+    _windows->release();
     // The tutorial has its last word over the result.
     guideAtNextFrame();
 }
