@@ -83,7 +83,7 @@ void AuthenticationManager::loadOrReloadCreds(ICommandCall::SuccessCallback call
         return;
 
     if (auto* tester = vexlin::ServerCommunicationManager::instance().connectionTester())
-        tester->testConnection({this, &AuthenticationManager::onConnectionTested}, CONNECTION_LOST);
+        tester->testConnection({this, &AuthenticationManager::onConnectionTested});
     else
         onConnectionTested(true);
 }
@@ -95,7 +95,7 @@ void AuthenticationManager::onAppActivate() {
 
 void AuthenticationManager::onConnectionTested(bool connected) {
     if (!connected)
-        return;
+        return tellLoginFailed();
     _inProgress = true;
     if (_newUser && !_userGenerated)
         generateUser();
@@ -265,6 +265,10 @@ void AuthenticationManager::giveUp(const std::string& action, const std::string&
     _inProgress = false;
     Log::error(fmt::format("Login failed at {}: {}", action, reason));
     services::InGameBITracking::trackError("login_failed", action, reason);
+    tellLoginFailed();
+}
+
+void AuthenticationManager::tellLoginFailed() {
     // A phone tries again when the player comes back to the game. A desktop window is seldom minimised and
     // restored, so there the player's closing of the notice tries again; else the start would wait for good.
     Callback<> retry;

@@ -51,6 +51,8 @@ private:
     void onAuthToken(ICommandCall& call, const Reply& reply);
     bool onLoginFailed(ICommandCall& call, const Reply& reply);
     void giveUp(const std::string& action, const std::string& reason);
+    /// The notice that the game could not log in, whose closing tries again on a desktop.
+    void tellLoginFailed();
     /// The login could not be kept on the device: told as a folder that cannot be written, when it is one.
     void giveUpOnStorage(const std::string& action, const std::string& reason);
     void startTracking();
