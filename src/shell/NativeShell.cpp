@@ -152,6 +152,9 @@ void NativeShell::onDeactivate() {
 
 void NativeShell::onActivate() {
     Model::instance().soundManager().setAppBackgrounded(false);
+    // A running game keeps its session, so only a login that failed is tried again.
+    if (auto& login = AuthenticationManager::instance(); !login.userLoggedIn())
+        login.onAppActivate();
 }
 
 void DesktopShell::init() {
@@ -160,13 +163,6 @@ void DesktopShell::init() {
         DesktopHostPage::instance().attach(page);
         game::RWTManager::instance().init();
     }
-}
-
-void DesktopShell::onActivate() {
-    NativeShell::onActivate();
-    // A minimised window keeps its session, so only a login that failed is tried again.
-    if (auto& login = AuthenticationManager::instance(); !login.userLoggedIn())
-        login.onAppActivate();
 }
 
 void MobileShell::init() {

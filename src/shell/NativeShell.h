@@ -50,9 +50,6 @@ class DesktopShell : public NativeShell {
 public:
     /// Also attaches the host page, when the setting "hostPageUrl" names one.
     void init() override;
-
-protected:
-    void onActivate() override;
 };
 
 /// What the phones' shells share: measurement as they start, and the platform managers in `NativeBridge`.
