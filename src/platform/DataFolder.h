@@ -38,6 +38,8 @@ public:
 
 private:
     void unlock();
+    /// Removes what writes cut short left behind.
+    void removeDrafts();
 
     std::string _path;
     std::string _unusable;

@@ -76,7 +76,7 @@ Result<void> writeFile(const std::string& path, std::string_view bytes, Durabili
     if (auto made = makeFolder(folder); !made)
         return made;
 
-    std::string draft = folder + "/.draft-XXXXXX";
+    std::string draft = fmt::format("{}/{}XXXXXX", folder, DRAFT_PREFIX);
     const Descriptor file(::mkostemp(draft.data(), O_CLOEXEC));
     if (file < 0)
         return systemError("write", path);

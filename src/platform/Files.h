@@ -16,7 +16,9 @@ enum class Durability { DURABLE, DISPOSABLE };
 Result<std::string> readFile(const std::string& path);
 
 /// Replaces the file in one step, so that a crash leaves the old bytes or the new. Makes missing folders.
-/// The file is readable by its owner only.
+/// The file is readable by its owner only. The new bytes are written first beside it, under a name that
+/// begins with `DRAFT_PREFIX`.
+inline constexpr std::string_view DRAFT_PREFIX = ".draft-";
 Result<void> writeFile(const std::string& path, std::string_view bytes,
                        Durability durability = Durability::DURABLE);
 

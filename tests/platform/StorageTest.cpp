@@ -7,6 +7,9 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+#include <filesystem>
+
 namespace mirel::platform {
 namespace {
 
@@ -25,6 +28,22 @@ TEST_F(StorageTest, TheDataFolderIsPrivateAndOpenInOneCopyOnly) {
     EXPECT_THAT(second.open(path).error(), HasSubstr("already running"));
     first.reset();
     EXPECT_TRUE(second.open(path));
+}
+
+TEST_F(StorageTest, OpeningTheDataFolderRemovesDraftsThatAKilledCopyLeft) {
+    const auto path = tempDir() + "/drafts";
+    ASSERT_TRUE(writeFile(path + "/save.db", "kept"));
+    const std::string left = path + "/cache/assets/.draft-AbC123";
+    const std::string writing = path + "/standin/.draft-XyZ789";
+    ASSERT_TRUE(writeFile(left, "cut short"));
+    ASSERT_TRUE(writeFile(writing, "being written"));
+    std::filesystem::last_write_time(left, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+
+    DataFolder folder;
+    ASSERT_TRUE(folder.open(path));
+    EXPECT_FALSE(fileExists(left));
+    EXPECT_TRUE(fileExists(writing)) << "a draft of the last minute may still be written";
+    EXPECT_EQ(*readFile(path + "/save.db"), "kept");
 }
 
 TEST_F(StorageTest, LocalStorageTellsAbsentFromDamaged) {
