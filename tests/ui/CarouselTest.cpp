@@ -147,28 +147,6 @@ TEST_F(GestureCarouselTest, ANudgeBeforeTheNextSampleKeepsNoSpeedOfTheLastFling)
     EXPECT_LE(std::abs(toNumber(nameAt({50, 50})) - rested), 1);
 }
 
-TEST_F(GestureCarouselTest, TheWheelScrollsALineAStepAndStopsAtEitherEnd) {
-    int heardByTheStage = 0;
-    stage.addEventListener(MouseEvent::MOUSE_WHEEL, this, [&] { ++heardByTheStage; });
-    const auto wheel = [&](Point at, int steps) {
-        stage.handleInput(Input::wheel(at, steps));
-        runFrames();
-    };
-    wheel({150, 50}, -3);
-    EXPECT_EQ(nameAt({50, 50}), "3") << "towards the player, further on";
-    wheel({150, 50}, 1);
-    EXPECT_EQ(nameAt({50, 50}), "2");
-    wheel({150, 50}, 10);
-    EXPECT_EQ(nameAt({50, 50}), "0") << "no further than the start";
-    wheel({150, 50}, -100);
-    EXPECT_EQ(nameAt({299, 50}), "39") << "nor than the end";
-    EXPECT_EQ(heardByTheStage, 0) << "the world would zoom as well";
-
-    wheel({150, 150}, -1);
-    EXPECT_EQ(nameAt({299, 50}), "39") << "beside the list";
-    EXPECT_EQ(heardByTheStage, 1);
-}
-
 TEST_F(GestureCarouselTest, StopsAtTheEndAndReusesItsItems) {
     for (int fling = 0; fling < 12; ++fling)
         drag(0ms);

@@ -54,7 +54,6 @@ void GestureCarousel::setup(Sprite& sprite, std::shared_ptr<IGestureItemFactory>
     update();
 
     sprite.addEventListener(MouseEvent::MOUSE_DOWN, this, &GestureCarousel::onPress);
-    sprite.addEventListener(MouseEvent::MOUSE_WHEEL, this, &GestureCarousel::onWheel);
     sprite.addEventListener(DisplayEvent::ENTER_FRAME, this, &GestureCarousel::onFrame);
     if (sprite.stage())
         attachToStage();
@@ -222,16 +221,6 @@ void GestureCarousel::onRelease() {
     }
     _isMouseDown = _isDragging = _scrollBarSelected = false;
     _sampler.stop();
-}
-
-/// A line of cells a step, away from the player towards the start. The world does not zoom under a list
-/// that scrolls; one that fits its window leaves the wheel alone.
-void GestureCarousel::onWheel(MouseEvent& event) {
-    if (_endCutOff == 0 || _isMouseDown || _scrollBarSelected || event.delta == 0)
-        return;
-    event.stopPropagation();
-    _distance = 0;
-    scrollTo(std::clamp(offset() + event.delta * along(_cell), _endCutOff, 0.0));
 }
 
 void GestureCarousel::sampleSpeed() {

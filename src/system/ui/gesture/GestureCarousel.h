@@ -50,8 +50,7 @@ public:
     virtual void destroy() = 0;
 };
 
-/// A list that the player drags and flings, or scrolls with a mouse wheel, in which only the items near the
-/// visible area exist.
+/// A list that the player drags and flings, in which only the items near the visible area exist.
 ///
 /// Its clip holds two placeholders at its origin: `removeMeArt`, the visible area, and `blockingArt`, one
 /// cell. To change the list, give the factory the new rows and call `resetData`.
@@ -99,7 +98,6 @@ private:
     void onPress();
     void onMove(display::MouseEvent& event);
     void onRelease();
-    void onWheel(display::MouseEvent& event);
     void sampleSpeed();
     void onFrame();
     void fling();
