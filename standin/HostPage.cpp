@@ -29,16 +29,19 @@ Value HostPage::exchange(const Value& request) {
 
     const std::lock_guard lock(_mutex);
     Value& person = _people.slot(*viewer);
-    const auto after = static_cast<std::uint64_t>(std::max(0.0, request["after"].toNumber()));
-    // A game that has seen more messages than this page has numbered met an earlier run of the page, such as
-    // one before a restart: the numbers go on past what it saw, else it would take the new ones as seen.
-    _nextSeq = std::max(_nextSeq, after + 1);
+    const auto told = static_cast<std::uint64_t>(std::max(0.0, request["after"].toNumber()));
+    // A game that has seen messages before its first exchange with this page met an earlier run of the page,
+    // such as one before a restart. Its numbers for the game go on past what it saw, else it would take the
+    // new ones, and those queued for it before it asked, for seen.
+    const auto shift = person.contains("shift") ? static_cast<std::uint64_t>(person["shift"].toNumber()) : told;
+    const auto after = told > shift ? told - shift : 0;
     const auto cursor = std::max<std::uint64_t>(after, person["cursor"].toNumber());
     const std::string& session = request["session"].text();
     const bool newRun = person["session"].toText() != session;
     const auto [calls, ran] = newCalls(request["calls"], newRun ? 0 : person["ran"].toNumber());
     person = Value::map({{"profile", request["profile"]},
                          {"cursor", static_cast<double>(cursor)},
+                         {"shift", static_cast<double>(shift)},
                          {"session", session},
                          {"ran", ran}});
     if (_scripts) {
@@ -62,7 +65,7 @@ Value HostPage::exchange(const Value& request) {
     for (const auto& message : _messages) {
         const bool forViewer = message.viewer.empty() || message.viewer == *viewer;
         if (message.seq > cursor && forViewer && (message.session.empty() || message.session == session))
-            messages.push(Value(message.body).set("seq", static_cast<double>(message.seq)));
+            messages.push(Value(message.body).set("seq", static_cast<double>(message.seq + shift)));
     }
     return Value::map({{"viewer", *viewer}, {"messages", messages}, {"returns", returns()}});
 }

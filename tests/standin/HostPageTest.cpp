@@ -45,5 +45,24 @@ TEST(HostPageTest, AStartedAgainPageNumbersItsMessagesPastWhatTheGameSaw) {
     EXPECT_GT(answer["messages"][0]["seq"].toNumber(), 57);
 }
 
+TEST(HostPageTest, AStartedAgainPageTellsWhatCameBeforeTheGameFirstAsked) {
+    auto page = pageOfOnePlayer();
+    // The game saw 57 messages of the page's run before this one, and the game server has news for it before
+    // its first exchange with this run.
+    page.sendEvent("p1", "setHogSceneLeaderboard,lakeblitz_sc_highScore,p2/300");
+    const Value first = page.exchange(exchangeOf("run1", 57));
+    page.sendEvent("", "award,7");
+    const Value second = page.exchange(exchangeOf("run1", 57));
+
+    ASSERT_EQ(first["messages"].size(), 1u);
+    EXPECT_GT(first["messages"][0]["seq"].toNumber(), 57);
+    ASSERT_EQ(second["messages"].size(), 2u);
+    EXPECT_EQ(second["messages"][0]["seq"], first["messages"][0]["seq"]);
+    EXPECT_EQ(second["messages"][1]["event"].toText(), "award,7");
+    EXPECT_GT(second["messages"][1]["seq"].toNumber(), second["messages"][0]["seq"].toNumber());
+    const double seen = second["messages"][1]["seq"].toNumber();
+    EXPECT_EQ(page.exchange(exchangeOf("run1", seen))["messages"].size(), 0u);
+}
+
 } // namespace
 } // namespace mirel::standin
