@@ -33,7 +33,8 @@ Value HostPage::exchange(const Value& request) {
     // A game that has seen messages before its first exchange with this page met an earlier run of the page,
     // such as one before a restart. Its numbers for the game go on past what it saw, else it would take the
     // new ones, and those queued for it before it asked, for seen.
-    const auto shift = person.contains("shift") ? static_cast<std::uint64_t>(person["shift"].toNumber()) : told;
+    const auto shift =
+        person.contains("shift") ? static_cast<std::uint64_t>(person["shift"].toNumber()) : told;
     const auto after = told > shift ? told - shift : 0;
     const auto cursor = std::max<std::uint64_t>(after, person["cursor"].toNumber());
     const std::string& session = request["session"].text();
