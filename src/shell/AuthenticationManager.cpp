@@ -273,7 +273,11 @@ void AuthenticationManager::tellLoginFailed() {
     // restored, so there the player's closing of the notice tries again; else the start would wait for good.
     Callback<> retry;
     if (Properties::instance().onDesktop())
-        retry = {this, &AuthenticationManager::onAppActivate};
+        retry = {this, [this] {
+                     // A login that went through meanwhile, as the window came back, keeps its session.
+                     if (!_userLoggedIn)
+                         onAppActivate();
+                 }};
     loading::WebConnectionTester::instance().showLostConnectionPopup(CONNECTION_LOST, std::move(retry));
 }
 

@@ -102,6 +102,22 @@ TEST_F(StartUpTest, ABadServerShowsTheConnectionPopupAndLeavesTheSaveAlone) {
     expectNoLogin("down");
 }
 
+TEST_F(StartUpTest, TheNoticeOfAFailedLoginClosedOnceALaterOneWentThroughLogsInNoMore) {
+    game.addFault("auth.getAuthToken", Fault::REFUSED, 1);
+    // Coming back to the game tries the login again, and it goes through under the notice of the first.
+    play("expect error Login failed at auth.getAuthToken \n suspend \n resume \n start player \n"
+         "expect window ConnectionLostNoticePopup");
+    ASSERT_TRUE(login().userLoggedIn());
+    game.standIn().takeRequests();
+
+    // Another login would sign the game's calls with its request until it is answered.
+    game.addFault("auth.getAuthToken", Fault::LATE);
+    play("tap ok_btn \n wait 20000");
+    EXPECT_THAT(game.standIn().takeRequests(), Each(Not(HasSubstr("auth.getAuthToken"))));
+    EXPECT_THAT(game.errors(), IsEmpty());
+    EXPECT_FALSE(game.isDesynced());
+}
+
 TEST_F(StartUpTest, AReturningPlayerGetsPastAContentServerThatNeverAnswers) {
     playAndQuit();
     game.addFault("player.manifestVersion", Fault::LATE);
