@@ -28,6 +28,8 @@ Value HostPage::exchange(const Value& request) {
         return nullptr;
 
     const std::lock_guard lock(_mutex);
+    if (!_people.contains(*viewer))
+        _people.set(*viewer, keptRun(*viewer));
     Value& person = _people.slot(*viewer);
     const auto told = static_cast<std::uint64_t>(std::max(0.0, request["after"].toNumber()));
     // A game that has seen messages before its first exchange with this page met an earlier run of the page,
@@ -40,6 +42,7 @@ Value HostPage::exchange(const Value& request) {
     const std::string& session = request["session"].text();
     const bool newRun = person["session"].toText() != session;
     const auto [calls, ran] = newCalls(request["calls"], newRun ? 0 : person["ran"].toNumber());
+    const bool moved = newRun || ran != person["ran"].toNumber();
     person = Value::map({{"profile", request["profile"]},
                          {"cursor", static_cast<double>(cursor)},
                          {"shift", static_cast<double>(shift)},
@@ -59,6 +62,9 @@ Value HostPage::exchange(const Value& request) {
         _received.push_back({*viewer, call["function"].toText(), call["arguments"]});
         run(session, _received.back());
     }
+    // Once they have run: a contest resent to a page started again is not fought, and paid, a second time.
+    if (moved)
+        keepRun(*viewer, session, ran);
     if (_received.size() > REMEMBERED_CALLS)
         _received.erase(_received.begin(), _received.end() - REMEMBERED_CALLS);
 
@@ -85,6 +91,17 @@ std::pair<Value, double> HostPage::newCalls(const Value& calls, double ran) {
         fresh.push(call);
     }
     return {std::move(fresh), last};
+}
+
+Value HostPage::keptRun(const std::string& viewer) const {
+    const auto kept = _disk.read(fmt::format("{}/page/calls/{}.json", _folder, percentEncode(viewer)));
+    const Value run = parseJson(kept.value_or("")).valueOr({});
+    return Value::map({{"session", run["session"].toText()}, {"ran", run["ran"].toNumber(0)}});
+}
+
+void HostPage::keepRun(const std::string& viewer, const std::string& session, double ran) {
+    _disk.write(fmt::format("{}/page/calls/{}.json", _folder, percentEncode(viewer)),
+                toJson(Value::map({{"session", session}, {"ran", ran}})));
 }
 
 void HostPage::sendEvent(const std::string& viewer, const std::string& text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Disk.h"
 #include "base/Value.h"
 
 #include <deque>
@@ -19,7 +20,8 @@ class Accounts;
 ///
 /// A game exchanges with it now and then: it hands over the page calls that it made since the last
 /// exchange, and takes the messages that the page has for it, a UI client event or an answer to one of the
-/// game's page functions (such as "flashDataHandler"). Safe from several threads at once.
+/// game's page functions (such as "flashDataHandler"). Safe from several threads at once, but for `exchange`,
+/// which writes to the disk that it shares with the other services.
 class HostPage {
 public:
     /// Who the page takes a caller for: the account of the auth key.
@@ -38,7 +40,10 @@ public:
     using Scripts = std::function<std::pair<Strings, Strings>(
         const std::string& viewer, const std::string& session, bool newRun, const Value& calls)>;
 
-    explicit HostPage(Identify identify) : _identify(std::move(identify)) {}
+    /// Which calls of a run of the game have run is kept in `folder`, so that a page started again runs none
+    /// of them twice when the game sends them again.
+    HostPage(Identify identify, Disk& disk, std::string folder)
+        : _identify(std::move(identify)), _disk(disk), _folder(std::move(folder)) {}
 
     void runScripts(Scripts scripts) { _scripts = std::move(scripts); }
 
@@ -84,6 +89,9 @@ private:
 
     /// The calls whose numbers are above `ran`, the last number run, and the last number once they have run.
     static std::pair<Value, double> newCalls(const Value& calls, double ran);
+    /// The viewer's last run, `{"session", "ran"}`, as a page before this one kept it.
+    Value keptRun(const std::string& viewer) const;
+    void keepRun(const std::string& viewer, const std::string& session, double ran);
     void queue(const std::string& viewer, Value body, const std::string& session = {});
     void run(const std::string& session, const Call& call);
     void answerData(const std::string& viewer, const std::string& session, const Value& arguments);
@@ -94,6 +102,8 @@ private:
     Value waitingEvents(const std::string& viewer, const std::string& session) const;
 
     Identify _identify;
+    Disk& _disk;
+    std::string _folder;
     Scripts _scripts;
     mutable std::mutex _mutex;
     /// The profiles of the players, in the order that they came.

@@ -96,8 +96,8 @@ public:
     explicit Server(const Options& options)
         : port(options.port),
           content(options.contentRoot),
-          page([this](const std::string& authKey) { return playerOf(authKey); }),
           _accounts(_disk, options.accountsFolder),
+          page([this](const std::string& authKey) { return playerOf(authKey); }, _disk, options.accountsFolder),
           social(_disk, options.accountsFolder, _accounts),
           push(options.pushApplications),
           offers(_disk, options.accountsFolder, options.offerWallApplications),
@@ -163,7 +163,6 @@ public:
     std::optional<EpochMs> time;
     std::vector<PlannedFault> faults;
     std::deque<std::string> requests;
-    HostPage page;
 
 private:
     /// Before every service that keeps files on it, so that it writes what it holds once they are gone.
@@ -171,6 +170,7 @@ private:
     Accounts _accounts;
 
 public:
+    HostPage page;
     SocialNetwork social;
     PushService push;
     OfferNetwork offers;

@@ -1,6 +1,5 @@
 #include "standin/HostPage.h"
-
-#include <gtest/gtest.h>
+#include "support/GameTest.h"
 
 namespace mirel::standin {
 namespace {
@@ -10,30 +9,58 @@ Value exchangeOf(const std::string& session, double after, Value calls = Value::
         {{"authKey", "key"}, {"session", session}, {"calls", std::move(calls)}, {"after", after}});
 }
 
-HostPage pageOfOnePlayer() {
-    return HostPage([](const std::string&) { return std::optional<std::string>("p1"); });
+Value sendCall(const std::string& text, double seq) {
+    return Value::map({{"function", "Mirel.send"}, {"arguments", Value::list({text})}, {"seq", seq}});
 }
 
-TEST(HostPageTest, RunsACallThatComesAgainOnce) {
+std::vector<std::string> textsReceived(const HostPage& page) {
+    std::vector<std::string> received;
+    for (const auto& call : page.received())
+        received.push_back(call.arguments[0].toText());
+    return received;
+}
+
+class HostPageTest : public GameTest {
+protected:
+    /// A page of one player, which keeps its files where the one before it did.
+    HostPage pageOfOnePlayer() {
+        return HostPage([](const std::string&) { return std::optional<std::string>("p1"); }, disk,
+                        tempDir());
+    }
+
+    Disk disk;
+};
+
+TEST_F(HostPageTest, RunsACallThatComesAgainOnce) {
     auto page = pageOfOnePlayer();
-    const Value calls = Value::list(
-        {Value::map({{"function", "Mirel.send"}, {"arguments", Value::list({"a"})}, {"seq", 1}}),
-         Value::map({{"function", "Mirel.send"}, {"arguments", Value::list({"b"})}, {"seq", 2}})});
+    const Value calls = Value::list({sendCall("a", 1), sendCall("b", 2)});
     page.exchange(exchangeOf("run1", 0, calls));
     // The answer was lost: the game sends both again, with one more.
     Value again = calls;
-    again.push(Value::map({{"function", "Mirel.send"}, {"arguments", Value::list({"c"})}, {"seq", 3}}));
+    again.push(sendCall("c", 3));
     page.exchange(exchangeOf("run1", 0, again));
     // A new run numbers its calls from 1 again.
     page.exchange(exchangeOf("run2", 0, Value::list({calls[0]})));
 
-    std::vector<std::string> received;
-    for (const auto& call : page.received())
-        received.push_back(call.arguments[0].toText());
-    EXPECT_EQ(received, (std::vector<std::string>{"a", "b", "c", "a"}));
+    EXPECT_EQ(textsReceived(page), (std::vector<std::string>{"a", "b", "c", "a"}));
 }
 
-TEST(HostPageTest, AStartedAgainPageNumbersItsMessagesPastWhatTheGameSaw) {
+TEST_F(HostPageTest, APageStartedAgainRunsNoCallOfTheRunThatItRanBefore) {
+    const Value calls = Value::list({sendCall("PVP_doAction 1 r6", 1), sendCall("getPVPtargetList", 2)});
+    pageOfOnePlayer().exchange(exchangeOf("run1", 0, calls));
+
+    // The answer was lost as the page stopped; the game sends both again to the page started again, with one
+    // more, and a later run of the game begins its numbers anew.
+    auto page = pageOfOnePlayer();
+    Value again = calls;
+    again.push(sendCall("PVP_doAction 2 r6", 3));
+    page.exchange(exchangeOf("run1", 0, again));
+    page.exchange(exchangeOf("run2", 0, Value::list({sendCall("getLeaderboard", 1)})));
+
+    EXPECT_EQ(textsReceived(page), (std::vector<std::string>{"PVP_doAction 2 r6", "getLeaderboard"}));
+}
+
+TEST_F(HostPageTest, AStartedAgainPageNumbersItsMessagesPastWhatTheGameSaw) {
     auto page = pageOfOnePlayer();
     // The game saw 57 messages of the page's run before this one.
     page.exchange(exchangeOf("run1", 57));
@@ -45,7 +72,7 @@ TEST(HostPageTest, AStartedAgainPageNumbersItsMessagesPastWhatTheGameSaw) {
     EXPECT_GT(answer["messages"][0]["seq"].toNumber(), 57);
 }
 
-TEST(HostPageTest, AStartedAgainPageTellsWhatCameBeforeTheGameFirstAsked) {
+TEST_F(HostPageTest, AStartedAgainPageTellsWhatCameBeforeTheGameFirstAsked) {
     auto page = pageOfOnePlayer();
     // The game saw 57 messages of the page's run before this one, and the game server has news for it before
     // its first exchange with this run.
