@@ -15,6 +15,8 @@
 #include "model/content/ConstantCodec.h"
 #include "model/content/CoreCodecs.h"
 #include "model/player/IStoreScalars.h"
+#include "platform/Application.h"
+#include "platform/Time.h"
 #include "platform/display/Display.h"
 #include "platform/movie/MovieLibrary.h"
 #include "shell/FrontController.h"
@@ -461,6 +463,9 @@ void HogScreens::onCreated() {
     addEventListener(FinishMinigameEvent::FINISHMINIGAME, this, &HogScreens::onFinished);
     addEventListener(Event::CLOSE, this, &HogScreens::onClose);
     SceneManager::instance().events().addEventListener(SceneManager::QUIT, this, &HogScreens::onQuit);
+    auto& application = platform::Application::instance();
+    application.addEventListener(platform::Application::DEACTIVATE, this, &HogScreens::holdRaceClock);
+    application.addEventListener(platform::Application::ACTIVATE, this, &HogScreens::resumeRaceClock);
 
     hud::onClick(*this, "close_btn", this, [this] {
         // Leaving a race ends it with what was found; leaving another play abandons it.
@@ -695,6 +700,9 @@ void HogScreens::startRaceClock() {
     const double seconds = row ? toNumber(row->string) : RACE_SECONDS;
     _raceEnd = Clock::currentTimeMS() + 1000 * (std::isfinite(seconds) && seconds > 0 ? seconds : RACE_SECONDS);
     tickRaceClock();
+    // A scene that was ready only once the game had gone to the background waits for the player.
+    if (!platform::Application::instance().active())
+        holdRaceClock();
 }
 
 void HogScreens::tickRaceClock() {
@@ -725,6 +733,23 @@ void HogScreens::stopRaceClock() {
         Clock::cancel(_raceTick);
     _raceTick = 0;
     _raceEnd = 0;
+    _raceHeld = 0;
+}
+
+void HogScreens::holdRaceClock() {
+    if (!_raceTick || !_playing)
+        return;
+    // The uptime, not the frame's time: a phone may wake the game in the middle of a frame that began before.
+    _raceHeld = std::max(1.0, _raceEnd - platform::Time::uptimeMs());
+    Clock::cancel(_raceTick);
+    _raceTick = 0;
+}
+
+void HogScreens::resumeRaceClock() {
+    if (_raceHeld <= 0 || !_playing)
+        return;
+    _raceEnd = platform::Time::uptimeMs() + std::exchange(_raceHeld, 0);
+    tickRaceClock();
 }
 
 void HogScreens::guideAtNextFrame() {

@@ -162,6 +162,9 @@ private:
     /// Time is up, or the player leaves: the race ends with the score found so far.
     void endRace();
     void stopRaceClock();
+    /// A game sent to the background holds its race's time, and gives it back when it comes to the front.
+    void holdRaceClock();
+    void resumeRaceClock();
 
     /// The marker of the screens' size, which the window manager takes out of them and reads at each resize.
     Weak<display::DisplayObject> _blockingArt;
@@ -181,6 +184,8 @@ private:
     /// Of a race: when it ends, in ms of the clock, and the pending tick; 0 when none runs.
     double _raceEnd = 0;
     Clock::Id _raceTick = 0;
+    /// The time that a race had left when the game went to the background, in ms; 0 when none is held.
+    double _raceHeld = 0;
     /// A race has been scored: the page tells how it went, and the end of its popup ends the minigame.
     bool _raceOver = false;
 };
