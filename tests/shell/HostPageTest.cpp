@@ -31,7 +31,8 @@ protected:
         return texts;
     }
 
-    HostPage page{identify};
+    Disk disk;
+    HostPage page{identify, disk, tempDir()};
 };
 
 TEST_F(HostPageTest, KnowsItsCallersByTheirAuthKeysOnly) {
