@@ -135,9 +135,10 @@ Result<Value> HogServer::finish(const Accounts::Account& account, const Value& a
         rewards.push(entry);
     }
 
-    // The first star of a scene opens the next one of its chapter.
+    // The first star of a scene opens the next one of its chapter. A hidden scene, such as a race, is no step on
+    // the map's way through the chapter: it opens nothing.
     Value unlocked = Value::list();
-    if (before < 1 && mastery >= 1) {
+    if (before < 1 && mastery >= 1 && !contains(scene["tags"].toStrings(), "@HIDE")) {
         const Value* next = nextInChapter(scenes, scene);
         if (next && total(ledger, (*next)["uid"].toText()) == 0) {
             add(ledger, (*next)["uid"].toText(), 1);
