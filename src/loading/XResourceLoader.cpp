@@ -19,6 +19,11 @@ using Decoded = Result<XResource::Data>;
 
 constexpr Millis RETRY_WAITS[] = {3s, 8s};
 
+/// A content file's server that has said nothing for so long has lost the request. With the retries, a file
+/// that never comes is told to the player within a minute; a game server, which may take its time to answer,
+/// keeps the longer limit of every request.
+constexpr std::chrono::seconds STALL_LIMIT = 15s;
+
 /// How long a failure goes on answering requests for its address.
 constexpr Millis FAILURE_KEPT = 1s;
 
@@ -104,7 +109,9 @@ public:
 
     void request() {
         const auto type = &_kind == &TEXT || &_kind == &XML ? ResourceType::TEXT : ResourceType::BINARY;
-        _request = create<WebLoader>(result().url(), 0, type, _priority, XResourceLoader::persistentCache());
+        platform::HttpRequest fetch(result().url());
+        fetch.stallLimit = STALL_LIMIT;
+        _request = create<WebLoader>(std::move(fetch), 0, type, _priority, XResourceLoader::persistentCache());
         _request->addCompleteCallback({this, &Fetcher::onReply});
     }
 

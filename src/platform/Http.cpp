@@ -16,7 +16,6 @@ namespace {
 
 constexpr std::string_view FILE_SCHEME = "file://";
 constexpr long CONNECT_SECONDS = 20;
-constexpr long STALL_SECONDS = 60;
 constexpr long MAX_REDIRECTS = 5;
 /// Taken afresh for each request. More room reads a large body in fewer calls, but costs every small answer as
 /// much.
@@ -92,7 +91,7 @@ void HttpTransfer::State::connect(const HttpRequest& request, std::shared_ptr<vo
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, CONNECT_SECONDS);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, STALL_SECONDS);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.stallLimit.count()));
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, RECEIVE_BUFFER_BYTES);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);

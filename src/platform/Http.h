@@ -31,6 +31,10 @@ struct HttpRequest {
     std::string user;
     std::string password;
 
+    /// How long the server may send nothing, once connected, before the request fails. A slow answer that
+    /// keeps coming is never cut.
+    std::chrono::seconds stallLimit{60};
+
     HttpRequest() = default;
     HttpRequest(std::string address) : url(std::move(address)) {}
     HttpRequest(const char* address) : url(address) {}

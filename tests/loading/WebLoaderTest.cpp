@@ -69,6 +69,16 @@ TEST_F(WebLoaderTest, ALateAnswerTimesOutOnTheGamesClock) {
     EXPECT_EQ(await(loader).error.value().message, "webrequest exceeded its allowed time: 3000ms");
 }
 
+TEST_F(WebLoaderTest, AServerThatSaysNothingFailsTheRequestAtItsStallLimit) {
+    server.addFault("manifest", Fault::LATE);
+    platform::HttpRequest request(server.url() + "/manifest/a/b/latest.json");
+    request.stallLimit = 1s;
+    const auto started = std::chrono::steady_clock::now();
+    const auto response = await(create<WebLoader>(std::move(request), 0, ResourceType::JSON));
+    EXPECT_EQ(response.error.value().code, 2032);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+}
+
 TEST_F(WebLoaderTest, RequestsBeyondTheLimitStartByPriority) {
     for (std::size_t index = 0; index < LoadingQueue::MAX_ACTIVE; ++index)
         ping("filler", LoadPriority::ON_DEMAND_500);
