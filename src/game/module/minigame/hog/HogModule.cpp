@@ -8,13 +8,15 @@
 #include "game/module/minigame/hog/ui/HogScreens.h"
 #include "hud/HUD.h"
 #include "model/Model.h"
+#include "model/content/CoreCodecs.h"
 #include "model/player/InventoryChecker.h"
 #include "platform/Time.h"
 #include "shell/CommandCallManager.h"
 #include "shell/FrontController.h"
 #include "shell/QOrvMonetizationModule.h"
-#include "system/ui/UIRegistry.h"
 #include "system/ui/ErrorPopup.h"
+#include "system/ui/NoticePopup.h"
+#include "system/ui/UIRegistry.h"
 
 #include <fmt/format.h>
 
@@ -24,6 +26,21 @@ namespace mirel::game::hog {
 
 using engine::Diagnostics;
 using shell::FrontController;
+
+namespace {
+
+constexpr const char* CONNECTION_NOTICE = "CONNECTION_LOST";
+
+/// The content's own words on a lost connection. The play waits for the server and goes on by itself, so the
+/// player must not be told, as before the content has loaded, to close the game, which would lose the play.
+void showConnectionNotice() {
+    const auto* notice = model::Model::instance().noticeCodec().find(CONNECTION_NOTICE);
+    if (notice && !notice->artClass.empty())
+        return ui::NoticePopup::show(notice, true);
+    ui::ConnectionLostNoticePopup::show(CONNECTION_NOTICE);
+}
+
+} // namespace
 
 void HogModule::setup() {
     auto& model = model::Model::instance();
@@ -123,7 +140,7 @@ std::function<bool(const shell::Reply&)> HogServiceManager::sendAgainIfUnanswere
             return false;
         Log::warn(fmt::format("The {} reached no server; sending it again", what));
         if (attempt == 0)
-            ui::ConnectionLostNoticePopup::show("CONNECTION_LOST");
+            showConnectionNotice();
         const Millis wait = std::min(RETRY_FIRST * (1 << std::min(attempt, 8)), RETRY_LONGEST);
         Clock::schedule(sendAgain, wait);
         return true;
