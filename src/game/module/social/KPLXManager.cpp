@@ -19,6 +19,8 @@
 #include "shell/AuthenticationManager.h"
 #include "shell/Properties.h"
 
+#include <algorithm>
+
 namespace mirel::game {
 
 using kplx::KPLXArray;
@@ -411,9 +413,18 @@ KPLXStatus KPLXManager::getRequests(SocialStatusCallback callback) {
                                    }
                                }
                            }
+                           keepUnansweredAccepts();
                            callback(fetched);
                        }});
     return status(KPLXStatus::SUCCESS);
+}
+
+/// Lists again the accepted requests whose answer never came, which a fresh list of the network may lack.
+void KPLXManager::keepUnansweredAccepts() {
+    for (const auto& kept : _unansweredAccepts) {
+        if (std::ranges::none_of(_requests, [&](const auto& request) { return request->requestID == kept->requestID; }))
+            _requests.push_back(kept);
+    }
 }
 
 void KPLXManager::replyRequests(bool accept, std::optional<RequestList> requestsArray, ReplyCallback onComplete,
@@ -434,8 +445,17 @@ void KPLXManager::replyRequests(bool accept, std::optional<RequestList> requests
     const kplx::KPLXReplyType reply(accept ? kplx::KPLXReplyType::ACCEPT : kplx::KPLXReplyType::DECLINE);
     const auto answer = [this, accept, sent, onComplete](const KPLXStatus& replied,
                                                          const std::shared_ptr<KPLXDictionary>& outcome) {
-        if (!replied.isSuccess())
+        const auto sameAs = [](const auto& request) {
+            return [&request](const auto& other) { return other->requestID == request->requestID; };
+        };
+        if (!replied.isSuccess()) {
+            for (const auto& request : sent)
+                if (accept && std::ranges::none_of(_unansweredAccepts, sameAs(request)))
+                    _unansweredAccepts.push_back(request);
             return onComplete(replied, RequestList{});
+        }
+        std::erase_if(_unansweredAccepts,
+                      [&](const auto& kept) { return std::ranges::any_of(sent, sameAs(kept)); });
 
         const auto complete = outcome ? outcome->getValueAsKPLXArray("complete") : nullptr;
         RequestList acceptedGifts;

@@ -146,6 +146,7 @@ private:
     void fetchNeighborGameData();
     UserList sortedUsers(const kplx::KPLXResult& result, const KPLXSocialNetwork& network) const;
     void handOutStrangers(const KPLXStatus& status, const StrangersCallback& onComplete);
+    void keepUnansweredAccepts();
     void updateSentGiftCountForUsers(const UserList& users);
     void fitPhoto(const std::shared_ptr<display::BitmapData>& photo,
                   const std::shared_ptr<display::DisplayObjectContainer>& destination) const;
@@ -166,6 +167,9 @@ private:
     UserList _neighbors;
     UserList _communityMembers;
     RequestList _requests;
+    /// Accepted requests whose answer never came. The network may have taken them and will list them no more,
+    /// so they stay listed until it answers: it answers an accept sent again as it did the first.
+    RequestList _unansweredAccepts;
     UserList _invitedUsers;
     std::map<std::string, Value, std::less<>> _neighborGameData;
     UserList _strangerCacheList;
