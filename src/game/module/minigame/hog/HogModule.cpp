@@ -1,5 +1,6 @@
 #include "game/module/minigame/hog/HogModule.h"
 
+#include "core/vexlin/ServerCommunicationManager.h"
 #include "engine/console/Diagnostics.h"
 #include "foundation/Clock.h"
 #include "foundation/Log.h"
@@ -7,9 +8,11 @@
 #include "game/module/minigame/hog/SceneManager.h"
 #include "game/module/minigame/hog/ui/HogScreens.h"
 #include "hud/HUD.h"
+#include "iso/world/WorldLoader.h"
 #include "model/Model.h"
 #include "model/content/CoreCodecs.h"
 #include "model/player/InventoryChecker.h"
+#include "platform/LocalStorage.h"
 #include "platform/Time.h"
 #include "shell/CommandCallManager.h"
 #include "shell/FrontController.h"
@@ -30,6 +33,8 @@ using shell::FrontController;
 namespace {
 
 constexpr const char* CONNECTION_NOTICE = "CONNECTION_LOST";
+/// Scene uid → the finish of its play that no server has answered yet.
+constexpr const char* UNANSWERED_FINISHES = "hogUnansweredFinishes";
 
 /// The content's own words on a lost connection. The play waits for the server and goes on by itself, so the
 /// player must not be told, as before the content has loaded, to close the game, which would lose the play.
@@ -53,6 +58,9 @@ void HogModule::setup() {
     auto& scenes = SceneManager::instance();
     scenes.setSceneItems(_sceneItemCodec);
     scenes.setScenes(_sceneCodec);
+
+    vexlin::ServerCommunicationManager::instance().worldLoader().once(
+        iso::WorldLoader::PLAYER_LOADED, this, [] { HogServiceManager::instance().sendUnansweredFinishes(); });
 
     Diagnostics::registerAction("startScene", Diagnostics::Argument::Required, {this, [this](const std::string& uid) {
                                     if (_sceneCodec.contains(uid))
@@ -117,7 +125,11 @@ void HogServiceManager::sendStart(const std::string& sceneUid, const std::string
 }
 
 void HogServiceManager::sendFinish(const Finish& finish, int attempt) {
+    if (attempt == 0)
+        keep(finish);
     // The server answers a play that it finished already as it did then, and grants nothing twice.
+    const auto sendAgain = sendAgainIfUnanswered("finish of " + finish.sceneUid, attempt,
+                                                 {this, [this, finish, attempt] { sendFinish(finish, attempt + 1); }});
     shell::playerCommand({FINISH, false, true})
         ->param("scalar", finish.sceneUid)
         .param("finalScore", finish.finalScore)
@@ -125,10 +137,64 @@ void HogServiceManager::sendFinish(const Finish& finish, int attempt) {
         .param("endTime", finish.endTime)
         .param("hintsUsed", finish.hintsUsed)
         .param("numHiddenItems", finish.numHiddenItems)
-        .onSuccess(this, [this](const shell::Reply& reply) { onFinished(reply.result); })
-        .onFailure(this, sendAgainIfUnanswered("finish of " + finish.sceneUid, attempt,
-                                               {this, [this, finish, attempt] { sendFinish(finish, attempt + 1); }}))
+        .onSuccess(this,
+                   [this, finish](const shell::Reply& reply) {
+                       forget(finish);
+                       if (!finish.earlier)
+                           return onFinished(reply.result);
+                       shell::QOrvMonetizationModule::instance().syncQOrvAndMonetization();
+                   })
+        .onFailure(this,
+                   [this, finish, sendAgain](const shell::Reply& reply) {
+                       if (sendAgain(reply))
+                           return true;
+                       forget(finish); // the server's verdict
+                       return false;
+                   })
         .call();
+}
+
+Value HogServiceManager::Finish::toValue() const {
+    return Value::map({{"finalScore", finalScore},
+                       {"startTime", startTime},
+                       {"endTime", endTime},
+                       {"hintsUsed", hintsUsed},
+                       {"numHiddenItems", numHiddenItems}});
+}
+
+HogServiceManager::Finish HogServiceManager::Finish::of(const std::string& sceneUid, const Value& kept) {
+    return {sceneUid,
+            toUint(kept["finalScore"].toNumber()),
+            kept["startTime"].toNumber(),
+            kept["endTime"].toNumber(),
+            kept["hintsUsed"].toText(),
+            toInt(kept["numHiddenItems"].toNumber()),
+            true};
+}
+
+void HogServiceManager::keep(const Finish& finish) {
+    Value kept = platform::LocalStorage::read(UNANSWERED_FINISHES).valueOr({});
+    if (!kept.isMap())
+        kept = Value::map();
+    kept.set(finish.sceneUid, finish.toValue());
+    if (const auto written = platform::LocalStorage::write(UNANSWERED_FINISHES, kept); !written)
+        Log::warn("The finish of a play cannot be kept on the device: " + written.error());
+}
+
+void HogServiceManager::forget(const Finish& finish) {
+    Value kept = platform::LocalStorage::read(UNANSWERED_FINISHES).valueOr({});
+    // A later play of the scene may have taken its place.
+    if (!kept.isMap() || kept[finish.sceneUid] != finish.toValue())
+        return;
+    kept.erase(finish.sceneUid);
+    if (const auto written = platform::LocalStorage::write(UNANSWERED_FINISHES, kept); !written)
+        Log::warn("The finish of a play cannot be forgotten on the device: " + written.error());
+}
+
+void HogServiceManager::sendUnansweredFinishes() {
+    const Value kept = platform::LocalStorage::read(UNANSWERED_FINISHES).valueOr({});
+    for (const auto& [sceneUid, finish] : kept.members())
+        sendFinish(Finish::of(sceneUid, finish), 0);
 }
 
 std::function<bool(const shell::Reply&)> HogServiceManager::sendAgainIfUnanswered(std::string what, int attempt,

@@ -50,6 +50,10 @@ public:
     /// What the server answered to the last finish: "reward", "mastery", "totalScore" and "best".
     const Value& lastResult() const { return _lastResult; }
 
+    /// Sends again the finishes that no server answered before the game last stopped, once the player has
+    /// loaded: the plays are paid for, and what they earned must not be lost with the game.
+    void sendUnansweredFinishes();
+
 private:
     friend class mirel::Factory;
     HogServiceManager() = default;
@@ -61,6 +65,11 @@ private:
         double endTime;
         std::string hintsUsed;
         std::int32_t numHiddenItems;
+        /// Of a play before this run of the game, whose screens are gone.
+        bool earlier = false;
+
+        Value toValue() const;
+        static Finish of(const std::string& sceneUid, const Value& kept);
     };
     static constexpr Millis RETRY_FIRST{2000};
     static constexpr Millis RETRY_LONGEST{30000};
@@ -70,6 +79,9 @@ private:
     std::function<bool(const shell::Reply&)> sendAgainIfUnanswered(std::string what, int attempt,
                                                                     Callback<> sendAgain);
     void onFinished(const Value& result);
+    /// Each scene's finish that is under way, kept on the device until a server has answered it.
+    void keep(const Finish& finish);
+    void forget(const Finish& finish);
 
     Value _lastResult;
     /// The play whose start no server has answered yet, if any.
