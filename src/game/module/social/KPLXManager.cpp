@@ -11,6 +11,7 @@
 #include "kplx/types/KPLXArray.h"
 #include "core/vexlin/VexlinContext.h"
 #include "model/Model.h"
+#include "platform/LocalStorage.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/display/Bitmap.h"
@@ -36,6 +37,8 @@ constexpr int FAKE_REQUESTS_OF_A_TYPE = 3;
 constexpr double FAKE_REQUEST_IDS = 32847193;
 constexpr const char* FAKE_FACEBOOK_ID = "100000000000001";
 constexpr const char* FAKE_GAME_ACCOUNT_ID = "fake-game-account";
+/// The entry of local storage that holds the accepted requests whose answer never came.
+constexpr const char* UNANSWERED_ACCEPTS = "mirel.unansweredAccepts";
 
 KPLXStatus status(std::int32_t value) {
     return KPLXStatus(value);
@@ -421,10 +424,38 @@ KPLXStatus KPLXManager::getRequests(SocialStatusCallback callback) {
 
 /// Lists again the accepted requests whose answer never came, which a fresh list of the network may lack.
 void KPLXManager::keepUnansweredAccepts() {
-    for (const auto& kept : _unansweredAccepts) {
+    for (const auto& kept : unansweredAccepts()) {
         if (std::ranges::none_of(_requests, [&](const auto& request) { return request->requestID == kept->requestID; }))
             _requests.push_back(kept);
+        else // still listed, so the network never took it, nor counted it
+            std::erase(_countedBeforeThisRun, kept->requestID);
     }
+}
+
+/// Also those of an earlier run of the game, which stopped before the network answered them.
+RequestList& KPLXManager::unansweredAccepts() {
+    if (std::exchange(_unansweredAcceptsRead, true))
+        return _unansweredAccepts;
+    const Value stored = platform::LocalStorage::read(UNANSWERED_ACCEPTS).valueOr({});
+    for (Value kept : stored.items()) {
+        auto request = std::make_shared<KPLXRequest>();
+        if (!request->fromJSON(kept).isSuccess() || request->requestID.empty())
+            continue;
+        // The network that took it counted it among the day's accepts, which this run was told of.
+        _countedBeforeThisRun.push_back(request->requestID);
+        _unansweredAccepts.push_back(std::move(request));
+    }
+    return _unansweredAccepts;
+}
+
+void KPLXManager::keepUnansweredAcceptsStored() {
+    Value kept = Value::list();
+    for (const auto& request : _unansweredAccepts) {
+        if (auto written = request->toJSON())
+            kept.push(std::move(*written));
+    }
+    if (const auto stored = platform::LocalStorage::write(UNANSWERED_ACCEPTS, kept); !stored)
+        Log::warn("The accepts that the network has not answered cannot be kept: " + stored.error());
 }
 
 void KPLXManager::replyRequests(bool accept, std::optional<RequestList> requestsArray, ReplyCallback onComplete,
@@ -448,14 +479,21 @@ void KPLXManager::replyRequests(bool accept, std::optional<RequestList> requests
         const auto sameAs = [](const auto& request) {
             return [&request](const auto& other) { return other->requestID == request->requestID; };
         };
+        auto& unanswered = unansweredAccepts();
+        const std::size_t before = unanswered.size();
         if (!replied.isSuccess()) {
             for (const auto& request : sent)
-                if (accept && std::ranges::none_of(_unansweredAccepts, sameAs(request)))
-                    _unansweredAccepts.push_back(request);
-            return onComplete(replied, RequestList{});
+                if (accept && std::ranges::none_of(unanswered, sameAs(request)))
+                    unanswered.push_back(request);
+        } else {
+            std::erase_if(unanswered,
+                          [&](const auto& kept) { return std::ranges::any_of(sent, sameAs(kept)); });
         }
-        std::erase_if(_unansweredAccepts,
-                      [&](const auto& kept) { return std::ranges::any_of(sent, sameAs(kept)); });
+        // On the disk too, since a game stopped before the network answers lists them at its next start.
+        if (unanswered.size() != before)
+            keepUnansweredAcceptsStored();
+        if (!replied.isSuccess())
+            return onComplete(replied, RequestList{});
 
         const auto complete = outcome ? outcome->getValueAsKPLXArray("complete") : nullptr;
         RequestList acceptedGifts;
@@ -473,7 +511,9 @@ void KPLXManager::replyRequests(bool accept, std::optional<RequestList> requests
                 continue;
             const std::int32_t kind = request->type.value();
             neighboursChanged |= kind == KPLXRequestType::INVITE;
-            if ((kind == KPLXRequestType::GIFT || kind == KPLXRequestType::MATERIALS) && _userAccountInfo)
+            const bool counted = std::erase(_countedBeforeThisRun, request->requestID) > 0;
+            if ((kind == KPLXRequestType::GIFT || kind == KPLXRequestType::MATERIALS) && _userAccountInfo &&
+                !counted)
                 _userAccountInfo->setAcceptedGiftCount(_userAccountInfo->acceptedGiftCount() + 1);
             if (kind == KPLXRequestType::GIFT)
                 acceptedGifts.push_back(request);

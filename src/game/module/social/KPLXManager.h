@@ -147,6 +147,8 @@ private:
     UserList sortedUsers(const kplx::KPLXResult& result, const KPLXSocialNetwork& network) const;
     void handOutStrangers(const KPLXStatus& status, const StrangersCallback& onComplete);
     void keepUnansweredAccepts();
+    RequestList& unansweredAccepts();
+    void keepUnansweredAcceptsStored();
     void updateSentGiftCountForUsers(const UserList& users);
     void fitPhoto(const std::shared_ptr<display::BitmapData>& photo,
                   const std::shared_ptr<display::DisplayObjectContainer>& destination) const;
@@ -170,6 +172,9 @@ private:
     /// Accepted requests whose answer never came. The network may have taken them and will list them no more,
     /// so they stay listed until it answers: it answers an accept sent again as it did the first.
     RequestList _unansweredAccepts;
+    bool _unansweredAcceptsRead = false;
+    /// The ids of those that an earlier run kept, and which the network no longer lists.
+    Strings _countedBeforeThisRun;
     UserList _invitedUsers;
     std::map<std::string, Value, std::less<>> _neighborGameData;
     UserList _strangerCacheList;
