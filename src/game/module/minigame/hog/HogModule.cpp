@@ -95,11 +95,14 @@ bool HogServiceManager::startHogRequest(const std::string& sceneUid) {
 void HogServiceManager::finishHog(const std::string& sceneUid, std::uint32_t finalScore, double startTime,
                                   double endTime, const std::string& hintsUsed, std::int32_t numHiddenItems) {
     Finish finish{sceneUid, finalScore, startTime, endTime, hintsUsed, numHiddenItems};
-    // The server finishes only a play that it started.
-    if (!_unansweredStart.empty())
+    // The server finishes only a play that it started. The start may have reached it though no answer came:
+    // the finish is kept on the device meanwhile, for a game that stops before one comes.
+    if (!_unansweredStart.empty()) {
+        keep(finish);
         _finishWaiting = std::move(finish);
-    else
+    } else {
         sendFinish(finish, 0);
+    }
 }
 
 void HogServiceManager::sendStart(const std::string& sceneUid, const std::string& play, int attempt) {
@@ -149,7 +152,10 @@ void HogServiceManager::sendFinish(const Finish& finish, int attempt) {
                        if (sendAgain(reply))
                            return true;
                        forget(finish); // the server's verdict
-                       return false;
+                       // A play of an earlier run whose start never reached the server has nothing to finish.
+                       if (finish.earlier)
+                           Log::warn("The server refused the finish of an earlier play of " + finish.sceneUid);
+                       return finish.earlier;
                    })
         .call();
 }
