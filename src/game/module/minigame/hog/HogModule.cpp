@@ -4,9 +4,13 @@
 #include "engine/console/Diagnostics.h"
 #include "foundation/Clock.h"
 #include "foundation/Log.h"
+#include "game/guided/GuidedExperienceControl.h"
+#include "game/guided/GuidedExperienceManager.h"
 #include "game/module/minigame/MinigameModule.h"
 #include "game/module/minigame/hog/SceneManager.h"
 #include "game/module/minigame/hog/ui/HogScreens.h"
+#include "game/module/quest/PlayerQuests.h"
+#include "game/module/quest/QuestStep.h"
 #include "hud/HUD.h"
 #include "iso/world/WorldLoader.h"
 #include "model/Model.h"
@@ -45,6 +49,21 @@ void showConnectionNotice() {
     ui::ConnectionLostNoticePopup::show(CONNECTION_NOTICE);
 }
 
+/// The curio hunt's own lessons wait for a scene, or open one themselves.
+bool isSceneLesson(const game::QuestStep& step) {
+    return step.type == "HOG_END" || step.key == "HasFinishedFullscreenTutorial";
+}
+
+/// A player cannot reach the curio map while the tutorial leads them through the village, whose steps close any
+/// other window as they point: a scene started from the console then would be paid for and never seen.
+bool tutorialHoldsTheVillage() {
+    const auto* control = guided::GuidedExperienceControl::existing();
+    if (control && control->getDisableGuidedExperience())
+        return false;
+    const auto quest = model::player().quests().findGuidedQuest();
+    return quest && !std::ranges::all_of(quest->getType().steps, [](const auto* step) { return isSceneLesson(*step); });
+}
+
 } // namespace
 
 void HogModule::setup() {
@@ -62,10 +81,15 @@ void HogModule::setup() {
     vexlin::ServerCommunicationManager::instance().worldLoader().once(
         iso::WorldLoader::PLAYER_LOADED, this, [] { HogServiceManager::instance().sendUnansweredFinishes(); });
 
-    Diagnostics::registerAction("startScene", Diagnostics::Argument::Required, {this, [this](const std::string& uid) {
-                                    if (_sceneCodec.contains(uid))
-                                        Minigame_HOG::playScene(uid);
-                                }});
+    Diagnostics::registerCommand("startScene", Diagnostics::Argument::Required,
+                                 {this, [this](const std::string& uid) -> std::string {
+                                      if (!_sceneCodec.contains(uid))
+                                          return "startScene " + uid;
+                                      if (tutorialHoldsTheVillage())
+                                          return "no scene starts during the village's tutorial";
+                                      Minigame_HOG::playScene(uid);
+                                      return "startScene " + uid;
+                                  }});
     Diagnostics::registerAction("finishScene", Diagnostics::Argument::None,
                                 {this, [](const std::string&) { hud::HUD::instance().finishScene(); }});
     ui::UIRegistry::instance().hooks().registerWindowed(Minigame_HOG::HOG_UID, *this);
