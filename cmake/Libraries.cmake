@@ -5,6 +5,6 @@ find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 
 pkg_check_modules(PLATFORM REQUIRED IMPORTED_TARGET
-    sdl2 SDL2_image epoxy librsvg-2.0 pangocairo fontconfig pixman-1 glib-2.0 sqlcipher libcurl pugixml openssl
+    sdl2 SDL2_image epoxy librsvg-2.0 pangocairo pangoft2 fontconfig pixman-1 glib-2.0 sqlcipher libcurl pugixml openssl
     zlib libzip theoraenc theoradec ogg vorbisenc sndfile icu-i18n icu-uc)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)

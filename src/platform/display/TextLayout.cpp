@@ -1,8 +1,11 @@
 #include "platform/display/TextLayout.h"
 
+#include "platform/Time.h"
+
 #include <fmt/format.h>
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -11,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <unordered_map>
 
 namespace mirel::display {
 namespace {
@@ -19,6 +23,10 @@ constexpr double MAX_FONT_SIZE = 500;
 constexpr double MAX_WRAP_WIDTH = 100'000;
 /// How many fonts that nothing holds the drawing library keeps, the oldest pushed out by each new one.
 constexpr int UNHELD_FONTS_KEPT = 256;
+/// How many fonts that no layout held for a while the text library may keep before all that it keeps go.
+constexpr std::size_t UNHELD_LAYOUT_FONTS_KEPT = 3;
+/// How long a font that no layout holds is kept for the next window that shows its size.
+constexpr double UNHELD_LAYOUT_FONT_MS = 120'000;
 
 bool paintedSinceForgetting = false;
 
@@ -55,6 +63,59 @@ PangoContext* sharedContext() {
         return made;
     }();
     return context;
+}
+
+/// The text library keeps each font that it makes, with the font library's match for its size and the sorted
+/// faces to fall back on, for as long as its font map lives, or until its caches are emptied, all at once. A
+/// font that layouts hold lives on apart from the caches after that, and layouts made later get fonts of
+/// their own. So each font is counted here with the layouts that hold it, and whether the caches keep it.
+struct FontUse {
+    int layouts = 0;
+    bool cached = true;
+    /// When the last layout that held it let go of it.
+    double released = 0;
+};
+
+std::unordered_map<PangoFont*, FontUse>& fontUses() {
+    static std::unordered_map<PangoFont*, FontUse> uses;
+    return uses;
+}
+
+void hold(std::vector<PangoFont*>& fonts, PangoLayout* layout) {
+    for (GSList* line = pango_layout_get_lines_readonly(layout); line; line = line->next) {
+        for (GSList* run = static_cast<PangoLayoutLine*>(line->data)->runs; run; run = run->next) {
+            PangoFont* font = static_cast<PangoGlyphItem*>(run->data)->item->analysis.font;
+            if (std::ranges::find(fonts, font) == fonts.end()) {
+                fonts.push_back(font);
+                ++fontUses()[font].layouts;
+            }
+        }
+    }
+}
+
+void release(std::vector<PangoFont*>& fonts) {
+    for (PangoFont* font : fonts) {
+        const auto use = fontUses().find(font);
+        if (--use->second.layouts > 0)
+            continue;
+        if (use->second.cached)
+            use->second.released = platform::Time::uptimeMs();
+        else
+            fontUses().erase(use);
+    }
+    fonts.clear();
+}
+
+/// Empties the text library's caches. The layouts that hold fonts keep their lines and glyphs as they are.
+void emptyFontCaches() {
+    PangoFontMap* map = pango_context_get_font_map(sharedContext());
+    if (!PANGO_IS_FC_FONT_MAP(map))
+        return;
+    pango_fc_font_map_cache_clear(PANGO_FC_FONT_MAP(map));
+    for (auto use = fontUses().begin(); use != fontUses().end();) {
+        use->second.cached = false;
+        use = use->second.layouts == 0 ? fontUses().erase(use) : std::next(use);
+    }
 }
 
 using Font = std::unique_ptr<PangoFontDescription, decltype(&pango_font_description_free)>;
@@ -248,6 +309,7 @@ void TextLayout::addParagraph(const RichText& paragraph, const TextFormat& forma
     if (!pathStarts.empty() && shortenOverflowing(layout, pathStarts))
         setText(layout, paragraph, pathStarts);
 
+    hold(_fonts, layout);
     const double alignment = double(*format.align) / 2;
     for (GSList* item = pango_layout_get_lines_readonly(layout); item; item = item->next) {
         auto* glyphs = static_cast<PangoLayoutLine*>(item->data);
@@ -266,7 +328,12 @@ void TextLayout::addParagraph(const RichText& paragraph, const TextFormat& forma
     ++_characterCount;
 }
 
+TextLayout::~TextLayout() {
+    release(_fonts);
+}
+
 void TextLayout::forgetGlyphs() {
+    release(_fonts);
     _paragraphs.clear();
     for (Line& line : _lines)
         line.glyphs = nullptr;
@@ -329,8 +396,24 @@ void TextLayout::trace(cairo_t* cairo, const Rectangle& area) const {
     traceRuns(cairo, _lines, area, [](const PangoGlyphItem&) {});
 }
 
+std::size_t unheldLayoutFonts(double releasedBefore) {
+    return std::size_t(std::ranges::count_if(fontUses(), [releasedBefore](const auto& use) {
+        return use.second.cached && use.second.layouts == 0 && use.second.released < releasedBefore;
+    }));
+}
+
 void forgetUnheldFonts() {
-    if (!std::exchange(paintedSinceForgetting, false))
+    // The fonts of sizes that a closed window or a measure met stay, each with the extents of every letter
+    // laid out in it and the font library's patterns, until the caches are emptied. That makes each size met
+    // again anew (1 to 2 ms), and the sizes that layouts hold as well, the next time a layout is made in one:
+    // so not before a few went unheld for a while, and a window opened again soon after it closed, or the
+    // sizes that it shares with the window before it, find their fonts.
+    const bool emptied =
+        unheldLayoutFonts(platform::Time::uptimeMs() - UNHELD_LAYOUT_FONT_MS) >= UNHELD_LAYOUT_FONTS_KEPT;
+    if (emptied)
+        emptyFontCaches();
+    // The fonts let go leave their drawing library's fonts to those pushed out below.
+    if (!std::exchange(paintedSinceForgetting, false) && !emptied)
         return;
     // Each size of a face at each scale that text is painted at is a font of its own, which caches the outline
     // of every letter painted in it, and the drawing library keeps the last fonts dropped with their outlines

@@ -3,6 +3,7 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/display/RichText.h"
 
+using PangoFont = struct _PangoFont;
 using PangoLayout = struct _PangoLayout;
 using PangoLayoutLine = struct _PangoLayoutLine;
 
@@ -23,6 +24,9 @@ public:
 
     /// Lines are aligned within `width`. `format` gives an empty text its height.
     TextLayout(const RichText& text, const TextFormat& format, double width, bool wrap);
+    ~TextLayout();
+    TextLayout(const TextLayout&) = delete;
+    TextLayout& operator=(const TextLayout&) = delete;
 
     /// Never empty.
     const std::vector<Line>& lines() const { return _lines; }
@@ -49,13 +53,20 @@ private:
     const Line& lineAt(double y) const;
 
     std::vector<std::shared_ptr<PangoLayout>> _paragraphs;
+    /// The text library's fonts that the paragraphs' glyphs are in, each once.
+    std::vector<PangoFont*> _fonts;
     std::vector<Line> _lines;
     int _characterCount = 0;
     double _nextTop = 0;
 };
 
 /// Lets go of the fonts that no text holds any more, with the outlines of every letter painted in them; the
-/// next text to need one makes it again, to the same pixels. Nothing is done unless text was painted since.
+/// next text to need one makes it again, to the same pixels. The fonts that text is painted in at other
+/// scales go if text was painted since; those that text is laid out in, with the font library's matches of
+/// them, all at once when a few are kept that no layout has held for two minutes.
 void forgetUnheldFonts();
+/// How many of the fonts that text is laid out in are kept with no layout holding them since before then
+/// (uptime, ms).
+std::size_t unheldLayoutFonts(double releasedBefore = INFINITE);
 
 } // namespace mirel::display

@@ -189,16 +189,17 @@ TEST_F(TextTest, AFieldLongUnusedKeepsItsMeasuresAndLaysOutAgainToPaint) {
 }
 
 #ifdef __GLIBC__
-TEST_F(TextTest, FontsThatNoTextHoldsGoWithTheirLetters) {
-    const auto heapInUse = [] {
+double heapInUse() {
 #ifdef __SANITIZE_ADDRESS__
-        // The sanitizer's allocator keeps books of its own, which the C library's know nothing of.
-        return double(__sanitizer_get_current_allocated_bytes());
+    // The sanitizer's allocator keeps books of its own, which the C library's know nothing of.
+    return double(__sanitizer_get_current_allocated_bytes());
 #else
-        const struct mallinfo2 heap = mallinfo2();
-        return double(heap.uordblks + heap.hblkhd);
+    const struct mallinfo2 heap = mallinfo2();
+    return double(heap.uordblks + heap.hblkhd);
 #endif
-    };
+}
+
+TEST_F(TextTest, FontsThatNoTextHoldsGoWithTheirLetters) {
     const auto paintedAt = [&](double scale) {
         BitmapData picture(200, 100, true, 0);
         picture.draw(_field, {.matrix = Matrix::scaling(scale, scale)});
@@ -217,6 +218,68 @@ TEST_F(TextTest, FontsThatNoTextHoldsGoWithTheirLetters) {
     EXPECT_GT(grown, 500'000);
     EXPECT_LT(heapInUse() - before, grown / 4);
     EXPECT_EQ(paintedAt(0.5), small);
+}
+
+TEST_F(TextTest, SizesThatNoLayoutHeldForAWhileGoOnceAFewAreAndComeBackTheSame) {
+    const auto painted = [](const TextField& field) {
+        BitmapData picture(200, 100, true, 0);
+        // Off the pixel grid, as a window's entrance paints it.
+        picture.draw(field, {.matrix = Matrix::scaling(0.9375, 0.9375)});
+        return picture.getVector(picture.rect());
+    };
+    const std::string text = "Fresh bread, plum pies & 1234567890 crumbs!";
+    const auto paintedAlone = [&](double size) {
+        const auto field = std::make_shared<TextField>();
+        field->setSize(200, 100);
+        field->setDefaultTextFormat({.size = size});
+        field->setText(text);
+        return painted(*field);
+    };
+    _field.setInput(true);
+    _field.setText(text);
+    const auto alone = paintedAlone(20);
+    root().tap({117, 10});
+    ASSERT_EQ(root().focus(), &_field);
+    const int tapped = _field.caretIndex();
+    const auto held = painted(_field);
+    const auto later = [] { platform::Time::advance(std::chrono::minutes(3)); };
+    // The first emptying lists the faces of the machine for good.
+    for (double size = 31; size <= 33; ++size)
+        paintedAlone(size);
+    later();
+    forgetUnheldFonts();
+    ASSERT_EQ(unheldLayoutFonts(), 0u);
+
+    std::vector<std::vector<std::uint32_t>> pictures(5, std::vector<std::uint32_t>(200 * 100));
+    const double before = heapInUse();
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        pictures[i] = paintedAlone(21 + double(i));
+    const double kept = heapInUse() - before;
+    // Kept for a window that may open again soon.
+    forgetUnheldFonts();
+    EXPECT_EQ(unheldLayoutFonts(), 5u);
+    later();
+    forgetUnheldFonts();
+    EXPECT_EQ(unheldLayoutFonts(), 0u);
+    EXPECT_GT(kept, 100'000);
+    EXPECT_LT(heapInUse() - before, kept / 4);
+
+    // A field laid out before keeps its glyphs and positions, and fields laid out after paint as they did.
+    EXPECT_EQ(painted(_field), held);
+    _field.setSelection(0, 0);
+    root().tap({117, 10});
+    EXPECT_EQ(_field.caretIndex(), tapped);
+    EXPECT_EQ(paintedAlone(20), alone);
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        EXPECT_EQ(paintedAlone(21 + double(i)), pictures[i]) << "at size " << 21 + i;
+
+    // One size is not worth making the others again for.
+    later();
+    forgetUnheldFonts();
+    paintedAlone(30);
+    later();
+    forgetUnheldFonts();
+    EXPECT_EQ(unheldLayoutFonts(), 1u);
 }
 #endif
 
