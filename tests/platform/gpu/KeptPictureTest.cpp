@@ -184,5 +184,51 @@ TEST_F(KeptPicture, ComposesTheMistsStepsOverTheWorldBeneathIt) {
     EXPECT_GT(paintedBeneath, 0);
 }
 
+/// A race goes on after its window was hidden for longer than the interface keeps pictures that it does not
+/// show: the first frame after makes them again, and what the player finds then leaves the scene, frame for
+/// frame as a whole drawing has it.
+TEST_F(KeptPicture, IsTheWholeDrawingOfFindsAfterTheWindowWasHidden) {
+    Session game({.window = true});
+    std::ostringstream said;
+    Script script(game, said);
+    script.run("config manifest_appname \"talvorn\"");
+    auto& renderer = startKept(game);
+    script.runAll("tap ok_btn \n wait 3000 \n expect window Minigame_HOG");
+
+    const auto playDrawn = [&](const std::string& when, int frames) {
+        std::vector<gpu::DrawCommand> shown;
+        for (int frame = 0; frame < frames; ++frame) {
+            if (auto calls = drawFrame(game, renderer); !calls.empty())
+                shown = std::move(calls);
+            if (frame % 5 == 4 || frame + 1 == frames) {
+                EXPECT_EQ(differences(screenPicture(renderer), drawnWhole(renderer, shown)), "")
+                    << when << ", frame " << frame;
+            }
+        }
+    };
+    playDrawn("before", 10);
+    const std::uint64_t made = display::Stage::instance().rasterCount();
+    // Hidden, the game runs undrawn frames; the first frame shown again is painted where it changed.
+    script.runAll("suspend \n wait 70000 \n resume");
+    playDrawn("shown again", 10);
+    EXPECT_GT(display::Stage::instance().rasterCount(), made + 20) << "the pictures were not made again";
+
+    // A find, or a tap on what the bar does not ask for yet; most while the last find still flies to the bar.
+    const char* items[] = {"duck", "bucket", "toadstool", "paddle", "straw_hat", "fish", "net", "frog"};
+    for (const char* item : items) {
+        script.run(fmt::format("tap sceneContainer_mc.{}", item));
+        playDrawn(item, 15);
+    }
+    playDrawn("found", 150);
+    said.str("");
+    script.run("print tree");
+    const std::string tree = said.str();
+    const auto left = std::ranges::count_if(items, [&](const char* item) {
+        return tree.find(fmt::format("\"name\":\"{}\"", item)) != std::string::npos;
+    });
+    EXPECT_LT(left, std::ssize(items) - 2) << "too few finds";
+    script.finish();
+}
+
 } // namespace
 } // namespace mirel::drive
