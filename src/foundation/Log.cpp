@@ -14,6 +14,16 @@ std::string LogEntry::toString() const {
     return fmt::format("{} ({}): {}", toText(time), type.name, message);
 }
 
+namespace {
+
+/// Few enough that the room kept ahead for the next entries stays small: the pool's chunks, which grow up to
+/// this many blocks, each came to tens of kilobytes at once, more than an hour of play logs.
+constexpr std::size_t BLOCKS_A_CHUNK = 8;
+
+} // namespace
+
+Log::Log() : _room(std::pmr::pool_options{.max_blocks_per_chunk = BLOCKS_A_CHUNK}) {}
+
 void Log::onCreated() {
     setWarningSink({this, &Log::warn});
 }
@@ -27,7 +37,7 @@ void Log::error(const std::string& message, bool raise) {
 void Log::add(LogType needed, LogType type, const std::string& message) {
     if (needed.level > _level.level && needed != ERROR)
         return;
-    _entries.push_back({platform::Time::uptimeMs(), type, message});
+    _entries.push_back({platform::Time::uptimeMs(), type, std::pmr::string(message, &_room)});
     if (_entries.size() > CAPACITY)
         _entries.pop_front();
     dispatchEvent(Event::CHANGE);

@@ -4,6 +4,7 @@
 #include "base/Instances.h"
 
 #include <deque>
+#include <memory_resource>
 #include <string>
 
 namespace mirel {
@@ -20,7 +21,7 @@ struct LogEntry {
     /// Milliseconds since the program started.
     double time;
     LogType type;
-    std::string message;
+    std::pmr::string message;
 
     std::string toString() const;
 };
@@ -57,7 +58,7 @@ public:
     static void registerType(LogType type);
 
     /// Oldest first.
-    static const std::deque<LogEntry>& getAllLogEntries() { return instance()._entries; }
+    static const std::pmr::deque<LogEntry>& getAllLogEntries() { return instance()._entries; }
     static const LogEntry* getLastLog();
 
     /// A line an entry: all of them for 0, the last `count`, or the first `-count`.
@@ -75,12 +76,16 @@ public:
 
 private:
     friend class Factory;
-    Log() = default;
+    Log();
 
     void onCreated() override;
     void add(LogType needed, LogType type, const std::string& message);
 
-    std::deque<LogEntry> _entries;
+    /// The entries and their texts, which live long and come one at a time in the middle of other work: on the
+    /// allocator's heap each held a page of that work's short-lived blocks resident once they were freed, some
+    /// 70 KB an hour of play for a warning that every reply repeats. Here they lie side by side.
+    std::pmr::unsynchronized_pool_resource _room;
+    std::pmr::deque<LogEntry> _entries{&_room};
     std::vector<LogType> _types{ERROR, WARN, INFO, DEBUG, VERBOSE, CUSTOM};
     LogType _level = WARN;
     Callback<void(const std::string&)> _clipBoardCallback;

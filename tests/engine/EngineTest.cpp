@@ -27,7 +27,7 @@ Strings EngineTest::logged(std::string_view part) {
     Strings messages;
     for (const auto& entry : Log::getAllLogEntries())
         if (contains(entry.message, part))
-            messages.push_back(entry.message);
+            messages.emplace_back(entry.message);
     return messages;
 }
 

@@ -114,7 +114,7 @@ TEST_F(EngineParts, MethodCallsWaitInOrderAndSurviveAThrow) {
     target.bus.setTarget(&target);
 
     EXPECT_THAT(target.heard, ElementsAre("again", "show", "from inside"));
-    EXPECT_THAT(Log::getLastLog()->message, StartsWith("exception with method: fail on "));
+    EXPECT_THAT(std::string(Log::getLastLog()->message), StartsWith("exception with method: fail on "));
 }
 
 TEST_F(EngineParts, ConsoleCommandsCheckTheirArguments) {

@@ -48,7 +48,7 @@ protected:
         for (const auto& entry : Log::getAllLogEntries()) {
             for (const std::string_view start : {"visit failed: ", "visit refused: ", "attempt to visit"}) {
                 if (entry.message.starts_with(start))
-                    return std::string(entry.type.name) + " " + entry.message;
+                    return std::string(entry.type.name) + " " + std::string(entry.message);
             }
         }
         return "";

@@ -74,7 +74,7 @@ TEST_F(ResourceLoaderTest, TheManifestIsTriedFiveTimes) {
     server.addFault("manifest", Fault::REFUSED, 4);
     startGame();
     EXPECT_EQ(CMS::getFileUri("a"), "");
-    EXPECT_THAT(Log::getLastLog()->message, HasSubstr("Unable to find 'a' in the manifest"));
+    EXPECT_THAT(std::string(Log::getLastLog()->message), HasSubstr("Unable to find 'a' in the manifest"));
 }
 
 TEST_F(ResourceLoaderTest, ImagesAreSharedUnlessAskedNotToBe) {

@@ -48,7 +48,7 @@ protected:
         Strings lines;
         for (const LogEntry& entry : Log::getAllLogEntries()) {
             if (entry.message.starts_with(prefix))
-                lines.push_back(entry.message.substr(prefix.size()));
+                lines.emplace_back(entry.message.substr(prefix.size()));
         }
         return lines;
     }

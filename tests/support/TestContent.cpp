@@ -25,7 +25,7 @@ Strings loggedErrors() {
     Strings errors;
     for (const auto& entry : Log::getAllLogEntries())
         if (entry.type == Log::ERROR)
-            errors.push_back(entry.message);
+            errors.emplace_back(entry.message);
     return errors;
 }
 

@@ -279,7 +279,7 @@ void Session::onLogEntry() {
     const LogEntry& entry = *Log::getLastLog();
     const auto matches = [&](std::string_view harmless) { return entry.message.starts_with(harmless); };
     if (entry.type == Log::ERROR && std::ranges::none_of(HARMLESS_ERRORS, matches))
-        _errors.push_back(entry.message);
+        _errors.emplace_back(entry.message);
 }
 
 bool Session::takeErrors(std::string_view text) {
