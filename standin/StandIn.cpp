@@ -5,6 +5,7 @@
 #include "HostPage.h"
 #include "PageScripts.h"
 #include "PushService.h"
+#include "RequestRecord.h"
 #include "SocialNetwork.h"
 #include "Workers.h"
 #include "platform/Application.h"
@@ -15,7 +16,6 @@
 
 #include <condition_variable>
 #include <csignal>
-#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -162,7 +162,7 @@ public:
     ContentNetwork content;
     std::optional<EpochMs> time;
     std::vector<PlannedFault> faults;
-    std::deque<std::string> requests;
+    RequestRecord requests{REMEMBERED_REQUESTS};
 
 private:
     /// Before every service that keeps files on it, so that it writes what it holds once they are gone.
@@ -350,9 +350,8 @@ private:
                const std::function<void()>& answer) {
         std::unique_lock lock(mutex);
         if (record == Record::YES) {
-            requests.insert(requests.end(), names.begin(), names.end());
-            while (requests.size() > REMEMBERED_REQUESTS)
-                requests.pop_front();
+            for (const auto& name : names)
+                requests.add(name);
         }
 
         const auto fault = takeFault(join(names, " "), std::nullopt);
@@ -458,8 +457,7 @@ std::map<std::string, Value> StandIn::pushRegistrations() {
 
 std::vector<std::string> StandIn::takeRequests() {
     const std::lock_guard lock(_server->mutex);
-    const auto requests = std::exchange(_server->requests, {});
-    return {requests.begin(), requests.end()};
+    return _server->requests.take();
 }
 
 } // namespace mirel::standin
