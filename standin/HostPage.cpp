@@ -93,15 +93,18 @@ std::pair<Value, double> HostPage::newCalls(const Value& calls, double ran) {
     return {std::move(fresh), last};
 }
 
+std::string HostPage::runFile(const std::string& viewer) const {
+    return fmt::format("{}/page/calls/{}.json", _folder, percentEncode(viewer));
+}
+
 Value HostPage::keptRun(const std::string& viewer) const {
-    const auto kept = _disk.read(fmt::format("{}/page/calls/{}.json", _folder, percentEncode(viewer)));
+    const auto kept = _disk.read(runFile(viewer));
     const Value run = parseJson(kept.value_or("")).valueOr({});
     return Value::map({{"session", run["session"].toText()}, {"ran", run["ran"].toNumber(0)}});
 }
 
 void HostPage::keepRun(const std::string& viewer, const std::string& session, double ran) {
-    _disk.write(fmt::format("{}/page/calls/{}.json", _folder, percentEncode(viewer)),
-                toJson(Value::map({{"session", session}, {"ran", ran}})));
+    _disk.write(runFile(viewer), toJson(Value::map({{"session", session}, {"ran", ran}})));
 }
 
 void HostPage::sendEvent(const std::string& viewer, const std::string& text) {

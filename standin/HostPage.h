@@ -90,6 +90,8 @@ private:
     /// The calls whose numbers are above `ran`, the last number run, and the last number once they have run.
     static std::pair<Value, double> newCalls(const Value& calls, double ran);
     /// The viewer's last run, `{"session", "ran"}`, as a page before this one kept it.
+    /// Where the last call that it ran of a viewer's run is kept.
+    std::string runFile(const std::string& viewer) const;
     Value keptRun(const std::string& viewer) const;
     void keepRun(const std::string& viewer, const std::string& session, double ran);
     void queue(const std::string& viewer, Value body, const std::string& session = {});

@@ -416,14 +416,14 @@ KPLXStatus KPLXManager::getRequests(SocialStatusCallback callback) {
                                    }
                                }
                            }
-                           keepUnansweredAccepts();
+                           listUnansweredAccepts();
                            callback(fetched);
                        }});
     return status(KPLXStatus::SUCCESS);
 }
 
 /// Lists again the accepted requests whose answer never came, which a fresh list of the network may lack.
-void KPLXManager::keepUnansweredAccepts() {
+void KPLXManager::listUnansweredAccepts() {
     for (const auto& kept : unansweredAccepts()) {
         if (std::ranges::none_of(_requests, [&](const auto& request) { return request->requestID == kept->requestID; }))
             _requests.push_back(kept);
@@ -448,7 +448,7 @@ RequestList& KPLXManager::unansweredAccepts() {
     return _unansweredAccepts;
 }
 
-void KPLXManager::keepUnansweredAcceptsStored() {
+void KPLXManager::storeUnansweredAccepts() {
     Value kept = Value::list();
     for (const auto& request : _unansweredAccepts) {
         if (auto written = request->toJSON())
@@ -491,7 +491,7 @@ void KPLXManager::replyRequests(bool accept, std::optional<RequestList> requests
         }
         // On the disk too, since a game stopped before the network answers lists them at its next start.
         if (unanswered.size() != before)
-            keepUnansweredAcceptsStored();
+            storeUnansweredAccepts();
         if (!replied.isSuccess())
             return onComplete(replied, RequestList{});
 

@@ -146,9 +146,9 @@ private:
     void fetchNeighborGameData();
     UserList sortedUsers(const kplx::KPLXResult& result, const KPLXSocialNetwork& network) const;
     void handOutStrangers(const KPLXStatus& status, const StrangersCallback& onComplete);
-    void keepUnansweredAccepts();
+    void listUnansweredAccepts();
     RequestList& unansweredAccepts();
-    void keepUnansweredAcceptsStored();
+    void storeUnansweredAccepts();
     void updateSentGiftCountForUsers(const UserList& users);
     void fitPhoto(const std::shared_ptr<display::BitmapData>& photo,
                   const std::shared_ptr<display::DisplayObjectContainer>& destination) const;
