@@ -11,11 +11,14 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace mirel::platform {
 namespace {
 
 constexpr std::size_t KEY_BYTES = 16;
+/// What an encrypted file begins with, in the clear, and what the keys of its pages' seals are made from.
+constexpr std::size_t SALT_BYTES = 16;
 constexpr std::size_t MAX_COMPILED_STATEMENTS = 256;
 constexpr double LARGEST_EXACT_INTEGER = 9007199254740992.0;
 
@@ -102,6 +105,76 @@ std::optional<JournalState> readJournal(const std::string& path) {
     return state;
 }
 
+/// The frames of a journal that are sound, up to the last commit among them.
+struct SoundFrames {
+    std::size_t pageBytes = 0;
+    std::string generation;
+    std::vector<std::size_t> offsets;
+    /// The size of the database, in pages, after the last commit.
+    std::uint32_t pagesAtCommit = 0;
+    int commits = 0;
+};
+
+/// Walks the frames as SQLite does. A frame's sum goes on from the sum kept in the frame before it, so
+/// `first`/`second` start from the header's stored sum, and the salts are those that each frame repeats.
+SoundFrames walkFrames(const std::string& bytes, JournalChecksum sum, std::size_t pageBytes,
+                       const std::string& salts) {
+    SoundFrames sound{.pageBytes = pageBytes, .generation = toHex(salts)};
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t pending = 0;
+    for (std::size_t at = JOURNAL_HEADER_BYTES; at + FRAME_HEADER_BYTES + pageBytes <= bytes.size();
+         at += FRAME_HEADER_BYTES + pageBytes) {
+        const unsigned char* header = data + at;
+        if (bytes.compare(at + 8, 8, salts) != 0 || bigEndianWord(header) == 0)
+            break;
+        sum.add(header, 8);
+        sum.add(header + FRAME_HEADER_BYTES, pageBytes);
+        if (!sum.matches(header + 16))
+            break;
+        sound.offsets.push_back(at);
+        ++pending;
+        if (const std::uint32_t pages = bigEndianWord(header + 4); pages != 0) {
+            sound.pagesAtCommit = pages;
+            ++sound.commits;
+            pending = 0;
+        }
+    }
+    sound.offsets.resize(sound.offsets.size() - pending);
+    return sound;
+}
+
+/// The sound frames of a journal. A header whose own sum fails, SQLite takes for an empty journal; its frames
+/// are still read here when one order of the sums and one page size make the first frame sound, with the
+/// salts that the frames repeat and the sum that the header keeps after its damaged bytes.
+SoundFrames soundFrames(const std::string& bytes) {
+    if (bytes.size() < JOURNAL_HEADER_BYTES)
+        return {};
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::uint32_t magic = bigEndianWord(data);
+    const std::uint32_t pageBytes = bigEndianWord(data + 8);
+    const auto validSize = [](std::uint32_t size) {
+        return size >= 512 && size <= 65536 && !(size & (size - 1));
+    };
+    JournalChecksum sum{.bigEndian = (magic & 1) != 0};
+    sum.add(data, JOURNAL_HEADER_BYTES - 8);
+    if ((magic & ~1u) == 0x377f0682 && validSize(pageBytes) && sum.matches(data + 24))
+        return walkFrames(bytes, sum, pageBytes, bytes.substr(16, 8));
+
+    const std::string salts = bytes.substr(std::min(bytes.size(), JOURNAL_HEADER_BYTES + 8), 8);
+    SoundFrames best;
+    for (const bool bigEndian : {true, false}) {
+        for (std::uint32_t size = 512; size <= 65536; size *= 2) {
+            JournalChecksum kept{.bigEndian = bigEndian,
+                                 .first = bigEndianWord(data + 24),
+                                 .second = bigEndianWord(data + 28)};
+            SoundFrames found = walkFrames(bytes, kept, size, salts);
+            if (found.commits > best.commits)
+                best = std::move(found);
+        }
+    }
+    return best;
+}
+
 /// The ledger: the journal's generation and how many of its frames were committed.
 struct Ledger {
     std::string generation;
@@ -138,8 +211,8 @@ Result<void> checkJournal(const std::string& path) {
         return Failure{fmt::format("its journal {} is damaged", journalPath)};
     // A journal that started over did so after all it held had reached the file.
     if (journal->generation == ledger->generation && journal->committedFrames < ledger->frames)
-        return Failure{fmt::format("its journal {} is damaged: {} of its {} pages cannot be read", journalPath,
-                                   ledger->frames - journal->committedFrames, ledger->frames)};
+        return Failure{fmt::format("its journal {} is damaged: {} of its {} pages cannot be read",
+                                   journalPath, ledger->frames - journal->committedFrames, ledger->frames)};
     return {};
 }
 
@@ -191,6 +264,34 @@ Value readRow(sqlite3_stmt* statement) {
 
 } // namespace
 
+Result<int> SqlConnection::replayJournal(const std::string& journalPath, const std::string& databasePath) {
+    const auto journal = readFile(journalPath);
+    if (!journal)
+        return 0;
+    const SoundFrames frames = soundFrames(*journal);
+    if (frames.commits == 0)
+        return 0;
+    auto database = readFile(databasePath);
+    if (!database)
+        return database.failure();
+    for (const std::size_t at : frames.offsets) {
+        const auto* header = reinterpret_cast<const unsigned char*>(journal->data() + at);
+        const std::size_t offset = (bigEndianWord(header) - 1) * frames.pageBytes;
+        if (database->size() < offset + frames.pageBytes)
+            database->resize(offset + frames.pageBytes);
+        database->replace(offset, frames.pageBytes, *journal, at + FRAME_HEADER_BYTES, frames.pageBytes);
+    }
+    database->resize(std::size_t(frames.pagesAtCommit) * frames.pageBytes);
+    if (auto written = writeFile(databasePath, *database, Durability::DISPOSABLE); !written)
+        return written.failure();
+    return frames.commits;
+}
+
+std::string SqlConnection::journalGenerationOf(const std::string& journalPath) {
+    const auto journal = readFile(journalPath);
+    return journal ? soundFrames(*journal).generation : "";
+}
+
 SqlConnection::~SqlConnection() {
     close();
 }
@@ -208,9 +309,15 @@ Result<void> SqlConnection::removeDatabase(const std::string& path) {
 }
 
 Result<void> SqlConnection::open(const std::string& path, std::string_view key, Locking locking) {
+    return openSalted(path, key, locking, {});
+}
+
+Result<void> SqlConnection::openSalted(const std::string& path, std::string_view key, Locking locking,
+                                       std::string_view salt) {
     close();
     // The key is random already. Handing it over raw, at the cipher's width, spares 50 ms of stretching.
-    const auto unlock = key.empty() ? "" : fmt::format("PRAGMA key = \"x'{}'\";", toHex(sha256(key)));
+    const auto unlock =
+        key.empty() ? "" : fmt::format("PRAGMA key = \"x'{}{}'\";", toHex(sha256(key)), toHex(salt));
     const auto setUp = unlock + lockingSetUp(locking) +
                        "SELECT count(*) FROM sqlite_master;"
                        "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;";
@@ -278,9 +385,9 @@ Result<void> SqlConnection::openAndCheck(const std::string& path, std::string_vi
     const auto checked = execute("PRAGMA quick_check");
     const bool sound = checked && checked->size() == 1 && toJson(checked->front()).ends_with(":\"ok\"}");
     if (!sound) {
-        Failure failure{fmt::format("{} is damaged: {}", path,
-                                    checked ? checked->empty() ? "" : toJson(checked->front())
-                                            : checked.error())};
+        Failure failure{
+            fmt::format("{} is damaged: {}", path,
+                        checked ? checked->empty() ? "" : toJson(checked->front()) : checked.error())};
         close();
         return failure;
     }
@@ -293,8 +400,16 @@ Result<void> SqlConnection::backupTo(const std::string& path, std::string_view k
     const std::string draft = path + ".draft";
     (void)removeDatabase(draft);
 
+    // Under the salt that the database's file begins with, the pages of the copy and those of the database's
+    // journal are sealed alike, so that the journal can be laid on the copy.
+    std::string salt;
+    if (!key.empty()) {
+        salt = readFile(sqlite3_db_filename(_database, "main")).valueOr("").substr(0, SALT_BYTES);
+        if (salt.size() < SALT_BYTES)
+            salt.clear();
+    }
     SqlConnection copy;
-    if (const auto opened = copy.open(draft, key); !opened)
+    if (const auto opened = copy.openSalted(draft, key, Locking::SHARED, salt); !opened)
         return opened;
     sqlite3_backup* backup = sqlite3_backup_init(copy._database, "main", _database, "main");
     const int stepped = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
@@ -344,8 +459,7 @@ void SqlConnection::countCommittedFrames(int frames) {
         _journalGeneration = journal ? journal->generation : "";
     }
     _countedFrames = frames;
-    (void)writeFile(_ledgerPath, fmt::format("{} {}", _journalGeneration, frames),
-                    Durability::DISPOSABLE);
+    (void)writeFile(_ledgerPath, fmt::format("{} {}", _journalGeneration, frames), Durability::DISPOSABLE);
 }
 
 bool SqlConnection::inTransaction() const {

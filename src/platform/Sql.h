@@ -31,6 +31,15 @@ public:
     /// Deletes a closed database together with its journal.
     static Result<void> removeDatabase(const std::string& path);
 
+    /// Writes into the closed database at `databasePath` every page that the journal at `journalPath` holds
+    /// soundly, up to its last sound commit, as SQLite would carry them into the file; a journal header that
+    /// is damaged is read from its frames. Answers how many commits were written: none when there is no
+    /// journal or nothing sound in it.
+    static Result<int> replayJournal(const std::string& journalPath, const std::string& databasePath);
+    /// The salts of the journal's sound frames in hex, which change each time it starts over; empty when it
+    /// holds no sound frame.
+    static std::string journalGenerationOf(const std::string& journalPath);
+
     /// Whether other connections may use the database while this one is open.
     enum class Locking { SHARED, EXCLUSIVE };
 
@@ -54,6 +63,8 @@ public:
     void close();
 
     bool connected() const { return _database != nullptr; }
+    /// The generation of the journal as its last commit here found it; empty before the first.
+    const std::string& journalGeneration() const { return _journalGeneration; }
     bool inTransaction() const;
 
     Result<void> begin();
@@ -65,6 +76,9 @@ public:
     Result<SqlRows> execute(const std::string& sql, const Value& parameters = {});
 
 private:
+    /// `salt`, when given, is the one that a new encrypted file begins with, in place of a random one.
+    Result<void> openSalted(const std::string& path, std::string_view key, Locking locking,
+                            std::string_view salt);
     Result<void> openAndCheck(const std::string& path, std::string_view key, int flags, Locking locking);
     Result<sqlite3_stmt*> prepare(const std::string& sql);
     void forgetStatements();

@@ -1,5 +1,6 @@
 #include "shell/AuthenticationManager.h"
 
+#include "core/localserver/CommandQueue.h"
 #include "core/localserver/persistence/PersistenceManager.h"
 #include "core/localserver/persistence/Sqlite.h"
 #include "core/vexlin/ServerCommunicationManager.h"
@@ -31,6 +32,10 @@ constexpr const char* GENERATE_USER = "auth.preauth.generateUser";
 constexpr const char* GET_AUTH_TOKEN = "auth.getAuthToken";
 constexpr const char* CONNECTION_LOST = "CONNECTION_LOST";
 constexpr const char* SAVE_FILE = "mirel.db";
+/// Of the stored login: a save was begun for it.
+constexpr const char* HAS_SAVE = "worldwide";
+/// Of the stored login: the save begun for it has not had its first commit, so nothing was played in it.
+constexpr const char* SAVE_UNMADE = "saveUnmade";
 constexpr std::uint32_t BI_FLUSH_INTERVAL_MS = 30'000;
 
 Value storedLogin() {
@@ -158,9 +163,9 @@ void AuthenticationManager::onAuthToken(ICommandCall& call, const Reply& reply) 
         return openDataStore(*wipe, call, reply);
 
     // The start waits for the player: nothing is written to the save before they choose.
-    const bool beginAnew = !health.copyMadeAt && !platform::fileExists(localserver::Sqlite::copyPath()) &&
-                           platform::fileInfo(localserver::Sqlite::databasePath()).value_or(platform::FileInfo{})
-                                   .size == 0;
+    const bool beginAnew =
+        !health.copyMadeAt && !platform::fileExists(localserver::Sqlite::copyPath()) &&
+        platform::fileInfo(localserver::Sqlite::databasePath()).value_or(platform::FileInfo{}).size == 0;
     const auto playOn = [this, call = call.shared_from_this(), reply, beginAnew] {
         if (!beginAnew) {
             if (const auto restored = localserver::Sqlite::instance().restoreCopy(); !restored)
@@ -237,7 +242,7 @@ void AuthenticationManager::examineSaveAhead() {
         return;
     // A login that never had a save wipes it unchecked.
     const auto login = LocalStorage::read(STORAGE_KEY);
-    if (login && isWhole(*login) && (*login)["worldwide"].truthy())
+    if (login && isWhole(*login) && (*login)[HAS_SAVE].truthy() && !(*login)[SAVE_UNMADE].truthy())
         _examinedAhead = localserver::Sqlite::instance().examine();
 }
 
@@ -248,7 +253,10 @@ localserver::Sqlite::Health AuthenticationManager::examineSave() {
 }
 
 void AuthenticationManager::openDataStore(bool wipe, ICommandCall& call, const Reply& reply) {
-    localserver::PersistenceManager::instance().dataStore().createDataStore(wipe);
+    Callback<> onMade;
+    if (wipe)
+        onMade = {this, &AuthenticationManager::onSaveMade};
+    localserver::PersistenceManager::instance().dataStore().createDataStore(wipe, std::move(onMade));
     _inProgress = false;
     _userLoggedIn = true;
     for (const auto& callback : std::exchange(_callbacks, {}))
@@ -306,13 +314,31 @@ Result<bool> AuthenticationManager::markLoginWithSave() {
         return Failure{"the stored login can no longer be read"};
 
     // A login without the mark has never had a save, so whatever file is there is another user's. The mark is
-    // written first: were it lost, the next start would wipe this user's own.
-    const bool wipe = !(*login)["worldwide"].truthy();
-    if (wipe) {
-        if (const auto marked = LocalStorage::write(STORAGE_KEY, login->set("worldwide", true)); !marked)
+    // written first: were it lost, the next start would wipe this user's own. Until the new save's first
+    // commit the login also says that it is unmade, so that a start cut off before then begins anew as well,
+    // rather than finding the save of a played game missing or empty.
+    const bool unmade = (*login)[SAVE_UNMADE].truthy();
+    const bool wipe = !(*login)[HAS_SAVE].truthy() || unmade;
+    if (wipe && !unmade) {
+        login->set(HAS_SAVE, true);
+        if (const auto marked = LocalStorage::write(STORAGE_KEY, login->set(SAVE_UNMADE, true)); !marked)
             return marked.failure();
     }
     return wipe;
+}
+
+void AuthenticationManager::onSaveMade() {
+    auto login = LocalStorage::read(STORAGE_KEY);
+    Result<void> kept = login ? Result<void>() : Result<void>(login.failure());
+    if (login && login->erase(SAVE_UNMADE))
+        kept = LocalStorage::write(STORAGE_KEY, *login);
+    if (kept)
+        return;
+    // Still marked unmade, the save would be made anew at the next start: nothing may be played in it.
+    Log::warn("The login cannot be marked as having a save: " + kept.error());
+    localserver::CommandQueue::instance().stop();
+    const std::string unwritable = localserver::Sqlite::unwritableReason();
+    create<ui::UnsavedProgressPopup>(unwritable.empty() ? kept.error() : unwritable, true);
 }
 
 } // namespace mirel::shell

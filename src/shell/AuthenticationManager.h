@@ -10,7 +10,8 @@ namespace mirel::shell {
 /// save.
 class AuthenticationManager : public Tracked, public Singleton<AuthenticationManager> {
 public:
-    /// The entry of local storage that holds `id`, `secret` and `worldwide`.
+    /// The entry of local storage that holds `id`, `secret`, `worldwide` (a save was begun for the login)
+    /// and, until that save's first commit, `saveUnmade`.
     static constexpr const char* STORAGE_KEY = "mirel.userIdSecretPair";
 
     /// Fails, in words for the player, when a start would cost the save: the stored login is damaged, or is
@@ -59,6 +60,8 @@ private:
     /// Whether the save is to be made anew: true when this login never had one.
     Result<bool> markLoginWithSave();
     void openDataStore(bool wipe, ICommandCall& call, const Reply& reply);
+    /// The new save has its tables: the login loses its mark of an unmade save.
+    void onSaveMade();
     /// The request of `GENERATE_USER` or `GET_AUTH_TOKEN`, signed for the stored user.
     std::shared_ptr<ICommandCall> loginCall(std::string_view action);
     /// `GENERATE_USER` or `GET_AUTH_TOKEN`.

@@ -27,10 +27,17 @@ struct SaveTest : LocalServerTest {
 
     Reply buyApple() { return send("player.purchase", R"({"scalar": "APPLE"})"); }
     std::string savePath() { return tempDir() + "/data/mirel.db"; }
+    /// The last good copy and its note, whose paths hold when the game is not running too.
+    std::string copyPath() { return tempDir() + "/data/mirel-last-good.db"; }
+    std::string notePath() { return copyPath() + "-journal-of"; }
+    void removeCopy() {
+        ASSERT_TRUE(platform::removePath(copyPath()));
+        ASSERT_TRUE(platform::removePath(notePath()));
+    }
     std::string saveBytes() { return *platform::readFile(savePath()); }
 
-    /// The files of the save as a kill would leave them: the database, its journal and the count of its commits.
-    /// A file that is not there is empty.
+    /// The files of the save as a kill would leave them: the database, its journal and the count of its
+    /// commits. A file that is not there is empty.
     using Image = std::map<std::string, std::string>;
     Image saveImage() {
         Image image;
@@ -141,7 +148,7 @@ TEST_F(SaveTest, AKillAtAnyMomentLosesNoAnsweredCommandAndKeepsNoHalfOfOne) {
         if (round < 4) {
             shutDown();
             ASSERT_TRUE(platform::SqlConnection::removeDatabase(savePath()));
-            ASSERT_TRUE(platform::removePath(Sqlite::copyPath()));
+            removeCopy();
             apples = 0;
         }
     }
@@ -313,41 +320,57 @@ TEST_F(SaveTest, AFailedStartLeavesTheJournalBesideTheSave) {
     EXPECT_EQ(scalar("APPLE"), 1);
 }
 
-TEST_F(SaveTest, ADamagedOrEmptiedSaveIsNoticedAndItsLastGoodCopyGivenBack) {
-    const auto cut = [](Image& image) { image["-wal"].resize(image["-wal"].size() / 2); };
+TEST_F(SaveTest, ADamagedOrEmptiedSaveIsGivenBackWithEveryAnsweredCommandThatCanStillBeRead) {
+    // Each purchase after the start is one commit of the journal, of one or more pages.
+    const auto cut = [](Image& image) { image["-wal"].resize(image["-wal"].size() - 2000); };
     const auto flip = [](Image& image) { image["-wal"][image["-wal"].size() - 100] ^= 4; };
     const auto flipHeader = [](Image& image) { image["-wal"][17] ^= 1; };
     const auto lose = [](Image& image) { image["-wal"].clear(); };
     const auto empty = [](Image& image) { image[""].clear(); };
     const auto spoil = [](Image& image) { image[""].replace(2000, 100, std::string(100, 'x')); };
+    const auto spoilBoth = [&](Image& image) {
+        spoil(image);
+        flip(image);
+    };
     const struct {
         const char* damage;
         std::function<void(Image&)> spoil;
         const char* named;
+        double apples;
     } cases[] = {
-        {"journal cut short", cut, "mirel.db-wal is damaged: "},
-        {"bit flipped in the journal", flip, "mirel.db-wal is damaged: "},
-        {"journal's header damaged", flipHeader, "mirel.db-wal is damaged"},
-        {"journal lost", lose, "mirel.db-wal is missing"},
-        {"save emptied", empty, "mirel.db is empty"},
-        {"page of the save damaged", spoil, "mirel.db"},
+        {"journal cut short", cut, "mirel.db-wal is damaged: ", 2},
+        {"bit flipped in the journal", flip, "mirel.db-wal is damaged: ", 3},
+        {"journal's header damaged", flipHeader, "mirel.db-wal is damaged", 4},
+        {"journal lost", lose, "mirel.db-wal is missing", 1},
+        {"save emptied", empty, "mirel.db is empty", 4},
+        {"page of the save damaged", spoil, "mirel.db", 4},
+        {"page of the save and of the journal damaged", spoilBoth, "mirel.db", 3},
+        {"index of the journal cannot be opened", [](Image&) {}, "mirel.db", 4},
     };
-    for (const auto& [damage, spoilIt, named] : cases) {
+    for (const auto& [damage, spoilIt, named, apples] : cases) {
         SCOPED_TRACE(damage);
         shutDown();
         ASSERT_TRUE(platform::SqlConnection::removeDatabase(savePath()));
-        ASSERT_TRUE(platform::removePath(Sqlite::copyPath()));
+        removeCopy();
         play();
         buyApple();
         shutDown();
         ASSERT_EQ(startExamined().damage, "");
         for (int more = 0; more < 3; ++more)
             buyApple();
+        // A kill leaves the files so, and the copy with its note as the start made them.
         Image image = saveImage();
+        const std::string copy = *platform::readFile(copyPath());
+        const std::string note = *platform::readFile(notePath());
         shutDown();
+        ASSERT_TRUE(platform::writeFile(copyPath(), copy));
+        ASSERT_TRUE(platform::writeFile(notePath(), note));
 
         spoilIt(image);
         putBack(image);
+        if (std::string_view(damage).starts_with("index")) {
+            ASSERT_TRUE(platform::makeFolder(savePath() + "-shm"));
+        }
         const Sqlite::Health health = startExamined();
         EXPECT_THAT(health.damage, testing::HasSubstr(named));
         ASSERT_TRUE(health.copyMadeAt);
@@ -356,10 +379,28 @@ TEST_F(SaveTest, ADamagedOrEmptiedSaveIsNoticedAndItsLastGoodCopyGivenBack) {
         ASSERT_TRUE(Sqlite::instance().restoreCopy());
         shutDown();
         ASSERT_EQ(startExamined().damage, "");
-        EXPECT_EQ(scalar("APPLE"), 1) << "as the copy holds it";
+        EXPECT_EQ(scalar("APPLE"), apples);
+        EXPECT_EQ(scalar("GOLD") + scalar("APPLE"), START_GOLD);
         EXPECT_TRUE(platform::fileExists(savePath() + ".damaged"));
     }
-    EXPECT_FALSE(contains(*platform::readFile(Sqlite::copyPath()), "SQLite")) << "the copy is encrypted too";
+    EXPECT_FALSE(contains(*platform::readFile(copyPath()), "SQLite")) << "the copy is encrypted too";
+}
+
+TEST_F(SaveTest, TheCopyIsKeptFreshAsTheSaveCloses) {
+    play();
+    shutDown();
+    ASSERT_EQ(startExamined().damage, "");
+    buyApple();
+    buyApple();
+    // Closed, the save has taken in its journal: nothing but the copy could give back these purchases.
+    shutDown();
+    ASSERT_FALSE(platform::fileExists(savePath() + "-wal"));
+    ASSERT_TRUE(platform::writeFile(savePath(), std::string(saveBytes().size(), 'x')));
+    ASSERT_NE(startExamined().damage, "");
+    ASSERT_TRUE(Sqlite::instance().restoreCopy());
+    shutDown();
+    ASSERT_EQ(startExamined().damage, "");
+    EXPECT_EQ(scalar("APPLE"), 2);
 }
 
 TEST_F(SaveTest, ASaveThatIsWholeAfterAKillIsNotTakenForDamaged) {

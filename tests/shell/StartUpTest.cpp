@@ -12,7 +12,12 @@
 #include "support/FullDisk.h"
 #include "support/GameTest.h"
 
+#include <fmt/format.h>
+
+#include <csignal>
 #include <iostream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace mirel::shell {
 namespace {
@@ -217,7 +222,9 @@ TEST_F(StartUpTest, ADamagedSaveIsToldAndTheLastGoodCopyPlaysOn) {
     EXPECT_FALSE(login().userLoggedIn()) << "nothing opens the save before the player chooses";
     play("tap ok_btn");
     game.start(Milestone::PLAYER);
-    EXPECT_EQ(game.call("player.client.get.string", json(R"({"contentKey": "FAVOURITE"})")).result, Value("plums"));
+    // The quit that ended the last play kept the copy fresh.
+    EXPECT_EQ(game.call("player.client.get.string", json(R"({"contentKey": "FAVOURITE"})")).result,
+              Value("pears"));
     EXPECT_TRUE(platform::fileExists(path + ".damaged"));
     game.quit();
 
@@ -232,6 +239,42 @@ TEST_F(StartUpTest, ADamagedSaveIsToldAndTheLastGoodCopyPlaysOn) {
     play("expect text ok_btn.STRING_btn_okay Quit \n tap ok_btn");
     EXPECT_TRUE(platform::Application::instance().exitRequested());
     EXPECT_EQ(save(), std::string(save().size(), 'x'));
+}
+
+TEST_F(StartUpTest, AKillDuringTheFirstStartIsFollowedByANewGameEveryTime) {
+    // Every 50 ms of the first second of a new game, and the moment between the login kept with its mark of a
+    // save and the save's first commit, which no frame separates.
+    std::vector<int> moments{0};
+    for (int killedAt = 50; killedAt <= 1000; killedAt += 50)
+        moments.push_back(killedAt);
+    for (const int killedAt : moments) {
+        SCOPED_TRACE(killedAt);
+        const std::string folder = fmt::format("{}/killed-at-{}", tempDir(), killedAt);
+        // The game and its stand-in are killed together, as the game that runs its own stand-in is.
+        const pid_t killed = fork();
+        ASSERT_GE(killed, 0);
+        if (killed == 0) {
+            drive::Session doomed(drive::Options{.dataDir = folder});
+            if (killedAt == 0) {
+                doomed.launch();
+                login().addGetAuthTokenFinishCallback({this, [] { raise(SIGKILL); }});
+            }
+            doomed.runFor(killedAt == 0 ? 60s : killedAt * 1ms);
+            if (killedAt > 0)
+                raise(SIGKILL);
+            _exit(1);
+        }
+        int status = 0;
+        waitpid(killed, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the first start was not killed";
+
+        drive::Session first(drive::Options{.dataDir = folder});
+        EXPECT_NO_THROW(first.start(Milestone::PLAYER));
+        EXPECT_TRUE(login().userLoggedIn());
+        EXPECT_FALSE(platform::fileExists(folder + "/mirel.db.damaged"));
+        EXPECT_THAT(first.errors(), IsEmpty());
+        first.quit();
+    }
 }
 
 TEST_F(StartUpTest, ASaveThatCannotBeWrittenIsToldOnceInPlayAndAtTheStart) {
@@ -258,8 +301,8 @@ TEST_F(StartUpTest, ASaveThatCannotBeWrittenIsToldOnceInPlayAndAtTheStart) {
               Value("figs"));
     game.quit();
 
-    // At the start the save cannot even be checked: the player is told so, and the game ends, leaving it as it
-    // was.
+    // At the start the save cannot even be checked: the player is told so, and the game ends, leaving it as
+    // it was.
     const std::string before = save();
     {
         const FullDisk full;
@@ -275,10 +318,11 @@ TEST_F(StartUpTest, ADiskThatFillsBeforeThePlayerIsLoadedKeepsTheStartsChangesUn
     const auto favourite = [&] {
         return game.call("player.client.get.string", json(R"({"contentKey": "FAVOURITE"})")).result;
     };
-    // A new village, whose disk fills once the save has its tables, and then a returning one, whose disk fills
-    // at the login.
+    // A new village, whose disk fills once the save has its tables, and then a returning one, whose disk
+    // fills at the login.
     std::string id;
-    for (const auto& [value, milestone] : {std::pair{"plums", Milestone::CONTENT}, {"pears", Milestone::LOGIN}}) {
+    for (const auto& [value, milestone] :
+         {std::pair{"plums", Milestone::CONTENT}, {"pears", Milestone::LOGIN}}) {
         SCOPED_TRACE(value);
         game.start(milestone);
         {

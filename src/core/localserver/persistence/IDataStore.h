@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Callback.h"
 #include "core/localserver/ServiceResult.h"
 
 namespace mirel::localserver {
@@ -17,8 +18,9 @@ class IDataStore {
 public:
     virtual ~IDataStore() = default;
 
-    /// Sends "sql.createSchema", after deleting the save when `wipeData` is set.
-    virtual void createDataStore(bool wipeData = false) = 0;
+    /// Sends "sql.createSchema", after deleting the save when `wipeData` is set. `onMade` is called once the
+    /// tables are committed, before any command after them runs.
+    virtual void createDataStore(bool wipeData = false, Callback<> onMade = {}) = 0;
 
     /// Runs a statement with named parameters and answers its rows. Throws `DatabaseError`.
     virtual Value::List query(const std::string& sql, const Value& params = {}) = 0;

@@ -10,7 +10,10 @@ namespace {
 /// Accepts every statement, keeps nothing and finds no rows, so each start is that of a new player.
 class Mock final : public IDataStore, public Singleton<Mock> {
 public:
-    void createDataStore(bool) override {}
+    void createDataStore(bool, Callback<> onMade) override {
+        if (onMade)
+            onMade();
+    }
     Value::List query(const std::string&, const Value&) override { return {}; }
     void begin() override {}
     void commit() override {}

@@ -65,10 +65,14 @@ Result<std::string> databaseKey() {
     return platform::SqlConnection::generateKey(*password, secret);
 }
 
+/// Beside the copy: the generation of the journal whose pages go on from it.
+constexpr const char* NOTE_SUFFIX = "-journal-of";
+
 /// Room for what a check of the save writes beside it: the index of its journal.
 constexpr std::size_t PROBE_BYTES = 64 * 1024;
 
-/// Whether a write failed for want of room on the disk, which leaves the file as it was and the connection usable.
+/// Whether a write failed for want of room on the disk, which leaves the file as it was and the connection
+/// usable.
 bool foundNoRoom(const std::string& reason) {
     return contains(reason, "database or disk is full") || contains(reason, "disk I/O error");
 }
@@ -76,8 +80,8 @@ bool foundNoRoom(const std::string& reason) {
 bool reportSchemaFailure(const shell::Reply& reply) {
     const std::string reason = reply.messages.toText();
     // The disk filled after the save was checked: as when the check itself cannot write, the player is told
-    // that the save cannot be opened, and the game ends with the save as it was. Without its tables no command
-    // that follows could read or write the save, so none runs.
+    // that the save cannot be opened, and the game ends with the save as it was. Without its tables no
+    // command that follows could read or write the save, so none runs.
     if (const std::string unwritable = Sqlite::unwritableReason(); !unwritable.empty()) {
         Log::warn("The save cannot be opened: " + unwritable);
         CommandQueue::instance().stop();
@@ -112,6 +116,10 @@ std::string Sqlite::copyPath() {
     return platform::DataFolder::instance().path("mirel-last-good.db");
 }
 
+std::string Sqlite::copyNotePath() {
+    return copyPath() + NOTE_SUFFIX;
+}
+
 Sqlite::Health Sqlite::examine() {
     close();
     const auto key = databaseKey();
@@ -125,8 +133,12 @@ Sqlite::Health Sqlite::examine() {
     const bool empty = !info || info->size == 0;
     const auto found = empty ? Result<void>(Failure{"empty"}) : probe.openToCheck(path, *key);
     if (found) {
+        // The journal that the game goes on writing began on the save as it was before the copy, or begins
+        // on the copy: either way its pages go on from the copy.
         if (const auto copied = probe.backupTo(copyPath(), *key); !copied)
             Log::warn(fmt::format("No copy of the save was made: {}", copied.error()));
+        else
+            _copyCurrent = true;
         return {};
     }
 
@@ -151,12 +163,50 @@ Sqlite::Health Sqlite::examine() {
     return health;
 }
 
+namespace {
+
+/// The game that `base` with the journal's sound commits makes, when it is whole and holds tables.
+std::optional<std::string> replayedOnto(const std::string& base, const std::string& journal,
+                                        const std::string& key) {
+    const std::string scratch = Sqlite::databasePath() + ".restoring";
+    (void)platform::SqlConnection::removeDatabase(scratch);
+    std::optional<std::string> game;
+    if (platform::writeFile(scratch, platform::readFile(base).valueOr(""),
+                            platform::Durability::DISPOSABLE)) {
+        const auto commits = platform::SqlConnection::replayJournal(journal, scratch);
+        platform::SqlConnection check;
+        if (commits && check.openToCheck(scratch, key)) {
+            const auto tables = check.execute("SELECT count(*) AS tables FROM sqlite_master");
+            if (tables && !tables->empty() && tables->front()["tables"].toNumber() > 0) {
+                Log::info(fmt::format("{} with {} commits of its journal is whole", base, *commits));
+                game = platform::readFile(scratch).valueOr("");
+            }
+        }
+    }
+    (void)platform::SqlConnection::removeDatabase(scratch);
+    return game;
+}
+
+} // namespace
+
 Result<void> Sqlite::restoreCopy() {
     close();
     const std::string path = databasePath();
-    const auto copy = platform::readFile(copyPath());
-    if (!copy)
-        return copy.failure();
+    const std::string journal = path + "-wal";
+    std::optional<std::string> game;
+    if (const auto key = databaseKey()) {
+        game = replayedOnto(path, journal, *key);
+        const std::string journalOfCopy = platform::readFile(copyNotePath()).valueOr("");
+        if (!game && !journalOfCopy.empty() &&
+            journalOfCopy == platform::SqlConnection::journalGenerationOf(journal))
+            game = replayedOnto(copyPath(), journal, *key);
+    }
+    if (!game) {
+        auto copy = platform::readFile(copyPath());
+        if (!copy)
+            return copy.failure();
+        game = *std::move(copy);
+    }
     for (const char* suffix : {"", "-wal"}) {
         if (platform::fileExists(path + suffix)) {
             if (auto kept = platform::movePath(path + suffix, path + ".damaged" + suffix); !kept)
@@ -165,10 +215,11 @@ Result<void> Sqlite::restoreCopy() {
     }
     if (auto cleared = platform::SqlConnection::removeDatabase(path); !cleared)
         return cleared;
-    return platform::writeFile(path, *copy);
+    _copyCurrent = false;
+    return platform::writeFile(path, *game);
 }
 
-void Sqlite::createDataStore(bool wipeData) {
+void Sqlite::createDataStore(bool wipeData, Callback<> onMade) {
     // A command that is waiting for the network has only read so far: its writes open the file again.
     close();
     if (wipeData) {
@@ -180,7 +231,13 @@ void Sqlite::createDataStore(bool wipeData) {
     if (!call)
         return;
     call->setIsHandleReward(false);
-    call->onFailure(this, [](const shell::Reply& reply) { return reportSchemaFailure(reply); }).call();
+    call->onSuccess(this,
+                    [onMade] {
+                        if (onMade)
+                            onMade();
+                    })
+        .onFailure(this, [](const shell::Reply& reply) { return reportSchemaFailure(reply); })
+        .call();
 }
 
 Value::List Sqlite::query(const std::string& sql, const Value& params) {
@@ -200,6 +257,44 @@ void Sqlite::commit() {
     trace(CONNECTION_MARKER, "DB Commiting");
     if (const auto committed = _connection.commit(); !committed)
         abandon(committed.error(), foundNoRoom(committed.error()));
+    keepCopyForJournal();
+}
+
+void Sqlite::keepCopyForJournal() {
+    const std::string& journal = _connection.journalGeneration();
+    const bool current = std::exchange(_copyCurrent, false);
+    if (journal.empty() || journal == _copyJournal)
+        return;
+    // A journal that began anew goes on from the save as it was just before: from the copy only when the
+    // copy was made then.
+    if (current) {
+        if (const auto noted = platform::writeFile(copyNotePath(), journal); !noted)
+            return Log::warn(fmt::format("The copy of the save could not be noted: {}", noted.error()));
+        _copyJournal = journal;
+        return;
+    }
+    makeCopy(journal);
+}
+
+void Sqlite::makeCopy(const std::string& journal) {
+    if (!_connection.connected() || _connection.inTransaction())
+        return;
+    // Were the note left behind, a restore would lay the old journal on a copy that it does not go on from.
+    const std::string note = _copyPath + NOTE_SUFFIX;
+    (void)platform::removePath(note);
+    if (const auto copied = _connection.backupTo(_copyPath, _key); !copied) {
+        if (!_copyJournal.empty())
+            (void)platform::writeFile(note, _copyJournal);
+        return Log::warn(fmt::format("No copy of the save was made: {}", copied.error()));
+    }
+    _copyCurrent = true;
+    _copyJournal = journal;
+    if (journal.empty())
+        return;
+    if (const auto noted = platform::writeFile(note, journal); !noted) {
+        _copyJournal.clear();
+        Log::warn(fmt::format("The copy of the save could not be noted: {}", noted.error()));
+    }
 }
 
 void Sqlite::rollback() {
@@ -207,9 +302,16 @@ void Sqlite::rollback() {
         close();
 }
 
+Sqlite::~Sqlite() {
+    close();
+}
+
 void Sqlite::close() {
     if (!_connection.connected())
         return;
+    // Closed, the save takes in its journal and the journal goes: the copy is made of it as it now stands.
+    if (!_copyCurrent && !_connection.journalGeneration().empty())
+        makeCopy("");
     _connection.close();
     trace(CONNECTION_MARKER, "DB closed");
 }
@@ -231,6 +333,8 @@ void Sqlite::beginIfNeeded() {
                 abandon(whole.error());
         }
         _foundWhole = true;
+        _key = *key;
+        _copyPath = copyPath();
         auto opened = _connection.open(databasePath(), *key);
         if (!opened && foundNoRoom(opened.error()))
             opened = _connection.open(databasePath(), *key, Locking::EXCLUSIVE);
@@ -245,7 +349,8 @@ void Sqlite::beginIfNeeded() {
 }
 
 void Sqlite::abandon(const std::string& reason, bool keepOpen) {
-    // Open, the connection goes on reading; reopened, it would need room to read the save through again first.
+    // Open, the connection goes on reading; reopened, it would need room to read the save through again
+    // first.
     if (!keepOpen || (_connection.inTransaction() && !_connection.rollback())) {
         close();
         _foundWhole = false;

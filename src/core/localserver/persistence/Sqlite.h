@@ -14,8 +14,9 @@ namespace mirel::localserver {
 ///
 /// A file that is damaged, or that the key does not open, fails every command and is never touched.
 ///
-/// Beside the save lies the last copy of it that a start found whole, so that a save that is damaged later,
-/// or emptied, can be given back as it was then.
+/// Beside the save lies the last copy of it found whole: made by each start, by the first commit of each new
+/// journal, and as the save closes. A note beside the copy names the journal whose pages go on from it, so
+/// that a save that is damaged later, or emptied, can be given back with every commit that is still readable.
 class Sqlite final : public IDataStore, public Tracked, public Singleton<Sqlite> {
 public:
     /// What a start finds of the save before it plays on it.
@@ -34,13 +35,18 @@ public:
     static std::string unwritableReason();
     static std::string copyPath();
 
-    /// Reads the save through without changing it. A whole save, if it holds a game, becomes the last good copy.
+    /// Reads the save through without changing it. A whole save, if it holds a game, becomes the last good
+    /// copy.
     Health examine();
 
-    /// Puts the last good copy in place of the save. The damaged files are kept beside it, renamed.
+    /// Puts in place of the save the newest whole game that can be read from the disk: the save's own file
+    /// with what its journal still holds, else the last good copy with it, when the journal goes on from
+    /// that copy, else the copy alone. The damaged files are kept beside it, renamed.
     Result<void> restoreCopy();
+    /// The note of the journal that goes on from the copy.
+    static std::string copyNotePath();
 
-    void createDataStore(bool wipeData = false) override;
+    void createDataStore(bool wipeData = false, Callback<> onMade = {}) override;
     Value::List query(const std::string& sql, const Value& params = {}) override;
     void begin() override { beginIfNeeded(); }
     void commit() override;
@@ -48,14 +54,28 @@ public:
 
     void close();
 
+    ~Sqlite() override;
+
 private:
+    /// After a commit: a journal that began anew, on other than the copy, gets a copy to go on from.
+    void keepCopyForJournal();
+    /// Copies the open save, between transactions, and notes the journal that goes on from the copy.
+    void makeCopy(const std::string& journal);
+
     void beginIfNeeded();
-    /// Rolls back and throws. The connection is closed, unless `keepOpen` asks to keep it and it can roll back.
+    /// Rolls back and throws. The connection is closed, unless `keepOpen` asks to keep it and it can roll
+    /// back.
     [[noreturn]] void abandon(const std::string& reason, bool keepOpen = false);
 
     platform::SqlConnection _connection;
     /// Whether the file was read through since the last failure, before it is opened to be written.
     bool _foundWhole = false;
+    /// The key that the connection was opened with, and where its copy goes.
+    std::string _key;
+    std::string _copyPath;
+    /// Whether the copy holds the save as it stands, and the journal that goes on from the copy.
+    bool _copyCurrent = false;
+    std::string _copyJournal;
 };
 
 } // namespace mirel::localserver
