@@ -10,7 +10,7 @@ namespace {
 struct PurchaseTest : LocalServerTest {
     void SetUp() override {
         content = R"({
-            "PlayerScalar": [{"uid": "GOLD", "bag": "scalars", "defaultAmount": 7}],
+            "PlayerScalar": [{"uid": "GOLD", "bag": "scalars", "defaultAmount": 7}, {"uid": "IAP_PURCHASES"}],
             "Consumable": [
                 {"uid": "NAIL", "[cost]": "2*GOLD", "amount": 5, "invMax": 10, "[invMaxModifiers]": "SHED"},
                 {"uid": "PURSE", "[cost]": "1*GOLD", "[tags]": "@USE_SELF", "[reward]": "3*XP"},
@@ -77,20 +77,24 @@ TEST_F(PurchaseTest, ACollectionIsCompletedForOnePriceInTheFirstCurrency) {
     EXPECT_EQ(buyAll("SET").messages, Value::map());
 }
 
-TEST_F(PurchaseTest, AStoreTransactionPaysExactlyOnce) {
+TEST_F(PurchaseTest, AStoreTransactionPaysAndCountsExactlyOnceInOneAnswer) {
     EXPECT_EQ(gemsPaidFor("GPA.1.2", false), 0);
     EXPECT_EQ(gemsPaidFor("GPA.1.2", true, "com.unknown"), 0);
-    EXPECT_EQ(gemsPaidFor("GPA.1.2", true), 10);
+    EXPECT_EQ(scalar("IAP_PURCHASES"), 0);
+    const Value args = json(R"({"transactionId": "GPA.1.2", "finished": true, "productId": "com.gems"})");
+    EXPECT_EQ(delta(succeed("player.moneyReceipt.store", args)), json(R"({"GEMSTONE": 10, "IAP_PURCHASES": 1})"));
     EXPECT_EQ(gemsPaidFor("GPA.1.2", false), 0);
 
     shutDown();
     boot();
-    EXPECT_EQ(gemsPaidFor("GPA.1.2", true), 0);
+    // The store reports it again, and it is verified again: nothing more is paid or counted.
+    EXPECT_EQ(delta(succeed("player.moneyReceipt.store", args)), Value::map());
     EXPECT_EQ(gemsPaidFor("GPA.1.3", true), 10);
     succeed("player.moneyReceipt.remove", R"({"transactionId": "GPA.1.3"})");
     restart();
     EXPECT_FALSE(InAppPurchaseService::instance().doesTransactionExist("GPA.1.3"));
     EXPECT_EQ(scalar("GEMSTONE"), 20);
+    EXPECT_EQ(scalar("IAP_PURCHASES"), 2);
 }
 
 TEST_F(PurchaseTest, ARestorePaysWhatIsUnpaidAndRecordsItAtOnce) {
@@ -103,6 +107,8 @@ TEST_F(PurchaseTest, ARestorePaysWhatIsUnpaidAndRecordsItAtOnce) {
     restart();
     EXPECT_EQ(succeed("player.iap.restore", history).result, Value::list());
     EXPECT_EQ(scalar("XP"), 6);
+    // What a restore pays is a purchase like any other, and is counted once with its payment.
+    EXPECT_EQ(scalar("IAP_PURCHASES"), 3);
 }
 
 TEST_F(PurchaseTest, GrantsAndTokensAreCreditedByTheirDifference) {

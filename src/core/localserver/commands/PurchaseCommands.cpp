@@ -17,6 +17,8 @@ namespace {
 
 using model::Model;
 
+constexpr const char* IAP_PURCHASES = "IAP_PURCHASES";
+
 const game::MarketItemType* findMarketItem(const std::string& uid) {
     const auto* codec = Model::instance().getItemCodec(uid);
     return codec ? dynamic_cast<const game::MarketItemType*>(codec->findItem(uid)) : nullptr;
@@ -26,6 +28,12 @@ void deliver(const std::string& uid, const game::MarketItemType& item, double qu
     AbstractService::scalars().addScalar(uid, quantity);
     if (item.hasTag("@USE_SELF"))
         AbstractService::inventory().useInventoryItem(uid);
+}
+
+/// Counts a store purchase that was just paid, in the same command as its payment, so that a kill leaves
+/// both or neither, and a transaction that is reported again counts no more than it pays.
+void countStorePurchase() {
+    AbstractService::scalars().addScalar(IAP_PURCHASES, 1);
 }
 
 /// The remote server's history prefixes an id with its store; the device records the store's own id.
@@ -100,6 +108,8 @@ void StoreInAppPurchaseSQLRecordCommand::run() {
         Log::info("StorePendingInAppPurchaseCommand::rewardProductId: " + productId);
         // What could not be paid stays pending, so that a restore pays it.
         finished = purchases.rewardProductId(productId);
+        if (finished)
+            countStorePurchase();
     }
     purchases.setPendingTransaction(transactionId, finished);
 }
@@ -123,6 +133,7 @@ void RestoreInAppPurchases::run() {
         Log::info("Attempting sync IAP: " + id);
         const Value& reward = entry["reward"];
         RewardService::instance().reward(reward.isText() ? Strings{reward.text()} : reward.toStrings());
+        countStorePurchase();
         purchases.setPendingTransaction(id, true);
         paid.push_back(id);
     }
@@ -134,7 +145,7 @@ void SyncInAppPurchaseSQLRecordCommand::run() {
 }
 
 void RecordIAPCommand::run() {
-    scalars().addScalar("IAP_PURCHASES", 1);
+    scalars().addScalar(IAP_PURCHASES, 1);
 }
 
 } // namespace mirel::localserver

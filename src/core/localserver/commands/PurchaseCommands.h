@@ -15,7 +15,8 @@ class PurchaseCollectionCommand final : public AbstractCommand {
     void run() override;
 };
 
-/// Records a store transaction, and pays its product the first time that it is reported finished.
+/// Records a store transaction, and pays its product the first time that it is reported finished, counting
+/// it in "IAP_PURCHASES" in the same step.
 class StoreInAppPurchaseSQLRecordCommand final : public AbstractCommand {
     void run() override;
 };
@@ -25,7 +26,8 @@ class RemoveInAppPurchaseSQLRecordCommand final : public AbstractCommand {
     void run() override;
 };
 
-/// Pays the purchases of the remote server's history that this device has not paid, and answers their ids.
+/// Pays, and counts, the purchases of the remote server's history that this device has not paid, and answers
+/// their ids.
 class RestoreInAppPurchases final : public AbstractCommand {
     void run() override;
 };
@@ -35,7 +37,8 @@ class SyncInAppPurchaseSQLRecordCommand final : public AbstractCommand {
     void run() override;
 };
 
-/// Counts a store purchase.
+/// Counts a store purchase by hand, for the developer console: the store's own purchases are counted where
+/// they are paid.
 class RecordIAPCommand final : public AbstractCommand {
     void run() override;
 };

@@ -122,7 +122,6 @@ void MonetizationManagerAndroid::productReceived(const std::string& identifier, 
     else
         Log::warn("MonetizationManagerAndroid.productReceived(): no purchase record to consume for " + identifier);
     StorePurchasing::trackPayment(purchase ? purchase->sku : productId);
-    StorePurchasing::recordPurchase();
 }
 
 void MonetizationManagerAndroid::productUnverified(const std::string& identifier, const Value&) {

@@ -4,7 +4,6 @@
 #include "loading/WebConnectionTester.h"
 #include "model/Model.h"
 #include "services/InGameBITracking.h"
-#include "shell/CommandCallManager.h"
 
 namespace mirel::nativebridge {
 
@@ -61,10 +60,6 @@ void StorePurchasing::trackPayment(const std::string& productId) {
     InGameBITracking::trackPayment(InGameBITracking::IN_APP_PURCHASE_RECEIVED, productId, row->getCurrencyUID(),
                                    row->currencyAmount, static_cast<std::int32_t>(player.level()),
                                    toInt(player.getScalar(row->getCurrencyUID()) + row->currencyAmount));
-}
-
-void StorePurchasing::recordPurchase() {
-    shell::playerCommand("player.iap.record")->addAuthKey().call();
 }
 
 } // namespace mirel::nativebridge

@@ -33,9 +33,6 @@ public:
     static void trackPurchase(const std::string& productId);
     static void trackPayment(const std::string& productId);
 
-    /// Counts the purchase in "IAP_PURCHASES", which turns advertising off.
-    static void recordPurchase();
-
 private:
     void onTested(bool connected, const Callback<void(const std::string&)>& start);
 

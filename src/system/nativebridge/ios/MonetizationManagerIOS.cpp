@@ -136,11 +136,12 @@ void MonetizationManagerIOS::productReceived(const std::string& identifier, cons
     game::StoreInAppPurchaseRecordCommand::execute(identifier, true, productId);
     StorePurchases::instance().finishTransaction(identifier);
     StorePurchasing::trackPayment(productId);
-    StorePurchasing::recordPurchase();
 }
 
 void MonetizationManagerIOS::productUnverified(const std::string& identifier, const Value&) {
-    StorePurchases::instance().finishTransaction(identifier);
+    // A payment that the server has not verified stays in the store, which reports it again at the next
+    // start, so that it is checked again rather than lost.
+    Log::warn("MonetizationManagerIOS.productUnverified(): " + identifier + " stays unfinished in the store");
 }
 
 void MonetizationManagerIOS::onRestoreComplete() {

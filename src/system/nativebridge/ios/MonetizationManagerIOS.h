@@ -5,8 +5,9 @@
 namespace mirel::nativebridge {
 
 /// Sells the store products of the iOS rows through the iOS store, and has the game server verify each
-/// purchase before the device records it as finished, which credits it. A purchase whose verification never
-/// reached the server stays unfinished in the store, which reports it again, in this run or the next.
+/// purchase before the device records it as finished, which credits and counts it. A purchase that was not
+/// verified, because the server refused it or never answered, stays unfinished in the store, which reports it
+/// again, in this run or the next.
 ///
 /// Made once the player has loaded; made earlier it stays inert.
 class MonetizationManagerIOS : public IMonetizationManager, public Tracked {
