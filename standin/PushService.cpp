@@ -11,6 +11,7 @@ namespace mirel::standin {
 namespace {
 
 constexpr const char* SETTINGS_FILE = "standin/installation.json";
+constexpr const char* GAMES_CONFIG_FILE = "config-games.json";
 constexpr const char* PUSH_BLOCKS[] = {"urbanAirship-ios", "urbanAirship-android"};
 
 std::string secret(std::size_t bytes) {
@@ -89,6 +90,41 @@ Value pushServiceAt(const std::string& host) {
     for (const char* block : PUSH_BLOCKS)
         blocks.set(block, Value::map({{"apiHost", host}}));
     return blocks;
+}
+
+void pointAt(Value& configs, const std::string& host) {
+    const std::string url = "http://" + host;
+    configs.set("serverUrl", url).set("cdn_root", host).set("hostPageUrl", url + "/page");
+    mergeSettings(configs, pushServiceAt(host));
+    configs.set("offerWallUrl", url + "/offers");
+    if (!configs["KPLXServerURL"].truthy())
+        configs.set("KPLXServerURL", url + "/social");
+}
+
+Result<SharedInstallation> SharedInstallation::open(const std::string& accountsFolder,
+                                                    const std::string& shippedConfig) {
+    SharedInstallation installation;
+    installation.folder = accountsFolder + "/installation";
+    installation.configFile = installation.folder + "/" + GAMES_CONFIG_FILE;
+    auto settings = installationSettings(installation.folder);
+    if (!settings)
+        return settings.failure();
+    const auto text = platform::readFile(shippedConfig);
+    const auto document = text ? parseJson(*text) : text.failure();
+    if (!document || !(*document)["configs"].isMap())
+        return Failure{fmt::format("the configuration {} cannot be used: {}", shippedConfig,
+                                   document ? "it has no \"configs\"" : document.error())};
+    installation.configs = (*document)["configs"];
+    mergeSettings(installation.configs, *settings);
+    installation.settings = std::move(*settings);
+    return installation;
+}
+
+Result<void> SharedInstallation::writeGamesConfiguration(const std::string& host) const {
+    Value games = configs;
+    pointAt(games, host);
+    games.set("storeKeyFile", platform::native::StandInStore::keyFile(folder));
+    return platform::writeFile(configFile, toJson(Value::map({{"configs", games}})));
 }
 
 std::map<std::string, std::string> pushApplications(const Value& configs) {

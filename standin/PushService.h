@@ -44,6 +44,28 @@ void mergeSettings(Value& configs, const Value& settings);
 /// The push blocks' "apiHost", for a stand-in at that host.
 Value pushServiceAt(const std::string& host);
 
+/// Points a configuration at a stand-in at that host ("127.0.0.1:PORT"): the game server, the content
+/// network, the host page, the offer wall and the push service; a social network that it names stays its own.
+void pointAt(Value& configs, const std::string& host);
+
+/// A stand-in that several games share is an installation of its own, in `<accounts>/installation`: it makes
+/// the keys there on its first start, and writes there, at each start, the configuration that its games play
+/// with (`configFile`): the shipped one, pointed at it, with its keys, and the file of the store's key
+/// ("storeKeyFile"), so that every game's store signs what this stand-in checks.
+struct SharedInstallation {
+    /// The keys, as `installationSettings` gives them.
+    Value settings;
+    /// The shipped configuration with the keys.
+    Value configs;
+    std::string configFile;
+
+    static Result<SharedInstallation> open(const std::string& accountsFolder, const std::string& shippedConfig);
+    /// Once the stand-in serves at that host.
+    Result<void> writeGamesConfiguration(const std::string& host) const;
+
+    std::string folder;
+};
+
 /// The application keys and secrets of the push blocks of a configuration.
 std::map<std::string, std::string> pushApplications(const Value& configs);
 

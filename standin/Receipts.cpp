@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace mirel::standin {
 namespace {
 
@@ -40,7 +42,34 @@ std::string historyFile(const std::string& folder, const std::string& userId) {
     return fmt::format("{}/purchases/{}.json", folder, percentEncode(userId));
 }
 
+std::string ownersFile(const std::string& folder) {
+    return folder + "/receipts/owners.json";
+}
+
+bool holds(const Value& history, const std::string& historyId) {
+    return std::ranges::any_of(history.items(),
+                               [&](const Value& entry) { return entry["transactionId"] == Value(historyId); });
+}
+
 } // namespace
+
+Value Receipts::owners() const {
+    if (const auto kept = _disk.read(ownersFile(_folder)))
+        return parseJson(*kept).valueOr(Value::map());
+    // A folder kept before receipts had owners: the players' histories say who used each one.
+    Value owners = Value::map();
+    for (const std::string& name : platform::listFiles(_folder + "/purchases")) {
+        if (contains(name, "/") || !name.ends_with(".json"))
+            continue;
+        const std::string userId = percentDecode(name.substr(0, name.size() - 5));
+        const Value history = parseJson(_disk.read(historyFile(_folder, userId)).value_or("[]")).valueOr(Value::list());
+        for (const Value& entry : history.items()) {
+            if (!owners.contains(entry["transactionId"].toText()))
+                owners.set(entry["transactionId"].toText(), userId);
+        }
+    }
+    return owners;
+}
 
 std::optional<std::string> Receipts::verify(const std::string& userId, const Value& args) {
     const auto claim = claimOf(args["vendorKey"].toText(), args["receipt"].toText());
@@ -55,13 +84,19 @@ std::optional<std::string> Receipts::verify(const std::string& userId, const Val
         (*data)[claim->productKey].toText() != productId)
         return "the receipt is for another purchase";
 
+    // A receipt is good for the player who first sent it, and for nobody else: the store took one payment.
+    const std::string historyId = claim->historyPrefix + transactionId;
+    Value owners = this->owners();
+    if (owners.contains(historyId) && owners[historyId].toText() != userId)
+        return "another player has used this receipt";
+    if (!owners.contains(historyId)) {
+        owners.set(historyId, userId);
+        _disk.write(ownersFile(_folder), toJson(owners));
+    }
+    // The same player's receipt again is answered as before and changes nothing.
     const std::string file = historyFile(_folder, userId);
     Value history = parseJson(_disk.read(file).value_or("[]")).valueOr(Value::list());
-    const std::string historyId = claim->historyPrefix + transactionId;
-    const bool known = std::ranges::any_of(history.items(), [&](const Value& entry) {
-        return entry["transactionId"] == Value(historyId);
-    });
-    if (!known) {
+    if (!holds(history, historyId)) {
         history.push(Value::map({{"transactionId", historyId}, {"productId", productId}}));
         _disk.write(file, toJson(history));
     }

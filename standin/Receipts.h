@@ -12,7 +12,9 @@ namespace mirel::standin {
 /// A receipt holds the store's signed data and its signature, which must check out under the store's public
 /// key and name the transaction and product that the request names. iOS sends
 /// base64({"signedData", "signature"}) with "transaction-id" and "product-id" in the data; Android sends
-/// {"signature", "signedData"} with "orderId" and "productId". Verifying a purchase again is no fault: the
+/// {"signature", "signedData"} with "orderId" and "productId". A receipt belongs to the player who first sent
+/// it (`receipts/owners.json`: history id → player id), and is refused from any other. The same player may
+/// send it again, as a device whose answer was lost does: it is answered as before and adds nothing, and the
 /// device's records keep it from being paid twice.
 class Receipts {
 public:
@@ -27,6 +29,8 @@ public:
     Value history(const std::string& userId) const;
 
 private:
+    /// History id → the player who used it.
+    Value owners() const;
     Value rewardOf(const std::string& productId) const;
 
     Disk& _disk;

@@ -1,4 +1,7 @@
+#include "OfferNetwork.h"
+#include "PushService.h"
 #include "StandIn.h"
+#include "platform/Application.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -21,12 +24,28 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    mirel::standin::StandIn standIn(options);
+    // Its games share its keys, which it makes once in its accounts folder.
+    namespace standin = mirel::standin;
+    const auto installation = standin::SharedInstallation::open(
+        options.accountsFolder, mirel::platform::Application::bakedFolder() + "/app/config-app.json");
+    if (!installation) {
+        fmt::print(stderr, "{}\n", installation.error());
+        return 1;
+    }
+    options.storePublicKey = installation->settings["googleLicenseKey"].toText();
+    options.pushApplications = standin::pushApplications(installation->configs);
+    options.offerWallApplications = standin::OfferNetwork::applicationsOf(installation->configs);
+
+    standin::StandIn standIn(options);
     if (const auto started = standIn.start(); !started) {
         fmt::print(stderr, "{}\n", started.error());
         return 1;
     }
-    fmt::print("Serving at {}\n", standIn.url());
+    if (const auto written = installation->writeGamesConfiguration(standIn.host()); !written) {
+        fmt::print(stderr, "{}\n", written.error());
+        return 1;
+    }
+    fmt::print("Serving at {}\nGames play with --config {}\n", standIn.url(), installation->configFile);
     std::fflush(stdout);
 
     int received = 0;

@@ -6,10 +6,12 @@
 #include "platform/Application.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
+#include "platform/Signing.h"
 #include "platform/Window.h"
 #include "platform/display/Stage.h"
 #include "platform/gpu/Renderer.h"
 #include "platform/movie/MovieLibrary.h"
+#include "platform/native/StandInStore.h"
 #include "shell/AuthenticationManager.h"
 #include "shell/NativeShell.h"
 #include "shell/PreloadText.h"
@@ -45,6 +47,20 @@ Result<void> loadBuiltInMovies(const std::string& folder) {
     return {};
 }
 
+/// A game attached to a stand-in that several games share pays in a store whose key is that stand-in's, which
+/// the configuration names; any other keeps the key of its own installation.
+Result<void> useSharedStoreKey(const Value& configs) {
+    const std::string file = configs["storeKeyFile"].toText();
+    if (file.empty())
+        return {};
+    const auto key = platform::readFile(file);
+    if (!key || !platform::publicKeyOf(*key))
+        return Failure{fmt::format("The store's key {} cannot be used: {}", file,
+                                   key ? "it is no private key" : key.error())};
+    platform::native::StandInStore::instance().useKey(*key);
+    return {};
+}
+
 } // namespace
 
 Result<void> Mirel_Mobile::launch(Value configs) {
@@ -56,6 +72,8 @@ Result<void> Mirel_Mobile::launch(Value configs) {
         return movies;
     if (auto login = AuthenticationManager::checkStoredLogin(); !login)
         return login;
+    if (auto storeKey = useSharedStoreKey(configs); !storeKey)
+        return storeKey;
 
     auto& properties = Properties::instance();
     properties.version = application.versionNumber;

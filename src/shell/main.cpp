@@ -114,13 +114,7 @@ Result<void> startStandIn(std::optional<standin::StandIn>& standIn, Value& confi
                                      .offerWallApplications = standin::OfferNetwork::applicationsOf(configs)});
     if (const auto started = standIn->start(); !started)
         return started.failure();
-    configs.set("serverUrl", standIn->url())
-        .set("cdn_root", standIn->host())
-        .set("hostPageUrl", standIn->url() + "/page");
-    standin::mergeSettings(configs, standin::pushServiceAt(standIn->host()));
-    configs.set("offerWallUrl", standIn->url() + "/offers");
-    if (!configs["KPLXServerURL"].truthy())
-        configs.set("KPLXServerURL", standIn->socialUrl());
+    standin::pointAt(configs, standIn->host());
     return {};
 }
 

@@ -76,8 +76,8 @@ Value AppStoreHalf::requestProducts(ExtensionContext& context, const NativeArgum
 
 Value AppStoreHalf::purchase(ExtensionContext& context, const NativeArguments& arguments) {
     const std::string productId = nativeValue(arguments, 0).toText();
-    const auto describe = [](StoreTransaction& transaction, int order) {
-        transaction.id = fmt::format("{}", 1'000'000'000LL + order);
+    const auto describe = [](StoreTransaction& transaction, std::uint32_t account, int order) {
+        transaction.id = fmt::format("{}{:06}", account, order);
         transaction.signedData = toJson(Value::map({{"transaction-id", transaction.id},
                                                     {"product-id", transaction.productId},
                                                     {"purchase-date-ms", transaction.time}}));

@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 #include "platform/Application.h"
+#include "platform/Codecs.h"
 #include "platform/CurrencyFormatter.h"
 #include "platform/DataFolder.h"
 #include "platform/Device.h"
@@ -23,6 +24,9 @@ constexpr const char* CATALOGUE_FILE = "store-catalogue.json";
 constexpr const char* TRANSACTIONS_FILE = "device/store-transactions.json";
 constexpr const char* KEY_FILE = "device/store-key.pem";
 
+constexpr std::uint32_t FIRST_ACCOUNT = 100'000'000;
+constexpr std::uint32_t LAST_ACCOUNT = 999'999'999;
+
 constexpr double SHEET_WIDTH = 560;
 constexpr double SHEET_HEIGHT = 250;
 
@@ -32,8 +36,12 @@ std::string dataPath(const std::string& dataFolder, const char* name) {
 
 } // namespace
 
+std::string StandInStore::keyFile(const std::string& dataFolder) {
+    return dataPath(dataFolder, KEY_FILE);
+}
+
 Result<std::string> StandInStore::privateKey(const std::string& dataFolder) {
-    const std::string path = dataPath(dataFolder, KEY_FILE);
+    const std::string path = keyFile(dataFolder);
     if (auto kept = readFile(path); kept && !kept->empty())
         return kept;
     auto made = makeSigningKey();
@@ -54,6 +62,10 @@ Result<void> StandInStore::provideKey(const std::string& dataFolder, std::string
 Result<std::string> StandInStore::publicKey(const std::string& dataFolder) {
     const auto key = privateKey(dataFolder);
     return key ? publicKeyOf(*key) : key.failure();
+}
+
+Result<std::string> StandInStore::signingKey() const {
+    return _key ? Result<std::string>(*_key) : privateKey(DataFolder::instance().path());
 }
 
 std::string StandInStore::locale() const {
@@ -97,6 +109,7 @@ void StandInStore::loadTransactions() {
     if (!kept)
         return;
     _orders = (*kept)["orders"].toInt();
+    _account = static_cast<std::uint32_t>((*kept)["account"].toNumber());
     for (const Value& entry : (*kept)["transactions"].items()) {
         _transactions->push_back({entry["id"].toText(), entry["productId"].toText(), entry["time"].toNumber(),
                                   entry["signedData"].toText(), entry["signature"].toText()});
@@ -114,7 +127,7 @@ void StandInStore::saveTransactions() {
     }
     // What the store took must not be lost with the process.
     (void)writeFile(DataFolder::instance().path(TRANSACTIONS_FILE),
-                    toJson(Value::map({{"orders", _orders}, {"transactions", entries}})));
+                    toJson(Value::map({{"orders", _orders}, {"account", _account}, {"transactions", entries}})));
 }
 
 const std::vector<StoreTransaction>& StandInStore::transactions() {
@@ -129,6 +142,18 @@ bool StandInStore::finish(const std::string& transactionId) {
         return false;
     saveTransactions();
     return true;
+}
+
+std::uint32_t StandInStore::account() {
+    transactions();
+    // A store kept before accounts were drawn, or a new one, draws its account now.
+    if (_account < FIRST_ACCOUNT || _account > LAST_ACCOUNT) {
+        std::uint32_t drawn = 0;
+        for (const unsigned char byte : secureRandomBytes(4))
+            drawn = drawn << 8 | byte;
+        _account = FIRST_ACCOUNT + drawn % (LAST_ACCOUNT - FIRST_ACCOUNT + 1);
+    }
+    return _account;
 }
 
 bool StandInStore::askToPay(const std::string& productId, Describe describe, Answered answered) {
@@ -155,8 +180,8 @@ bool StandInStore::answerSheet(SheetAnswer answer) {
 
     transactions();
     StoreTransaction transaction{.productId = payment.productId, .time = Time::epochMs()};
-    payment.describe(transaction, ++_orders);
-    const auto key = answer == SheetAnswer::COUNTERFEIT ? makeSigningKey() : privateKey(DataFolder::instance().path());
+    payment.describe(transaction, account(), ++_orders);
+    const auto key = answer == SheetAnswer::COUNTERFEIT ? makeSigningKey() : signingKey();
     const auto signature = key ? signData(*key, transaction.signedData) : key.failure();
     if (!signature) {
         showFailure();

@@ -51,11 +51,19 @@ public:
 
     /// The key of the installation in that data folder, made on first use.
     static Result<std::string> privateKey(const std::string& dataFolder);
+    /// Where that key is kept.
+    static std::string keyFile(const std::string& dataFolder);
     /// Its public half, for the configuration and the stand-in server.
     static Result<std::string> publicKey(const std::string& dataFolder);
     /// Gives a data folder that has no key yet this one, so that a program that plays many fresh games, as a
     /// test program does, need not make a key for each.
     static Result<void> provideKey(const std::string& dataFolder, std::string_view privateKeyPem);
+
+    /// For this run, signs with this key rather than the data folder's own: the key of a stand-in that
+    /// several games share, which its games are configured with ("storeKeyFile").
+    void useKey(std::string privateKeyPem) { _key = std::move(privateKeyPem); }
+    /// The key that payments are signed with.
+    Result<std::string> signingKey() const;
 
     /// "en_US" or "de_DE", by the device's language.
     std::string locale() const;
@@ -66,9 +74,11 @@ public:
     const StoreProduct* product(std::string_view id);
 
     /// Shows the sheet; `answered` runs once the player answers, with the new transaction when they paid.
-    /// `describe` gives the transaction its id and the data that the store signs, from the order's number.
+    /// `describe` gives the transaction its id and the data that the store signs, from the device's account at
+    /// the store and the order's number on this device: ids must differ between devices, since the game
+    /// server takes a receipt from one player only.
     /// Answers false, showing nothing, for a product that the store does not sell or while a sheet is open.
-    using Describe = std::function<void(StoreTransaction&, int orderNumber)>;
+    using Describe = std::function<void(StoreTransaction&, std::uint32_t account, int orderNumber)>;
     using Answered = std::function<void(SheetAnswer, const StoreTransaction*)>;
     bool askToPay(const std::string& productId, Describe describe, Answered answered);
     bool sheetIsOpen() const { return _sheet != nullptr; }
@@ -85,15 +95,19 @@ private:
 
     void loadCatalogue();
     void loadTransactions();
+    std::uint32_t account();
     void saveTransactions();
     void showSheet(const StoreProduct& product);
     void closeSheet();
     void showFailure();
     void closeAlert();
 
+    std::optional<std::string> _key;
     std::optional<std::vector<StoreProduct>> _catalogue;
     std::optional<std::vector<StoreTransaction>> _transactions;
     int _orders = 0;
+    /// Drawn at random once for each device, from 100000000 to 999999999.
+    std::uint32_t _account = 0;
     std::shared_ptr<display::Sprite> _sheet;
     std::shared_ptr<display::Sprite> _alert;
     struct Payment {

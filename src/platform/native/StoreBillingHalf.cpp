@@ -1,7 +1,7 @@
 #include "platform/native/StoreBillingHalf.h"
 
 #include "platform/Codecs.h"
-#include "platform/DataFolder.h"
+#include "platform/Signing.h"
 #include "platform/native/StandInStore.h"
 
 #include <fmt/format.h>
@@ -12,8 +12,8 @@ namespace {
 
 constexpr const char* PRODUCT_TYPE = "inapp";
 
-std::string orderIdOf(int order) {
-    return fmt::format("GPA.{:04}-{:04}-{:04}-{:05}", 3300 + order % 97, 1000 + order * 7 % 9000,
+std::string orderIdOf(std::uint32_t account, int order) {
+    return fmt::format("GPA.{:04}-{:04}-{:04}-{:05}", account / 100'000, account / 10 % 10'000,
                        2000 + order * 13 % 8000, order);
 }
 
@@ -38,7 +38,8 @@ NativeMethods StoreBillingHalf::methods() {
 }
 
 Value StoreBillingHalf::init(ExtensionContext&, const NativeArguments& arguments) {
-    const auto own = StandInStore::publicKey(DataFolder::instance().path());
+    const auto key = StandInStore::instance().signingKey();
+    const auto own = key ? publicKeyOf(*key) : key.failure();
     _keyMatches = own && nativeValue(arguments, 0).toText() == *own;
     return {};
 }
@@ -61,8 +62,8 @@ Value StoreBillingHalf::loadProducts(ExtensionContext& context, const NativeArgu
 }
 
 Value StoreBillingHalf::purchase(ExtensionContext& context, const NativeArguments& arguments) {
-    const auto describe = [](StoreTransaction& transaction, int order) {
-        transaction.id = orderIdOf(order);
+    const auto describe = [](StoreTransaction& transaction, std::uint32_t account, int order) {
+        transaction.id = orderIdOf(account, order);
         transaction.signedData = toJson(Value::map({{"orderId", transaction.id},
                                                     {"packageName", PACKAGE_NAME},
                                                     {"productId", transaction.productId},
