@@ -1,5 +1,6 @@
 #include "Session.h"
 
+#include "core/localserver/CommandFactory.h"
 #include "core/localserver/CommandQueue.h"
 #include "core/vexlin/ServerCommunicationManager.h"
 #include "engine/Command.h"
@@ -143,6 +144,10 @@ Value Session::configuration() const {
     return configs;
 }
 
+const char* Session::noStoryPatch() {
+    return MIREL_NO_STORY_PATCH;
+}
+
 void Session::servePatches() {
     if (std::exchange(_patched, true))
         return;
@@ -164,6 +169,8 @@ void Session::launch() {
     platform::Device::instance().language = _options.language;
     platform::Application::instance().setFolder(APPLICATION_FOLDER);
     openDataFolder(playerFolder());
+    // Every player's store signs what the one stand-in checks.
+    provideStoreKey(playerFolder());
 
     auto& window = platform::Window::instance();
     if (_options.window)
@@ -193,6 +200,44 @@ void Session::quit() {
     _options.epoch = Time::epochMs();
     _launched = _playing = false;
     Instances::clear();
+}
+
+namespace {
+
+/// The stand-in's accounts and the other players' games lie in the first player's folder, and are not this
+/// game's. The shared-memory index of the save's journal is made anew by the next opening.
+bool isGames(const std::string& name) {
+    return !name.starts_with("standin/") && !name.starts_with("players/");
+}
+
+} // namespace
+
+Session::DiskImage Session::diskImage() const {
+    const std::string folder = playerFolder();
+    DiskImage image;
+    for (const std::string& name : platform::listFiles(folder)) {
+        if (!isGames(name) || name.ends_with("-shm"))
+            continue;
+        if (auto bytes = platform::readFile(folder + "/" + name))
+            image.emplace(name, std::move(*bytes));
+    }
+    return image;
+}
+
+void Session::kill(const DiskImage& asOnDisk) {
+    if (!_launched)
+        return;
+    _options.epoch = Time::epochMs();
+    _launched = _playing = false;
+    Instances::clear();
+
+    const std::string folder = playerFolder();
+    for (const std::string& name : platform::listFiles(folder)) {
+        if (isGames(name) && !asOnDisk.contains(name))
+            orThrow(platform::removePath(folder + "/" + name));
+    }
+    for (const auto& [name, bytes] : asOnDisk)
+        orThrow(platform::writeFile(folder + "/" + name, bytes, platform::Durability::DISPOSABLE));
 }
 
 void Session::step(bool draw) {
@@ -264,7 +309,10 @@ shell::Reply Session::call(const std::string& action, const Value& args) {
         return true;
     };
 
-    const auto command = shell::playerCommand(action);
+    const bool onDevice = contains(localserver::CommandFactory::actions(), action);
+    const auto command =
+        shell::playerCommand(onDevice ? vexlin::ServerApiCall(action) : vexlin::ServerApiCall::remote(action));
+    command->addAuthKey();
     for (const auto& [name, value] : args.members())
         command->param(name, value);
     command->onSuccess(this, keep).onFailure(this, keep).call();

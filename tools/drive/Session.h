@@ -7,6 +7,7 @@
 #include "standin/StandIn.h"
 
 #include <functional>
+#include <map>
 
 namespace mirel::platform {
 class TemporaryFolder;
@@ -58,6 +59,10 @@ public:
     explicit Session(Options options = {});
     ~Session() override;
 
+    /// The content patch that takes the story out of a new game, which the session's own stand-in serves
+    /// unless the options ask for the story; a stand-in that a test starts itself may serve it too.
+    static const char* noStoryPatch();
+
     /// Changes take effect at the next launch.
     Options& options() { return _options; }
     /// The data folder of the player that the next launch plays.
@@ -72,6 +77,14 @@ public:
     void start(Milestone milestone = Milestone::PLAY);
     /// Quits as a player would. The next frame launches the game anew, on the same data and clock.
     void quit();
+    /// The game's files in its data folder as they are on the disk now: path → bytes.
+    using DiskImage = std::map<std::string, std::string>;
+    DiskImage diskImage() const;
+    /// Stops the game as a kill would have when the image was taken: its files are put back as they were
+    /// then, and nothing that it wrote since, or that quitting or closing writes, is kept. The stand-in, a
+    /// server of its own, goes on. The next frame launches the game anew, on the same data and clock.
+    void kill(const DiskImage& asOnDisk);
+    void kill() { kill(diskImage()); }
 
     void launch();
     /// Runs a frame, drawn only when asked.
@@ -86,7 +99,8 @@ public:
     /// Puts the device's clock back on the game server's.
     void resetDeviceClock() { moveDeviceClock(-_options.deviceClockAheadMs * 1ms); }
 
-    /// Sends a named command with the player's id and waits for its reply. A failure is claimed.
+    /// Sends a named command with the player's id and waits for its reply. A failure is claimed. An action
+    /// that the device has no command for goes to the game server.
     shell::Reply call(const std::string& action, const Value& args = {});
 
     /// The errors logged so far that nobody has taken.

@@ -18,7 +18,21 @@ struct Run {
     /// Above 0 in a process that goes on after a `restart`. The script is then its standard input already.
     int linesDone = 0;
     bool dataIsTemporary = false;
+    /// A configuration whose members replace the shipped one's, such as the one that a shared stand-in writes.
+    std::string configFile;
 };
+
+void readConfiguration(Run& run) {
+    if (run.configFile.empty())
+        return;
+    const auto text = platform::readFile(run.configFile);
+    const auto document = text ? parseJson(*text) : text.failure();
+    if (!document || !(*document)["configs"].isMap())
+        throw std::runtime_error(fmt::format("the configuration {} cannot be used: {}", run.configFile,
+                                             document ? "it has no \"configs\"" : document.error()));
+    for (const auto& [key, value] : (*document)["configs"].members())
+        run.options.config.set(key, value);
+}
 
 /// Reads no further than the line's end, so that a process that takes over finds the rest.
 std::optional<std::string> readLine() {
@@ -79,6 +93,8 @@ bool playLines(Run& run) {
         arguments.push_back("--patch=" + patch);
     if (!options.player.empty())
         arguments.push_back("--player=" + options.player);
+    if (!run.configFile.empty())
+        arguments.push_back("--config=" + run.configFile);
     arguments.insert(arguments.end(), {"--", run.script});
 
     std::vector<char*> argv;
@@ -93,6 +109,7 @@ int play(Run& run) {
     try {
         if (run.linesDone == 0 && run.script != "-")
             openScript(run.script);
+        readConfiguration(run);
         if (playLines(run))
             continueInFreshProcess(run);
         return EXIT_SUCCESS;
@@ -128,6 +145,10 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     commandLine.add_option("--language", options.language, "The device's language, such as de-DE")
         ->capture_default_str();
+    commandLine.add_option("--config", run.configFile,
+                           "A configuration whose settings replace the shipped ones, such as a shared "
+                           "stand-in's")
+        ->type_name("FILE");
     commandLine.add_option("--lines-done", run.linesDone)->group("");
     commandLine.add_option("--player", options.player)->group("");
     commandLine.add_option("--device-clock-ahead", options.deviceClockAheadMs)->group("");
