@@ -40,6 +40,8 @@ constexpr const char* APPLICATION_FOLDER = MIREL_BAKED_DIR "/app";
 constexpr Millis START_LIMIT = 120s;
 constexpr Millis REPLY_LIMIT = 60s;
 constexpr const char* SHARED_STORE_KEY = MIREL_SHARED_STORE_KEY;
+/// How the stand-in's game server answers an action that it does not have.
+constexpr int UNKNOWN_AT_THE_SERVER = 404;
 
 /// Analytics logs these in ordinary play: after a command that failed, and at every place but the first. A
 /// phone logs a lost install-attribution record and goes on, as it must; on a loaded machine the stand-in
@@ -320,6 +322,8 @@ shell::Reply Session::call(const std::string& action, const Value& args) {
     if (!runUntil([&] { return reply->has_value(); }, REPLY_LIMIT))
         throw std::runtime_error(action + " was never answered");
     takeErrors(fmt::format("Error occured running command {} ", action));
+    if (!onDevice && (*reply)->status == UNKNOWN_AT_THE_SERVER)
+        throw std::runtime_error(fmt::format("neither the device nor the game server has the action {}", action));
     return **reply;
 }
 
