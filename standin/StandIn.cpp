@@ -1,18 +1,18 @@
 #include "StandIn.h"
 
+#include "Connections.h"
 #include "ContentNetwork.h"
 #include "GameServer.h"
 #include "HostPage.h"
+#include "OwnerKey.h"
 #include "PageScripts.h"
 #include "PushService.h"
 #include "RequestRecord.h"
 #include "SocialNetwork.h"
-#include "Workers.h"
 #include "platform/Application.h"
+#include "platform/Codecs.h"
 
 #include <fmt/format.h>
-#include <httplib.h>
-#undef REFUSED // from the resolver's header
 
 #include <condition_variable>
 #include <csignal>
@@ -27,24 +27,12 @@ constexpr const char* BATCH_PATH = "/tessark/batch/json";
 constexpr const char* JSON = "application/json";
 constexpr const char* BINARY = "application/octet-stream";
 
-/// More than the game has under way at once, so that late answers cannot starve the others.
+/// More than the game has under way at once, so that late answers cannot starve the others. Only requests
+/// that are there whole reach them.
 constexpr std::size_t WORKERS = 24;
 constexpr std::size_t MAX_BATCH_BYTES = 32 << 20;
 constexpr std::size_t REMEMBERED_REQUESTS = 2000;
-/// How long a new connection may stay silent before its request. The game connects in one frame and sends in
-/// a later one, and a frame of a loaded machine can take over a second: a shorter wait hangs up on it, and the
-/// game reads "Server returned nothing". It also holds up `stop` for a connection that never speaks.
-constexpr time_t FIRST_REQUEST_SECONDS = 15;
-
-/// The server's connections, each served on a thread that ends when no other waits.
-class ConnectionWorkers final : public httplib::TaskQueue {
-public:
-    void enqueue(std::function<void()> serve) override { _workers.add(std::move(serve)); }
-    void shutdown() override { _workers.finish(); }
-
-private:
-    Workers _workers{WORKERS};
-};
+constexpr int UNAUTHORIZED = 401;
 
 std::string formField(std::string_view form, std::string_view name) {
     for (const auto& field : split(form, "&")) {
@@ -105,7 +93,9 @@ public:
           _game(_disk, _accounts, options.accountsFolder, content,
                 Receipts(_disk, options.accountsFolder, options.storePublicKey,
                          options.storeCatalogue.empty() ? options.contentRoot + "/../app/store-catalogue.json"
-                                                        : options.storeCatalogue)) {
+                                                        : options.storeCatalogue)),
+          _ownerKeyFile(options.accountsFolder + "/" + OWNER_KEY_FILE),
+          _http(options.connections, WORKERS) {
         _game.setPage(page);
         page.runScripts([this](const std::string& viewer, const std::string& session, bool newRun,
                                const Value& calls) {
@@ -135,18 +125,27 @@ public:
             _listener.join();
     }
 
+    std::string ownerKey() const {
+        const std::lock_guard lock(mutex);
+        return _ownerKey;
+    }
+
     Result<void> start() {
         if (auto refreshed = content.refresh(); !refreshed)
             return refreshed;
         configure();
         route();
-        if (auto bound = bind(); !bound)
-            return bound;
+        auto bound = _http.listenOn(LOOPBACK, port);
+        if (!bound)
+            return Failure{bound.error()};
+        port = *bound;
         _game.blitz().setPhotos(fmt::format("http://{}:{}/social/photo/", LOOPBACK, port));
+        {
+            const std::lock_guard lock(mutex);
+            _ownerKey = makeOwnerKey(_ownerKeyFile);
+        }
 
-        _listener = std::thread([this] { _http.listen_after_bind(); });
-        while (!_http.is_running()) // until then, `stop` would not stop it
-            std::this_thread::yield();
+        _listener = std::thread([this] { _http.serve(); });
         return {};
     }
 
@@ -157,7 +156,7 @@ public:
         _released.notify_all();
     }
 
-    std::mutex mutex;
+    mutable std::mutex mutex;
     int port;
     ContentNetwork content;
     std::optional<EpochMs> time;
@@ -189,31 +188,14 @@ private:
 
     void configure() {
         std::signal(SIGPIPE, SIG_IGN); // the game may hang up on a late answer
-        _http.new_task_queue = [] { return new ConnectionWorkers; };
-        _http.set_tcp_nodelay(true);
         _http.set_payload_max_length(MAX_BATCH_BYTES);
-
-        // A kept connection ties up a worker and holds up `stop`; on the loopback a new one costs nothing. The
-        // library waits for a connection's first request as it waits for the next one on a kept connection.
-        _http.set_keep_alive_max_count(1);
-        _http.set_keep_alive_timeout(FIRST_REQUEST_SECONDS);
-        _http.set_socket_options([this](socket_t socket) {
-            const int on = 1;
-            ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-            _socket = socket;
-        });
     }
 
-    Result<void> bind() {
-        const int wanted = port;
-        if (wanted == 0)
-            port = _http.bind_to_any_port(LOOPBACK);
-        if (port < 0 || (wanted != 0 && !_http.bind_to_port(LOOPBACK, wanted)))
-            return Failure{fmt::format("cannot listen on {}:{}", LOOPBACK, wanted)};
-
-        // The library's backlog is 5, and each connection beyond it would wait a second.
-        ::listen(_socket, SOMAXCONN);
-        return {};
+    /// Whether a request carries the key of this run, which only the stand-in's owner can read. The page's
+    /// scripts and the residents are the owner's to speak for; no player's key speaks for them.
+    bool fromOwner(const httplib::Request& request) const {
+        const std::lock_guard lock(mutex);
+        return !_ownerKey.empty() && platform::secretsEqual(request.get_header_value(OWNER_HEADER), _ownerKey);
     }
 
     void route() {
@@ -228,6 +210,10 @@ private:
                 serveBatch(parseJson(formField(form, "batch")).valueOr({}), response);
             });
         _http.Post("/social/(.+)", [this](const Request& request, Response& response) {
+            if (request.matches[1] == "resident/send" && !fromOwner(request)) {
+                response.status = UNAUTHORIZED;
+                return;
+            }
             serve({request.path}, response, [&] {
                 auto body = parseJson(request.body);
                 response.set_content(
@@ -299,12 +285,18 @@ private:
         });
         _http.Post("/page/event", [this](const Request& request, Response& response) {
             const Value event = parseJson(request.body).valueOr({});
-            if (!event["event"].isText())
+            if (!fromOwner(request))
+                response.status = UNAUTHORIZED;
+            else if (!event["event"].isText())
                 response.status = 400;
             else
                 page.sendEvent(event["viewer"].toText(), event["event"].text());
         });
-        _http.Get("/page/received", [this](const Request&, Response& response) {
+        _http.Get("/page/received", [this](const Request& request, Response& response) {
+            if (!fromOwner(request)) {
+                response.status = UNAUTHORIZED;
+                return;
+            }
             Value calls = Value::list();
             for (const auto& call : page.received())
                 calls.push(Value::map(
@@ -387,8 +379,10 @@ private:
     GameServer _game;
     std::condition_variable _released;
     int _faultsCleared = 0;
-    socket_t _socket = INVALID_SOCKET;
-    httplib::Server _http;
+    const std::string _ownerKeyFile;
+    /// Under `mutex`.
+    std::string _ownerKey;
+    Connections _http;
     std::thread _listener;
 };
 
@@ -402,6 +396,10 @@ StandIn::~StandIn() = default;
 
 Result<void> StandIn::start() {
     return _server->start();
+}
+
+std::string StandIn::ownerKey() const {
+    return _server->ownerKey();
 }
 
 std::string StandIn::host() const {

@@ -3,6 +3,8 @@
 #include "base/Result.h"
 #include "base/Value.h"
 
+#include <chrono>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +16,22 @@ class HostPage;
 
 /// Where the build has put the baked content.
 std::string bakedContentRoot();
+
+/// How long a connection may take over its request and its answer, and how many may wait for their requests.
+/// None of them holds a worker until its request is there whole, so a slow peer delays only itself.
+struct ConnectionLimits {
+    /// From connecting to the request's first byte. The game connects in one frame and sends in a later one,
+    /// and a frame of a loaded machine can take over a second: a shorter wait hangs up on it, and the game reads
+    /// "Server returned nothing".
+    std::chrono::milliseconds silence{15'000};
+    /// From the request's first byte to its last, headers and body.
+    std::chrono::milliseconds request{10'000};
+    /// From the answer's first byte to its last.
+    std::chrono::milliseconds answer{30'000};
+    /// The connections of one address that may wait for their requests at once; a new one beyond them ends
+    /// the one of that address that has waited longest.
+    std::size_t perPeer = 512;
+};
 
 struct Options {
     /// The baked content: "manifest.json" and the files that it lists.
@@ -36,6 +54,8 @@ struct Options {
     std::map<std::string, std::string> pushApplications;
     /// The offer wall's applications: id → secret.
     std::map<std::string, std::string> offerWallApplications;
+
+    ConnectionLimits connections;
 };
 
 /// How a test can spoil an answer.
@@ -60,6 +80,15 @@ public:
 
     /// Returns once the port takes connections.
     Result<void> start();
+
+    /// The header that carries the owner's key, and the file of the accounts folder that holds it.
+    static constexpr const char* OWNER_HEADER = "X-Owner-Key";
+    static constexpr const char* OWNER_KEY_FILE = "owner.key";
+
+    /// The key of this run, which the routes that speak for the page's scripts and for the residents ask for
+    /// (see docs/standin.md). `start` makes it anew and writes it to OWNER_KEY_FILE of the accounts folder,
+    /// readable by its owner only.
+    std::string ownerKey() const;
 
     /// "127.0.0.1:PORT", for "cdn_root".
     std::string host() const;

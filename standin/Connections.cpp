@@ -1,0 +1,392 @@
+#include "Connections.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <optional>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace mirel::standin {
+namespace {
+
+/// All the headers of a request; the library allows a line of 8 KB.
+constexpr std::size_t MAX_HEADER_BYTES = 64 << 10;
+constexpr std::size_t READ_BYTES = 64 << 10;
+/// What the connections that wait may hold in all. Beyond it, those that hold a megabyte or more are not read
+/// until the rest have gone to work or ended, and the peers that send them wait.
+constexpr std::size_t HELD_BYTES = 256 << 20;
+constexpr std::size_t LARGE_BYTES = 1 << 20;
+/// How soon a full server looks again at what it holds, or at a listener that had no file left.
+constexpr std::chrono::milliseconds RECHECK{50};
+constexpr std::string_view CONTINUE = "HTTP/1.1 100 Continue\r\n\r\n";
+
+std::string lowered(std::string_view text) {
+    std::string lower(text);
+    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower;
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::optional<std::uint64_t> number(std::string_view text, int base) {
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return value;
+}
+
+/// The chunks of a body up to its last, empty one and the trailers' end.
+Arrival chunksArrival(std::string_view body, std::size_t payloadMax) {
+    std::size_t position = 0;
+    std::uint64_t total = 0;
+    for (;;) {
+        const auto lineEnd = body.find("\r\n", position);
+        if (lineEnd == std::string_view::npos)
+            return body.size() - position > MAX_HEADER_BYTES ? Arrival::BAD : Arrival::PART;
+        const auto size = number(trimmed(body.substr(position, lineEnd - position).substr(
+                                     0, body.substr(position, lineEnd - position).find(';'))),
+                                 16);
+        if (!size)
+            return Arrival::WHOLE; // refused as it is read
+        position = lineEnd + 2;
+        if (*size == 0)
+            return body.find("\r\n\r\n", position - 2) == std::string_view::npos ? Arrival::PART : Arrival::WHOLE;
+        total += *size;
+        if (total > payloadMax)
+            return Arrival::WHOLE;
+        if (body.size() - position < *size + 2)
+            return Arrival::PART;
+        position += *size + 2;
+    }
+}
+
+/// A request read whole, and the connection that its answer goes back on within a deadline that begins with
+/// the answer's first byte.
+class HeldRequest final : public httplib::Stream {
+public:
+    HeldRequest(int fd, std::string_view bytes, const std::string& ip, int port, std::chrono::milliseconds limit)
+        : _fd(fd), _bytes(bytes), _ip(ip), _port(port), _limit(limit) {}
+
+    using httplib::Stream::write;
+
+    bool is_readable() const override { return _read < _bytes.size(); }
+    bool is_writable() const override { return waitWritable(); }
+
+    ssize_t read(char* bytes, std::size_t size) override {
+        const std::size_t count = std::min(size, _bytes.size() - _read);
+        std::memcpy(bytes, _bytes.data() + _read, count);
+        _read += count;
+        return static_cast<ssize_t>(count);
+    }
+
+    ssize_t write(const char* bytes, std::size_t size) override {
+        for (;;) {
+            const ssize_t sent = ::send(_fd, bytes, size, MSG_NOSIGNAL);
+            if (sent >= 0)
+                return sent;
+            if (errno == EINTR)
+                continue;
+            if ((errno != EAGAIN && errno != EWOULDBLOCK) || !waitWritable())
+                return -1;
+        }
+    }
+
+    void get_remote_ip_and_port(std::string& ip, int& port) const override {
+        ip = _ip;
+        port = _port;
+    }
+
+    void get_local_ip_and_port(std::string& ip, int& port) const override {
+        sockaddr_in address{};
+        socklen_t length = sizeof address;
+        char text[INET_ADDRSTRLEN] = {};
+        if (::getsockname(_fd, reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
+            ::inet_ntop(AF_INET, &address.sin_addr, text, sizeof text)) {
+            ip = text;
+            port = ntohs(address.sin_port);
+        }
+    }
+
+    socket_t socket() const override { return _fd; }
+
+private:
+    bool waitWritable() const {
+        using Clock = std::chrono::steady_clock;
+        if (!_deadline)
+            _deadline = Clock::now() + _limit;
+        for (;;) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*_deadline - Clock::now()).count();
+            if (left <= 0)
+                return false;
+            pollfd ready{_fd, POLLOUT, 0};
+            const int count = ::poll(&ready, 1, static_cast<int>(left));
+            if (count < 0 && errno == EINTR)
+                continue;
+            return count > 0 && (ready.revents & POLLOUT) != 0;
+        }
+    }
+
+    int _fd;
+    std::string_view _bytes;
+    std::size_t _read = 0;
+    const std::string& _ip;
+    int _port;
+    std::chrono::milliseconds _limit;
+    mutable std::optional<std::chrono::steady_clock::time_point> _deadline;
+};
+
+} // namespace
+
+Arrival arrivalOf(std::string_view bytes, std::size_t payloadMax, std::size_t* length) {
+    const auto headersEnd = bytes.find("\r\n\r\n");
+    if (headersEnd == std::string_view::npos)
+        return bytes.size() > MAX_HEADER_BYTES ? Arrival::BAD : Arrival::PART;
+    if (headersEnd > MAX_HEADER_BYTES)
+        return Arrival::BAD;
+
+    std::optional<std::uint64_t> bodyLength;
+    bool chunked = false;
+    const auto headers = bytes.substr(0, headersEnd);
+    for (auto lineStart = headers.find("\r\n"); lineStart != std::string_view::npos;) {
+        lineStart += 2;
+        const auto lineEnd = headers.find("\r\n", lineStart);
+        const auto line = headers.substr(lineStart, lineEnd == std::string_view::npos ? lineEnd : lineEnd - lineStart);
+        lineStart = lineEnd;
+        const auto colon = line.find(':');
+        if (colon == std::string_view::npos)
+            continue;
+        const auto name = lowered(trimmed(line.substr(0, colon)));
+        const auto value = trimmed(line.substr(colon + 1));
+        if (name == "content-length") {
+            bodyLength = number(value, 10);
+            if (!bodyLength)
+                return Arrival::WHOLE; // refused from its headers
+        } else if (name == "transfer-encoding") {
+            chunked = lowered(value).find("chunked") != std::string::npos;
+        }
+    }
+
+    const auto body = bytes.substr(headersEnd + 4);
+    if (chunked)
+        return chunksArrival(body, payloadMax);
+    if (!bodyLength || *bodyLength > payloadMax)
+        return Arrival::WHOLE;
+    if (length)
+        *length = headersEnd + 4 + *bodyLength;
+    return body.size() >= *bodyLength ? Arrival::WHOLE : Arrival::PART;
+}
+
+Connections::Connections(ConnectionLimits limits, std::size_t workers)
+    : _limits(limits), _wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), _workers(workers) {}
+
+Connections::~Connections() {
+    stop();
+    _workers.finish();
+    if (_listener >= 0)
+        ::close(_listener);
+    if (_wake >= 0)
+        ::close(_wake);
+}
+
+Result<int> Connections::listenOn(const std::string& host, int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0 || _wake < 0)
+        return Failure{fmt::format("cannot listen on {}:{}: {}", host, port, std::strerror(errno))};
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    socklen_t length = sizeof address;
+    if (::inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1 ||
+        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, SOMAXCONN) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return Failure{fmt::format("cannot listen on {}:{}: {}", host, port, std::strerror(error))};
+    }
+    _listener = fd;
+    return ntohs(address.sin_port);
+}
+
+void Connections::serve() {
+    _serving = true;
+    std::vector<pollfd> polled;
+    std::vector<std::list<Waiting>::iterator> read;
+    auto acceptFrom = Clock::now();
+    while (!_stopping) {
+        const auto now = Clock::now();
+        for (auto waiting = _waiting.begin(); waiting != _waiting.end();)
+            waiting = waiting->deadline <= now ? drop(waiting) : std::next(waiting);
+
+        polled.assign({{_wake, POLLIN, 0}, {now >= acceptFrom ? _listener : -1, POLLIN, 0}});
+        read.clear();
+        const bool full = _held >= HELD_BYTES;
+        auto wake = now + _limits.silence + _limits.request;
+        for (auto waiting = _waiting.begin(); waiting != _waiting.end(); ++waiting) {
+            wake = std::min(wake, waiting->deadline);
+            if (full && waiting->bytes.size() >= LARGE_BYTES)
+                continue;
+            polled.push_back({waiting->fd, POLLIN, 0});
+            read.push_back(waiting);
+        }
+        if (full || now < acceptFrom)
+            wake = std::min(wake, now + RECHECK);
+        const auto timeout = std::chrono::ceil<std::chrono::milliseconds>(wake - now).count();
+        if (::poll(polled.data(), polled.size(), static_cast<int>(std::max<long>(timeout, 0))) < 0 && errno != EINTR)
+            break;
+
+        const auto arrived = Clock::now();
+        for (std::size_t index = 0; index < read.size(); ++index) {
+            if (polled[index + 2].revents == 0)
+                continue;
+            switch (this->read(*read[index], arrived)) {
+            case Progress::WAITING:
+                break;
+            case Progress::HANDED:
+                forget(read[index]);
+                break;
+            case Progress::ENDED:
+                drop(read[index]);
+                break;
+            }
+        }
+        if ((polled[1].revents & POLLIN) != 0 && !accept(arrived))
+            acceptFrom = arrived + RECHECK;
+    }
+    while (!_waiting.empty())
+        drop(_waiting.begin());
+    _serving = false;
+}
+
+void Connections::stop() {
+    _stopping = true;
+    const std::uint64_t one = 1;
+    if (_wake >= 0)
+        [[maybe_unused]] const auto written = ::write(_wake, &one, sizeof one);
+}
+
+bool Connections::accept(Clock::time_point now) {
+    for (;;) {
+        sockaddr_in address{};
+        socklen_t length = sizeof address;
+        const int fd = ::accept4(_listener, reinterpret_cast<sockaddr*>(&address), &length,
+                                 SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (errno != EMFILE && errno != ENFILE)
+                return true;
+            // Out of files: the connection that has waited longest makes room for the new one.
+            if (_waiting.empty())
+                return false;
+            drop(_waiting.begin());
+            continue;
+        }
+        const int on = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        char text[INET_ADDRSTRLEN] = {};
+        std::string ip = ::inet_ntop(AF_INET, &address.sin_addr, text, sizeof text) ? text : "";
+
+        if (const auto peer = _waitingByPeer.find(ip); peer != _waitingByPeer.end() && peer->second >= _limits.perPeer)
+            drop(std::ranges::find(_waiting, ip, &Waiting::ip));
+        ++_waitingByPeer[ip];
+        _waiting.push_back({fd, std::move(ip), ntohs(address.sin_port), now + _limits.silence});
+    }
+}
+
+Connections::Progress Connections::read(Waiting& waiting, Clock::time_point now) {
+    char bytes[READ_BYTES];
+    const ssize_t count = ::recv(waiting.fd, bytes, sizeof bytes, MSG_DONTWAIT);
+    if (count == 0)
+        return Progress::ENDED;
+    if (count < 0)
+        return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? Progress::WAITING : Progress::ENDED;
+    if (waiting.bytes.empty())
+        waiting.deadline = now + _limits.request;
+    waiting.bytes.append(bytes, static_cast<std::size_t>(count));
+    _held += static_cast<std::size_t>(count);
+
+    // Once its length is known, the rest of a body is only counted.
+    if (waiting.length != 0)
+        return waiting.bytes.size() >= waiting.length ? hand(waiting) : Progress::WAITING;
+    if (!waiting.continued && waiting.bytes.find("\r\n\r\n") != std::string::npos) {
+        waiting.continued = true;
+        if (!answerContinue(waiting))
+            return Progress::ENDED;
+    }
+    switch (arrivalOf(waiting.bytes, payload_max_length_, &waiting.length)) {
+    case Arrival::PART:
+        return Progress::WAITING;
+    case Arrival::BAD:
+        return Progress::ENDED;
+    case Arrival::WHOLE:
+        break;
+    }
+    return hand(waiting);
+}
+
+bool Connections::answerContinue(Waiting& waiting) {
+    // A client that waits for leave to send its body has it at once; the library, which would give it once
+    // the body is there, never sees the question.
+    const auto headersEnd = waiting.bytes.find("\r\n\r\n");
+    const auto headers = lowered(std::string_view(waiting.bytes).substr(0, headersEnd + 2));
+    const auto expect = headers.find("\r\nexpect:");
+    if (expect == std::string::npos || headers.find("100-continue", expect) > headers.find("\r\n", expect + 2))
+        return true;
+    const auto lineEnd = headers.find("\r\n", expect + 2);
+    waiting.bytes.erase(expect, lineEnd - expect);
+    _held -= lineEnd - expect;
+    return ::send(waiting.fd, CONTINUE.data(), CONTINUE.size(), MSG_NOSIGNAL | MSG_DONTWAIT) ==
+           static_cast<ssize_t>(CONTINUE.size());
+}
+
+Connections::Progress Connections::hand(Waiting& waiting) {
+    _workers.add([this, fd = waiting.fd, bytes = std::move(waiting.bytes), ip = waiting.ip, port = waiting.port] {
+        answer(fd, bytes, ip, port);
+    });
+    waiting.bytes.clear();
+    return Progress::HANDED;
+}
+
+void Connections::answer(int fd, const std::string& bytes, const std::string& ip, int port) {
+    {
+        HeldRequest request(fd, bytes, ip, port, _limits.answer);
+        bool closed = false;
+        process_request(request, true, closed, nullptr);
+    }
+    ::shutdown(fd, SHUT_RDWR);
+    ::close(fd);
+    _held -= bytes.size();
+}
+
+std::list<Connections::Waiting>::iterator Connections::forget(std::list<Waiting>::iterator waiting) {
+    const auto peer = _waitingByPeer.find(waiting->ip);
+    if (--peer->second == 0)
+        _waitingByPeer.erase(peer);
+    return _waiting.erase(waiting);
+}
+
+std::list<Connections::Waiting>::iterator Connections::drop(std::list<Waiting>::iterator waiting) {
+    ::close(waiting->fd);
+    _held -= waiting->bytes.size();
+    return forget(waiting);
+}
+
+} // namespace mirel::standin

@@ -1,0 +1,189 @@
+#include "standin/Connections.h"
+#include "standin/StandIn.h"
+#include "support/GameTest.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace mirel::standin {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+TEST(ArrivalTest, ARequestIsWholeOnceItsHeadersAndTheBodyThatTheyAnnounceAreThere) {
+    const std::string head = "POST /page/exchange HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    const struct {
+        std::string bytes;
+        Arrival arrival;
+    } cases[] = {
+        {"", Arrival::PART},
+        {head, Arrival::PART},
+        {"GET /flash_log HTTP/1.1\r\n\r\n", Arrival::WHOLE},
+        {head + "Content-Length: 5\r\n\r\nabcd", Arrival::PART},
+        {head + "content-length:5\r\n\r\nabcde", Arrival::WHOLE},
+        // Refused from its headers: nothing more need come.
+        {head + "Content-Length: 99999999999\r\n\r\n", Arrival::WHOLE},
+        {head + "Content-Length: five\r\n\r\n", Arrival::WHOLE},
+        {head + "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n", Arrival::PART},
+        {head + "Transfer-Encoding: chunked\r\n\r\n3;x=1\r\nabc\r\n0\r\n", Arrival::PART},
+        {head + "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n", Arrival::WHOLE},
+        {head + "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\nTrailer: 1\r\n\r\n", Arrival::WHOLE},
+        {head + "Transfer-Encoding: chunked\r\n\r\nffffffffffff\r\n", Arrival::WHOLE},
+        // Headers that never end.
+        {head + std::string(70'000, 'x'), Arrival::BAD},
+    };
+    for (const auto& [bytes, arrival] : cases)
+        EXPECT_EQ(arrivalOf(bytes, 1 << 20), arrival) << bytes.substr(0, 120);
+
+    std::size_t length = 0;
+    const std::string partial = head + "Content-Length: 10\r\n\r\nab";
+    EXPECT_EQ(arrivalOf(partial, 1 << 20, &length), Arrival::PART);
+    EXPECT_EQ(length, partial.size() + 8);
+}
+
+/// Connections of a test on the loopback, each closed with it.
+class Peers {
+public:
+    ~Peers() {
+        for (const int fd : fds)
+            ::close(fd);
+    }
+
+    int open(int port) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        fds.push_back(fd);
+        return fd;
+    }
+
+    static bool send(int fd, std::string_view text) {
+        return ::send(fd, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+    }
+
+    /// Whether the server has closed the connection, waiting for it up to `wait`.
+    static bool closed(int fd, milliseconds wait) {
+        pollfd ready{fd, POLLIN, 0};
+        if (::poll(&ready, 1, static_cast<int>(wait.count())) <= 0)
+            return false;
+        char byte;
+        return ::recv(fd, &byte, 1, MSG_DONTWAIT) <= 0;
+    }
+
+    std::vector<int> fds;
+};
+
+/// An ordinary request, as the game makes one on a connection of its own: the status and how long it took.
+std::pair<std::string, milliseconds> ordinaryRequest(int port) {
+    Peers peers;
+    const auto start = Clock::now();
+    const int fd = peers.open(port);
+    Peers::send(fd, "GET /flash_log HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    std::string answer;
+    char bytes[512];
+    pollfd ready{fd, POLLIN, 0};
+    while (::poll(&ready, 1, 5000) > 0) {
+        const ssize_t count = ::recv(fd, bytes, sizeof bytes, 0);
+        if (count <= 0)
+            break;
+        answer.append(bytes, static_cast<std::size_t>(count));
+    }
+    return {answer.substr(0, answer.find("\r\n")),
+            std::chrono::duration_cast<milliseconds>(Clock::now() - start)};
+}
+
+class ConnectionsTest : public GameTest {
+protected:
+    static constexpr milliseconds REQUEST{1000};
+
+    void start(std::size_t perPeer = 512) {
+        Options options{.contentRoot = bakedContentRoot(), .accountsFolder = tempDir() + "/accounts"};
+        options.connections = {.silence = milliseconds(1500), .request = REQUEST, .answer = milliseconds(5000),
+                               .perPeer = perPeer};
+        standIn = std::make_unique<StandIn>(options);
+        ASSERT_TRUE(standIn->start());
+        port = std::stoi(after(standIn->host(), ":"));
+    }
+
+    std::unique_ptr<StandIn> standIn;
+    int port = 0;
+};
+
+TEST_F(ConnectionsTest, SlowPeersHoldNoWorkerAndAreClosedAtTheirDeadline) {
+    start();
+    constexpr int SLOW = 200;
+    Peers slow;
+    for (int index = 0; index < SLOW; ++index) {
+        const int fd = slow.open(port);
+        ASSERT_TRUE(Peers::send(fd, "POST /tessark/batch/json HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
+    }
+    const auto sent = Clock::now();
+
+    const auto [status, took] = ordinaryRequest(port);
+    EXPECT_EQ(status, "HTTP/1.1 200 OK");
+    EXPECT_LT(took, milliseconds(1000));
+
+    // They go on with a header line every fifth of a second, and never end their headers: only a deadline for
+    // the whole request closes them.
+    std::vector<int> open = slow.fds;
+    std::vector<milliseconds> closedAfter;
+    while (!open.empty() && Clock::now() - sent < 4 * REQUEST) {
+        for (const int fd : open)
+            Peers::send(fd, "X-Slowly: 1\r\n");
+        const auto next = Clock::now() + milliseconds(200);
+        std::erase_if(open, [&](int fd) {
+            const auto wait = std::max(milliseconds(0), std::chrono::duration_cast<milliseconds>(next - Clock::now()));
+            if (!Peers::closed(fd, wait))
+                return false;
+            closedAfter.push_back(std::chrono::duration_cast<milliseconds>(Clock::now() - sent));
+            return true;
+        });
+    }
+    ASSERT_EQ(closedAfter.size(), SLOW) << "some were never closed";
+    EXPECT_GE(std::ranges::min(closedAfter), REQUEST - milliseconds(100));
+    EXPECT_LE(std::ranges::max(closedAfter), REQUEST + milliseconds(1000));
+
+    // The server is as it was.
+    EXPECT_EQ(ordinaryRequest(port).first, "HTTP/1.1 200 OK");
+}
+
+TEST_F(ConnectionsTest, APeerAtItsBoundLosesTheConnectionThatHasWaitedLongest) {
+    start(50);
+    Peers silent;
+    for (int index = 0; index < 60; ++index)
+        silent.open(port);
+
+    const auto [status, took] = ordinaryRequest(port);
+    EXPECT_EQ(status, "HTTP/1.1 200 OK");
+    EXPECT_LT(took, milliseconds(1000));
+    // The ten beyond the bound, and one more for the ordinary request, went the oldest first.
+    for (int index = 0; index < 11; ++index)
+        EXPECT_TRUE(Peers::closed(silent.fds[index], milliseconds(1000))) << index;
+    EXPECT_FALSE(Peers::closed(silent.fds[11], milliseconds(0)));
+}
+
+TEST_F(ConnectionsTest, AClientThatAsksLeaveToSendItsBodyGetsItAtOnce) {
+    start();
+    Peers peers;
+    const int fd = peers.open(port);
+    Peers::send(fd, "POST /page/event HTTP/1.1\r\nHost: 127.0.0.1\r\nExpect: 100-continue\r\n"
+                    "Content-Length: 2\r\n\r\n");
+    char bytes[256] = {};
+    pollfd ready{fd, POLLIN, 0};
+    ASSERT_GT(::poll(&ready, 1, 2000), 0);
+    EXPECT_EQ(std::string(bytes, ::recv(fd, bytes, sizeof bytes, 0)), "HTTP/1.1 100 Continue\r\n\r\n");
+    Peers::send(fd, "{}");
+    ASSERT_GT(::poll(&ready, 1, 2000), 0);
+    // Refused, since it carries no key; the question was not asked twice.
+    EXPECT_THAT(std::string(bytes, ::recv(fd, bytes, sizeof bytes, 0)), testing::StartsWith("HTTP/1.1 401"));
+}
+
+} // namespace
+} // namespace mirel::standin
