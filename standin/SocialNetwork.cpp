@@ -194,6 +194,12 @@ double nextDay(EpochMs now) {
     return (std::floor(now / 1000 / SECONDS_A_DAY) + 1) * SECONDS_A_DAY;
 }
 
+/// A day after now, in epoch seconds: a person's gifts count for a day from the first, as the phones' own
+/// count of them does.
+double aDayOn(EpochMs now) {
+    return std::round(now / 1000) + SECONDS_A_DAY;
+}
+
 /// Any printable text of up to 20 characters, but for the marks of markup.
 bool validHandle(const std::string& handle) {
     if (trim(handle).empty() || characterCount(handle) > SocialNetwork::HANDLE_LIMIT)
@@ -468,7 +474,7 @@ Value SocialNetwork::send(const std::string& kplxID, const Value& body, EpochMs 
             counter = Value::map({{"count", liveCount(counter, now) + 1},
                                   {"expiration", counter["expiration"].toNumber() * 1000 > now
                                                      ? counter["expiration"].toNumber()
-                                                     : nextDay(now)}});
+                                                     : aDayOn(now)}});
         addRequest(kplxID, to, request, now);
         ++delivered;
     }
@@ -487,8 +493,13 @@ Value SocialNetwork::reply(const std::string& kplxID, const Value& body, EpochMs
     auto& stored = _state.slot("requests").editItems();
     Value& accepted = _state.slot("accepted").slot(kplxID);
     Value& answered = _state.slot("answered").slot(kplxID);
+    Strings seen;
     for (const auto& idValue : body["ids"].items()) {
         const std::string id = idValue.toText();
+        // A request named twice in one reply is answered, and counted, once.
+        if (std::ranges::find(seen, id) != seen.end())
+            continue;
+        seen.push_back(id);
         const auto found = std::ranges::find_if(stored, [&](const Value& request) {
             return request["requestID"].toText() == id && request["to"].toText() == kplxID;
         });

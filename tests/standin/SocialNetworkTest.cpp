@@ -119,8 +119,9 @@ TEST_F(SocialNetworkTest, GiftsGoOncePerPersonADayAndAreAcceptedWithinTheLimit) 
     const Value stolen = ask("reply", mine, Value::map({{"reply", 0}, {"ids", Value(ids)}}));
     EXPECT_EQ(stolen["notFound"].size(), 2u);
 
-    const Value accepted = ask("reply", theirs, Value::map({{"reply", 0}, {"ids", Value(Strings{ids[0], "nope"})}}));
-    EXPECT_EQ(accepted["complete"], Value::list({ids[0]}));
+    const Value accepted =
+        ask("reply", theirs, Value::map({{"reply", 0}, {"ids", Value(Strings{ids[0], "nope", ids[0]})}}));
+    EXPECT_EQ(accepted["complete"], Value::list({ids[0]})) << "named twice, answered once";
     EXPECT_EQ(accepted["notFound"], Value::list({"nope"}));
     EXPECT_EQ(ask("account", theirs)["account"]["acceptedGiftCount"], Value(1));
 

@@ -469,6 +469,9 @@ void KPLXManager::replyRequests(bool accept, std::optional<RequestList> requests
     for (const auto& request : requestsArray.value_or(_requests)) {
         if (!request || (type && !request->type.is(*type)))
             continue;
+        // Named twice, a request is still answered, and its gift claimed, once.
+        if (std::ranges::any_of(sent, [&](const auto& taken) { return taken->requestID == request->requestID; }))
+            continue;
         sent.push_back(request);
         ids.pushValue(request->requestID);
     }
@@ -792,7 +795,20 @@ bool KPLXManager::canUserBeSentGift(const KPLXUser& user) const {
     if (!_userAccountInfo)
         return false;
     const std::int32_t limit = _userAccountInfo->sentGiftLimit();
-    return limit <= 0 || _userAccountInfo->getSentGiftCount(user.gameAccountID()) < limit;
+    // The day's count starts over at its expiry, as the network's does.
+    return limit <= 0 || !giftOpensAgainAt(user) ||
+           _userAccountInfo->getSentGiftCount(user.gameAccountID()) < limit;
+}
+
+std::optional<std::int32_t> KPLXManager::giftOpensAgainAt(const KPLXUser& user) const {
+    if (FAKE_DATA() || !_userAccountInfo)
+        return std::nullopt;
+    const std::int32_t expiration = _userAccountInfo->getSentGiftExpiration(user.gameAccountID());
+    return expiration > nowInSeconds() ? std::optional(expiration) : std::nullopt;
+}
+
+std::int32_t KPLXManager::sentGiftLimit() const {
+    return _userAccountInfo && !FAKE_DATA() ? _userAccountInfo->sentGiftLimit() : 0;
 }
 
 void KPLXManager::updateSentGiftCountForUsers(const UserList& users) {

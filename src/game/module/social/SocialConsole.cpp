@@ -9,7 +9,7 @@ namespace mirel::game {
 namespace {
 
 constexpr const char* SOCIAL_HELP =
-    "social: the handle, neighbours and requests; social refresh; social gift GIFT NAME; social accept; "
+    "social: the handle, neighbours and requests; social refresh; social gift GIFT NAME; social accept [ID...]; "
     "social handle NAME";
 
 std::string describe(SocialConnectionManager& social, const UserList& users) {
@@ -32,8 +32,9 @@ std::string SocialConnectionManager::consoleLine(const std::string& line) {
     if (verb.empty()) {
         Strings requests;
         for (const auto& request : this->requests()) {
-            requests.push_back(fmt::format("{} {} from {}", request->type.toString(), request->requestTypeSpecificID,
-                                           getPreferredName(request->sender.get())));
+            requests.push_back(fmt::format("{} {} from {} ({})", request->type.toString(),
+                                           request->requestTypeSpecificID, getPreferredName(request->sender.get()),
+                                           request->requestID));
         }
         return fmt::format("handle: {}; neighbours: {}; facebook: {}; requests: {}; accepts left: {}",
                            playerHandle(), describe(*this, neighbors()), describe(*this, fbFriends()),
@@ -61,7 +62,20 @@ std::string SocialConnectionManager::consoleLine(const std::string& line) {
         return "sending " + giftUid + " to " + getPreferredName(found->get());
     }
     if (verb == "accept") {
-        replyRequests(true, std::nullopt, {this, [](const KPLXStatus& status, const std::optional<RequestList>& gifts) {
+        // By id, those listed; else every one.
+        std::optional<RequestList> named;
+        for (const auto& id : split(rest, " ")) {
+            if (id.empty())
+                continue;
+            const auto found = std::ranges::find_if(requests(), [&](const auto& request) {
+                return request && request->requestID == id;
+            });
+            if (found == requests().end())
+                return "error: no request " + id;
+            named = named.value_or(RequestList{});
+            named->push_back(*found);
+        }
+        replyRequests(true, named, {this, [](const KPLXStatus& status, const std::optional<RequestList>& gifts) {
                                                // What the network accepted is claimed whatever else went wrong.
                                                for (const auto& gift : gifts.value_or(RequestList{}))
                                                    GiftsModule::instance().rewardGift(gift->requestTypeSpecificID);
