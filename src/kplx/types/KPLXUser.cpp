@@ -212,7 +212,8 @@ KPLXStatus KPLXUserAccountInfo::incrementSentGiftCountForUser(std::optional<std:
     const KPLXUserAccountInfoType countType(KPLXUserAccountInfoType::SENT_GIFT_COUNT_PER_USER);
     const std::int32_t count = getSentGiftCount(userId);
     const std::int32_t expiration = getSentGiftExpiration(userId);
-    if (userId && count == 0 && expiration == 0) {
+    // A count whose day is over starts again, as the network's does.
+    if (userId && ((count == 0 && expiration == 0) || (expiration > 0 && expiration <= nowInSeconds()))) {
         setUserAccountInfo(countType, 1, userId);
         return setUserAccountInfo(KPLXUserAccountInfoType(KPLXUserAccountInfoType::SENT_GIFT_EXPIRATION_PER_USER),
                                   nowInSeconds() + SECONDS_A_DAY, userId);

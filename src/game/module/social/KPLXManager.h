@@ -127,6 +127,10 @@ public:
     bool canAcceptGifts();
     std::int32_t getGiftAcceptsRemaining() const;
     bool canUserBeSentGift(const KPLXUser& user) const;
+    /// While today's gifts to this person count, when they start over, in epoch seconds; else none.
+    std::optional<std::int32_t> giftOpensAgainAt(const KPLXUser& user) const;
+    /// Gifts a day to each person; 0 for no limit or none known.
+    std::int32_t sentGiftLimit() const;
     const std::shared_ptr<kplx::KPLXUserAccountInfo>& userAccountInfo() const { return _userAccountInfo; }
 
 private:

@@ -2,6 +2,12 @@
 
 #include "core/vexlin/ServerCommunicationManager.h"
 #include "foundation/Log.h"
+#include "foundation/Utilities.h"
+#include "hud/Shortcuts.h"
+#include "hud/UIHelper.h"
+#include "platform/Time.h"
+#include "platform/display/Display.h"
+#include "system/ui/NoticePopup.h"
 #include "game/module/viral/ViralModule.h"
 #include "loading/WebConnectionTester.h"
 #include "game/module/viral/ViralType.h"
@@ -17,9 +23,28 @@ namespace {
 
 constexpr const char* CONNECTION_REQUIRED = "CONNECTION_REQUIRED";
 
+constexpr const char* GIFT_NOT_SENT = "GIFT_SEND_FAIL";
+constexpr const char* GIFT_LIMIT_REACHED = "GIFT_SEND_LIMIT";
+
 KPLXStatus success() {
     return KPLXStatus(KPLXStatus::SUCCESS);
 }
+
+/// A notice whose description is made for the occasion.
+class FilledNoticePopup : public ui::NoticePopup {
+public:
+    FilledNoticePopup(const hud::NoticeType* notice, std::string description)
+        : NoticePopup(notice, true), _description(std::move(description)) {}
+
+private:
+    void _setNoticeText() override {
+        NoticePopup::_setNoticeText();
+        if (auto* desc = _sprite->findText("desc_txt"))
+            hud::UIHelper::setFittedText(desc, _description);
+    }
+
+    std::string _description;
+};
 
 } // namespace
 
@@ -280,6 +305,28 @@ void SocialConnectionManager::publish() {
                        else
                            _pending.publishFinishCallback(loggedIn);
                    }});
+}
+
+void SocialConnectionManager::showGiftNotSent(const UserList& recipients) {
+    auto& kplx = KPLXManager::instance();
+    Strings names;
+    std::optional<std::int32_t> opens;
+    for (const auto& user : recipients) {
+        const auto at = user && !isOff() ? kplx.giftOpensAgainAt(*user) : std::nullopt;
+        if (!at || canUserBeSentGift(*user))
+            return showPopup(GIFT_NOT_SENT);
+        names.push_back(escapeHtml(getPreferredName(user.get())));
+        opens = std::min(opens.value_or(*at), *at);
+    }
+    const auto* notice = model::Model::instance().noticeCodec().find(GIFT_LIMIT_REACHED);
+    if (!notice || !opens)
+        return showPopup(GIFT_NOT_SENT);
+    // By the game server's clock: the device's may be set anywhere.
+    const EpochMs now = model::Model::instance().time();
+    const double wait = std::max(60.0, *opens - (std::isnan(now) ? platform::Time::epochMs() : now) / 1000);
+    create<FilledNoticePopup>(notice, notice->desc->format({{"limit", toText(kplx.sentGiftLimit())},
+                                                            {"names", join(names, ", ")},
+                                                            {"time", Utilities::convertTimeSec(wait, true)}}));
 }
 
 void SocialConnectionManager::showPopup(const std::string& noticeUid) {

@@ -83,6 +83,9 @@ public:
 
     /// Opens that notice above all windows, if the content has it.
     void showPopup(const std::string& noticeUid);
+    /// Tells that a gift to these people did not go: the day's limit and when it opens again where each of
+    /// them has had today's, else that it could not be sent just now.
+    void showGiftNotSent(const UserList& recipients);
     /// Drops earlier copies of a user: those that share a `kplxID` or a Facebook id with a later one.
     void filterOutDuplicates(UserList& users) const;
 

@@ -354,14 +354,18 @@ void SocialWindowPageMessages::sendGiftToPerson(const std::shared_ptr<KPLXReques
     UserList recipient;
     if (request->sender)
         recipient.push_back(request->sender);
-    SocialConnectionManager::instance().sendRequest(KPLXRequestType::GIFT, *gift, recipient,
-                                                    {this, [this](const KPLXStatus& status, const auto&) {
-                                                         if (!status.isSuccess()) {
-                                                             Log::warn("Error sending gift!");
-                                                             Log::warn("status is: " + status.toString());
-                                                         }
-                                                         refreshPage();
-                                                     }});
+    SocialConnectionManager::instance().sendRequest(
+        KPLXRequestType::GIFT, *gift, recipient, {this, [this, request, recipient](const KPLXStatus& status, const auto&) {
+            if (!status.isSuccess()) {
+                Log::warn("Error sending gift!");
+                Log::warn("status is: " + status.toString());
+                // The thanks did not go: the row stays to try again, and the player hears why.
+                if (std::ranges::find(_usersToGift, request) == _usersToGift.end())
+                    _usersToGift.push_back(request);
+                SocialConnectionManager::instance().showGiftNotSent(recipient);
+            }
+            refreshPage();
+        }});
     refreshPage();
 }
 

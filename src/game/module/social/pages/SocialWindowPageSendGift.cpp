@@ -18,8 +18,6 @@ using namespace display;
 namespace {
 
 constexpr int NAMES_WRITTEN = 3;
-/// The notice of a gift that the network refused or never answered.
-constexpr const char* GIFT_NOT_SENT = "GIFT_SEND_FAIL";
 
 std::string giftPicture(const GiftType& gift) {
     return loading::CMS::getFileUri("icons/" + gift.image);
@@ -366,10 +364,10 @@ void SocialWindowPageSendGift::actuallySendGift() {
              if (!status.isSuccess() && !partly) {
                  Log::warn("Error sending gift!");
                  Log::warn("status is: " + status.toString());
-                 // The player is told, and Send takes another try.
+                 // The player is told why, and Send takes another try.
                  _sending = false;
                  enableNext(!_selectedRecipients.empty());
-                 SocialConnectionManager::instance().showPopup(GIFT_NOT_SENT);
+                 SocialConnectionManager::instance().showGiftNotSent(_selectedRecipients);
                  return;
              }
              _reached = partly ? allowed : _selectedRecipients;
