@@ -207,6 +207,10 @@ TEST_F(WebSocialBridge, AlliesAreThePagesPlayersAndLookupsLeaveRecords) {
     EXPECT_TRUE(stranger.isAlly);
     EXPECT_EQ(stranger.label, "Bo");
     EXPECT_EQ(stranger.worldName, "5");
+    EXPECT_EQ(stranger.toString(), "Ally label: Bo, isAlly: true, picURL: bo.png, level: 0, xp: 0, worldName: 5, "
+                                   "isPlaceholder: false, canPlaceGift: true");
+    EXPECT_EQ(Ally(true).toString(), "Ally label: , isAlly: false, picURL: , level: 0, xp: 0, worldName: none, "
+                                     "isPlaceholder: true, canPlaceGift: true");
 
     allies.invitedFriendToBeAlly("nobody");
     EXPECT_FALSE(allies.contains("nobody"));

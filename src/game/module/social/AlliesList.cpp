@@ -10,6 +10,12 @@
 
 namespace mirel::game {
 
+std::string Ally::toString() const {
+    return fmt::format("Ally label: {}, isAlly: {}, picURL: {}, level: {}, xp: {}, worldName: {}, isPlaceholder: {}, "
+                       "canPlaceGift: {}",
+                       label, isAlly, picURL, level, xp, worldName.value_or("none"), isPlaceholder, canPlaceGift);
+}
+
 Ally* AlliesList::getWorldOwner() const {
     return find(shell::FrontController::instance().currentWorldOwnerId);
 }

@@ -11,6 +11,9 @@ class Ally : public model::BaseItem {
 public:
     explicit Ally(bool placeholder = false) : isPlaceholder(placeholder) {}
 
+    /// For log lines: each field after its name, "none" for a world not known yet.
+    std::string toString() const;
+
     /// The display name, as plain text.
     std::string label;
     /// The id of the ally's world; none while unknown.
