@@ -130,7 +130,11 @@ void SceneManager::onSceneReady(Event& event) {
     Scene::events().removeEventListeners(Event::COMPLETE, this);
 
     Scene& scene = *_activeScene;
-    scene.scene_mc()->once(display::DisplayEvent::ADDED_TO_STAGE, this, &SceneManager::onSceneAdded);
+    // The screens may have put the view on the stage while its movie loaded: its play starts now, then.
+    if (scene.scene_mc()->stage())
+        onSceneAdded();
+    else
+        scene.scene_mc()->once(display::DisplayEvent::ADDED_TO_STAGE, this, &SceneManager::onSceneAdded);
     SceneType& row = *scene.getSceneDataProvider();
     _topUI->setTitle(row.getTitle());
     _bottomUI->setData(scene);
