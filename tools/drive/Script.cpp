@@ -5,6 +5,7 @@
 #include "foundation/Log.h"
 #include "game/module/contextMenu/ContextMenuModule.h"
 #include "gpurenderer/world/World.h"
+#include "hud/Shortcuts.h"
 #include "iso/PlayMode.h"
 #include "model/Model.h"
 #include "platform/Application.h"
@@ -200,6 +201,7 @@ const Script::Verb Script::VERBS[] = {
     {"expect whole", &Script::expectWhole},
     {"expect box", &Script::expectBox},
     {"expect picture", &Script::expectPicture},
+    {"expect stranger", &Script::expectStranger},
     {"expect reply", &Script::expectReply},
     {"expect console", &Script::expectConsole},
     {"expect error", &Script::expectError},
@@ -808,33 +810,65 @@ void Script::expectBox(Arguments& arguments) {
 
 namespace {
 
-/// Whether a bitmap with pixels shows in the object or below it.
-bool showsPicture(const display::DisplayObject& object) {
+/// The picture of the content's "STRANGER_ICON", shown for a person without a photo of their own; null
+/// without one.
+std::shared_ptr<display::BitmapData> strangerPicture() {
+    const std::string icon = hud::constantText("STRANGER_ICON");
+    const auto bytes = icon.empty() ? Result<std::string>(Failure{"no STRANGER_ICON"})
+                                    : platform::readFile(std::string(MIREL_BAKED_DIR "/content/icons/") + icon);
+    auto decoded = bytes ? display::BitmapData::decode(*bytes) : Result<std::shared_ptr<display::BitmapData>>(bytes.failure());
+    return decoded ? *decoded : nullptr;
+}
+
+bool samePixels(const display::BitmapData& one, const display::BitmapData& other) {
+    const Rectangle whole{0, 0, double(one.width()), double(one.height())};
+    return one.width() == other.width() && one.height() == other.height() &&
+           one.getVector(whole) == other.getVector(whole);
+}
+
+enum class Picture { ANY, PHOTO, STRANGER };
+
+/// Whether a bitmap with pixels of that kind shows in the object or below it.
+bool showsPicture(const display::DisplayObject& object, Picture kind, const display::BitmapData* stranger) {
     if (!object.visible() || object.alpha() <= 0)
         return false;
-    if (const auto* bitmap = dynamic_cast<const display::Bitmap*>(&object))
-        return bitmap->bitmapData() && bitmap->bitmapData()->width() > 0 && bitmap->bitmapData()->height() > 0;
+    if (const auto* bitmap = dynamic_cast<const display::Bitmap*>(&object)) {
+        const auto* data = bitmap->bitmapData().get();
+        if (!data || data->width() <= 0 || data->height() <= 0)
+            return false;
+        const bool isStranger = stranger && samePixels(*data, *stranger);
+        return kind == Picture::ANY || (kind == Picture::STRANGER) == isStranger;
+    }
     const auto* container = object.asContainer();
     if (!container)
         return false;
     for (int i = 0; i < container->numChildren(); ++i) {
-        if (showsPicture(*container->getChildAt(i)))
+        if (showsPicture(*container->getChildAt(i), kind, stranger))
             return true;
     }
     return false;
 }
 
+Result<void> expectShown(const std::string& path, Picture kind) {
+    const auto object = findShowing(path);
+    if (!object)
+        return object.failure();
+    const auto stranger = strangerPicture();
+    if (showsPicture(**object, kind, stranger.get()))
+        return {};
+    if (kind == Picture::PHOTO && showsPicture(**object, Picture::STRANGER, stranger.get()))
+        return Failure{path + " shows the stranger picture, not a photo"};
+    return Failure{path + (kind == Picture::STRANGER ? " shows no stranger picture" : " shows no picture")};
+}
+
 } // namespace
 
 void Script::expectPicture(Arguments& arguments) {
-    insist([path = arguments.word()]() -> Result<void> {
-        const auto object = findShowing(path);
-        if (!object)
-            return object.failure();
-        if (!showsPicture(**object))
-            return Failure{path + " shows no picture"};
-        return {};
-    });
+    insist([path = arguments.word()] { return expectShown(path, Picture::PHOTO); });
+}
+
+void Script::expectStranger(Arguments& arguments) {
+    insist([path = arguments.word()] { return expectShown(path, Picture::STRANGER); });
 }
 
 void Script::expectReply(Arguments& arguments) {

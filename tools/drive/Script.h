@@ -94,6 +94,7 @@ private:
     void expectWhole(Arguments& arguments);
     void expectBox(Arguments& arguments);
     void expectPicture(Arguments& arguments);
+    void expectStranger(Arguments& arguments);
     void expectReply(Arguments& arguments);
     void expectConsole(Arguments& arguments);
     void expectError(Arguments& arguments);
