@@ -163,6 +163,8 @@ public:
     std::vector<PlannedFault> faults;
     RequestRecord requests{REMEMBERED_REQUESTS};
 
+    Accounts::Account newAccount() { return _accounts.generate(); }
+
 private:
     /// Before every service that keeps files on it, so that it writes what it holds once they are gone.
     Disk _disk;
@@ -432,6 +434,11 @@ void StandIn::addFault(std::string match, Fault fault, int times) {
 
 void StandIn::clearFaults() {
     _server->clearFaults();
+}
+
+Accounts::Account StandIn::newAccount() {
+    const std::lock_guard lock(_server->mutex);
+    return _server->newAccount();
 }
 
 Value StandIn::askSocial(const std::string& call, const Value& body) {

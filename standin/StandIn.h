@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Accounts.h"
 #include "base/Result.h"
 #include "base/Value.h"
 
@@ -110,6 +111,8 @@ public:
     void addFault(std::string match, Fault fault, int times = ALWAYS);
     void clearFaults();
 
+    /// A device account of the game server, as a game on another device is given at its first login.
+    Accounts::Account newAccount();
     /// Answers a call of the social network as if it came over HTTP: "resident/send" speaks for a resident.
     Value askSocial(const std::string& call, const Value& body);
     /// What the games posted to the social network's feeds, oldest first: {from, network, activity, time}.

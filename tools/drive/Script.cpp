@@ -174,6 +174,7 @@ const Script::Verb Script::VERBS[] = {
     {"resume", &Script::resume},
     {"network", &Script::network},
     {"friend-sends", &Script::friendSends},
+    {"newcomer", &Script::newcomer},
     {"store restricted", &Script::storeRestricted},
     {"store", &Script::store},
     {"headset unplug", &Script::unplugHeadset},
@@ -322,6 +323,38 @@ void Script::friendSends(Arguments& arguments) {
                                      {"request", request}}));
     if (sent["status"] != Value(0))
         fail(from + " is no resident, or the player has never opened the social network");
+    print(sent);
+}
+
+void Script::newcomer(Arguments& arguments) {
+    const std::string handle = arguments.word();
+    const std::string gift = arguments.rest();
+    auto& standIn = _session.standIn();
+    const auto account = standIn.newAccount();
+    const Value opened = standIn.askSocial(
+        "session", Value::map({{"network", 8}, {"gameAccountID", account.userId}, {"authKey", account.authKey}}));
+    const Value token = opened["token"];
+    if (standIn.askSocial("handle", Value::map({{"token", token}, {"handle", handle}}))["status"] != Value(0))
+        return fail("the network refuses the handle " + handle);
+    if (gift.empty())
+        return print(opened["kplxID"]);
+    // The player is among the newcomer's neighbours, as every player is.
+    std::string player;
+    const std::string playerAccount = shell::AuthenticationManager::instance().userId();
+    const Value friends = standIn.askSocial("friends", Value::map({{"token", token}, {"network", 8}}));
+    for (const auto& person : friends["users"].items())
+        if (person["gameAccountID"].toText() == playerAccount)
+            player = person["kplxID"].toText();
+    if (player.empty())
+        return fail("the player has never opened the social network");
+    const Value request = Value::map({{"type", 1},
+                                      {"requestTypeSpecificID", gift},
+                                      {"title", "A gift for you"},
+                                      {"message", "I sent you something from my village."},
+                                      {"recipients", Value::list({player})}});
+    const Value sent = standIn.askSocial("send", Value::map({{"token", token}, {"network", 8}, {"request", request}}));
+    if (sent["status"] != Value(0))
+        fail("the network refuses the newcomer's gift: " + toJson(sent));
     print(sent);
 }
 

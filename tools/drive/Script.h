@@ -62,6 +62,7 @@ private:
     void suspend(Arguments&);
     void network(Arguments& arguments);
     void friendSends(Arguments& arguments);
+    void newcomer(Arguments& arguments);
     void store(Arguments& arguments);
     void storeRestricted(Arguments& arguments);
     void unplugHeadset(Arguments&);

@@ -417,9 +417,25 @@ KPLXStatus KPLXManager::getRequests(SocialStatusCallback callback) {
                                }
                            }
                            listUnansweredAccepts();
+                           refreshNeighboursForNewSenders();
                            callback(fetched);
                        }});
     return status(KPLXStatus::SUCCESS);
+}
+
+/// A player who joined after the neighbours were fetched is one of them too: a request from someone that no
+/// list holds fetches the neighbours again, once for each such sender.
+void KPLXManager::refreshNeighboursForNewSenders() {
+    bool someoneNew = false;
+    for (const auto& request : _requests) {
+        const std::string id = request && request->sender ? request->sender->kplxID() : std::string();
+        if (id.empty() || getKPLXUserByKPLXID(id) || contains(_strangeSenders, id))
+            continue;
+        _strangeSenders.push_back(id);
+        someoneNew = true;
+    }
+    if (someoneNew)
+        getNeighbors();
 }
 
 /// Lists again the accepted requests whose answer never came, which a fresh list of the network may lack.

@@ -134,6 +134,7 @@ public:
     const std::shared_ptr<kplx::KPLXUserAccountInfo>& userAccountInfo() const { return _userAccountInfo; }
 
 private:
+    void refreshNeighboursForNewSenders();
     friend class mirel::Factory;
     struct Send;
     KPLXManager() = default;
@@ -179,6 +180,9 @@ private:
     bool _unansweredAcceptsRead = false;
     /// The ids of those that an earlier run kept, and which the network no longer lists.
     Strings _countedBeforeThisRun;
+    /// Senders whom no list of the player's people held when their requests came, and for whom the
+    /// neighbours were fetched again.
+    Strings _strangeSenders;
     UserList _invitedUsers;
     std::map<std::string, Value, std::less<>> _neighborGameData;
     UserList _strangerCacheList;

@@ -178,6 +178,11 @@ const UserList& SocialConnectionManager::gcFriends() {
 const UserList& SocialConnectionManager::neighbors() {
     return isOff() ? _neighbors : KPLXManager::instance().neighbors();
 }
+void SocialConnectionManager::refreshNeighbors() {
+    if (!isOff())
+        KPLXManager::instance().getNeighbors();
+}
+
 const UserList& SocialConnectionManager::communityMembers() {
     return isOff() ? _communityMembers : KPLXManager::instance().communityMembers();
 }

@@ -51,6 +51,9 @@ public:
     const UserList& fbFriends();
     const UserList& gcFriends();
     const UserList& neighbors();
+    /// Fetches the neighbours again; `KPLXManager::NEIGHBOR_GAME_DATA_CHANGE` follows. Nothing while the SDK
+    /// is off.
+    void refreshNeighbors();
     const UserList& communityMembers();
     const UserList& invitedUsers();
     void setInvitedUsers(UserList users);

@@ -154,6 +154,8 @@ void SocialWindowPageFriends::onActivate(const std::optional<std::string>&) {
     if (!_clip)
         return;
     _usersToList = SocialConnectionManager::instance().neighbors();
+    // Players who joined since the last fetch are neighbours too: the list follows once they are fetched.
+    SocialConnectionManager::instance().refreshNeighbors();
     setButtonEnabled(_clip->find("search_mc"), !_usersToList.empty());
     Utilities::setDynamicText(*_clip, true);
     if (_socialFilterController)
@@ -168,7 +170,8 @@ bool SocialWindowPageFriends::performSearch(const std::string& text) {
     const bool searching = BaseSocialWindowPage::performSearch(text);
     const std::optional<std::string> search = searching ? std::optional(text) : std::nullopt;
     _usersToList.clear();
-    for (const auto& neighbour : SocialConnectionManager::instance().neighbors())
+    _listedNeighbours = SocialConnectionManager::instance().neighbors();
+    for (const auto& neighbour : _listedNeighbours)
         if (neighbour && passes(*neighbour, search))
             _usersToList.push_back(neighbour);
     showHint(_clip.get(), "nofriends_txt", "socialUI_noNeighbours", _usersToList.empty());
@@ -207,6 +210,8 @@ void SocialWindowPageFriends::onChangeFilter() {
 }
 
 void SocialWindowPageFriends::onGameData() {
+    if (_clip && _listedNeighbours != SocialConnectionManager::instance().neighbors())
+        return onChangeFilter();
     if (_friendsCarousel)
         _friendsCarousel->refresh();
 }

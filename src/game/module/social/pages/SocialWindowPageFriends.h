@@ -94,6 +94,8 @@ private:
 
     std::shared_ptr<display::MovieClip> _clip;
     UserList _usersToList;
+    /// The neighbours as they were when the list was made; a fresh fetch replaces them.
+    UserList _listedNeighbours;
     std::set<std::string> _fbFriendsLookup;
     std::unique_ptr<SocialFilterController> _socialFilterController;
     std::unique_ptr<ui::GestureCarousel> _friendsCarousel;
