@@ -150,6 +150,7 @@ const Script::Verb Script::VERBS[] = {
     {"language", &Script::language, Verb::NOTHING},
     {"player", &Script::player, Verb::NOTHING},
     {"restart", &Script::restart, Verb::NOTHING},
+    {"kill", &Script::kill, Verb::NOTHING},
     {"start", &Script::start},
     {"wait", &Script::wait},
     {"skip", &Script::skip},
@@ -290,6 +291,10 @@ void Script::device(Arguments& arguments) {
 
 void Script::language(Arguments& arguments) {
     _session.options().language = arguments.word();
+}
+
+void Script::kill(Arguments&) {
+    _session.kill();
 }
 
 void Script::restart(Arguments& arguments) {

@@ -32,6 +32,7 @@ private:
 
     void start(Arguments& arguments);
     void restart(Arguments& arguments);
+    void kill(Arguments& arguments);
     void config(Arguments& arguments);
     void fault(Arguments& arguments);
     void faultClear(Arguments&);
