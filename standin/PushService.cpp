@@ -28,6 +28,14 @@ Value madeSettings() {
     return settings;
 }
 
+/// The push blocks' "apiHost", for a stand-in at that host.
+Value pushServiceAt(const std::string& host) {
+    Value blocks = Value::map();
+    for (const char* block : PUSH_BLOCKS)
+        blocks.set(block, Value::map({{"apiHost", host}}));
+    return blocks;
+}
+
 } // namespace
 
 bool PushService::authorized(const std::string& authorization) const {
@@ -85,12 +93,6 @@ void mergeSettings(Value& configs, const Value& settings) {
     }
 }
 
-Value pushServiceAt(const std::string& host) {
-    Value blocks = Value::map();
-    for (const char* block : PUSH_BLOCKS)
-        blocks.set(block, Value::map({{"apiHost", host}}));
-    return blocks;
-}
 
 void pointAt(Value& configs, const std::string& host) {
     const std::string url = "http://" + host;

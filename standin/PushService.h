@@ -41,9 +41,6 @@ Result<Value> installationSettings(const std::string& dataFolder);
 /// Puts the settings into the configuration: a block member by member, anything else whole.
 void mergeSettings(Value& configs, const Value& settings);
 
-/// The push blocks' "apiHost", for a stand-in at that host.
-Value pushServiceAt(const std::string& host);
-
 /// Points a configuration at a stand-in at that host ("127.0.0.1:PORT"): the game server, the content
 /// network, the host page, the offer wall and the push service; a social network that it names stays its own.
 void pointAt(Value& configs, const std::string& host);

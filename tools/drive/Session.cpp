@@ -49,6 +49,12 @@ constexpr int UNKNOWN_AT_THE_SERVER = 404;
 constexpr std::string_view HARMLESS_ERRORS[] = {"Timing as already started for ", "Key does not exists",
                                                 "An error occured while running uatracker.record.create"};
 
+/// The stand-in's accounts and the other players' games lie in the first player's folder, and are not this
+/// game's.
+bool isGames(const std::string& name) {
+    return !name.starts_with("standin/") && !name.starts_with("players/");
+}
+
 void orThrow(const Result<void>& outcome) {
     if (!outcome)
         throw std::runtime_error(outcome.error());
@@ -135,12 +141,7 @@ Value Session::shippedConfiguration() {
 Value Session::configuration() const {
     Value configs = shippedConfiguration();
     standin::mergeSettings(configs, _installation);
-    standin::mergeSettings(configs, standin::pushServiceAt(_standIn->host()));
-    configs.set("offerWallUrl", _standIn->url() + "/offers");
-    configs.set("serverUrl", _standIn->url())
-        .set("cdn_root", _standIn->host())
-        .set("KPLXServerURL", _standIn->socialUrl())
-        .set("hostPageUrl", _standIn->url() + "/page");
+    standin::pointAt(configs, _standIn->host());
     for (const auto& [key, value] : _options.config.members())
         configs.set(key, value);
     return configs;
@@ -204,19 +205,10 @@ void Session::quit() {
     Instances::clear();
 }
 
-namespace {
-
-/// The stand-in's accounts and the other players' games lie in the first player's folder, and are not this
-/// game's. The shared-memory index of the save's journal is made anew by the next opening.
-bool isGames(const std::string& name) {
-    return !name.starts_with("standin/") && !name.starts_with("players/");
-}
-
-} // namespace
-
 Session::DiskImage Session::diskImage() const {
     const std::string folder = playerFolder();
     DiskImage image;
+    // The shared-memory index of the save's journal is made anew by the next opening, as after a kill.
     for (const std::string& name : platform::listFiles(folder)) {
         if (!isGames(name) || name.ends_with("-shm"))
             continue;
