@@ -93,7 +93,6 @@ void mergeSettings(Value& configs, const Value& settings) {
     }
 }
 
-
 void pointAt(Value& configs, const std::string& host) {
     const std::string url = "http://" + host;
     configs.set("serverUrl", url).set("cdn_root", host).set("hostPageUrl", url + "/page");

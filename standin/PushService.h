@@ -56,7 +56,8 @@ struct SharedInstallation {
     Value configs;
     std::string configFile;
 
-    static Result<SharedInstallation> open(const std::string& accountsFolder, const std::string& shippedConfig);
+    static Result<SharedInstallation> open(const std::string& accountsFolder,
+                                           const std::string& shippedConfig);
     /// Once the stand-in serves at that host.
     Result<void> writeGamesConfiguration(const std::string& host) const;
 

@@ -47,8 +47,8 @@ std::string ownersFile(const std::string& folder) {
 }
 
 bool holds(const Value& history, const std::string& historyId) {
-    return std::ranges::any_of(history.items(),
-                               [&](const Value& entry) { return entry["transactionId"] == Value(historyId); });
+    return std::ranges::any_of(
+        history.items(), [&](const Value& entry) { return entry["transactionId"] == Value(historyId); });
 }
 
 } // namespace
@@ -62,7 +62,8 @@ Value Receipts::owners() const {
         if (contains(name, "/") || !name.ends_with(".json"))
             continue;
         const std::string userId = percentDecode(name.substr(0, name.size() - 5));
-        const Value history = parseJson(_disk.read(historyFile(_folder, userId)).value_or("[]")).valueOr(Value::list());
+        const Value history =
+            parseJson(_disk.read(historyFile(_folder, userId)).value_or("[]")).valueOr(Value::list());
         for (const Value& entry : history.items()) {
             if (!owners.contains(entry["transactionId"].toText()))
                 owners.set(entry["transactionId"].toText(), userId);

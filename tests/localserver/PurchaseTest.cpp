@@ -82,7 +82,8 @@ TEST_F(PurchaseTest, AStoreTransactionPaysAndCountsExactlyOnceInOneAnswer) {
     EXPECT_EQ(gemsPaidFor("GPA.1.2", true, "com.unknown"), 0);
     EXPECT_EQ(scalar("IAP_PURCHASES"), 0);
     const Value args = json(R"({"transactionId": "GPA.1.2", "finished": true, "productId": "com.gems"})");
-    EXPECT_EQ(delta(succeed("player.moneyReceipt.store", args)), json(R"({"GEMSTONE": 10, "IAP_PURCHASES": 1})"));
+    EXPECT_EQ(delta(succeed("player.moneyReceipt.store", args)),
+              json(R"({"GEMSTONE": 10, "IAP_PURCHASES": 1})"));
     EXPECT_EQ(gemsPaidFor("GPA.1.2", false), 0);
 
     shutDown();

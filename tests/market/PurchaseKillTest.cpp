@@ -43,13 +43,16 @@ protected:
             run("expect window NotificationsConsentPopup \n tap no_btn");
     }
     void run(std::string_view lines) { drive::Script(game, said).runAll(lines); }
-    void buyPouch() { run("tap defaultStrip.menuItem_1 \n tap tabFactory_mc.tab7_btn \n tap gems_pouch.purchase_btn"); }
+    void buyPouch() {
+        run("tap defaultStrip.menuItem_1 \n tap tabFactory_mc.tab7_btn \n tap gems_pouch.purchase_btn");
+    }
 
     /// What a purchase changes that a kill keeps: the save, its journal and the count of its commits, the
     /// store's unfinished payments, and the game server's histories of purchases.
     std::string purchaseOnDisk() {
         std::string state;
-        for (const char* file : {"mirel.db", "mirel.db-wal", "mirel.db-commits", "device/store-transactions.json"})
+        for (const char* file :
+             {"mirel.db", "mirel.db-wal", "mirel.db-commits", "device/store-transactions.json"})
             state += platform::readFile(game.playerFolder() + "/" + file).valueOr("") + '\n';
         const std::string histories = game.options().dataDir + "/standin/purchases/";
         for (const std::string& name : platform::listFiles(histories))
@@ -60,7 +63,8 @@ protected:
     /// Until the store holds no payment and the gems have come.
     void settle(double gems) {
         ASSERT_TRUE(game.runUntil(
-            [&] { return StandInStore::instance().transactions().empty() && scalar("GEMSTONE") >= gems; }, 20s))
+            [&] { return StandInStore::instance().transactions().empty() && scalar("GEMSTONE") >= gems; },
+            20s))
             << "gems " << scalar("GEMSTONE") << " of " << gems;
         game.runFor(2s);
     }
@@ -145,7 +149,8 @@ TEST_P(UnverifiedPaymentTest, StaysWithTheStoreAndIsPaidOnceTheServerVerifiesIt)
     EXPECT_EQ(game.errors(), Strings());
 }
 
-INSTANTIATE_TEST_SUITE_P(BothPhones, UnverifiedPaymentTest, testing::Values(DeviceKind::IOS, DeviceKind::ANDROID),
+INSTANTIATE_TEST_SUITE_P(BothPhones, UnverifiedPaymentTest,
+                         testing::Values(DeviceKind::IOS, DeviceKind::ANDROID),
                          [](const auto& kind) { return std::string(platform::nameOf(kind.param)); });
 
 /// Games that share one stand-in, started by itself from its accounts folder as `mirel-standin` starts, and
@@ -154,8 +159,8 @@ class SharedStandInTest : public PhonePurchaseTest {
 protected:
     void SetUp() override {
         const std::string accounts = tempDir() + "/valley";
-        auto installation = standin::SharedInstallation::open(
-            accounts, platform::Application::bakedFolder() + "/app/config-app.json");
+        auto installation = standin::SharedInstallation::open(accounts, platform::Application::bakedFolder() +
+                                                                            "/app/config-app.json");
         ASSERT_TRUE(installation) << installation.error();
         shared = std::make_unique<standin::StandIn>(standin::Options{
             .contentRoot = standin::bakedContentRoot(),
@@ -188,13 +193,15 @@ protected:
         const auto paid = StandInStore::instance().transactions().back();
         settle(gems + POUCH_GEMS);
         run("tap defaultStrip.menuItem_1 \n tap tabFactory_mc.tab7_btn \n tap gems_offers.earn_btn \n"
-            "tap deviceOfferWall.panel.survey_btn \n expect text deviceOfferWall.panel.survey_done.label_txt Done \n"
+            "tap deviceOfferWall.panel.survey_btn \n expect text deviceOfferWall.panel.survey_done.label_txt "
+            "Done \n"
             "tap deviceOfferWall.panel.close_btn");
         EXPECT_TRUE(game.runUntil([&] { return scalar("GEMSTONE") == gems + POUCH_GEMS + SURVEY_GEMS; }))
             << player << " has " << scalar("GEMSTONE");
         EXPECT_EQ(scalar("IAP_PURCHASES"), 1) << player;
 
-        const std::string receipt = toJson(Value::map({{"signedData", paid.signedData}, {"signature", paid.signature}}));
+        const std::string receipt =
+            toJson(Value::map({{"signedData", paid.signedData}, {"signature", paid.signature}}));
         const bool ios = GetParam() == DeviceKind::IOS;
         return Value::map({{"vendorKey", ios ? "apple" : "googlePlayV3"},
                            {"receipt", ios ? platform::base64Encode(receipt) : receipt},

@@ -17,10 +17,12 @@ protected:
     }
 
     /// A request to verify a purchase, as the phone of that store sends it.
-    Value request(const std::string& vendor, const std::string& transactionId, const std::string& signingKey) {
+    Value request(const std::string& vendor, const std::string& transactionId,
+                  const std::string& signingKey) {
         const bool apple = vendor == "apple";
-        const std::string data = toJson(apple ? Value::map({{"transaction-id", transactionId}, {"product-id", "pouch"}})
-                                              : Value::map({{"orderId", transactionId}, {"productId", "pouch"}}));
+        const std::string data =
+            toJson(apple ? Value::map({{"transaction-id", transactionId}, {"product-id", "pouch"}})
+                         : Value::map({{"orderId", transactionId}, {"productId", "pouch"}}));
         const std::string receipt =
             toJson(Value::map({{"signedData", data}, {"signature", *platform::signData(signingKey, data)}}));
         return Value::map({{"vendorKey", vendor},
@@ -60,7 +62,8 @@ TEST_F(ReceiptsTest, AReceiptIsGoodOnceAndForOnePlayerOnly) {
 
     // Another run of the stand-in remembers who used each one.
     Receipts again(disk, tempDir(), *platform::publicKeyOf(key), tempDir() + "/catalogue.json");
-    EXPECT_EQ(again.verify("bram", request("googlePlayV3", "GPA.1-2", key)), "another player has used this receipt");
+    EXPECT_EQ(again.verify("bram", request("googlePlayV3", "GPA.1-2", key)),
+              "another player has used this receipt");
 }
 
 TEST_F(ReceiptsTest, AFolderKeptBeforeReceiptsHadOwnersFindsThemInThePlayersHistories) {

@@ -18,12 +18,12 @@
 #include "platform/Signing.h"
 #include "platform/Window.h"
 #include "platform/native/StandInStore.h"
-#include "standin/OfferNetwork.h"
-#include "standin/PushService.h"
 #include "shell/AuthenticationManager.h"
 #include "shell/CommandCallManager.h"
 #include "shell/Mirel_Mobile.h"
 #include "shell/Properties.h"
+#include "standin/OfferNetwork.h"
+#include "standin/PushService.h"
 
 #include <fmt/format.h>
 #include <unistd.h>
@@ -304,8 +304,8 @@ shell::Reply Session::call(const std::string& action, const Value& args) {
     };
 
     const bool onDevice = contains(localserver::CommandFactory::actions(), action);
-    const auto command =
-        shell::playerCommand(onDevice ? vexlin::ServerApiCall(action) : vexlin::ServerApiCall::remote(action));
+    const auto command = shell::playerCommand(onDevice ? vexlin::ServerApiCall(action)
+                                                       : vexlin::ServerApiCall::remote(action));
     command->addAuthKey();
     for (const auto& [name, value] : args.members())
         command->param(name, value);
@@ -315,7 +315,8 @@ shell::Reply Session::call(const std::string& action, const Value& args) {
         throw std::runtime_error(action + " was never answered");
     takeErrors(fmt::format("Error occured running command {} ", action));
     if (!onDevice && (*reply)->status == UNKNOWN_AT_THE_SERVER)
-        throw std::runtime_error(fmt::format("neither the device nor the game server has the action {}", action));
+        throw std::runtime_error(
+            fmt::format("neither the device nor the game server has the action {}", action));
     return **reply;
 }
 

@@ -18,7 +18,8 @@ struct Run {
     /// Above 0 in a process that goes on after a `restart`. The script is then its standard input already.
     int linesDone = 0;
     bool dataIsTemporary = false;
-    /// A configuration whose members replace the shipped one's, such as the one that a shared stand-in writes.
+    /// A configuration whose members replace the shipped one's, such as the one that a shared stand-in
+    /// writes.
     std::string configFile;
 };
 
@@ -145,9 +146,10 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     commandLine.add_option("--language", options.language, "The device's language, such as de-DE")
         ->capture_default_str();
-    commandLine.add_option("--config", run.configFile,
-                           "A configuration whose settings replace the shipped ones, such as a shared "
-                           "stand-in's")
+    commandLine
+        .add_option("--config", run.configFile,
+                    "A configuration whose settings replace the shipped ones, such as a shared "
+                    "stand-in's")
         ->type_name("FILE");
     commandLine.add_option("--lines-done", run.linesDone)->group("");
     commandLine.add_option("--player", options.player)->group("");

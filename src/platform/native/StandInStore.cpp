@@ -126,8 +126,9 @@ void StandInStore::saveTransactions() {
                                  {"signature", transaction.signature}}));
     }
     // What the store took must not be lost with the process.
-    (void)writeFile(DataFolder::instance().path(TRANSACTIONS_FILE),
-                    toJson(Value::map({{"orders", _orders}, {"account", _account}, {"transactions", entries}})));
+    (void)writeFile(
+        DataFolder::instance().path(TRANSACTIONS_FILE),
+        toJson(Value::map({{"orders", _orders}, {"account", _account}, {"transactions", entries}})));
 }
 
 const std::vector<StoreTransaction>& StandInStore::transactions() {

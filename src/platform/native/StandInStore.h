@@ -74,8 +74,8 @@ public:
     const StoreProduct* product(std::string_view id);
 
     /// Shows the sheet; `answered` runs once the player answers, with the new transaction when they paid.
-    /// `describe` gives the transaction its id and the data that the store signs, from the device's account at
-    /// the store and the order's number on this device: ids must differ between devices, since the game
+    /// `describe` gives the transaction its id and the data that the store signs, from the device's account
+    /// at the store and the order's number on this device: ids must differ between devices, since the game
     /// server takes a receipt from one player only.
     /// Answers false, showing nothing, for a product that the store does not sell or while a sheet is open.
     using Describe = std::function<void(StoreTransaction&, std::uint32_t account, int orderNumber)>;
