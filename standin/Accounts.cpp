@@ -1,6 +1,9 @@
 #include "Accounts.h"
 
 #include "platform/Codecs.h"
+#include "platform/Files.h"
+
+#include <algorithm>
 
 #include <fmt/format.h>
 
@@ -17,17 +20,61 @@ std::string accountFile(const std::string& folder, std::string_view userId) {
     return fmt::format("{}/{}.json", folder, percentEncode(userId));
 }
 
+std::string counterFile(const std::string& folder) {
+    return folder + "/last-user-id";
+}
+
+/// The number of a user that this server makes; none for another id.
+std::optional<int> userNumber(std::string_view userId) {
+    const int number = toInt(userId);
+    if (number < FIRST_USER_ID || toText(number) != userId)
+        return std::nullopt;
+    return number;
+}
+
 } // namespace
 
 Accounts::Account Accounts::generate() {
-    int number = FIRST_USER_ID;
+    // A user whose record was lost keeps their number: it is never given to another.
+    int number = std::max(FIRST_USER_ID, lastUserNumber() + 1);
     while (_disk.exists(accountFile(_folder, toText(number))))
         ++number;
 
     const Account account{toText(number), randomSecret(), fmt::format("{}:{}", number, randomSecret())};
+    write(account);
+    _disk.write(counterFile(_folder), toText(number));
+    return account;
+}
+
+std::string Accounts::lostRecord(const std::string& userId) const {
+    const auto number = userNumber(userId);
+    if (!number || *number > lastUserNumber() || find(userId))
+        return "";
+    const std::string file = accountFile(_folder, userId);
+    return fmt::format("{} is {}", file, _disk.exists(file) ? "damaged" : "missing");
+}
+
+std::optional<Accounts::Account> Accounts::remake(const std::string& userId, const std::string& secret) {
+    if (secret.empty() || lostRecord(userId).empty())
+        return std::nullopt;
+    const Account account{userId, secret, fmt::format("{}:{}", userId, randomSecret())};
+    write(account);
+    return account;
+}
+
+void Accounts::write(const Account& account) {
     const auto record = Value::map({{"secret", account.secret}, {"authKey", account.authKey}});
     _disk.write(accountFile(_folder, account.userId), toJson(record));
-    return account;
+}
+
+int Accounts::lastUserNumber() const {
+    int last = toInt(std::string_view(_disk.read(counterFile(_folder)).value_or("")));
+    // A folder from before the count was kept: the numbers of the records in it.
+    for (const std::string& file : platform::listFiles(_folder)) {
+        if (const auto number = userNumber(before(file, ".json")); number && file.ends_with(".json"))
+            last = std::max(last, *number);
+    }
+    return last;
 }
 
 std::optional<Accounts::Account> Accounts::byRequestToken(const std::string& token) const {
@@ -55,7 +102,8 @@ void Accounts::keepSnapshot(const Account& account, const Value& snapshot) {
 const Value& Accounts::snapshot(const std::string& userId) const {
     Kept& kept = _snapshots[userId];
     if (!kept.snapshot)
-        kept.snapshot = parseJson(_disk.read(accountFile(_folder + "/snapshots", userId)).value_or("")).valueOr({});
+        kept.snapshot =
+            parseJson(_disk.read(accountFile(_folder + "/snapshots", userId)).value_or("")).valueOr({});
     return *kept.snapshot;
 }
 

@@ -23,6 +23,13 @@ public:
 
     Account generate();
 
+    /// What is wrong with the record of a user that this server made, in words for the player: its file is
+    /// missing or damaged. Empty when the record is whole, or the server never made that user.
+    std::string lostRecord(const std::string& userId) const;
+    /// Makes anew the record of a user whose record is lost, under the secret that the user's device keeps
+    /// and a new auth key. Nothing when the record is whole, or the server never made that user.
+    std::optional<Account> remake(const std::string& userId, const std::string& secret);
+
     /// The account whose secret signed "USER:NONCE:SIGNATURE".
     std::optional<Account> byRequestToken(const std::string& token) const;
     std::optional<Account> byAuthKey(const std::string& authKey) const;
@@ -42,6 +49,9 @@ private:
     };
 
     std::optional<Account> find(const std::string& userId) const;
+    /// The highest user number that this server has given out.
+    int lastUserNumber() const;
+    void write(const Account& account);
 
     Disk& _disk;
     std::string _folder;

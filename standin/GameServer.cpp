@@ -17,6 +17,8 @@ constexpr std::size_t NEIGHBOURS_TOLD = 200;
 enum Status {
     SUCCESS = 0,
     UNAUTHORIZED = 401,
+    /// The record of the user that a login names is damaged or gone; the user may have it made anew.
+    ACCOUNT_LOST = 410,
     UNKNOWN_ACTION = 404,
     RECEIPT_REFUSED = 600,
     SERVER_ERROR = 700,
@@ -54,7 +56,18 @@ Value GameServer::run(const Value& command, const std::string& authKey, Caller& 
         return generateUser();
     if (action == "auth.getAuthToken") {
         caller = _accounts.byRequestToken(authKey);
-        return caller ? success(caller->authKey) : refusal(UNAUTHORIZED, "the request token is not valid");
+        if (caller)
+            return success(caller->authKey);
+        if (const std::string lost = _accounts.lostRecord(before(authKey, ":")); !lost.empty())
+            return refusal(ACCOUNT_LOST, lost);
+        return refusal(UNAUTHORIZED, "the request token is not valid");
+    }
+    // The device that kept the user's secret gives it back, and keeps its village.
+    if (action == "auth.preauth.remakeUser") {
+        const auto& args = command["args"];
+        const auto remade = _accounts.remake(args["userId"].toText(), args["secret"].toText());
+        return remade ? success(Value::map({{"userId", remade->userId}}))
+                      : refusal(UNAUTHORIZED, "that user's record is whole, or there is no such user");
     }
 
     const auto& args = command["args"];

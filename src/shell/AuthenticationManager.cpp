@@ -30,6 +30,10 @@ namespace {
 
 constexpr const char* GENERATE_USER = "auth.preauth.generateUser";
 constexpr const char* GET_AUTH_TOKEN = "auth.getAuthToken";
+/// Makes anew the server's record of the stored user, whose secret the device gives back.
+constexpr const char* REMAKE_USER = "auth.preauth.remakeUser";
+/// The server's answer to a login whose user it made once and whose record it has lost.
+constexpr int ACCOUNT_LOST = 410;
 constexpr const char* CONNECTION_LOST = "CONNECTION_LOST";
 constexpr const char* SAVE_FILE = "mirel.db";
 /// Of the stored login: a save was begun for it.
@@ -264,9 +268,28 @@ void AuthenticationManager::openDataStore(bool wipe, ICommandCall& call, const R
 }
 
 bool AuthenticationManager::onLoginFailed(ICommandCall& call, const Reply& reply) {
+    if (call.getAction() == GET_AUTH_TOKEN && reply.status == ACCOUNT_LOST) {
+        // Another user would not hold the key to the save: the player is asked to register this one again.
+        _inProgress = false;
+        const std::string reason = reply.messages["reason"].toText();
+        Log::warn(fmt::format("The server has lost the player's account: {}", reason));
+        create<ui::LostAccountPopup>(reason, Callback<>{this, &AuthenticationManager::remakeUser});
+        return true;
+    }
     giveUp(call.getAction(),
            reply.webFailure ? reply.webFailure->message : fmt::format("status {}", reply.status));
     return true;
+}
+
+void AuthenticationManager::remakeUser() {
+    _inProgress = true;
+    CommandCallManager::instance()
+        .init(ServerApiCall::remote(REMAKE_USER))
+        ->param("userId", userId())
+        .param("secret", secret())
+        .onSuccess(this, [this] { getAuthToken(); })
+        .onFailure(this, &AuthenticationManager::onLoginFailed)
+        .call();
 }
 
 void AuthenticationManager::giveUp(const std::string& action, const std::string& reason) {

@@ -51,6 +51,8 @@ private:
     void getAuthToken();
     void onAuthToken(ICommandCall& call, const Reply& reply);
     bool onLoginFailed(ICommandCall& call, const Reply& reply);
+    /// Has the server make its lost record of the stored user anew, and then logs in.
+    void remakeUser();
     void giveUp(const std::string& action, const std::string& reason);
     /// The notice that the game could not log in, whose closing tries again on a desktop.
     void tellLoginFailed();

@@ -18,7 +18,8 @@ namespace {
 constexpr const char* LOGIN = "player.login";
 
 bool isPartOfLoggingIn(std::string_view action) {
-    return action == LOGIN || action == "auth.getAuthToken" || action == "auth.preauth.generateUser";
+    return action == LOGIN || action == "auth.getAuthToken" || action == "auth.preauth.generateUser" ||
+           action == "auth.preauth.remakeUser";
 }
 
 std::unique_ptr<Quiesce>& livenessQuiesce() {

@@ -277,6 +277,37 @@ TEST_F(StartUpTest, AKillDuringTheFirstStartIsFollowedByANewGameEveryTime) {
     }
 }
 
+TEST_F(StartUpTest, AnAccountThatTheServerLostIsToldAndRegisteredAgainWithTheVillage) {
+    // The device gives its secret back to the server that made it, and to nothing else.
+    game.options().config.set("logLevel", "CUSTOM");
+    game.start(Milestone::PLAYER);
+    const std::string id = login().userId();
+    game.call("player.client.store.string", json(R"({"contentKey": "FAVOURITE", "value": "plums"})"));
+    game.quit();
+
+    const std::string record = game.options().dataDir + "/standin/" + id + ".json";
+    for (const char* damage : {"{\"secret\": ", "", "gone"}) {
+        SCOPED_TRACE(damage);
+        if (std::string_view(damage) == "gone") {
+            ASSERT_TRUE(platform::removePath(record));
+        } else {
+            ASSERT_TRUE(platform::writeFile(record, damage));
+        }
+        play("expect window LostAccountPopup \n expect text ok_btn.STRING_btn_okay Register again");
+        EXPECT_THAT(Log::getLogAsString(), HasSubstr("The server has lost the player's account: " + record));
+        EXPECT_FALSE(login().userLoggedIn());
+        EXPECT_FALSE(game.takeErrors("")) << "a lost account is told, not logged as a fault";
+        play("tap ok_btn");
+        game.start(Milestone::PLAYER);
+        EXPECT_EQ(login().userId(), id);
+        EXPECT_EQ(game.call("player.client.get.string", json(R"({"contentKey": "FAVOURITE"})")).result,
+                  Value("plums"));
+        EXPECT_THAT(game.errors(), IsEmpty());
+        EXPECT_THAT(Log::getLogAsString() + NetParameter::debug(), Not(HasSubstr(login().secret())));
+        game.quit();
+    }
+}
+
 TEST_F(StartUpTest, ASaveThatCannotBeWrittenIsToldOnceInPlayAndAtTheStart) {
     playAndQuit();
     const auto favourite = [&](const char* value) {

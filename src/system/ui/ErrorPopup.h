@@ -54,8 +54,8 @@ private:
 /// or a new village when nothing is left of the old one; else, or when the player declines, the game ends.
 class DamagedSavePopup : public BuiltInPopup {
 public:
-    /// `copyMadeAt` is the time of the last good copy, if there is one. `onPlay` runs once the player chose to
-    /// play on: on that copy when there is one, else on a new village.
+    /// `copyMadeAt` is the time of the last good copy, if there is one. `onPlay` runs once the player chose
+    /// to play on: on that copy when there is one, else on a new village.
     DamagedSavePopup(std::string damage, std::optional<EpochMs> copyMadeAt, bool canBeginAnew,
                      Callback<> onPlay);
 
@@ -71,6 +71,25 @@ private:
     std::optional<EpochMs> _copyMadeAt;
     bool _canBeginAnew;
     Callback<> _onPlay;
+};
+
+/// Tells that the game server has lost its record of the player's account, so that it refuses the login,
+/// while the village on the device is whole. It offers to register the account with the server again; else,
+/// or when the player declines, the game ends.
+class LostAccountPopup : public BuiltInPopup {
+public:
+    /// `reason` is the server's words. `onRegister` runs once the player chose to register again.
+    LostAccountPopup(std::string reason, Callback<> onRegister);
+
+private:
+    int _getFrame() const override { return 2; }
+    void _populate() override;
+    void _setNoticeText() override;
+    void _acknowledgeNotice() override {}
+    void _close() override;
+
+    std::string _reason;
+    Callback<> _onRegister;
 };
 
 /// Tells that the game cannot write its save for now. In play, it plays on: what the player does is kept, and

@@ -127,6 +127,33 @@ void DamagedSavePopup::_close() {
     platform::Application::instance().exit();
 }
 
+LostAccountPopup::LostAccountPopup(std::string reason, Callback<> onRegister)
+    : BuiltInPopup(nullptr, true), _reason(std::move(reason)), _onRegister(std::move(onRegister)) {}
+
+void LostAccountPopup::_populate() {
+    NoticePopup::_populate();
+    takeOverOkButton({this, [this] {
+                          NoticePopup::_close();
+                          _onRegister();
+                      }});
+}
+
+void LostAccountPopup::_setNoticeText() {
+    using shell::PreloadText;
+    setPreloadTexts("lostAccountTitle", "lostAccountTitle");
+    hud::UIHelper::setFittedText(_sprite->findText("desc_txt"),
+                                 replaceFirst(PreloadText::getText("lostAccountDesc"), "{0}", _reason));
+    hud::UIHelper::setFittedText(_sprite->findText("ok_btn.STRING_btn_okay"),
+                                 PreloadText::getText("btn_registerAgain"));
+    hud::UIHelper::setFittedText(_sprite->findText("no_btn.STRING_btn_nothanks"),
+                                 PreloadText::getText("btn_quit"));
+}
+
+void LostAccountPopup::_close() {
+    // Without a login the game cannot open the save, and a new user would not have its key.
+    platform::Application::instance().exit();
+}
+
 UnsavedProgressPopup::UnsavedProgressPopup(std::string reason, bool atStart)
     : BuiltInPopup(nullptr, true), _reason(std::move(reason)), _atStart(atStart) {}
 
@@ -164,9 +191,11 @@ void ContentErrorPopup::_setNoticeText() {
     Strings names;
     for (const std::string& file : _files)
         names.push_back(platform::fileNameOf(before(file, "?")));
-    hud::UIHelper::setFittedText(_sprite->findText("desc_txt"),
-                                 replaceFirst(PreloadText::getText("contentErrorDesc"), "{0}", join(names, ", ")));
-    hud::UIHelper::setFittedText(_sprite->findText("ok_btn.STRING_btn_okay"), PreloadText::getText("btn_retry"));
+    hud::UIHelper::setFittedText(
+        _sprite->findText("desc_txt"),
+        replaceFirst(PreloadText::getText("contentErrorDesc"), "{0}", join(names, ", ")));
+    hud::UIHelper::setFittedText(_sprite->findText("ok_btn.STRING_btn_okay"),
+                                 PreloadText::getText("btn_retry"));
 }
 
 void ContentErrorPopup::_close() {
