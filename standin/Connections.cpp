@@ -76,17 +76,16 @@ Arrival chunksArrival(std::string_view body, std::size_t payloadMax) {
     }
 }
 
-/// A request read whole, and the connection that its answer goes back on within a deadline that begins with
-/// the answer's first byte.
+/// A request read whole, and its answer, which the thread of the connections writes once it is whole.
 class HeldRequest final : public httplib::Stream {
 public:
-    HeldRequest(int fd, std::string_view bytes, const std::string& ip, int port, std::chrono::milliseconds limit)
-        : _fd(fd), _bytes(bytes), _ip(ip), _port(port), _limit(limit) {}
+    HeldRequest(int fd, std::string_view bytes, const std::string& ip, int port)
+        : _fd(fd), _bytes(bytes), _ip(ip), _port(port) {}
 
     using httplib::Stream::write;
 
     bool is_readable() const override { return _read < _bytes.size(); }
-    bool is_writable() const override { return waitWritable(); }
+    bool is_writable() const override { return true; }
 
     ssize_t read(char* bytes, std::size_t size) override {
         const std::size_t count = std::min(size, _bytes.size() - _read);
@@ -96,15 +95,8 @@ public:
     }
 
     ssize_t write(const char* bytes, std::size_t size) override {
-        for (;;) {
-            const ssize_t sent = ::send(_fd, bytes, size, MSG_NOSIGNAL);
-            if (sent >= 0)
-                return sent;
-            if (errno == EINTR)
-                continue;
-            if ((errno != EAGAIN && errno != EWOULDBLOCK) || !waitWritable())
-                return -1;
-        }
+        answer.append(bytes, size);
+        return static_cast<ssize_t>(size);
     }
 
     void get_remote_ip_and_port(std::string& ip, int& port) const override {
@@ -125,30 +117,14 @@ public:
 
     socket_t socket() const override { return _fd; }
 
-private:
-    bool waitWritable() const {
-        using Clock = std::chrono::steady_clock;
-        if (!_deadline)
-            _deadline = Clock::now() + _limit;
-        for (;;) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*_deadline - Clock::now()).count();
-            if (left <= 0)
-                return false;
-            pollfd ready{_fd, POLLOUT, 0};
-            const int count = ::poll(&ready, 1, static_cast<int>(left));
-            if (count < 0 && errno == EINTR)
-                continue;
-            return count > 0 && (ready.revents & POLLOUT) != 0;
-        }
-    }
+    std::string answer;
 
+private:
     int _fd;
     std::string_view _bytes;
     std::size_t _read = 0;
     const std::string& _ip;
     int _port;
-    std::chrono::milliseconds _limit;
-    mutable std::optional<std::chrono::steady_clock::time_point> _deadline;
 };
 
 } // namespace
@@ -198,6 +174,10 @@ Connections::Connections(ConnectionLimits limits, std::size_t workers)
 Connections::~Connections() {
     stop();
     _workers.finish();
+    // What was answered as the server stopped still goes out, as far as its peers take it at once.
+    takeAnswers(Clock::now());
+    while (!_answering.empty())
+        finish(_answering.begin());
     if (_listener >= 0)
         ::close(_listener);
     if (_wake >= 0)
@@ -228,23 +208,34 @@ Result<int> Connections::listenOn(const std::string& host, int port) {
 void Connections::serve() {
     _serving = true;
     std::vector<pollfd> polled;
-    std::vector<std::list<Waiting>::iterator> read;
+    std::vector<std::list<Waiting>::iterator> reading;
+    std::vector<std::list<Answering>::iterator> writing;
     auto acceptFrom = Clock::now();
     while (!_stopping) {
         const auto now = Clock::now();
         for (auto waiting = _waiting.begin(); waiting != _waiting.end();)
             waiting = waiting->deadline <= now ? drop(waiting) : std::next(waiting);
+        for (auto answering = _answering.begin(); answering != _answering.end();)
+            answering = answering->deadline <= now ? finish(answering) : std::next(answering);
 
         polled.assign({{_wake, POLLIN, 0}, {now >= acceptFrom ? _listener : -1, POLLIN, 0}});
-        read.clear();
+        reading.clear();
+        writing.clear();
+        // Over the budget, requests wait to be read until answers have gone out or ended, and the large ones
+        // first of all.
         const bool full = _held >= HELD_BYTES;
         auto wake = now + _limits.silence + _limits.request;
         for (auto waiting = _waiting.begin(); waiting != _waiting.end(); ++waiting) {
             wake = std::min(wake, waiting->deadline);
-            if (full && waiting->bytes.size() >= LARGE_BYTES)
+            if (full && (waiting->bytes.size() >= LARGE_BYTES || _held >= 2 * HELD_BYTES))
                 continue;
             polled.push_back({waiting->fd, POLLIN, 0});
-            read.push_back(waiting);
+            reading.push_back(waiting);
+        }
+        for (auto answering = _answering.begin(); answering != _answering.end(); ++answering) {
+            wake = std::min(wake, answering->deadline);
+            polled.push_back({answering->fd, POLLOUT, 0});
+            writing.push_back(answering);
         }
         if (full || now < acceptFrom)
             wake = std::min(wake, now + RECHECK);
@@ -252,23 +243,29 @@ void Connections::serve() {
         if (::poll(polled.data(), polled.size(), static_cast<int>(std::max<long>(timeout, 0))) < 0 && errno != EINTR)
             break;
 
-        const auto arrived = Clock::now();
-        for (std::size_t index = 0; index < read.size(); ++index) {
+        const auto ready = Clock::now();
+        for (std::size_t index = 0; index < reading.size(); ++index) {
             if (polled[index + 2].revents == 0)
                 continue;
-            switch (this->read(*read[index], arrived)) {
+            switch (read(*reading[index], ready)) {
             case Progress::WAITING:
                 break;
             case Progress::HANDED:
-                forget(read[index]);
+                forget(reading[index]);
                 break;
             case Progress::ENDED:
-                drop(read[index]);
+                drop(reading[index]);
                 break;
             }
         }
-        if ((polled[1].revents & POLLIN) != 0 && !accept(arrived))
-            acceptFrom = arrived + RECHECK;
+        for (std::size_t index = 0; index < writing.size(); ++index) {
+            if (polled[index + 2 + reading.size()].revents != 0 && !writeSome(*writing[index]))
+                finish(writing[index]);
+        }
+        if ((polled[0].revents & POLLIN) != 0)
+            takeAnswers(ready);
+        if ((polled[1].revents & POLLIN) != 0 && !accept(ready))
+            acceptFrom = ready + RECHECK;
     }
     while (!_waiting.empty())
         drop(_waiting.begin());
@@ -277,9 +274,7 @@ void Connections::serve() {
 
 void Connections::stop() {
     _stopping = true;
-    const std::uint64_t one = 1;
-    if (_wake >= 0)
-        [[maybe_unused]] const auto written = ::write(_wake, &one, sizeof one);
+    wake();
 }
 
 bool Connections::accept(Clock::time_point now) {
@@ -366,14 +361,57 @@ Connections::Progress Connections::hand(Waiting& waiting) {
 }
 
 void Connections::answer(int fd, const std::string& bytes, const std::string& ip, int port) {
-    {
-        HeldRequest request(fd, bytes, ip, port, _limits.answer);
-        bool closed = false;
-        process_request(request, true, closed, nullptr);
-    }
-    ::shutdown(fd, SHUT_RDWR);
-    ::close(fd);
+    HeldRequest request(fd, bytes, ip, port);
+    bool closed = false;
+    process_request(request, true, closed, nullptr);
+    _held += request.answer.size();
     _held -= bytes.size();
+    {
+        const std::lock_guard lock(_answeredLock);
+        _answered.push_back({fd, std::move(request.answer)});
+    }
+    wake();
+}
+
+void Connections::wake() {
+    const std::uint64_t one = 1;
+    if (_wake >= 0)
+        [[maybe_unused]] const auto written = ::write(_wake, &one, sizeof one);
+}
+
+void Connections::takeAnswers(Clock::time_point now) {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const auto drained = ::read(_wake, &count, sizeof count);
+    std::vector<Answering> answered;
+    {
+        const std::lock_guard lock(_answeredLock);
+        answered.swap(_answered);
+    }
+    for (auto& answer : answered) {
+        answer.deadline = now + _limits.answer;
+        _answering.push_back(std::move(answer));
+        // Most answers fit in what the connection takes at once.
+        if (!writeSome(_answering.back()))
+            finish(std::prev(_answering.end()));
+    }
+}
+
+bool Connections::writeSome(Answering& answering) {
+    while (answering.sent < answering.bytes.size()) {
+        const ssize_t sent = ::send(answering.fd, answering.bytes.data() + answering.sent,
+                                    answering.bytes.size() - answering.sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent < 0)
+            return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+        answering.sent += static_cast<std::size_t>(sent);
+    }
+    return false;
+}
+
+std::list<Connections::Answering>::iterator Connections::finish(std::list<Answering>::iterator answering) {
+    ::shutdown(answering->fd, SHUT_RDWR);
+    ::close(answering->fd);
+    _held -= answering->bytes.size();
+    return _answering.erase(answering);
 }
 
 std::list<Connections::Waiting>::iterator Connections::forget(std::list<Waiting>::iterator waiting) {

@@ -11,8 +11,10 @@
 #include <chrono>
 #include <list>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mirel::standin {
 
@@ -28,10 +30,10 @@ enum class Arrival {
 /// the length of the whole request, it goes to `length`.
 Arrival arrivalOf(std::string_view bytes, std::size_t payloadMax, std::size_t* length = nullptr);
 
-/// The HTTP server of the stand-in, with the routes of `httplib::Server`. One thread accepts the connections and
-/// reads their requests, all at once and without waiting on any; a request goes to a worker only once it is
-/// there whole, and its answer is written within its own deadline. So a peer that sends slowly, or never,
-/// holds a file and some memory until its deadline, and no worker.
+/// The HTTP server of the stand-in, with the routes of `httplib::Server`. One thread accepts the connections,
+/// reads their requests and writes their answers, all at once and without waiting on any; a request goes to a
+/// worker only once it is there whole, and the worker hands its answer back whole. So a peer that sends or
+/// reads slowly, or never, holds a file and some memory until its deadline, and no worker.
 class Connections final : public httplib::Server {
 public:
     Connections(ConnectionLimits limits, std::size_t workers);
@@ -60,6 +62,13 @@ private:
         bool continued = false;
     };
 
+    struct Answering {
+        int fd;
+        std::string bytes;
+        std::size_t sent = 0;
+        Clock::time_point deadline{};
+    };
+
     enum class Progress { WAITING, HANDED, ENDED };
 
     /// False when no file was left for a new connection.
@@ -67,7 +76,14 @@ private:
     Progress read(Waiting& waiting, Clock::time_point now);
     bool answerContinue(Waiting& waiting);
     Progress hand(Waiting& waiting);
+    /// On a worker.
     void answer(int fd, const std::string& bytes, const std::string& ip, int port);
+    void wake();
+    /// Takes on the answers that the workers have made.
+    void takeAnswers(Clock::time_point now);
+    /// False when the answer has gone out whole, or can go no further.
+    bool writeSome(Answering& answering);
+    std::list<Answering>::iterator finish(std::list<Answering>::iterator answering);
     /// Takes a connection off the waiting ones, and `drop` closes it too.
     std::list<Waiting>::iterator forget(std::list<Waiting>::iterator waiting);
     std::list<Waiting>::iterator drop(std::list<Waiting>::iterator waiting);
@@ -80,7 +96,12 @@ private:
     /// Oldest first.
     std::list<Waiting> _waiting;
     std::map<std::string, std::size_t, std::less<>> _waitingByPeer;
-    /// What the waiting connections and the requests not yet answered hold.
+    /// Oldest first.
+    std::list<Answering> _answering;
+    std::mutex _answeredLock;
+    /// From the workers, under `_answeredLock`.
+    std::vector<Answering> _answered;
+    /// What the connections hold: requests, and answers that have not gone out.
     std::atomic<std::size_t> _held = 0;
     Workers _workers;
 };

@@ -27,7 +27,7 @@ struct ConnectionLimits {
     std::chrono::milliseconds silence{15'000};
     /// From the request's first byte to its last, headers and body.
     std::chrono::milliseconds request{10'000};
-    /// From the answer's first byte to its last.
+    /// From the answer being ready to its last byte going out.
     std::chrono::milliseconds answer{30'000};
     /// The connections of one address that may wait for their requests at once; a new one beyond them ends
     /// the one of that address that has waited longest.

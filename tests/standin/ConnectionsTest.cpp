@@ -2,6 +2,8 @@
 #include "standin/StandIn.h"
 #include "support/GameTest.h"
 
+#include <fmt/format.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -53,8 +55,11 @@ public:
             ::close(fd);
     }
 
-    int open(int port) {
+    /// `receiveBuffer` 0 keeps the system's.
+    int open(int port, int receiveBuffer = 0) {
         const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (receiveBuffer != 0)
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -152,6 +157,30 @@ TEST_F(ConnectionsTest, SlowPeersHoldNoWorkerAndAreClosedAtTheirDeadline) {
 
     // The server is as it was.
     EXPECT_EQ(ordinaryRequest(port).first, "HTTP/1.1 200 OK");
+}
+
+TEST_F(ConnectionsTest, PeersThatReadNoneOfTheirAnswersHoldNoWorker) {
+    start();
+    // More than the connection takes at once: the system's buffers hold 4 MB at most.
+    standIn->serveFile("large.bin", std::string(6 << 20, 'x'));
+    httplib::Client client("127.0.0.1", port);
+    const auto manifest = client.Get("/manifest/any/any/mirel.json");
+    ASSERT_TRUE(manifest);
+    const std::string hash = json(manifest->body)["files"]["large.bin"].toText();
+
+    // One more than there are workers.
+    Peers readers;
+    for (int index = 0; index < 25; ++index) {
+        const int fd = readers.open(port, 4096);
+        ASSERT_TRUE(Peers::send(fd, fmt::format("GET /content/{}/large.bin HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", hash)));
+    }
+    // Until the answers are under way.
+    pollfd ready{readers.fds[0], POLLIN, 0};
+    ASSERT_GT(::poll(&ready, 1, 5000), 0);
+
+    const auto [status, took] = ordinaryRequest(port);
+    EXPECT_EQ(status, "HTTP/1.1 200 OK");
+    EXPECT_LT(took, milliseconds(1000));
 }
 
 TEST_F(ConnectionsTest, APeerAtItsBoundLosesTheConnectionThatHasWaitedLongest) {
