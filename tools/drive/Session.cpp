@@ -43,10 +43,9 @@ constexpr const char* SHARED_STORE_KEY = MIREL_SHARED_STORE_KEY;
 /// How the stand-in's game server answers an action that it does not have.
 constexpr int UNKNOWN_AT_THE_SERVER = 404;
 
-/// Analytics logs these in ordinary play: after a command that failed, and at every place but the first. A
-/// phone logs a lost install-attribution record and goes on, as it must; on a loaded machine the stand-in
-/// drops a connection now and then.
-constexpr std::string_view HARMLESS_ERRORS[] = {"Timing as already started for ", "Key does not exists",
+/// Analytics logs this in ordinary play, after a command that failed. A phone logs a lost install-attribution
+/// record and goes on, as it must; on a loaded machine the stand-in drops a connection now and then.
+constexpr std::string_view HARMLESS_ERRORS[] = {"Timing as already started for ",
                                                 "An error occured while running uatracker.record.create"};
 
 /// The stand-in's accounts and the other players' games lie in the first player's folder, and are not this

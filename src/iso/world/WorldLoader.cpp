@@ -181,6 +181,9 @@ void WorldLoader::requestPlace(const std::string& placeId) {
     for (const auto& buildable : Command::instance().sPlace().objectsOf<BuildableObject>())
         buildable->retire();
 
+    // The start-up opened the first load's timing; each trip after it times its own.
+    if (!std::exchange(_loadTimed, true))
+        services::LoadBITracking::trackDataLoadingStart("loadGame");
     _placeLoaded = false;
     playerCommand("player.place.get")
         ->param("placeId", placeId)
@@ -207,6 +210,7 @@ void WorldLoader::onPlaceData(const shell::Reply& reply) {
     const auto* location = Model::instance().locationCodec().find(placeId);
     loading::ResourceBundleModule::instance().loadResourceBundle(
         location ? location->resourceBundle : nullptr, {this, &WorldLoader::buildPlace});
+    _loadTimed = false;
     services::LoadBITracking::trackDataLoadingEnd("loadGame");
 }
 

@@ -45,6 +45,8 @@ private:
     bool _playerLoaded = false;
     bool _placeLoaded = false;
     bool _firstLoad = true;
+    /// Whether the place being loaded has a "loadGame" timing open.
+    bool _loadTimed = true;
     /// The place that the server sent last, kept while its resource bundle loads.
     Value _responseData;
     double _enterTime = 0;
