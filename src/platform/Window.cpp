@@ -1,5 +1,6 @@
 #include "platform/Window.h"
 
+#include "platform/WindowSurface.h"
 #include "platform/gpu/Renderer.h"
 
 #include <SDL.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <clocale>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 namespace mirel::platform {
@@ -16,6 +18,8 @@ namespace {
 
 constexpr int MIN_WIDTH = 640;
 constexpr int MIN_HEIGHT = 480;
+/// How long, in frames, the window's surface is watched after its size was asked for or reported.
+constexpr int SETTLING_FRAMES = 120;
 
 constexpr std::pair<SDL_GLattr, int> CONTEXT_ATTRIBUTES[] = {
     {SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES},
@@ -122,6 +126,7 @@ void Window::open(const WindowOptions& options) {
     // A software GPU pays for every pixel that it paints, and most frames change few.
     const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     _renderer->setRetained(!_offscreen, driver == "x11");
+    _glx = driver == "x11";
 }
 
 void Window::failToOpen(const char* what) {
@@ -143,22 +148,43 @@ void Window::close() {
 void Window::resize(int width, int height) {
     _width = std::max(1, width);
     _height = std::max(1, height);
-    if (_window && !_offscreen)
+    if (_window && !_offscreen) {
         SDL_SetWindowSize(_window, _width, _height);
+        _settling = SETTLING_FRAMES;
+    }
 }
 
 bool Window::refreshSize() {
     if (!_window || _offscreen)
         return false;
+    // The desktop may grant what was asked later, when SDL, which reported it at once, tells of it no more.
+    _settling = SETTLING_FRAMES;
+    return readSize();
+}
+
+bool Window::settleSize() {
+    if (_settling == 0 || !_window || _offscreen)
+        return false;
+    --_settling;
+    return readSize();
+}
+
+bool Window::readSize() {
     const std::pair before{_width, _height};
     SDL_GetWindowSize(_window, &_width, &_height);
+    // SDL reports the size that was asked for, and a desktop without a window manager leaves the window as
+    // it was: the picture is drawn, and taps are read, at the size of what the window really shows.
+    if (const auto surface = drawnSurfaceSize(_glx))
+        std::tie(_width, _height) = *surface;
     return before != std::pair{_width, _height};
 }
 
 void Window::setFullScreen(bool fullScreen) {
     _fullScreen = fullScreen;
-    if (_window && !_offscreen)
+    if (_window && !_offscreen) {
         SDL_SetWindowFullscreen(_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        _settling = SETTLING_FRAMES;
+    }
 }
 
 void Window::beginFrame() {

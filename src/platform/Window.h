@@ -48,6 +48,9 @@ public:
     void resize(int width, int height);
     /// Takes over the size that the user gave the window; true when it changed.
     bool refreshSize();
+    /// For a while after a change of size was asked for or reported, takes over the size that the window
+    /// has by now; true when it changed. Called at each frame.
+    bool settleSize();
 
     bool isFullScreen() const { return _fullScreen; }
     void setFullScreen(bool fullScreen);
@@ -73,6 +76,7 @@ public:
 private:
     void close();
     [[noreturn]] void failToOpen(const char* what);
+    bool readSize();
 
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
@@ -83,6 +87,10 @@ private:
     bool _offscreen = false;
     bool _fullScreen = false;
     bool _exposed = false;
+    /// Whether the context may be a GLX one.
+    bool _glx = false;
+    /// Frames left to watch the window's size for.
+    int _settling = 0;
 };
 
 } // namespace mirel::platform

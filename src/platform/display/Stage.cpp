@@ -176,8 +176,9 @@ std::optional<Point> Stage::reachablePoint(const DisplayObject& object) const {
 }
 
 void Stage::poll() {
-    if (const Window& window = Window::instance(); window.isOpen() && !window.isOffscreen()) {
+    if (Window& window = Window::instance(); window.isOpen() && !window.isOffscreen()) {
         _sdlInput->poll();
+        window.settleSize();
         _sdlInput->showCursor(_inputRouter->cursor(), _cursorVisible);
     }
     noticeSize();
