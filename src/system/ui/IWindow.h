@@ -30,6 +30,8 @@ public:
     virtual bool scaleOverride() const { return false; }
     /// The button that the back key presses in a window that has neither a "back_btn" nor a "close_btn".
     virtual std::string_view backButton() const { return {}; }
+    /// Answers true when the window takes the back key for itself, before any of its buttons is pressed.
+    virtual bool takeBackKey() { return false; }
 };
 
 } // namespace mirel::ui

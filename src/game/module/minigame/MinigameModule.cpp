@@ -60,6 +60,13 @@ std::vector<hog::SceneType*> allScenes() {
 
 } // namespace
 
+bool MinigameContainer::takeBackKey() {
+    MinigameBackKeyEvent event;
+    if (_sprite)
+        _sprite->dispatchEvent(event);
+    return event.isDefaultPrevented();
+}
+
 // The hidden-object container.
 
 Minigame_HOG::Minigame_HOG(Value params) : MinigameContainer(std::move(params)) {

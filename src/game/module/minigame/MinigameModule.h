@@ -32,6 +32,14 @@ public:
     Value gameParams;
 };
 
+/// System to movie: the player pressed the back key. A movie that answers it for itself prevents the default,
+/// and no button of the window is pressed.
+class MinigameBackKeyEvent : public Event {
+public:
+    static constexpr const char* BACKKEY = "minigamebackkey";
+    MinigameBackKeyEvent() : Event(BACKKEY) {}
+};
+
 /// Movie to container: build the settings buttons from these parts.
 class SetupSettingsButtons : public Event {
 public:
@@ -63,6 +71,7 @@ public:
     void doClose() override {}
     std::shared_ptr<display::DisplayObject> getSprite() override { return _sprite; }
     bool isReplaceable() const override { return false; }
+    bool takeBackKey() override;
 
     const Value& params() const { return _params; }
 

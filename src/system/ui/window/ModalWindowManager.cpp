@@ -292,6 +292,8 @@ void ModalWindowManager::onKeyDown(KeyboardEvent& key) {
     key.stopImmediatePropagation();
     if (hud::HUD::isGuiding())
         return;
+    if (_active.window->takeBackKey())
+        return;
 
     const auto clip = _active.window->getSprite();
     const std::string_view names[] = {"back_btn", "close_btn", _active.window->backButton()};

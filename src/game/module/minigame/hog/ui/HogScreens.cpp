@@ -434,6 +434,24 @@ void HogResultWindow::doOpen() {
     hud::playSound(sound::SoundConst::POPUP_ENTRANCE);
 }
 
+HogLeaveWindow::HogLeaveWindow(bool race, Callback<> onLeave, Callback<> onStay)
+    : _race(race), _onLeave(std::move(onLeave)), _onStay(std::move(onStay)) {}
+
+void HogLeaveWindow::onCreated() {
+    _skin = skin("GenericNoticePopup_mc");
+    _skin->setName("HogLeaveWindow_mc");
+    // The frame that asks, with both buttons.
+    _skin->gotoAndStop(2);
+    setText(*_skin, "title_txt", hud::textOf("HOG_LEAVE_TITLE"));
+    hud::UIHelper::setFittedText(_skin->findText("desc_txt"),
+                                 hud::textOf(_race ? "HOG_LEAVE_RACE_DESC" : "HOG_LEAVE_DESC"));
+    hud::UIHelper::setFittedText(_skin->findText("ok_btn.STRING_btn_okay"), hud::textOf("HOG_LEAVE_OK"));
+    hud::UIHelper::setFittedText(_skin->findText("no_btn.STRING_btn_nothanks"), hud::textOf("HOG_LEAVE_STAY"));
+    hud::onClick(*_skin, "ok_btn", this, [this] { _onLeave(); });
+    hud::onClick(*_skin, "no_btn", this, [this] { _onStay(); });
+    hud::onClick(*_skin, "close_btn", this, [this] { _onStay(); });
+}
+
 // The screens.
 
 void HogScreens::declareSkins() {
@@ -468,16 +486,40 @@ void HogScreens::onCreated() {
     application.addEventListener(platform::Application::ACTIVATE, this, &HogScreens::resumeRaceClock);
 
     hud::onClick(*this, "close_btn", this, [this] {
-        // Leaving a race ends it with what was found; leaving another play abandons it.
-        if (_playing && isRace())
-            return endRace();
         if (_playing)
-            return SceneManager::instance().quitScene();
+            return leavePlay();
         dispatchEvent(Event(Event::CLOSE));
     });
+    addEventListener(MinigameBackKeyEvent::BACKKEY, this, &HogScreens::askToLeave);
     hud::onClick(*this, "screen_mc.play_mc.hogContainer_mc.topBar_mc.hint_btn", this, &HogScreens::useHint);
     setChildVisible("screen_mc.play_mc", false);
     Utilities::setDynamicText(*this);
+}
+
+void HogScreens::leavePlay() {
+    // Leaving a race ends it with what was found; leaving another play abandons it.
+    if (isRace())
+        return endRace();
+    SceneManager::instance().quitScene();
+}
+
+void HogScreens::askToLeave(Event& backKey) {
+    // The back key is pressed by reflex more often than the way out: in a play it asks first, while the close
+    // button, which says where it leads, leaves at once.
+    if (!_playing || !_windows)
+        return;
+    backKey.preventDefault();
+    const auto close = [this] {
+        if (_windows)
+            _windows->closeWindow();
+    };
+    _windows->openModalWindow(create<HogLeaveWindow>(isRace(), Callback<>{this, [this, close] {
+                                                                  close();
+                                                                  if (_playing)
+                                                                      leavePlay();
+                                                              }},
+                                                     Callback<>{this, close}),
+                              ui::ModalWindowManager::POS_CENTER, true);
 }
 
 void HogScreens::fitStage() {

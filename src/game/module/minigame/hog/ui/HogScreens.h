@@ -119,6 +119,24 @@ private:
     std::shared_ptr<display::MovieClip> _skin;
 };
 
+/// Asks, on the back key in the middle of a play, whether to leave it: what was paid for it is not given back.
+class HogLeaveWindow : public Tracked, public ui::IWindow {
+public:
+    HogLeaveWindow(bool race, Callback<> onLeave, Callback<> onStay);
+
+    void doOpen() override {}
+    void doClose() override {}
+    std::shared_ptr<display::DisplayObject> getSprite() override { return _skin; }
+
+private:
+    void onCreated() override;
+
+    bool _race;
+    Callback<> _onLeave;
+    Callback<> _onStay;
+    std::shared_ptr<display::MovieClip> _skin;
+};
+
 /// The hidden-object screens: the root of the minigame's movie "hog". They show the chapter map, run a play
 /// through the scene manager with their own top and bottom bars, and show its result.
 ///
@@ -147,6 +165,9 @@ private:
     void onFinished();
     void onQuit();
     void onClose();
+    /// Leaves the play now: a race ends with what was found, another play is abandoned.
+    void leavePlay();
+    void askToLeave(Event& backKey);
     void onSceneReady(Event& event);
     void showScene();
     void buildMap(const std::string& selectedUid);
