@@ -25,6 +25,7 @@ private:
     display::TextField* _input = nullptr;
     display::TextField* _version = nullptr;
     display::TextField* _answer = nullptr;
+    display::TextField* _more = nullptr;
 };
 
 } // namespace mirel::engine
