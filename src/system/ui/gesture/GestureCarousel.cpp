@@ -54,6 +54,7 @@ void GestureCarousel::setup(Sprite& sprite, std::shared_ptr<IGestureItemFactory>
     update();
 
     sprite.addEventListener(MouseEvent::MOUSE_DOWN, this, &GestureCarousel::onPress);
+    sprite.addEventListener(MouseEvent::MOUSE_WHEEL, this, &GestureCarousel::onWheel);
     sprite.addEventListener(DisplayEvent::ENTER_FRAME, this, &GestureCarousel::onFrame);
     if (sprite.stage())
         attachToStage();
@@ -223,6 +224,16 @@ void GestureCarousel::onRelease() {
     _sampler.stop();
 }
 
+void GestureCarousel::onWheel(MouseEvent& event) {
+    if (_endCutOff == 0 || _isMouseDown || _scrollBarSelected || event.delta == 0)
+        return;
+    // The wheel moves the list and nothing below it, such as the world's zoom.
+    event.stopPropagation();
+    _distance = 0;
+    // A step away from the player moves back towards the list's start, a line at a time.
+    scrollTo(std::clamp(offset() + event.delta * along(_cell), _endCutOff, 0.0));
+}
+
 void GestureCarousel::sampleSpeed() {
     _speed = offset() - std::exchange(_lastSample, offset());
 }
@@ -262,6 +273,16 @@ void GestureCarousel::initScrollBar() {
     const bool scrolls = _endCutOff < 0;
     _slider->setVisible(scrolls);
     _sliderBar->setVisible(scrolls);
+    // The thumb is as long, along its track, as the share of the list that shows.
+    if (const int lines = (_count + _lanes - 1) / _lanes; scrolls && lines > 0) {
+        const double track = along({_sliderBar->width(), _sliderBar->height()});
+        const double across = _vertical ? _slider->width() : _slider->height();
+        const double thumb = std::clamp(track * _visibleLines / lines, std::min(2 * across, track), track);
+        if (_vertical)
+            _slider->setHeight(thumb);
+        else
+            _slider->setWidth(thumb);
+    }
     _scrollBarScrollRect = {_sliderBar->x(), _sliderBar->y(),
                             _vertical ? 0 : _sliderBar->width() - _slider->width(),
                             _vertical ? _sliderBar->height() - _slider->height() : 0};

@@ -98,6 +98,7 @@ private:
     void onPress();
     void onMove(display::MouseEvent& event);
     void onRelease();
+    void onWheel(display::MouseEvent& event);
     void sampleSpeed();
     void onFrame();
     void fling();
