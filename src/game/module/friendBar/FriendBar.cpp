@@ -13,6 +13,7 @@
 #include "hud/bars/TopBar.h"
 #include "iso/world/WorldModel.h"
 #include "model/Model.h"
+#include "platform/HostPage.h"
 #include "platform/display/Display.h"
 #include "shell/FrontController.h"
 #include "system/sound/SoundUtils.h"
@@ -87,17 +88,23 @@ FriendBarItemFactory::FriendBarItemFactory() : _sortByLevel(hud::constantText("S
 
 void FriendBarItemFactory::refresh() {
     const std::string home = ownWorld();
+    // Invitations go out through the host page: without one, no slot offers them.
+    const bool invites = platform::HostPage::instance().available();
     std::vector<Entry> kept;
     for (const Ally* ally : Model::instance().allyList().getItems()) {
-        if (ally->isPlaceholder || (ally->isAlly && !ally->label.empty() && ally->worldName.value_or("") != home))
+        const bool away = ally->isAlly && !ally->label.empty() && ally->worldName.value_or("") != home;
+        if ((ally->isPlaceholder && invites) || away)
             kept.emplace_back(std::shared_ptr<const Ally>(), ally);
     }
     if (_sortByLevel)
         std::ranges::stable_sort(kept, std::greater{}, [](const Entry& ally) { return ally->level; });
 
-    const auto invitation = [] { return std::make_shared<const Ally>(true); };
-    _entries.assign(1, invitation());
+    _entries.clear();
     _entries.insert(_entries.end(), kept.begin(), kept.end());
+    if (!invites)
+        return;
+    const auto invitation = [] { return std::make_shared<const Ally>(true); };
+    _entries.insert(_entries.begin(), invitation());
     const int perPage = std::max(_entriesPerPage, 1);
     const int invitations = perPage - static_cast<int>(_entries.size()) % perPage;
     for (int i = 0; i < invitations; ++i)
@@ -194,6 +201,9 @@ void FriendBarItemView::onClick() {
         return visit(*_ally);
     FrontController::instance().endFullscreen();
     RWTManager::instance().invite();
+    // The page asks whom to invite; the slot says that the invitation went to it.
+    hud::UIHelper::setFittedText(_sprite->findText("STRING_friendbar_invite"),
+                                 hud::textOf("friendbar_invite_sent"));
 }
 
 /// A picture is an address, or the name of one of the content's icons.

@@ -420,10 +420,12 @@ void PvPwindow::fillResult(const PvPresult& result) {
     showItems(you ? you->findClip("reward_mc") : nullptr, result.buildingsMe);
     showItems(_skin->findClip("reward_mc"), result.reward, "@SHINY");
 
+    _skin->setChildVisible("sent_txt", false);
     if (auto* invite = _skin->find("inviteFriends_btn"); invite && !invite->hasEventListener(MouseEvent::CLICK))
-        invite->addEventListener(MouseEvent::CLICK, this, [] {
+        invite->addEventListener(MouseEvent::CLICK, this, [this] {
             FrontController::instance().endFullscreen();
             RWTManager::instance().invite();
+            tellSent("inviteFriends_btn", "Pvp_Invited");
         });
     if (auto* share = _skin->find("share_btn"); share && !share->hasEventListener(MouseEvent::CLICK))
         share->addEventListener(MouseEvent::CLICK, this, &PvPwindow::shareWin);
@@ -435,10 +437,18 @@ void PvPwindow::shareWin() {
     const auto* info = pvpKind(_contest);
     if (!result || !result->isWin || !info)
         return;
-    _skin->setChildVisible("share_btn", false);
     const std::string opponent = result->target ? result->target->name : std::string();
     Virals::instance().sendViral(std::string(SHARE_VIRAL), Strings{"opponentName", "contestType"},
                                  Value::List{opponent, std::string(info->name)});
+    tellSent("share_btn", "Pvp_Shared");
+}
+
+void PvPwindow::tellSent(const char* button, const char* textKey) {
+    _skin->setChildVisible(button, false);
+    if (auto* told = _skin->findText("sent_txt")) {
+        hud::UIHelper::setFittedText(told, hud::textOf(textKey));
+        told->setVisible(true);
+    }
 }
 
 void PvPwindow::backToList() {

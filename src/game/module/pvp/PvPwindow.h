@@ -56,6 +56,8 @@ private:
     void awaitOutcome();
     void fillResult(const PvPresult& result);
     void shareWin();
+    /// The button's invitation or post went out: a line says so where the button was.
+    void tellSent(const char* button, const char* textKey);
     void backToList();
     void close();
 
