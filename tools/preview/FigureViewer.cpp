@@ -10,6 +10,7 @@
 #include "platform/movie/Expressions.h"
 #include "skeleton/stickPeople/bvh/BvhUtils.h"
 #include "skeleton/stickPeople/lineStyles/HeadStyles.h"
+#include "skeleton/stickPeople/lineStyles/LineStyles.h"
 #include "skeleton/stickPeople/scene/StickView.h"
 
 #include <CLI/CLI.hpp>
@@ -54,12 +55,38 @@ std::shared_ptr<display::BitmapData> picture(const std::string& path) {
     return *decoded;
 }
 
+/// A bone that names no style, as a plain motion-capture file's bones all do: a plain line, which shows
+/// whatever the thickness of its ends, darker with depth.
+class PlainBone : public ALineStyle {
+public:
+    void apply(StickView& view, const StickLine& line) override {
+        constexpr double WIDTH = 3;
+        constexpr std::uint32_t NEAR = 0x3B2A1E;
+        const double shade = 0.6 + 0.4 * depthFactor(view, line.v2->absPos.z);
+        const auto channel = [&](int shift) { return std::uint32_t(((NEAR >> shift) & 0xFF) * shade) << shift; };
+        auto& graphics = view.graphics();
+        graphics.lineStyle(WIDTH, channel(16) | channel(8) | channel(0), 1);
+        graphics.moveTo(line.v1->render.x, line.v1->render.y);
+        graphics.lineTo(line.v2->render.x, line.v2->render.y);
+        graphics.lineStyle(0, 0, 0);
+    }
+};
+
 std::shared_ptr<Mesh> mesh(const std::string& path, const std::string& texture) {
     auto read = BvhUtils::createMesh(readOrThrow(path));
     if (!read)
         throw std::runtime_error(path + ": " + read.error());
+    Mesh& model = **read;
     if (!texture.empty())
-        (*read)->setTexture(picture(texture));
+        model.setTexture(picture(texture));
+    // The game draws only styled bones; here every bone shows, so that any such file can be looked at.
+    const auto plain = std::make_shared<PlainBone>();
+    for (const auto& line : model.lines) {
+        if (!line->style)
+            line->style = plain;
+    }
+    if (model.hasHeadLine() && !model.getHeadLine().style)
+        model.setHeadStyle(plain);
     return *read;
 }
 
