@@ -6,6 +6,7 @@
 #include "model/Model.h"
 #include "model/content/ConstantCodec.h"
 #include "model/content/CoreCodecs.h"
+#include "platform/HostPage.h"
 #include "platform/display/Bitmap.h"
 #include "shell/FrontController.h"
 #include "support/GameTest.h"
@@ -18,7 +19,11 @@ using model::Model;
 
 class FriendBarTest : public GameTest {
 protected:
-    FriendBarTest() { Model::instance().worldModel().setString("world_name", "home_w"); }
+    FriendBarTest() {
+        Model::instance().worldModel().setString("world_name", "home_w");
+        // Invitations go out through the host page, as on the desktop.
+        platform::HostPage::instance().attach({this, [](const std::string&, const Value::List&) { return Value(); }});
+    }
 
     static Ally& ally(const std::string& uid, std::uint32_t level = 1, std::optional<std::string> world = {}) {
         auto& record = Model::instance().allyList().getAlly(uid);
@@ -64,6 +69,15 @@ TEST_F(FriendBarTest, AnInvitationLeadsAndInvitationsFillTheLastPage) {
     ally("d");
     EXPECT_THAT(entries(5), ElementsAre("+", "a", "b", "c", "d", "+", "+", "+", "+", "+"))
         << "a list that fills its pages gets a page more";
+}
+
+TEST_F(FriendBarTest, WithoutAHostPageNoSlotOffersAnInvitation) {
+    // A phone has no page to send an invitation to: a slot that offered one would do nothing.
+    platform::HostPage::instance().attach({});
+    EXPECT_THAT(entries(5), IsEmpty());
+    ally("a");
+    Model::instance().allyList().getAlly("placeholder").isPlaceholder = true;
+    EXPECT_THAT(entries(5), ElementsAre("a"));
 }
 
 TEST_F(FriendBarTest, OnlyNamedAlliesOfOtherWorldsAreListed) {
