@@ -86,7 +86,12 @@ public:
 
     void toggleSlices() { _showSlices = !_showSlices; }
     void toggleBlendModes() { _blendModesAllowed = !_blendModesAllowed; }
-    void toggleDirtyRect() { _showDirtyRects = !_showDirtyRects; }
+    /// The frames lie just outside the regions that they mark, where no later region need reach: the whole view
+    /// is drawn again, so that none is left once they are off.
+    void toggleDirtyRect() {
+        _showDirtyRects = !_showDirtyRects;
+        _fullRedraw = true;
+    }
 
     void getScreenSize(Point& min, Point& max) const;
     void worldToProjection(double x, double y, double z, Point& out) const { projection.worldToScreen(x, y, z, out); }
