@@ -86,11 +86,11 @@ public:
 
     void toggleSlices() { _showSlices = !_showSlices; }
     void toggleBlendModes() { _blendModesAllowed = !_blendModesAllowed; }
-    /// The frames lie just outside the regions that they mark, where no later region need reach: the whole view
-    /// is drawn again, so that none is left once they are off.
+    /// The frames lie just outside the regions that they mark, where no later region need reach: switching them
+    /// off draws the whole view again, so that none is left.
     void toggleDirtyRect() {
         _showDirtyRects = !_showDirtyRects;
-        _fullRedraw = true;
+        _fullRedraw = _fullRedraw || !_showDirtyRects;
     }
 
     void getScreenSize(Point& min, Point& max) const;

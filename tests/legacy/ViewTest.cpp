@@ -205,6 +205,11 @@ TEST_F(Views, DebugOverlaysFrameRedrawnRegionsAndMarkSlices) {
     EXPECT_EQ(at(80 - 1, 270), 0xFF3333FFu) << "the frame lies just outside the region";
     EXPECT_EQ(at(80, 270) == 0xFF3333FFu, false);
     EXPECT_EQ(at(80 + 1, 270 + 15), 0xFF0000FFu) << "the slice's outline";
+
+    // Switched off, the frames go: the whole view is drawn again.
+    view->toggleDirtyRect();
+    view->update();
+    EXPECT_NE(at(80 - 1, 270), 0xFF3333FFu);
 }
 
 class Picking : public IsoTest {
