@@ -349,8 +349,27 @@ SceneItemType* HogBottomBar::itemForHint() const {
 
 // The result.
 
-HogResultWindow::HogResultWindow(SceneType& scene, Callback<> onAgain, Callback<> onMap)
-    : _scene(scene), _onAgain(std::move(onAgain)), _onMap(std::move(onMap)) {}
+HogResultWindow::HogResultWindow(SceneType& scene, Callback<> onAgain, Callback<> onMap, Rectangle room)
+    : _scene(scene), _onAgain(std::move(onAgain)), _onMap(std::move(onMap)), _room(room) {}
+
+void HogResultWindow::onScale() {
+    // On a small stage the window manager's scale, which never goes below 1, makes the result taller than the
+    // room between the bars: it shrinks to stand between them, clear of the item tray.
+    constexpr double GAP = 8;
+    auto* parent = _skin->parent();
+    if (!parent || _room.height <= 2 * GAP)
+        return;
+    const Rectangle box = _skin->getBounds(&display::Stage::instance());
+    if (box.height <= _room.height - 2 * GAP || box.height <= 0)
+        return;
+    const double shrink = (_room.height - 2 * GAP) / box.height;
+    _skin->setScale(_skin->scaleX() * shrink, _skin->scaleY() * shrink);
+    // Centred as before across the stage, and between the bars up and down.
+    const Rectangle shrunk = _skin->getBounds(&display::Stage::instance());
+    const Point wanted = parent->globalToLocal({box.x + box.width / 2, _room.y + _room.height / 2});
+    const Point found = parent->globalToLocal({shrunk.x + shrunk.width / 2, shrunk.y + shrunk.height / 2});
+    _skin->setPosition(_skin->x() + wanted.x - found.x, _skin->y() + wanted.y - found.y);
+}
 
 void HogResultWindow::onCreated() {
     _skin = skin("HogResult_mc");
@@ -868,11 +887,21 @@ void HogScreens::showResult() {
         if (_windows)
             _windows->closeWindow();
     };
+    // The room between the play's bars, on the stage.
+    Rectangle room;
+    auto* top = _top->getSprite();
+    auto* bottom = _bottom->getSprite();
+    if (top && bottom && top->stage() && bottom->stage()) {
+        const double above = top->getBounds(&display::Stage::instance()).bottom();
+        const double below = bottom->getBounds(&display::Stage::instance()).y;
+        room = {0, above, double(display::Stage::instance().stageWidth()), below - above};
+    }
     _windows->openModalWindow(create<HogResultWindow>(scene, Callback<>{this, [this] { again(); }},
                                                       Callback<>{this, [this, close] {
                                                                   close();
                                                                   showMap(_sceneUid);
-                                                              }}),
+                                                              }},
+                                                      room),
                               ui::ModalWindowManager::POS_CENTER, true);
     _windows->release();
     // The tutorial has its last word over the result.

@@ -100,10 +100,12 @@ private:
 /// The result of a play, over the play screen.
 class HogResultWindow : public Tracked, public ui::IWindow {
 public:
-    HogResultWindow(SceneType& scene, Callback<> onAgain, Callback<> onMap);
+    /// `room` is the part of the stage between the play's bars, where the result fits when it can.
+    HogResultWindow(SceneType& scene, Callback<> onAgain, Callback<> onMap, Rectangle room = {});
 
     void doOpen() override;
     void doClose() override {}
+    void onScale() override;
     std::shared_ptr<display::DisplayObject> getSprite() override { return _skin; }
     /// The way back is to the map, as a race's result offers no other.
     std::string_view backButton() const override { return "map_btn"; }
@@ -116,6 +118,7 @@ private:
     SceneType& _scene;
     Callback<> _onAgain;
     Callback<> _onMap;
+    Rectangle _room;
     std::shared_ptr<display::MovieClip> _skin;
 };
 
