@@ -1,6 +1,6 @@
-// The stand-in answers an ordinary request at once while 200 peers hold connections open that send a header line
-// every 2 seconds and never end their request, and closes those at their deadline. On the loopback only; it
-// stops by itself within 15 seconds.
+// The stand-in answers an ordinary request at once while 200 peers hold connections open that send a header
+// line every 2 seconds and never end their request, and closes those at their deadline. On the loopback only;
+// it stops by itself within 15 seconds.
 
 #include "standin/StandIn.h"
 
@@ -63,7 +63,8 @@ std::optional<milliseconds> ordinaryRequest(int port) {
 
 void standInSlowPeers(benchmark::State& state) {
     const auto slowCount = static_cast<std::size_t>(state.range(0));
-    const auto folder = std::filesystem::temp_directory_path() / fmt::format("mirel-bench-standin-{}", ::getpid());
+    const auto folder =
+        std::filesystem::temp_directory_path() / fmt::format("mirel-bench-standin-{}", ::getpid());
     for (auto _ : state) {
         StandIn standIn(Options{.contentRoot = bakedContentRoot(), .accountsFolder = folder.string()});
         if (!standIn.start()) {
@@ -101,7 +102,8 @@ void standInSlowPeers(benchmark::State& state) {
             std::vector<pollfd> ready;
             for (const int fd : slow)
                 ready.push_back({fd, POLLIN, 0});
-            const auto wait = std::chrono::duration_cast<milliseconds>(std::min(nextOrdinary, nextTrickle) - Clock::now());
+            const auto wait =
+                std::chrono::duration_cast<milliseconds>(std::min(nextOrdinary, nextTrickle) - Clock::now());
             ::poll(ready.data(), ready.size(), static_cast<int>(std::max<long>(wait.count(), 0)));
             for (const auto& one : ready) {
                 char byte;

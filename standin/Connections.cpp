@@ -59,14 +59,15 @@ Arrival chunksArrival(std::string_view body, std::size_t payloadMax) {
         const auto lineEnd = body.find("\r\n", position);
         if (lineEnd == std::string_view::npos)
             return body.size() - position > MAX_HEADER_BYTES ? Arrival::BAD : Arrival::PART;
-        const auto size = number(trimmed(body.substr(position, lineEnd - position).substr(
-                                     0, body.substr(position, lineEnd - position).find(';'))),
+        const auto size = number(trimmed(body.substr(position, lineEnd - position)
+                                             .substr(0, body.substr(position, lineEnd - position).find(';'))),
                                  16);
         if (!size)
             return Arrival::WHOLE; // refused as it is read
         position = lineEnd + 2;
         if (*size == 0)
-            return body.find("\r\n\r\n", position - 2) == std::string_view::npos ? Arrival::PART : Arrival::WHOLE;
+            return body.find("\r\n\r\n", position - 2) == std::string_view::npos ? Arrival::PART
+                                                                                 : Arrival::WHOLE;
         total += *size;
         if (total > payloadMax)
             return Arrival::WHOLE;
@@ -142,7 +143,8 @@ Arrival arrivalOf(std::string_view bytes, std::size_t payloadMax, std::size_t* l
     for (auto lineStart = headers.find("\r\n"); lineStart != std::string_view::npos;) {
         lineStart += 2;
         const auto lineEnd = headers.find("\r\n", lineStart);
-        const auto line = headers.substr(lineStart, lineEnd == std::string_view::npos ? lineEnd : lineEnd - lineStart);
+        const auto line =
+            headers.substr(lineStart, lineEnd == std::string_view::npos ? lineEnd : lineEnd - lineStart);
         lineStart = lineEnd;
         const auto colon = line.find(':');
         if (colon == std::string_view::npos)
@@ -195,7 +197,8 @@ Result<int> Connections::listenOn(const std::string& host, int port) {
     address.sin_port = htons(static_cast<std::uint16_t>(port));
     socklen_t length = sizeof address;
     if (::inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1 ||
-        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, SOMAXCONN) != 0 ||
+        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd, SOMAXCONN) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         const int error = errno;
         ::close(fd);
@@ -240,7 +243,8 @@ void Connections::serve() {
         if (full || now < acceptFrom)
             wake = std::min(wake, now + RECHECK);
         const auto timeout = std::chrono::ceil<std::chrono::milliseconds>(wake - now).count();
-        if (::poll(polled.data(), polled.size(), static_cast<int>(std::max<long>(timeout, 0))) < 0 && errno != EINTR)
+        if (::poll(polled.data(), polled.size(), static_cast<int>(std::max<long>(timeout, 0))) < 0 &&
+            errno != EINTR)
             break;
 
         const auto ready = Clock::now();
@@ -299,7 +303,8 @@ bool Connections::accept(Clock::time_point now) {
         char text[INET_ADDRSTRLEN] = {};
         std::string ip = ::inet_ntop(AF_INET, &address.sin_addr, text, sizeof text) ? text : "";
 
-        if (const auto peer = _waitingByPeer.find(ip); peer != _waitingByPeer.end() && peer->second >= _limits.perPeer)
+        if (const auto peer = _waitingByPeer.find(ip);
+            peer != _waitingByPeer.end() && peer->second >= _limits.perPeer)
             drop(std::ranges::find(_waiting, ip, &Waiting::ip));
         ++_waitingByPeer[ip];
         _waiting.push_back({fd, std::move(ip), ntohs(address.sin_port), now + _limits.silence});
@@ -312,7 +317,8 @@ Connections::Progress Connections::read(Waiting& waiting, Clock::time_point now)
     if (count == 0)
         return Progress::ENDED;
     if (count < 0)
-        return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? Progress::WAITING : Progress::ENDED;
+        return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? Progress::WAITING
+                                                                         : Progress::ENDED;
     if (waiting.bytes.empty())
         waiting.deadline = now + _limits.request;
     waiting.bytes.append(bytes, static_cast<std::size_t>(count));
@@ -343,7 +349,8 @@ bool Connections::answerContinue(Waiting& waiting) {
     const auto headersEnd = waiting.bytes.find("\r\n\r\n");
     const auto headers = lowered(std::string_view(waiting.bytes).substr(0, headersEnd + 2));
     const auto expect = headers.find("\r\nexpect:");
-    if (expect == std::string::npos || headers.find("100-continue", expect) > headers.find("\r\n", expect + 2))
+    if (expect == std::string::npos ||
+        headers.find("100-continue", expect) > headers.find("\r\n", expect + 2))
         return true;
     const auto lineEnd = headers.find("\r\n", expect + 2);
     waiting.bytes.erase(expect, lineEnd - expect);
@@ -353,9 +360,8 @@ bool Connections::answerContinue(Waiting& waiting) {
 }
 
 Connections::Progress Connections::hand(Waiting& waiting) {
-    _workers.add([this, fd = waiting.fd, bytes = std::move(waiting.bytes), ip = waiting.ip, port = waiting.port] {
-        answer(fd, bytes, ip, port);
-    });
+    _workers.add([this, fd = waiting.fd, bytes = std::move(waiting.bytes), ip = waiting.ip,
+                  port = waiting.port] { answer(fd, bytes, ip, port); });
     waiting.bytes.clear();
     return Progress::HANDED;
 }
@@ -375,8 +381,8 @@ void Connections::answer(int fd, const std::string& bytes, const std::string& ip
 
 void Connections::wake() {
     const std::uint64_t one = 1;
-    if (_wake >= 0)
-        [[maybe_unused]] const auto written = ::write(_wake, &one, sizeof one);
+    if (_wake >= 0) [[maybe_unused]]
+        const auto written = ::write(_wake, &one, sizeof one);
 }
 
 void Connections::takeAnswers(Clock::time_point now) {

@@ -16,14 +16,15 @@ namespace {
 
 constexpr std::size_t KEY_BYTES = 32;
 
-/// Written beside the file and moved over it, so that a reader finds the old key or the new one, never a part;
-/// made with the owner's mode from the start, so that nobody else can open it in between.
+/// Written beside the file and moved over it, so that a reader finds the old key or the new one, never a
+/// part; made with the owner's mode from the start, so that nobody else can open it in between.
 bool writePrivately(const std::string& file, const std::string& text) {
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ignored);
     const std::string temporary = fmt::format("{}.{}.new", file, ::getpid());
     ::unlink(temporary.c_str());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    const int fd =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
     if (fd < 0)
         return false;
     bool written = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 &&

@@ -197,7 +197,8 @@ private:
     /// scripts and the residents are the owner's to speak for; no player's key speaks for them.
     bool fromOwner(const httplib::Request& request) const {
         const std::lock_guard lock(mutex);
-        return !_ownerKey.empty() && platform::secretsEqual(request.get_header_value(OWNER_HEADER), _ownerKey);
+        return !_ownerKey.empty() &&
+               platform::secretsEqual(request.get_header_value(OWNER_HEADER), _ownerKey);
     }
 
     void route() {

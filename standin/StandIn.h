@@ -22,8 +22,8 @@ std::string bakedContentRoot();
 /// None of them holds a worker until its request is there whole, so a slow peer delays only itself.
 struct ConnectionLimits {
     /// From connecting to the request's first byte. The game connects in one frame and sends in a later one,
-    /// and a frame of a loaded machine can take over a second: a shorter wait hangs up on it, and the game reads
-    /// "Server returned nothing".
+    /// and a frame of a loaded machine can take over a second: a shorter wait hangs up on it, and the game
+    /// reads "Server returned nothing".
     std::chrono::milliseconds silence{15'000};
     /// From the request's first byte to its last, headers and body.
     std::chrono::milliseconds request{10'000};

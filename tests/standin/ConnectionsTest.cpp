@@ -110,7 +110,9 @@ protected:
 
     void start(std::size_t perPeer = 512) {
         Options options{.contentRoot = bakedContentRoot(), .accountsFolder = tempDir() + "/accounts"};
-        options.connections = {.silence = milliseconds(1500), .request = REQUEST, .answer = milliseconds(5000),
+        options.connections = {.silence = milliseconds(1500),
+                               .request = REQUEST,
+                               .answer = milliseconds(5000),
                                .perPeer = perPeer};
         standIn = std::make_unique<StandIn>(options);
         ASSERT_TRUE(standIn->start());
@@ -144,7 +146,8 @@ TEST_F(ConnectionsTest, SlowPeersHoldNoWorkerAndAreClosedAtTheirDeadline) {
             Peers::send(fd, "X-Slowly: 1\r\n");
         const auto next = Clock::now() + milliseconds(200);
         std::erase_if(open, [&](int fd) {
-            const auto wait = std::max(milliseconds(0), std::chrono::duration_cast<milliseconds>(next - Clock::now()));
+            const auto wait =
+                std::max(milliseconds(0), std::chrono::duration_cast<milliseconds>(next - Clock::now()));
             if (!Peers::closed(fd, wait))
                 return false;
             closedAfter.push_back(std::chrono::duration_cast<milliseconds>(Clock::now() - sent));
@@ -172,7 +175,8 @@ TEST_F(ConnectionsTest, PeersThatReadNoneOfTheirAnswersHoldNoWorker) {
     Peers readers;
     for (int index = 0; index < 25; ++index) {
         const int fd = readers.open(port, 4096);
-        ASSERT_TRUE(Peers::send(fd, fmt::format("GET /content/{}/large.bin HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", hash)));
+        ASSERT_TRUE(Peers::send(
+            fd, fmt::format("GET /content/{}/large.bin HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", hash)));
     }
     // Until the answers are under way.
     pollfd ready{readers.fds[0], POLLIN, 0};

@@ -44,7 +44,8 @@ public:
         // "Serving at http://127.0.0.1:PORT" once it takes connections.
         FILE* said = ::fdopen(out[0], "r");
         char line[256] = {};
-        if (std::fgets(line, sizeof line, said) && std::sscanf(line, "Serving at http://127.0.0.1:%d", &port) != 1)
+        if (std::fgets(line, sizeof line, said) &&
+            std::sscanf(line, "Serving at http://127.0.0.1:%d", &port) != 1)
             port = 0;
         std::fclose(said);
     }
@@ -73,17 +74,17 @@ protected:
 
     /// A new player of the game server, and its auth key as its account file keeps it.
     std::pair<std::string, std::string> newPlayer() {
-        const auto answer = post("/tessark/batch/json",
-                                 "batch=" + percentEncode(
-                                                R"({"commands": [{"action": "auth.preauth.generateUser"}]})"),
-                                 {}, "application/x-www-form-urlencoded");
+        const auto answer =
+            post("/tessark/batch/json",
+                 "batch=" + percentEncode(R"({"commands": [{"action": "auth.preauth.generateUser"}]})"), {},
+                 "application/x-www-form-urlencoded");
         const std::string id = json(answer.second)["data"][0]["result"]["userId"].toText();
         const auto record = json(platform::readFile(fmt::format("{}/{}.json", accounts, id)).valueOr("{}"));
         return {id, record["authKey"].toText()};
     }
 
-    std::pair<int, std::string> post(const std::string& path, const std::string& body, const httplib::Headers& headers,
-                                     const char* type = "application/json") {
+    std::pair<int, std::string> post(const std::string& path, const std::string& body,
+                                     const httplib::Headers& headers, const char* type = "application/json") {
         const auto result = client->Post(path.c_str(), headers, body, type);
         return result ? std::pair(result->status, result->body) : std::pair(0, std::string());
     }
@@ -95,7 +96,8 @@ protected:
 
     /// The texts of the UI client events that the player's next exchange takes.
     Strings eventsFor(const std::string& authKey, const Value& calls = Value::list()) {
-        const auto exchange = Value::map({{"authKey", authKey}, {"session", "run"}, {"calls", calls}, {"after", 0}});
+        const auto exchange =
+            Value::map({{"authKey", authKey}, {"session", "run"}, {"calls", calls}, {"after", 0}});
         const Value answer = json(post("/page/exchange", toJson(exchange), {}).second);
         Strings events;
         for (const auto& message : answer["messages"].items())
@@ -118,13 +120,14 @@ TEST_F(OwnerRoutesTest, OnlyTheOwnersKeySpeaksForThePageAndTheResidents) {
 
     const auto [ann, annKey] = newPlayer();
     const auto [bob, bobKey] = newPlayer();
-    const Value secret = Value::list({Value::map({{"function", "Mirel.send"}, {"arguments", Value::list({"ann's"})},
-                                                  {"seq", 1}})});
+    const Value secret = Value::list(
+        {Value::map({{"function", "Mirel.send"}, {"arguments", Value::list({"ann's"})}, {"seq", 1}})});
     ASSERT_EQ(eventsFor(annKey, secret), Strings{});
     // The community network.
-    const Value bobsSession = json(
-        post("/social/session", toJson(Value::map({{"network", 8}, {"gameAccountID", bob}, {"authKey", bobKey}})), {})
-            .second);
+    const Value bobsSession =
+        json(post("/social/session",
+                  toJson(Value::map({{"network", 8}, {"gameAccountID", bob}, {"authKey", bobKey}})), {})
+                 .second);
     const auto bobsRequests = [&] {
         return post("/social/requests", toJson(Value::map({{"token", bobsSession["token"]}})), {}).second;
     };
@@ -132,8 +135,10 @@ TEST_F(OwnerRoutesTest, OnlyTheOwnersKeySpeaksForThePageAndTheResidents) {
     ASSERT_EQ(json(requestsBefore)["requests"].size(), 1) << "a new player finds an invitation";
 
     const std::string event = toJson(Value::map({{"event", "setSale,x,99"}, {"viewer", bob}}));
-    const std::string gift = toJson(Value::map(
-        {{"from", "r1"}, {"toAccount", bob}, {"request", Value::map({{"type", 1}, {"requestTypeSpecificID", "wood"}})}}));
+    const std::string gift =
+        toJson(Value::map({{"from", "r1"},
+                           {"toAccount", bob},
+                           {"request", Value::map({{"type", 1}, {"requestTypeSpecificID", "wood"}})}}));
     // Nobody's key, another player's, a key made up, and the owner's key in the body rather than its header.
     for (const httplib::Headers& headers :
          {httplib::Headers{}, httplib::Headers{{StandIn::OWNER_HEADER, annKey}},
