@@ -205,7 +205,7 @@ void AuthenticationManager::askAhead(const char* action) {
     if (!connected)
         return;
 
-    _ahead.emplace();
+    _ahead = Ahead{};
     _ahead->action = action;
     _ahead->call = loginCall(action);
     _ahead->call->onSuccess(this, [this](const Reply& reply) { keepAnswerAhead(reply, true); })

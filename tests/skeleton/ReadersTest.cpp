@@ -220,6 +220,22 @@ TEST(CompressedClip, AClipWrittenAndReadWritesTheSameBytesAgain) {
     EXPECT_EQ(decoded.jointRotation.keys(), (Strings{"hip", "chest"}));
 }
 
+// A second motion section reads as frames whose words are no numbers; their NaN keys and offsets beyond the
+// range write the ends of the range, not whatever a cast of them happens to give.
+TEST(CompressedClip, RootOffsetsThatAreNoNumberOrOutOfRangeWriteTheEndsOfTheRange) {
+    const auto clip = *BvhUtils::createSequence("HIERARCHY\nROOT hip\n{\nOFFSET 0 0 0\nCHANNELS 3 Xposition "
+                                                "Yposition Zposition\n}\nMOTION\nFrames: 2\nFrame Time: 0.1\n"
+                                                "1 1e6 -1e6\nMOTION\nFrames: 1\nFrame Time: 0.1\n");
+    ASSERT_EQ(clip->rootLerps->size(), 4u);
+    EXPECT_TRUE(std::isnan(clip->rootLerps->at(1).x));
+    ByteBuffer buffer;
+    clip->serialize(buffer);
+    const std::string& bytes = buffer.bytes();
+    const std::string roots = bytes.substr(bytes.size() - 4 * 6);
+    EXPECT_EQ(roots.substr(0, 6), std::string("\x80\x64\xFF\xFF\x00\x00", 6));
+    EXPECT_EQ(roots.substr(6, 2), std::string("\x00\x00", 2));
+}
+
 TEST(CompressedClip, DataThatEndsEarlyOrCountsTooMuchFailsAsAWhole) {
     Sequence clip;
     clip.setDuration(100);

@@ -216,8 +216,10 @@ std::pair<std::uint16_t, std::uint8_t> encodeKey(QuatState key) {
     return {std::uint16_t(BitQuat::instance().quaternionToIndex(key)), angle};
 }
 
+/// Hundredths about the middle, held at the ends of the range. A key that did not read as a number, NaN,
+/// writes 0, as every narrowing of NaN does.
 std::uint16_t encodeOffset(double value) {
-    return std::uint16_t(std::clamp(std::floor(value * 100 + 32768 + 1e-6), 0.0, 65535.0));
+    return std::uint16_t(std::clamp<std::int64_t>(toInt64(std::floor(value * 100 + 32768 + 1e-6)), 0, 65535));
 }
 
 } // namespace
