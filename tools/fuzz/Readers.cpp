@@ -1,21 +1,45 @@
 // Feeds libFuzzer's inputs to one reader of outside data, which MIREL_FUZZ names. A reader may refuse its
 // input or throw; it must not crash, hang or eat the memory.
 
+#include "core/vexlin/VexlinContext.h"
+#include "drive/Script.h"
 #include "drive/Session.h"
 #include "engine/Command.h"
+#include "engine/console/Diagnostics.h"
 #include "engine/Network.h"
+#include "kplx/controllers/BaseController.h"
+#include "kplx/types/KPLXArray.h"
+#include "kplx/types/KPLXRequest.h"
+#include "kplx/types/KPLXResult.h"
+#include "kplx/types/KPLXUser.h"
+#include "kplx/utils/DataUtils.h"
 #include "model/content/PatchParsers.h"
+#include "platform/Codecs.h"
 #include "platform/Files.h"
 #include "platform/FrameLoop.h"
 #include "platform/display/Display.h"
 #include "platform/movie/Movie.h"
+#include "platform/Signing.h"
+#include "shell/AuthenticationManager.h"
 #include "shell/CommandCallManager.h"
 #include "shell/Properties.h"
 #include "skeleton/stickPeople/bvh/BvhUtils.h"
 #include "skeleton/stickPeople/scene/StickView.h"
 #include "skeleton/stickPeople/lineStyles/LineStyles.h"
+#include "standin/HostPage.h"
+#include "system/ui/ModalWindowManager.h"
+#include "standin/Receipts.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+
+#include <fmt/format.h>
+#include <sstream>
 
 namespace mirel {
 namespace {
@@ -113,14 +137,177 @@ void readMesh(const std::string& input) {
     }
 }
 
-constexpr std::pair<std::string_view, void (*)(const std::string&)> READERS[] = {{"patch", readPatch},
-                                                                                 {"movie", readMovie},
-                                                                                 {"tags", readTagLines},
-                                                                                 {"rewards", readRewards},
-                                                                                 {"batch", readBatchReply},
-                                                                                 {"motion", readMotion},
-                                                                                 {"clip", readClip},
-                                                                                 {"mesh", readMesh}};
+/// A folder of this process's own, made once.
+const std::string& scratchFolder() {
+    static char pattern[] = "/tmp/mirel-fuzz-XXXXXX";
+    static const std::string folder = mkdtemp(pattern);
+    return folder;
+}
+
+/// The store's signature of a receipt's signed data, in place of a signature of "sign", so that inputs reach
+/// past the check of the signature.
+std::string signedReceipt(const std::string& vendor, const std::string& receipt, const std::string& key) {
+    const bool apple = vendor == "apple";
+    const auto text = apple ? platform::base64Decode(receipt) : Result<std::string>(receipt);
+    auto parts = text ? parseJson(*text) : text.failure();
+    if (!parts || !parts->isMap() || (*parts)["signature"] != Value("sign"))
+        return receipt;
+    parts->set("signature", platform::signData(key, (*parts)["signedData"].toText()).valueOr(""));
+    return apple ? platform::base64Encode(toJson(*parts)) : toJson(*parts);
+}
+
+/// The game server's check of receipts: the input is the arguments of one verification, or a list of them,
+/// for one player whose history starts empty.
+void readReceipts(const std::string& input) {
+    static const std::string key = platform::makeSigningKey().valueOr("");
+    static const std::string catalogue = standin::bakedContentRoot() + "/../app/store-catalogue.json";
+    auto args = parseJson(input);
+    if (!args)
+        return;
+    standin::Disk disk;
+    standin::Receipts receipts(disk, scratchFolder() + "/receipts", platform::publicKeyOf(key).valueOr(""),
+                               catalogue);
+    const Value::List claims = args->isList() ? args->items() : Value::List(1, *args);
+    for (Value claim : claims) {
+        if (claim.isMap() && claim["receipt"].isText())
+            claim.set("receipt", signedReceipt(claim["vendorKey"].toText(), claim["receipt"].text(), key));
+        (void)receipts.verify("fuzz", claim);
+    }
+    (void)receipts.history("fuzz");
+    std::filesystem::remove_all(scratchFolder() + "/receipts");
+}
+
+/// Lets the reader of a completion's answer be called from here.
+struct SocialAnswers : kplx::BaseController {
+    using BaseController::splitIntoStatusAndData;
+};
+
+/// The social network's values, read as each of its types and written again, and its answers to calls.
+void readSocial(const std::string& input) {
+    const std::shared_ptr<kplx::KPLXSerializable> types[] = {
+        std::make_shared<kplx::KPLXResult>(),     std::make_shared<kplx::KPLXAggregateStatus>(),
+        std::make_shared<kplx::KPLXDictionary>(), std::make_shared<kplx::KPLXArray>(),
+        std::make_shared<kplx::KPLXUser>(),       std::make_shared<kplx::KPLXUserAccountInfo>(),
+        std::make_shared<kplx::KPLXRequest>(),    std::make_shared<kplx::KPLXActivity>()};
+    for (const auto& value : types) {
+        (void)value->fromJSONString(input);
+        (void)value->toJSONString();
+        (void)kplx::DataUtils::describe(*value, 0);
+    }
+    if (auto parsed = parseJson(input)) {
+        try {
+            const auto typed = kplx::DataUtils::initializeFromObject(*parsed);
+            if (const auto* object = std::get_if<kplx::KPLXObject>(&typed); object && *object)
+                (void)kplx::DataUtils::describe(**object, 1);
+        } catch (const std::exception&) {
+        }
+    }
+    for (const auto [result, dictionary] : {std::pair{true, false}, {false, true}, {false, false}}) {
+        const auto split = SocialAnswers::splitIntoStatusAndData(input, result, dictionary);
+        if (split.result)
+            (void)split.result->toJSONString();
+        if (split.dictionary)
+            (void)split.dictionary->toJSONString();
+    }
+}
+
+/// The host page's messages to the game: a list of {"event"} and {"callback", "arguments"}, or else one UI
+/// client event. They go out with the page's next exchange.
+void readPageMessages(const std::string& input) {
+    auto& session = game(drive::Milestone::PLAY);
+    auto& page = session.standIn().page();
+    const auto messages = parseJson(input);
+    if (messages && messages->isList()) {
+        for (const auto& message : messages->items()) {
+            if (message["event"].isText())
+                page.sendEvent({}, message["event"].text());
+            else if (message["callback"].isText())
+                page.sendCallback({}, message["callback"].text(), message["arguments"]);
+        }
+    } else {
+        page.sendEvent({}, input);
+    }
+    session.runFor(1500ms);
+}
+
+/// Rows of the hidden-object game, read into the running game's content, and every scene that they name
+/// played for a moment.
+void readHogRows(const std::string& input) {
+    auto& session = game(drive::Milestone::PLAY);
+    if (!model::JSONParser().parse(input, "input"))
+        return;
+    const auto patch = parseJson(input);
+    std::ostringstream output;
+    drive::Script script(session, output);
+    for (const auto& row : (*patch)["content"]["objects"]["SCENE"].items()) {
+        if (!row["uid"].isText() || row["uid"].text().find_first_of(" \n\r\t") != std::string::npos)
+            continue;
+        engine::Diagnostics::exec("startScene " + row["uid"].text());
+        session.runFor(2s);
+        script.runAll("monkey 5");
+        for (auto* windows : ui::ModalWindowManager::all())
+            windows->closeWindow();
+        session.runFor(200ms);
+    }
+}
+
+/// A hidden-object scene's picture, served for the pantry's in a game begun for it, and played for a moment.
+void readHogScene(const std::string& input) {
+    drive::Session session;
+    session.standIn().serveFile("scenes/pantry.movie", input);
+    session.start(drive::Milestone::PLAY);
+    FrameLoop::instance().setUncaughtErrorHandler({&session, [] {}});
+    engine::Diagnostics::exec("startScene pantry_sc");
+    session.runFor(2s);
+    std::ostringstream output;
+    drive::Script(session, output).runAll("monkey 10");
+    session.takeErrors("");
+}
+
+/// The stand-in's own routes: the input's first line is "METHOD PATH" and the rest its body, sent over the
+/// loopback; "$KEY" and "$ID" in either stand for the player's auth key and id.
+void readStandInRequest(const std::string& input) {
+    auto& session = game(drive::Milestone::PLAY);
+    const auto newline = input.find('\n');
+    std::string head = input.substr(0, newline);
+    std::string body = newline == std::string::npos ? std::string() : input.substr(newline + 1);
+    const auto& key = vexlin::VexlinContext::AUTHKEY();
+    for (auto* text : {&head, &body}) {
+        *text = replaceAll(*text, "$KEY", key.hasValue() ? key.value().toText() : std::string());
+        *text = replaceAll(*text, "$ID", shell::AuthenticationManager::instance().userId());
+    }
+    const auto words = split(head, " ");
+    if (words.size() != 2 || words[1].find_first_of("\r\t") != std::string::npos)
+        return;
+
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    const timeval patience{5, 0};
+    ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(std::uint16_t(toUint(after(session.standIn().host(), ":"))));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        const std::string request =
+            fmt::format("{} {} HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                        "Content-Length: {}\r\nConnection: close\r\n\r\n{}",
+                        words[0], words[1], body.size(), body);
+        if (::send(socket, request.data(), request.size(), MSG_NOSIGNAL) == ssize_t(request.size())) {
+            char answer[4096];
+            while (::recv(socket, answer, sizeof answer, 0) > 0) {
+            }
+        }
+    }
+    ::close(socket);
+    session.step();
+}
+
+constexpr std::pair<std::string_view, void (*)(const std::string&)> READERS[] = {
+    {"patch", readPatch},        {"movie", readMovie},      {"tags", readTagLines},
+    {"rewards", readRewards},    {"batch", readBatchReply}, {"motion", readMotion},
+    {"clip", readClip},          {"mesh", readMesh},        {"receipts", readReceipts},
+    {"social", readSocial},      {"page", readPageMessages}, {"hogrows", readHogRows},
+    {"hogscene", readHogScene},  {"standin", readStandInRequest}};
 
 } // namespace
 } // namespace mirel
@@ -136,5 +323,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    throw std::invalid_argument("set MIREL_FUZZ to patch, movie, tags, rewards, batch, motion, clip or mesh");
+    std::string names;
+    for (const auto& reader : mirel::READERS)
+        names += " " + std::string(reader.first);
+    throw std::invalid_argument("set MIREL_FUZZ to one of:" + names);
 }
