@@ -264,8 +264,9 @@ void readHogScene(const std::string& input) {
     session.takeErrors("");
 }
 
-/// The stand-in's own routes: the input's first line is "METHOD PATH" and the rest its body, sent over the
-/// loopback; "$KEY" and "$ID" in either stand for the player's auth key and id.
+/// The stand-in's own routes: the input's first line is "METHOD PATH", or "METHOD PATH owner" to send the owner's
+/// key too, and the rest its body, sent over the loopback; "$KEY" and "$ID" in either stand for the player's auth
+/// key and id.
 void readStandInRequest(const std::string& input) {
     auto& session = game(drive::Milestone::PLAY);
     const auto newline = input.find('\n');
@@ -277,8 +278,12 @@ void readStandInRequest(const std::string& input) {
         *text = replaceAll(*text, "$ID", shell::AuthenticationManager::instance().userId());
     }
     const auto words = split(head, " ");
-    if (words.size() != 2 || words[1].find_first_of("\r\t") != std::string::npos)
+    if (words.size() < 2 || words.size() > 3 || (words.size() == 3 && words[2] != "owner") ||
+        words[1].find_first_of("\r\t") != std::string::npos)
         return;
+    const std::string owner = words.size() == 3 ? fmt::format("{}: {}\r\n", standin::StandIn::OWNER_HEADER,
+                                                             session.standIn().ownerKey())
+                                                : std::string();
 
     const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
     const timeval patience{5, 0};
@@ -290,8 +295,8 @@ void readStandInRequest(const std::string& input) {
     if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
         const std::string request =
             fmt::format("{} {} HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
-                        "Content-Length: {}\r\nConnection: close\r\n\r\n{}",
-                        words[0], words[1], body.size(), body);
+                        "{}Content-Length: {}\r\nConnection: close\r\n\r\n{}",
+                        words[0], words[1], owner, body.size(), body);
         if (::send(socket, request.data(), request.size(), MSG_NOSIGNAL) == ssize_t(request.size())) {
             char answer[4096];
             while (::recv(socket, answer, sizeof answer, 0) > 0) {
