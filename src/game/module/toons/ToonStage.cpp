@@ -13,7 +13,8 @@
 
 namespace mirel::game {
 
-ToonObject::ToonObject(std::string toonId) : _toonId(std::move(toonId)) {
+ToonObject::ToonObject(std::string toonId, std::shared_ptr<StickAvatar> display)
+    : _toonId(std::move(toonId)), _display(std::move(display)) {
     neverSortByTexture = true;
     setEnableAnimation(false);
 }
@@ -35,7 +36,8 @@ void ToonObject::onCreated() {
     setScaleX(1 / DETAIL);
     setScaleY(1 / DETAIL);
 
-    _display = create<StickAvatar>();
+    if (!_display)
+        _display = create<StickAvatar>();
     _display->setUpdateCallback({this, &ToonObject::onDrawn});
     follow();
 }
@@ -45,12 +47,19 @@ void ToonObject::dispose() {
     IsoObject::dispose();
 }
 
+std::shared_ptr<StickAvatar> ToonObject::releaseDisplay() {
+    return std::move(_display);
+}
+
 void ToonObject::follow() {
     if (const auto* toon = ToonManager::instance().lib.get(toInt(_toonId)))
         setPosition(toon->realX(), toon->realY(), 0);
 }
 
 void ToonObject::onDrawn() {
+    // The world let go of this object, and of what it was drawn into, when the player travelled.
+    if (_removed)
+        return;
     const auto bounds = _display->getBounds(_display.get());
     if (bounds.width <= 0 || bounds.height <= 0 || !std::isfinite(bounds.width) || !std::isfinite(bounds.height)) {
         follow();
@@ -77,8 +86,12 @@ void ToonObject::onDrawn() {
 }
 
 bool ToonStage::clientEvent(const std::string& toonId, std::string_view verb, const std::string& arguments) {
-    if (auto* display = StickAvatar::getAvatarInstance(toonId); display && !display->destroyed())
+    if (auto* display = StickAvatar::getAvatarInstance(toonId); display && !display->destroyed()) {
+        // After a journey the figure, with all that it was told, is shown again in the world of the day.
+        if (const auto* object = objectOf(toonId); object && object->removed() && &object->display() == display)
+            place(toonId);
         return display->clientEvent(verb, arguments);
+    }
     return place(toonId).display().clientEvent(verb, arguments);
 }
 
@@ -93,7 +106,8 @@ bool ToonStage::isToon(const std::string& toonId) {
 ToonObject& ToonStage::place(const std::string& toonId) {
     auto& object = _objects[toonId];
     if (!object || object->removed()) {
-        object = create<ToonObject>(toonId);
+        // The world that held the object has let it go; its figure goes on in the next one.
+        object = create<ToonObject>(toonId, object && !object->display().destroyed() ? object->releaseDisplay() : nullptr);
         gpurenderer::World::instance().addObject(object);
     }
     return *object;

@@ -19,7 +19,8 @@ public:
     /// The figure is drawn at twice the world's scale, and shown at half, so that it stays sharp close up.
     static constexpr double DETAIL = 2;
 
-    explicit ToonObject(std::string toonId);
+    /// Draws `display`, or a new one.
+    explicit ToonObject(std::string toonId, std::shared_ptr<StickAvatar> display = {});
     ~ToonObject() override;
 
     std::string_view objType() const override { return OBJ_TYPE; }
@@ -33,6 +34,8 @@ public:
     Point anchor() const { return _anchor; }
     bool hasPicture() const { return _hasPicture; }
     bool removed() const { return _removed; }
+    /// Hands the figure on to the object that takes this one's place in the world.
+    std::shared_ptr<StickAvatar> releaseDisplay();
 
 protected:
     void onCreated() override;
