@@ -88,7 +88,15 @@ void PlayHogStep::doCurrentStep(const game::QuestStep& step, const std::string&)
     auto& front = FrontController::instance();
     front.send("hogUnlockAcknowledged " + step.key);
     _pointToSceneUID = step.key;
-    hud::HUD::instance().gotoUI(front.gameCode() == "vezadiri" ? "HOG:" + step.key : "HOG");
+    openMap();
+}
+
+void PlayHogStep::openMap() {
+    if (!_questStep)
+        return;
+    overlay().hints().events().removeEventListeners(Event::COMPLETE, this);
+    auto& front = FrontController::instance();
+    hud::HUD::instance().gotoUI(front.gameCode() == "vezadiri" ? "HOG:" + _questStep->key : "HOG");
 }
 
 void PlayHogStep::stop() {
@@ -96,6 +104,7 @@ void PlayHogStep::stop() {
     if (!step)
         return;
     Log::info("PlayHogStep::stop " + step->type);
+    overlay().hints().events().removeEventListeners(Event::COMPLETE, this);
     GuidedExperienceControl::instance().registerStepControlByUid("HOG_END", step->uid, &ClickHogItemStep::instance());
     Log::info("PlayHogStep::stop():modal.disable");
     overlay().modal().disable();
@@ -121,7 +130,21 @@ void PlayHogStep::mapClosed() {
     if (!self._questStep || self._uiRestored)
         return;
     self.overlay().restoreStolenUI();
-    self.overlay().hints().removeHint();
+    // The map is the only way to the scene: the hint stays in the village, says so, and its button opens the
+    // map again.
+    auto& hints = self.overlay().hints();
+    hints.placeHint();
+    hints.placeHintEnum(HintControl::_HINT_BOTTOM_RIGHT);
+    setHintTexts(self.overlay(), "TUTORIAL_HOG_MAP_CLOSED");
+    if (auto* window = hintWindow(self.overlay()))
+        window->showOkBtn();
+    hints.events().removeEventListeners(Event::COMPLETE, &self);
+    hints.events().once(Event::COMPLETE, &self, [&self] {
+        if (auto* window = hintWindow(self.overlay()))
+            window->hideOkBtn();
+        self.overlay().hints().removeHint();
+        self.openMap();
+    });
 }
 
 void PlayHogStep::userPurchase() {

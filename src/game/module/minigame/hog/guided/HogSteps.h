@@ -27,12 +27,15 @@ public:
     static void userPurchase();
     /// The map shows the scene's play button: the pointer goes to it, and the hint says what the quest asks.
     static void pointAtPlayButton(display::MovieClip& button);
-    /// The map was closed unplayed: the pointer and the hint go with it, until the step opens the map again.
+    /// The map was closed unplayed: the pointer goes with it, and the hint stays with a button that opens the
+    /// map again.
     static void mapClosed();
 
 private:
     friend class mirel::Factory;
     PlayHogStep() = default;
+
+    void openMap();
 
     std::string _pointToSceneUID;
     bool _uiRestored = false;
