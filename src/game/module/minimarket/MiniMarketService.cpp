@@ -66,7 +66,12 @@ std::shared_ptr<shell::ICommandCall> MiniMarketService::delivery(const char* act
 
 void MiniMarketService::logFailure(shell::ICommandCall& call, const char* complaint) {
     call.onFailure(this, [complaint](const shell::Reply& reply) {
-        Log::error(complaint + toText(reply.status));
+        // A call that reached no server is the lost connection, of which the player has been told; the rules
+        // never ran. Only a refusal is a fault.
+        if (reply.webFailure || reply.status == shell::Reply::NO_ANSWER)
+            Log::warn(complaint + toText(reply.status));
+        else
+            Log::error(complaint + toText(reply.status));
         return false;
     });
 }
