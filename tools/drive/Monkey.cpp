@@ -34,6 +34,16 @@ constexpr int ATTEMPTS_IN_VAIN = 12;
 constexpr std::string_view LEAVING_BUTTONS[] = {"close_btn", "back_btn",    "cancel_btn",  "ok_btn",
                                                 "next_btn",  "collect_btn", "continue_btn"};
 
+/// What the device, or on a desktop the page around the game, draws by itself over it and a player closes: the
+/// store's sheet and its alert, the device's alert, the offer wall, an advertisement over the screen, the
+/// referral store, the page's ad overlay. Banners leave the game its taps, and are left alone.
+constexpr std::string_view OUTSIDE_SCREENS[] = {"deviceStoreSheet",     "deviceStoreAlert",    "deviceAlert",
+                                                "deviceOfferWall",      "deviceInterstitialAd", "deviceReferralStore",
+                                                "pageOverlay"};
+/// The buttons that leave them, as the device's back key does.
+constexpr std::string_view OUTSIDE_LEAVING_BUTTONS[] = {"cancel_btn", "close_btn", "done_btn", "ok_btn",
+                                                        "closeOverlay_btn"};
+
 struct Stroke {
     Point from;
     Point to;
@@ -78,12 +88,40 @@ std::string_view playMode() {
     return shell::FrontController::instance().getPlayMode().name();
 }
 
+/// The screens that the device or the page shows over the game, top first.
+std::vector<const display::DisplayObject*> outsideScreens() {
+    std::vector<const display::DisplayObject*> shown;
+    const auto& children = Stage::instance().children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        if ((*child)->visible() && std::ranges::find(OUTSIDE_SCREENS, std::string_view((*child)->name())) != std::end(OUTSIDE_SCREENS))
+            shown.push_back(child->get());
+    }
+    return shown;
+}
+
+/// The button that leaves the top screen of the device or the page, where a tap reaches it.
+std::optional<Point> outsideLeavingButton() {
+    for (const auto* screen : outsideScreens()) {
+        const auto* container = dynamic_cast<const display::DisplayObjectContainer*>(screen);
+        for (const std::string_view name : OUTSIDE_LEAVING_BUTTONS) {
+            const auto* button = container ? container->find(fmt::format("panel.{}", name)) : nullptr;
+            if (const auto point = button ? Stage::instance().reachablePoint(*button) : std::nullopt)
+                return point;
+        }
+    }
+    return std::nullopt;
+}
+
 /// What the player sees of the game's state, to tell whether an attempt changed anything.
 std::string situation() {
     const auto pointer = findShowing("pointer");
     const Point at = pointer ? (*pointer)->localToGlobal({0, 0}) : Point{};
-    return fmt::format("windows [{}], mode {}, pointer {}", join(openWindows(), ", "), playMode(),
-                       pointer ? fmt::format("at {} {}", toInt(at.x), toInt(at.y)) : "none");
+    Strings outside;
+    for (const auto* screen : outsideScreens())
+        outside.push_back(screen->name());
+    return fmt::format("windows [{}], mode {}, pointer {}{}", join(openWindows(), ", "), playMode(),
+                       pointer ? fmt::format("at {} {}", toInt(at.x), toInt(at.y)) : "none",
+                       outside.empty() ? "" : fmt::format(", over them {}", join(outside, ", ")));
 }
 
 /// Names what takes the taps at the middle of a showing object.
@@ -214,6 +252,7 @@ void Monkey::jumpAhead() {
 void Monkey::proveAnswering() {
     _session.launch();
     _session.runFor(3s);
+    leaveOutsideScreens();
     if (hud::HUD::isGuiding())
         return followTheGuide();
     leaveWindowsAndModes();
@@ -224,13 +263,31 @@ void Monkey::proveAnswering() {
         dragTheWorld();
 }
 
+void Monkey::leaveOutsideScreens() {
+    std::string before = situation();
+    for (int inVain = 0; !outsideScreens().empty();) {
+        if (const auto button = outsideLeavingButton())
+            tap(_session, *button);
+        else
+            pressBack();
+        _session.runFor(1s);
+
+        if (const std::string now = situation(); now != std::exchange(before, now))
+            inVain = 0;
+        else if (++inVain == ATTEMPTS_IN_VAIN)
+            locked(fmt::format("what the device shows cannot be left; {}", now));
+    }
+}
+
 void Monkey::followTheGuide() {
     // The guide holds back the menu and much of the world, but must always show the way on.
     std::string before = situation();
     std::string lastWords;
     for (int inVain = 0; hud::HUD::isGuiding();) {
         const auto pointer = pointOfPointer();
-        if (pointer)
+        if (const auto outside = outsideLeavingButton())
+            tap(_session, *outside);
+        else if (pointer)
             tap(_session, *pointer);
         else if (const auto button = leavingButton())
             tap(_session, *button);
@@ -249,8 +306,11 @@ void Monkey::followTheGuide() {
 
 void Monkey::leaveWindowsAndModes() {
     std::string before = situation();
-    for (int inVain = 0; !openWindows().empty() || playMode() != iso::PlayMode::PLAY.name();) {
-        if (const auto pointer = pointOfPointer())
+    for (int inVain = 0;
+         !openWindows().empty() || !outsideScreens().empty() || playMode() != iso::PlayMode::PLAY.name();) {
+        if (const auto outside = outsideLeavingButton())
+            tap(_session, *outside);
+        else if (const auto pointer = pointOfPointer())
             tap(_session, *pointer);
         else if (const auto button = leavingButton())
             tap(_session, *button);

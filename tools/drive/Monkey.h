@@ -48,6 +48,8 @@ private:
     void waitAMoment();
     void jumpAhead();
 
+    /// Closes what the device or the page shows by itself over the game, as a player would.
+    void leaveOutsideScreens();
     void followTheGuide();
     void openAndCloseMarket();
     void dragTheWorld();
