@@ -18,6 +18,8 @@
 
 #include <fmt/core.h>
 
+#include <deque>
+
 namespace mirel::localserver {
 
 namespace {
@@ -43,6 +45,53 @@ void checkEngagement(std::int64_t commandId) {
 
 } // namespace
 
+/// New players' calls that found no connection. They wait in the order made, the calls after them with them,
+/// and go to the queue, in that order, as soon as the device has a connection again. The player is told once
+/// each time the connection goes.
+class HeldCalls : public Tracked, public Singleton<HeldCalls> {
+public:
+    static constexpr Millis LOOK_AGAIN = 1s;
+
+    bool holding() const { return !_calls.empty(); }
+
+    void hold(std::shared_ptr<CommandCall> call) {
+        Log::info(fmt::format("Client command {} waits for a connection", call->getAction()));
+        _calls.push_back(std::move(call));
+        if (!_notice)
+            _notice = create<ui::WaitingForConnectionPopup>();
+        if (!_looking)
+            _looking = Clock::schedule({this, &HeldCalls::lookAgain}, LOOK_AGAIN);
+    }
+
+private:
+    friend class mirel::Factory;
+    HeldCalls() = default;
+
+    void lookAgain() {
+        _looking = 0;
+        bool connected = true;
+        if (auto* tester = vexlin::ServerCommunicationManager::instance().connectionTester())
+            tester->testConnection({this, [&connected](bool answer) { connected = answer; }});
+        if (!connected) {
+            _looking = Clock::schedule({this, &HeldCalls::lookAgain}, LOOK_AGAIN);
+            return;
+        }
+        if (const auto notice = std::exchange(_notice, nullptr))
+            notice->dismiss();
+        for (const auto& call : std::exchange(_calls, {}))
+            call->enqueue(true);
+    }
+
+    std::deque<std::shared_ptr<CommandCall>> _calls;
+    std::shared_ptr<ui::WaitingForConnectionPopup> _notice;
+    Clock::Id _looking = 0;
+};
+
+bool CommandCall::waitingForConnection() {
+    const auto* held = HeldCalls::existing();
+    return held && held->holding();
+}
+
 CommandCall::CommandCall(shell::ServerApiCall apiCall)
     : ICommandCall(std::move(apiCall)), _context(std::make_shared<CommandContext>()),
       _command(CommandFactory::getInstance(getAction())) {
@@ -65,25 +114,20 @@ shell::ICommandCall& CommandCall::addPlayerId() {
 
 shell::ICommandCall& CommandCall::call() {
     auto* tester = vexlin::ServerCommunicationManager::instance().connectionTester();
-    if (tester && needsNetwork())
-        tester->testConnection({this, &CommandCall::enqueue}, "CONNECTION_REQUIRED");
-    else
+    if (!tester || !needsNetwork())
         enqueue(true);
+    else if (waitingForConnection())
+        enqueue(false);
+    else
+        tester->testConnection({this, &CommandCall::enqueue});
     return *this;
 }
 
 void CommandCall::enqueue(bool connected) {
-    // The player has been told. Nothing ran, so there is nothing to desync, but the sender must learn that
-    // its call went nowhere, or what it holds for the answer stays held.
-    if (!connected) {
-        Log::info(fmt::format("Client command {} was not sent: no connection", getAction()));
-        // Callbacks never run inside `call`, and nothing else keeps a call alive that was never queued.
-        const auto tell = [self = shared_from_this()] {
-            self->failureWrapper({.status = shell::Reply::NO_ANSWER, .messages = "no connection"});
-        };
-        Clock::schedule({this, tell}, 0ms);
-        return;
-    }
+    // Dropped, what the player did would be lost, and the steps that wait for its answer, the tutorial's
+    // among them, would wait for ever.
+    if (!connected)
+        return HeldCalls::instance().hold(std::static_pointer_cast<CommandCall>(shared_from_this()));
     CommandQueue& queue = CommandQueue::instance();
     _commandId = queue.nextCommandId();
     Log::info(fmt::format("Queueing client command {} with commandId {}", getAction(), _commandId));

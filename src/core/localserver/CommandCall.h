@@ -5,6 +5,7 @@
 namespace mirel::localserver {
 
 class CommandContext;
+class HeldCalls;
 class ICommand;
 class ServiceResult;
 
@@ -22,12 +23,17 @@ public:
     ICommandCall& addPlayerId() override;
     ICommandCall& addAuthKey() override { return *this; }
 
-    /// A call that needs a network and finds none is dropped, and none of its callbacks runs.
+    /// A call that needs a network and finds none waits, with those that came before it, until the device has
+    /// one again; the player is told once that the game waits.
     ICommandCall& call() override;
     ICommandCall& batch() override { return call(); }
 
+    /// Whether calls wait for a connection.
+    static bool waitingForConnection();
+
 private:
     friend class CommandQueue;
+    friend class HeldCalls;
 
     void onCreated() override;
     void enqueue(bool connected);

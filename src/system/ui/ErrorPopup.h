@@ -139,6 +139,19 @@ private:
     Callback<> _onClose;
 };
 
+/// Tells that the game waits for a connection, and goes on by itself as soon as it has one.
+class WaitingForConnectionPopup : public BuiltInPopup {
+public:
+    WaitingForConnectionPopup() : BuiltInPopup(nullptr, true) {}
+
+    /// The connection is back: closes the popup, unless the player has closed it or something has come over it.
+    void dismiss();
+
+private:
+    void _setNoticeText() override { setPreloadTexts("connectionWaitTitle", "connectionWaitDesc"); }
+    void _acknowledgeNotice() override {}
+};
+
 /// Asks whether notifications may be sent. Anything but OK is a refusal.
 class NotificationsConsentPopup : public BuiltInPopup {
 public:

@@ -49,9 +49,9 @@ protected:
     virtual void _acknowledgeNotice();
 
     bool hasTagContaining(std::string_view part) const;
+    ModalWindowManager* windowManager() const;
 
 private:
-    ModalWindowManager* windowManager() const;
     void _onSkinLoaded(const std::shared_ptr<display::DisplayObject>& skin);
     void fillAndOpen();
     void openWithPicture(display::MovieClip& holder, bool fitted);

@@ -9,6 +9,7 @@
 #include "platform/Time.h"
 #include "platform/display/Display.h"
 #include "shell/PreloadText.h"
+#include "system/ui/ModalWindowManager.h"
 #include "system/nativebridge/NativeBridge.h"
 
 #include <fmt/format.h>
@@ -215,6 +216,11 @@ void ConnectionLostNoticePopup::_close() {
 
 void ConnectionLostNoticePopup::_setNoticeText() {
     setPreloadTexts("connectionLostTitle", "connectionLostDesc");
+}
+
+void WaitingForConnectionPopup::dismiss() {
+    if (auto* manager = windowManager(); manager && manager->activeWindow() == this)
+        _close();
 }
 
 void NotificationsConsentPopup::_populate() {
