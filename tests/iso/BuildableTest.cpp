@@ -306,8 +306,9 @@ TEST_F(BuildableTest, ACropShowsEachStageOfItsGrowth) {
 }
 
 TEST_F(BuildableTest, ANewPurchaseLooksAtTheMistAndStartsOutInTheOpen) {
-    // Where the camera looks: open ground at the mist's edge, the lower one a patch that reaches into it.
-    const Point looks[] = {{66, 79}, {80, 66}, {69, 80}};
+    // Where the camera looks: open ground at the mist's edge, the lower one a patch that reaches into it, and
+    // far out over the mist, where nothing free shows and the camera follows the building back.
+    const Point looks[] = {{66, 79}, {80, 66}, {69, 80}, {105, 100}};
     auto& ghost = engine::Command::instance().sPlace().cursorObjControl();
     auto* map = gpurenderer::World::instance().getMap();
     for (const Point look : looks) {
@@ -315,6 +316,7 @@ TEST_F(BuildableTest, ANewPurchaseLooksAtTheMistAndStartsOutInTheOpen) {
         game.runFor(100ms);
         manager().startPlacingItem(Model::instance().buildableCodec().getBuildable("bed"), 1, PlayMode::PLACE_NEW);
         ASSERT_TRUE(game.runUntil([&] { return ghost.getGob(); }));
+        game.runFor(2s);
         // The footprint starts at the ghost's tile; the clouds drift a few tiles further.
         const int x = toInt(ghost.getGob()->x());
         const int y = toInt(ghost.getGob()->y());

@@ -2,6 +2,7 @@
 
 #include "Session.h"
 #include "Targets.h"
+#include "core/localserver/CommandCall.h"
 #include "engine/place/GameObject.h"
 #include "foundation/Log.h"
 #include "game/module/contextMenu/ContextMenuModule.h"
@@ -13,6 +14,7 @@
 #include "platform/display/Display.h"
 #include "shell/CommandMediator.h"
 #include "shell/FrontController.h"
+#include "system/ui/ModalWindowManager.h"
 
 #include <fmt/format.h>
 
@@ -134,6 +136,12 @@ std::string whatCovers(const std::string& path) {
     return fmt::format("at its middle is {}", target ? target->namePath() : "the world");
 }
 
+/// An alert, the quit question among them, stands over the tutorial's pointer: the player answers it first.
+bool alertIsOpen() {
+    const auto* alerts = shell::FrontController::instance().alertWindowManager();
+    return alerts && alerts->activeWindow();
+}
+
 /// A button that leaves the top window, where a tap reaches it.
 std::optional<Point> leavingButton() {
     for (const std::string_view name : LEAVING_BUTTONS) {
@@ -253,6 +261,10 @@ void Monkey::proveAnswering() {
     _session.launch();
     _session.runFor(3s);
     leaveOutsideScreens();
+    // A new player's game that says it waits for a connection has answered: what it is asked goes on once
+    // the connection is back. Its windows must still close.
+    if (localserver::CommandCall::waitingForConnection())
+        return leaveWindowsAndModes();
     if (hud::HUD::isGuiding())
         return followTheGuide();
     leaveWindowsAndModes();
@@ -287,6 +299,8 @@ void Monkey::followTheGuide() {
         const auto pointer = pointOfPointer();
         if (const auto outside = outsideLeavingButton())
             tap(_session, *outside);
+        else if (const auto button = alertIsOpen() ? leavingButton() : std::nullopt)
+            tap(_session, *button);
         else if (pointer)
             tap(_session, *pointer);
         else if (const auto button = leavingButton())

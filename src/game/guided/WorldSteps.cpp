@@ -19,6 +19,7 @@
 #include "iso/world/BuildableObject.h"
 #include "iso/world/BuildableService.h"
 #include "model/Model.h"
+#include "platform/display/Display.h"
 
 #include <fmt/format.h>
 
@@ -216,6 +217,23 @@ void ClickDooberStep::goOnWhenAllAreGone() {
 
 void ClickDooberStep::pointAt(MovieClip& drop) {
     overlay().stealDoober(drop, 0, -28, 0, drop.findClip("doober_mc"));
+    // The camera stays where the tutorial holds it, and a drop may have sprung out past the screen's edge:
+    // lifted, it is brought in where the player can reach it, the pointer with it.
+    const auto* parent = drop.parent();
+    if (!drop.stage() || !parent)
+        return;
+    constexpr double MARGIN = 24;
+    const auto& stage = display::Stage::instance();
+    const Rectangle box = drop.getBounds(nullptr);
+    const auto pull = [](double low, double high, double limit) {
+        return low < MARGIN ? MARGIN - low : high > limit - MARGIN ? std::max(limit - MARGIN - high, MARGIN - low) : 0;
+    };
+    const Point shift{pull(box.left(), box.right(), stage.stageWidth()),
+                      pull(box.top(), box.bottom(), stage.stageHeight())};
+    if (shift.x == 0 && shift.y == 0)
+        return;
+    const Point origin = drop.localToGlobal({});
+    drop.setPosition(parent->globalToLocal({origin.x + shift.x, origin.y + shift.y}));
 }
 
 void ClickDooberStep::addDoober(MovieClip& drop) {

@@ -115,16 +115,16 @@ Point MobileBuildModeManager::placementSpot(int side) {
                     return false;
         return true;
     };
-    const auto nearestFree = [&](int margin, int clearance) -> std::optional<Point> {
-        constexpr int REACH = 20;
+    const auto nearestFree = [&](int margin, int clearance, int reach = 20,
+                                 bool inSight = true) -> std::optional<Point> {
         std::optional<Point> best;
         double bestDistance = 0;
-        for (int dy = -REACH; dy <= REACH; ++dy) {
-            for (int dx = -REACH; dx <= REACH; ++dx) {
+        for (int dy = -reach; dy <= reach; ++dy) {
+            for (int dx = -reach; dx <= reach; ++dx) {
                 const Point tile(std::floor(middle.x) + dx, std::floor(middle.y) + dy);
                 const Point screen = CoordinateConvertor::convertFromTileToScreen(tile);
                 const double distance = screen.distanceTo(origin);
-                if ((best && distance >= bestDistance) || !shown.contains(screen))
+                if ((best && distance >= bestDistance) || (inSight && !shown.contains(screen)))
                     continue;
                 if (isFree(tile, margin, clearance)) {
                     best = tile;
@@ -140,6 +140,12 @@ Point MobileBuildModeManager::placementSpot(int side) {
     // merely out of the mist.
     for (const auto& [margin, clearance] : {std::pair(1, mistClearance), std::pair(0, mistClearance), std::pair(0, 0)})
         if (const auto open = nearestFree(margin, clearance))
+            return *open;
+    // The camera looks out over the mist, where nothing can stand: the nearest free spot beyond the screen,
+    // to which the camera then follows the building.
+    constexpr int FAR_REACH = 60;
+    for (const int clearance : {mistClearance, 0})
+        if (const auto open = nearestFree(0, clearance, FAR_REACH, false))
             return *open;
     return middle;
 }
