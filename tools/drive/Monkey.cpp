@@ -261,10 +261,10 @@ void Monkey::proveAnswering() {
     _session.launch();
     _session.runFor(3s);
     leaveOutsideScreens();
-    // A new player's game that says it waits for a connection has answered: what it is asked goes on once
-    // the connection is back. Its windows must still close.
+    // A new player's game that says it waits for a connection, and takes nothing meanwhile, has answered:
+    // it goes on by itself once the connection is back.
     if (localserver::CommandCall::waitingForConnection())
-        return leaveWindowsAndModes();
+        return;
     if (hud::HUD::isGuiding())
         return followTheGuide();
     leaveWindowsAndModes();

@@ -139,17 +139,20 @@ private:
     Callback<> _onClose;
 };
 
-/// Tells that the game waits for a connection, and goes on by itself as soon as it has one.
+/// Tells that the game waits for a connection, and goes on by itself as soon as it has one. It has no button:
+/// what the player would do meanwhile would wait too, on a village that does not show it.
 class WaitingForConnectionPopup : public BuiltInPopup {
 public:
     WaitingForConnectionPopup() : BuiltInPopup(nullptr, true) {}
 
-    /// The connection is back: closes the popup, unless the player has closed it or something has come over it.
+    /// The connection is back: closes the popup, or takes it out of the queue of alerts that it waits in.
     void dismiss();
 
 private:
+    std::string skinWithoutNotice() const override { return "WaitingPopup_mc"; }
     void _setNoticeText() override { setPreloadTexts("connectionWaitTitle", "connectionWaitDesc"); }
     void _acknowledgeNotice() override {}
+    void _close() override {}
 };
 
 /// Asks whether notifications may be sent. Anything but OK is a refusal.

@@ -219,8 +219,13 @@ void ConnectionLostNoticePopup::_setNoticeText() {
 }
 
 void WaitingForConnectionPopup::dismiss() {
-    if (auto* manager = windowManager(); manager && manager->activeWindow() == this)
-        _close();
+    auto* manager = windowManager();
+    if (!manager)
+        return;
+    if (manager->activeWindow() == this)
+        NoticePopup::_close();
+    else
+        manager->withdraw(*this);
 }
 
 void NotificationsConsentPopup::_populate() {

@@ -147,6 +147,20 @@ void PlayHogStep::mapClosed() {
     });
 }
 
+void PlayHogStep::sceneLeft() {
+    auto& control = GuidedExperienceControl::instance();
+    const game::QuestStep* step = control.activeQuestStep();
+    if (!step || step->type != "HOG_END" || isGuidedQuestFinished())
+        return;
+    ClickHogItemStep::instance().leaveScene();
+    EndHogStep::instance().stop();
+    control.registerStepControlByUid("HOG_END", step->uid, &instance());
+    auto& self = instance();
+    self.begin(*step, "PlayHogStep::sceneLeft");
+    self._pointToSceneUID = step->key;
+    self._uiRestored = false;
+}
+
 void PlayHogStep::userPurchase() {
     auto& self = instance();
     const auto quest = model::player().quests().findGuidedQuest();
@@ -259,6 +273,21 @@ void ClickHogItemStep::onHintConfirmed() {
 
 void ClickHogItemStep::beaconIsGone() {
     overlay().hidePointer();
+}
+
+void ClickHogItemStep::leaveScene() {
+    removeBeacon(_beacon);
+    if (auto* item = _sceneItem.get())
+        item->removeEventListeners(SceneManager::ITEM_FOUND, this);
+    _sceneItem = nullptr;
+    if (_uiSpotlight && _uiSpotlight->spotlight())
+        _uiSpotlight->spotlight()->removeFromParent();
+    _uiSpotlight.reset();
+    overlay().hints().events().removeEventListeners(Event::COMPLETE, this);
+    SceneManager::instance().guidedItemUid.clear();
+    overlay().hidePointer();
+    overlay().enableMouseEvents();
+    stop();
 }
 
 void ClickHogItemStep::stop() {

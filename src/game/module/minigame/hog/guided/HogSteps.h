@@ -30,6 +30,9 @@ public:
     /// The map was closed unplayed: the pointer goes with it, and the hint stays with a button that opens the
     /// map again.
     static void mapClosed();
+    /// The guided scene was left unfinished: whatever of the step was under way gives way, and the step starts
+    /// over from the map, whose hint stays in the village.
+    static void sceneLeft();
 
 private:
     friend class mirel::Factory;
@@ -49,6 +52,9 @@ public:
     void stop() override;
     void pointToPos(Point screenPoint) override;
     void beaconIsGone() override;
+    /// Gives up the pointing inside a scene that was left, spotlight and all, so that the next play sets it up
+    /// again.
+    void leaveScene();
 
 private:
     friend class mirel::Factory;

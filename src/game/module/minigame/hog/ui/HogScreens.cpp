@@ -918,8 +918,10 @@ void HogScreens::again() {
 }
 
 void HogScreens::onQuit() {
-    if (_playing)
-        showMap(_sceneUid);
+    if (!_playing)
+        return;
+    guided::PlayHogStep::sceneLeft();
+    showMap(_sceneUid);
 }
 
 void HogScreens::onClose() {
