@@ -20,6 +20,7 @@
 #include "services/InGameBITracking.h"
 #include "shell/CommandMediator.h"
 #include "shell/FrontController.h"
+#include "system/ui/ModalWindowManager.h"
 
 #include <fmt/format.h>
 
@@ -37,6 +38,11 @@ namespace {
 
 void trackTutorial(const std::string& action) {
     services::InGameBITracking::trackGameAction("tutorial", action, FrontController::instance().scalarStorage());
+}
+
+bool mapShows() {
+    const auto* windows = FrontController::instance().windowManager();
+    return windows && windows->activeWindow() && ui::classNameOf(*windows->activeWindow()) == "Minigame_HOG";
 }
 
 bool isGuidedQuestFinished() {
@@ -127,6 +133,12 @@ void PlayHogStep::pointAtPlayButton(MovieClip& button) {
 
 void PlayHogStep::mapClosed() {
     auto& self = instance();
+    // The step waited on the map for a play that did not come.
+    auto& inScene = ClickHogItemStep::instance();
+    if (const auto* step = inScene.questStep(); step && !SceneManager::instance().getActiveScene()) {
+        inScene.stop();
+        takeBack(*step);
+    }
     if (!self._questStep || self._uiRestored)
         return;
     self.overlay().restoreStolenUI();
@@ -148,17 +160,25 @@ void PlayHogStep::mapClosed() {
 }
 
 void PlayHogStep::sceneLeft() {
-    auto& control = GuidedExperienceControl::instance();
-    const game::QuestStep* step = control.activeQuestStep();
+    const game::QuestStep* step = GuidedExperienceControl::instance().activeQuestStep();
     if (!step || step->type != "HOG_END" || isGuidedQuestFinished())
         return;
     ClickHogItemStep::instance().leaveScene();
     EndHogStep::instance().stop();
-    control.registerStepControlByUid("HOG_END", step->uid, &instance());
+    takeBack(*step);
+}
+
+void PlayHogStep::takeBack(const game::QuestStep& step) {
+    GuidedExperienceControl::instance().registerStepControlByUid("HOG_END", step.uid, &instance());
     auto& self = instance();
-    self.begin(*step, "PlayHogStep::sceneLeft");
-    self._pointToSceneUID = step->key;
+    self.begin(step, "PlayHogStep::takeBack");
+    self._pointToSceneUID = step.key;
     self._uiRestored = false;
+}
+
+void PlayHogStep::backToTheMap(const game::QuestStep& step) {
+    takeBack(step);
+    mapClosed();
 }
 
 void PlayHogStep::userPurchase() {
@@ -185,8 +205,19 @@ void ClickHogItemStep::doCurrentStep(const game::QuestStep& step, const std::str
     auto& scenes = SceneManager::instance();
     auto* bottom = scenes.getBottomUI();
     auto* scene = scenes.getActiveScene();
-    if (!bottom || !scene)
-        return;
+    // The quest book changed while no play runs. On the map the pointing waits for the play that the player
+    // starts there; in the village the hint shows the way back to the map.
+    if (!bottom || !scene) {
+        if (mapShows()) {
+            game::hog::Scene::events().once(Event::COMPLETE, this, [this, &step] {
+                if (_questStep == &step)
+                    doCurrentStep(step, {});
+            });
+            return;
+        }
+        stop();
+        return PlayHogStep::backToTheMap(step);
+    }
     // The play may still be loading: the pointing waits for its scene.
     if (!scene->isReady || bottom->getTileItemsRefs().empty()) {
         game::hog::Scene::events().once(Event::COMPLETE, this, [this, &step] {

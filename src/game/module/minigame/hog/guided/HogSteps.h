@@ -33,12 +33,15 @@ public:
     /// The guided scene was left unfinished: whatever of the step was under way gives way, and the step starts
     /// over from the map, whose hint stays in the village.
     static void sceneLeft();
+    /// The step, handed on to the play, came back while no play runs.
+    static void backToTheMap(const game::QuestStep& step);
 
 private:
     friend class mirel::Factory;
     PlayHogStep() = default;
 
     void openMap();
+    static void takeBack(const game::QuestStep& step);
 
     std::string _pointToSceneUID;
     bool _uiRestored = false;
