@@ -1,5 +1,6 @@
 #include "platform/Window.h"
 
+#include "platform/SoftwareGpu.h"
 #include "platform/WindowSurface.h"
 #include "platform/gpu/Renderer.h"
 
@@ -102,6 +103,8 @@ void Window::open(const WindowOptions& options) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     else
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (!_offscreen)
+        softwareGpu::fitThreads(_width, _height);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         failToOpen("start the video system");
     _videoStarted = true;
@@ -127,6 +130,10 @@ void Window::open(const WindowOptions& options) {
     const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     _renderer->setRetained(!_offscreen, driver == "x11");
     _glx = driver == "x11";
+    softwareGpu::keepThreadsOnlyFor(gpu::Renderer::paintsInSoftware());
+    if (driver == "x11" && _renderer->keepsPictureInWindow() &&
+        !SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE))
+        _partialPresent = softwareGpu::PartialPresent::ofCurrentContext();
 }
 
 void Window::failToOpen(const char* what) {
@@ -136,6 +143,7 @@ void Window::failToOpen(const char* what) {
 }
 
 void Window::close() {
+    _partialPresent.reset();
     _renderer.reset();
     if (_context)
         SDL_GL_DeleteContext(std::exchange(_context, nullptr));
@@ -203,7 +211,11 @@ bool Window::present() {
     if (_offscreen || !painted)
         return false;
     _renderer->copyToWindow();
-    SDL_GL_SwapWindow(_window);
+    // A frame that changed a marker shows the marker, not the whole screen again.
+    if (_partialPresent && _showsAreasOnly && _renderer->keepsPictureInWindow())
+        _partialPresent->show(_renderer->paintedAreas(), _height);
+    else
+        SDL_GL_SwapWindow(_window);
     return true;
 }
 

@@ -13,6 +13,10 @@ class Renderer;
 
 namespace mirel::platform {
 
+namespace softwareGpu {
+class PartialPresent;
+}
+
 struct WindowOptions {
     std::string title = "Mirel";
     int width = 1024;
@@ -66,6 +70,9 @@ public:
     bool keepFrame();
     /// The desktop lost what the window showed: the next `present` shows the frame, changed or not.
     void expose() { _exposed = true; }
+    /// Where the window's back buffer keeps the picture and its driver can show a part of it, only the
+    /// areas that a frame painted are shown (the default); otherwise the whole buffer is, at a swap.
+    void showPaintedAreasOnly(bool only) { _showsAreasOnly = only; }
 
     SDL_Window* handle() const { return _window; }
 
@@ -81,6 +88,7 @@ private:
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     std::unique_ptr<gpu::Renderer> _renderer;
+    std::unique_ptr<softwareGpu::PartialPresent> _partialPresent;
     int _width = WindowOptions{}.width;
     int _height = WindowOptions{}.height;
     bool _videoStarted = false;
@@ -91,6 +99,7 @@ private:
     bool _glx = false;
     /// Frames left to watch the window's size for.
     int _settling = 0;
+    bool _showsAreasOnly = true;
 };
 
 } // namespace mirel::platform

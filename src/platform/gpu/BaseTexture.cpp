@@ -3,6 +3,7 @@
 #include "platform/gpu/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 
 namespace mirel::gpu {
@@ -41,17 +42,43 @@ void BaseTexture::findInk(const Pixels& pixels) {
     _inkColumns = (_width + INK_CELL - 1) / INK_CELL;
     const int rows = (_height + INK_CELL - 1) / INK_CELL;
     _ink.assign(std::size_t(_inkColumns) * std::size_t(rows), false);
+    _opaque.assign(_ink.size(), true);
     for (int y = 0; y < _height; ++y) {
         const std::uint32_t* row = pixels.data.data() + std::size_t(y) * std::size_t(_width);
         for (int column = 0; column < _inkColumns; ++column) {
             const int end = std::min(_width, (column + 1) * INK_CELL);
             std::uint32_t any = 0;
-            for (int x = column * INK_CELL; x < end; ++x)
+            std::uint32_t all = 0xFF000000;
+            for (int x = column * INK_CELL; x < end; ++x) {
                 any |= row[x];
+                all &= row[x];
+            }
+            const std::size_t cell =
+                std::size_t(y / INK_CELL) * std::size_t(_inkColumns) + std::size_t(column);
             if (any != 0)
-                _ink[std::size_t(y / INK_CELL) * std::size_t(_inkColumns) + std::size_t(column)] = true;
+                _ink[cell] = true;
+            if ((all & 0xFF000000) != 0xFF000000)
+                _opaque[cell] = false;
         }
     }
+}
+
+bool BaseTexture::opaqueWithin(const PixelRect& texels) const {
+    if (_ink.empty() || _opaque.size() != _ink.size() || texels.width <= 0 || texels.height <= 0)
+        return false;
+    const auto [left, top, right, bottom] = cellsOf(texels);
+    for (int row = top; row < bottom; ++row)
+        for (int column = left; column < right; ++column)
+            if (!_opaque[std::size_t(row) * std::size_t(_inkColumns) + std::size_t(column)])
+                return false;
+    return left < right && top < bottom;
+}
+
+std::array<int, 4> BaseTexture::cellsOf(const PixelRect& texels) const {
+    const int rows = int(_ink.size()) / _inkColumns;
+    return {std::clamp(texels.x / INK_CELL, 0, _inkColumns), std::clamp(texels.y / INK_CELL, 0, rows),
+            std::clamp((texels.x + texels.width + INK_CELL - 1) / INK_CELL, 0, _inkColumns),
+            std::clamp((texels.y + texels.height + INK_CELL - 1) / INK_CELL, 0, rows)};
 }
 
 std::optional<PixelRect> BaseTexture::inkWithin(const PixelRect& texels) const {
@@ -60,11 +87,7 @@ std::optional<PixelRect> BaseTexture::inkWithin(const PixelRect& texels) const {
     if (_inkAnswer && _inkAsked.x == texels.x && _inkAsked.y == texels.y &&
         _inkAsked.width == texels.width && _inkAsked.height == texels.height)
         return _inkAnswer;
-    const int rows = int(_ink.size()) / _inkColumns;
-    const int left = std::clamp(texels.x / INK_CELL, 0, _inkColumns);
-    const int top = std::clamp(texels.y / INK_CELL, 0, rows);
-    const int right = std::clamp((texels.x + texels.width + INK_CELL - 1) / INK_CELL, 0, _inkColumns);
-    const int bottom = std::clamp((texels.y + texels.height + INK_CELL - 1) / INK_CELL, 0, rows);
+    const auto [left, top, right, bottom] = cellsOf(texels);
     int inkLeft = right;
     int inkTop = bottom;
     int inkRight = left;
@@ -95,6 +118,7 @@ void BaseTexture::replace(Pixels pixels) {
     ++_version;
     ++_changeCount;
     _ink.clear();
+    _opaque.clear();
     _width = pixels.width;
     _height = pixels.height;
     _patches = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/gpu/Pixels.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -53,13 +54,18 @@ public:
     /// rectangle of texels that they cover; empty when there are none. None while that is not known: before
     /// the texture is uploaded, for patches, for a render target and once something was drawn into it.
     std::optional<PixelRect> inkWithin(const PixelRect& texels) const;
+    /// Whether every texel of the cells of `texels` is known to be wholly opaque; false while the ink is not
+    /// known.
+    bool opaqueWithin(const PixelRect& texels) const;
 
 private:
     friend class Renderer;
 
     void release();
-    /// Notes which cells of the pixels, the texture's content, have ink.
+    /// Notes which cells of the pixels, the texture's content, have ink, and which are wholly opaque.
     void findInk(const Pixels& pixels);
+    /// The columns and rows of cells, from the first to past the last, that hold `texels`.
+    std::array<int, 4> cellsOf(const PixelRect& texels) const;
 
     static inline std::uint64_t _changeCount = 0;
 
@@ -77,6 +83,8 @@ private:
     std::uint64_t _version = 0;
     /// One flag a cell, by rows; empty while unknown.
     std::vector<bool> _ink;
+    /// One flag a cell, as `_ink`: every texel of the cell wholly opaque.
+    std::vector<bool> _opaque;
     int _inkColumns = 0;
     /// The last question and its answer: a picture is drawn the same way frame after frame.
     mutable PixelRect _inkAsked;

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <numeric>
 #include <stdexcept>
@@ -189,6 +190,10 @@ void applyState(DrawState state) {
 
 } // namespace
 
+bool Renderer::paintsInSoftware() {
+    return isSoftwareGpu();
+}
+
 Renderer::Renderer(bool offscreen) : _offscreen(offscreen) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &_maxTextureSize);
     glEnable(GL_BLEND);
@@ -321,6 +326,7 @@ bool Renderer::endFrame() {
         _composed = false;
         flush();
         _stats.paintedPixels = std::int64_t(_targets[0].width) * _targets[0].height;
+        _painted.assign(1, PixelRect{0, 0, _targets[0].width, _targets[0].height});
         return true;
     }
     _deferring = false;
@@ -336,6 +342,7 @@ bool Renderer::endFrame() {
         _damage.forget();
         _composed = false;
     } else {
+        leaveOutCovered();
         // Composed over the picture beneath or not, the screen's calls are other ones.
         const std::size_t beneath = beneathOfFrame();
         const bool wasComposed = std::exchange(_composed, beneath > 0);
@@ -347,8 +354,11 @@ bool Renderer::endFrame() {
             dropBeneath();
         const auto after = [beneath](std::size_t calls) { return calls > beneath ? calls - beneath : 0; };
         const auto under = beneath > 0 ? paintBeneath(beneath, wasComposed) : std::vector<PixelRect>();
+        const bool pictureKept = _damage.known() && _lastSize == std::pair{screen.width, screen.height};
         areas = _damage.next(std::span(_frame).subspan(beneath), screen.width, screen.height,
                              after(_repeated), after(_mark), under);
+        if (pictureKept)
+            leaveOutHidden(areas);
         findScreenBounds(areas.size() > 1);
         for (std::size_t area = 0; area < areas.size(); ++area)
             paint(areas[area], area == 0, beneath, _frame.size());
@@ -358,6 +368,7 @@ bool Renderer::endFrame() {
     }
     for (const PixelRect& area : areas)
         _stats.paintedPixels += std::int64_t(area.width) * area.height;
+    _painted = areas;
     _recording = recording;
     _lastBeneathAt = _beneathAt <= _mark ? _beneathAt : 0;
     _lastBeneathTestsDepth = _beneathTestsDepth;
@@ -374,6 +385,10 @@ bool Renderer::endFrame() {
     }
     _room.note(FRAME_ROOM, _frame.size());
     _room.note(BOUNDS_ROOM, _screenBounds.size());
+    _lastContent.resize(_frame.size());
+    for (std::size_t i = 0; i < _frame.size(); ++i)
+        _lastContent[i] = _frame[i].texture ? _frame[i].texture->contentKey() : 0;
+    _lastSize = {screen.width, screen.height};
     std::swap(_frame, _lastFrame);
     _frame.clear();
     _mark = 0;
@@ -411,6 +426,243 @@ void Renderer::markBeneath() {
         return;
     _beneathAt = _frame.size();
     _beneathTestsDepth = testsDepth;
+}
+
+namespace {
+
+/// What the calls of a frame find in force when they come: the clip of the screen and the colour matrix, and
+/// how many targets are pushed.
+struct InForce {
+    std::optional<PixelRect> scissor;
+    std::optional<ColorMatrix> matrix;
+    int level = 0;
+
+    bool operator==(const InForce&) const = default;
+
+    void follow(const DrawCommand& command) {
+        if (command.kind == DrawCommand::Kind::PUSH_TARGET)
+            ++level;
+        else if (command.kind == DrawCommand::Kind::POP_TARGET)
+            --level;
+        else if (command.kind == DrawCommand::Kind::SCISSOR && level == 0)
+            scissor = command.scissor;
+        else if (command.kind == DrawCommand::Kind::COLOR_MATRIX)
+            matrix = command.colorMatrix;
+    }
+};
+
+InForce inForceAt(const std::vector<DrawCommand>& frame, std::size_t end) {
+    InForce state;
+    for (std::size_t index = 0; index < end; ++index)
+        state.follow(frame[index]);
+    return state;
+}
+
+/// Whether the call is an upright quad, every vertex opaque, in a mode where its opaque texels hide what lay
+/// there.
+bool paintsUprightOpaque(const DrawCommand& command) {
+    if (command.kind != DrawCommand::Kind::DRAW || command.state.depth != DepthMode::OFF ||
+        (command.state.blend != BlendMode::NORMAL && command.state.blend != BlendMode::COPY))
+        return false;
+    const auto& [topLeft, topRight, bottomLeft, bottomRight] = command.quad;
+    if (topLeft.x != bottomLeft.x || topRight.x != bottomRight.x || topLeft.y != topRight.y ||
+        bottomLeft.y != bottomRight.y || topLeft.u != bottomLeft.u || topRight.u != bottomRight.u ||
+        topLeft.v != topRight.v || bottomLeft.v != bottomRight.v || !(topLeft.x < bottomRight.x) ||
+        !(topLeft.y < bottomRight.y))
+        return false;
+    return std::ranges::none_of(command.quad, [](const Vertex& vertex) { return vertex.color.a != 255; });
+}
+
+/// Whether the texels between those corners, and a cell more each way for the reach of filtering and of the
+/// mipmaps, are wholly opaque; without a texture the quad shows its opaque corner colours.
+bool opaqueTexels(const BaseTexture* texture, float u0, float v0, float u1, float v1) {
+    if (!texture)
+        return true;
+    constexpr int CELL = BaseTexture::INK_CELL;
+    const auto texel = [](float at, int side) { return at * float(side); };
+    const int left = std::max(0, int(std::floor(texel(std::min(u0, u1), texture->width()))) - CELL);
+    const int top = std::max(0, int(std::floor(texel(std::min(v0, v1), texture->height()))) - CELL);
+    const int right =
+        std::min(texture->width(), int(std::ceil(texel(std::max(u0, u1), texture->width()))) + CELL);
+    const int bottom =
+        std::min(texture->height(), int(std::ceil(texel(std::max(v0, v1), texture->height()))) + CELL);
+    return texture->opaqueWithin({left, top, right - left, bottom - top});
+}
+
+/// Whether the call paints every pixel of a screen of that size with opaque colour, whatever lay there.
+bool coversScreen(const DrawCommand& command, int width, int height) {
+    if (!paintsUprightOpaque(command))
+        return false;
+    const Vertex& topLeft = command.quad[0];
+    const Vertex& bottomRight = command.quad[3];
+    if (!(topLeft.x <= 0 && topLeft.y <= 0 && bottomRight.x >= float(width) &&
+          bottomRight.y >= float(height)))
+        return false;
+    // Only the texels under the screen.
+    const auto u = [&](float x) {
+        return topLeft.u + (x - topLeft.x) / (bottomRight.x - topLeft.x) * (bottomRight.u - topLeft.u);
+    };
+    const auto v = [&](float y) {
+        return topLeft.v + (y - topLeft.y) / (bottomRight.y - topLeft.y) * (bottomRight.v - topLeft.v);
+    };
+    return opaqueTexels(command.texture, u(0), v(0), u(float(width)), v(float(height)));
+}
+
+} // namespace
+
+void Renderer::leaveOutCovered() {
+    const int width = _targets[0].width;
+    const int height = _targets[0].height;
+    const auto wholeScreen = [&](const std::optional<PixelRect>& clip) {
+        return !clip || (clip->x <= 0 && clip->y <= 0 && clip->x + clip->width >= width &&
+                         clip->y + clip->height >= height);
+    };
+    // The last call on the screen that covers it, and the clip of the screen that the calls after it begin
+    // with.
+    std::optional<std::size_t> cover;
+    std::optional<std::size_t> lastScissor;
+    std::optional<std::size_t> coverScissor;
+    InForce state;
+    for (std::size_t index = 0; index < _frame.size(); ++index) {
+        const DrawCommand& command = _frame[index];
+        // Depth may be tested after the cover.
+        if (command.kind == DrawCommand::Kind::CLEAR_DEPTH ||
+            (command.kind == DrawCommand::Kind::DRAW && command.state.depth != DepthMode::OFF))
+            return;
+        state.follow(command);
+        if (command.kind == DrawCommand::Kind::SCISSOR && state.level == 0)
+            lastScissor = index;
+        if (state.level == 0 && !state.matrix && wholeScreen(state.scissor) &&
+            coversScreen(command, width, height)) {
+            cover = index;
+            coverScissor = lastScissor;
+        }
+    }
+    // The world's calls, which the next frame may take again, and those beneath the mist stay as they are.
+    if (!cover || *cover == 0 || *cover < _mark || *cover < _beneathAt)
+        return;
+    // A target drawn before the cover must not show after it: it would keep what it held.
+    std::unordered_set<const BaseTexture*> targets;
+    for (std::size_t index = 0; index < *cover; ++index)
+        if (_frame[index].kind == DrawCommand::Kind::PUSH_TARGET)
+            targets.insert(_frame[index].texture);
+    for (std::size_t index = *cover; index < _frame.size() && !targets.empty(); ++index)
+        if (_frame[index].texture && targets.contains(_frame[index].texture))
+            return;
+    std::optional<DrawCommand> clip;
+    if (coverScissor)
+        clip = _frame[*coverScissor];
+    _frame.erase(_frame.begin(), _frame.begin() + std::ptrdiff_t(*cover));
+    if (clip)
+        _frame.insert(_frame.begin(), *clip);
+    _mark = 0;
+    _repeated = 0;
+    _beneathAt = 0;
+    _beneathTestsDepth = false;
+}
+
+namespace {
+
+bool sameVertex(const Vertex& a, const Vertex& b) {
+    return a.x == b.x && a.y == b.y && a.depth == b.depth && a.u == b.u && a.v == b.v &&
+           a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b &&
+           a.color.a == b.color.a;
+}
+
+/// Whether a call of this frame is one of the last, which drew from `content`.
+bool sameCall(const DrawCommand& now, const DrawCommand& before, std::uint64_t content) {
+    return now.kind == before.kind && now.texture == before.texture &&
+           (!now.texture || now.texture->contentKey() == content) && now.state == before.state &&
+           now.argb == before.argb && now.scissor == before.scissor &&
+           now.colorMatrix == before.colorMatrix && std::ranges::equal(now.quad, before.quad, sameVertex);
+}
+
+/// The pixels that a call paints with opaque colour, whatever lay there; none unless it is an upright quad
+/// whose texels are all wholly opaque.
+std::optional<PixelRect> opaqueInside(const DrawCommand& command) {
+    const Vertex& topLeft = command.quad[0];
+    const Vertex& bottomRight = command.quad[3];
+    if (!paintsUprightOpaque(command) ||
+        !opaqueTexels(command.texture, topLeft.u, topLeft.v, bottomRight.u, bottomRight.v))
+        return std::nullopt;
+    // The pixels wholly inside, a pixel in from each side.
+    const int left = int(std::ceil(topLeft.x)) + 1;
+    const int top = int(std::ceil(topLeft.y)) + 1;
+    const int right = int(std::floor(bottomRight.x)) - 1;
+    const int bottom = int(std::floor(bottomRight.y)) - 1;
+    if (right <= left || bottom <= top)
+        return std::nullopt;
+    return PixelRect{left, top, right - left, bottom - top};
+}
+
+/// Takes out of `area` what `hidden` covers, where what is left is a rectangle; answers false when nothing
+/// is.
+bool trim(PixelRect& area, const PixelRect& hidden) {
+    const int right = area.x + area.width;
+    const int bottom = area.y + area.height;
+    const int hiddenRight = hidden.x + hidden.width;
+    const int hiddenBottom = hidden.y + hidden.height;
+    const bool acrossRows = hidden.y <= area.y && hiddenBottom >= bottom;
+    const bool acrossColumns = hidden.x <= area.x && hiddenRight >= right;
+    if (acrossRows && acrossColumns)
+        return false;
+    if (acrossRows && hidden.x <= area.x && hiddenRight > area.x) {
+        area.width = right - hiddenRight;
+        area.x = hiddenRight;
+    } else if (acrossRows && hidden.x < right && hiddenRight >= right) {
+        area.width = hidden.x - area.x;
+    } else if (acrossColumns && hidden.y <= area.y && hiddenBottom > area.y) {
+        area.height = bottom - hiddenBottom;
+        area.y = hiddenBottom;
+    } else if (acrossColumns && hidden.y < bottom && hiddenBottom >= bottom) {
+        area.height = hidden.y - area.y;
+    }
+    return area.width > 0 && area.height > 0;
+}
+
+} // namespace
+
+void Renderer::leaveOutHidden(std::vector<PixelRect>& areas) const {
+    // Depth that calls before a cover wrote may decide what calls after it show.
+    const auto testsDepth = [](const DrawCommand& command) {
+        return command.kind == DrawCommand::Kind::CLEAR_DEPTH ||
+               (command.kind == DrawCommand::Kind::DRAW && command.state.depth != DepthMode::OFF);
+    };
+    if (areas.empty() || std::ranges::any_of(_frame, testsDepth))
+        return;
+    // The calls at the end of the frame that are those at the end of the last, and find what they found.
+    const std::size_t count = _frame.size();
+    const std::size_t lastCount = std::min(_lastFrame.size(), _lastContent.size());
+    std::size_t same = 0;
+    while (same < count && same < lastCount &&
+           sameCall(_frame[count - 1 - same], _lastFrame[lastCount - 1 - same],
+                    _lastContent[lastCount - 1 - same]))
+        ++same;
+    if (same == 0)
+        return;
+    InForce state = inForceAt(_frame, count - same);
+    if (state.level != 0 || state != inForceAt(_lastFrame, lastCount - same))
+        return;
+    std::vector<PixelRect> hidden;
+    for (std::size_t index = count - same; index < count; ++index) {
+        const DrawCommand& command = _frame[index];
+        state.follow(command);
+        if (command.kind != DrawCommand::Kind::DRAW || state.level != 0 || state.matrix)
+            continue;
+        if (auto inside = opaqueInside(command)) {
+            if (state.scissor)
+                *inside = Damage::intersection(*inside, *state.scissor);
+            if (inside->width > 0 && inside->height > 0)
+                hidden.push_back(*inside);
+        }
+    }
+    for (const PixelRect& cover : hidden) {
+        std::vector<PixelRect> left;
+        for (PixelRect area : areas)
+            if (trim(area, cover))
+                left.push_back(area);
+        areas = std::move(left);
+    }
 }
 
 std::size_t Renderer::beneathOfFrame() const {
@@ -511,6 +763,7 @@ bool Renderer::keepFrame() {
     if (!_retained || _deferring || !_damage.known())
         return false;
     _stats = {};
+    _painted.clear();
     return true;
 }
 
@@ -579,18 +832,13 @@ void Renderer::findScreenBounds(bool wanted) {
         return;
     // Within the screen's scissor: clipped to an area as well, a call touches the area just when these do.
     _screenBounds.resize(_frame.size());
-    std::optional<PixelRect> scissor;
-    int depth = 0;
+    InForce state;
     for (std::size_t index = 0; index < _frame.size(); ++index) {
         const DrawCommand& command = _frame[index];
-        if (command.kind == DrawCommand::Kind::PUSH_TARGET)
-            ++depth;
-        else if (command.kind == DrawCommand::Kind::POP_TARGET)
-            --depth;
-        else if (command.kind == DrawCommand::Kind::SCISSOR && depth == 0)
-            scissor = command.scissor;
-        else if (command.kind == DrawCommand::Kind::DRAW && depth == 0)
-            _screenBounds[index] = Damage::boundsOf(command, scissor, _targets[0].width, _targets[0].height);
+        state.follow(command);
+        if (command.kind == DrawCommand::Kind::DRAW && state.level == 0)
+            _screenBounds[index] =
+                Damage::boundsOf(command, state.scissor, _targets[0].width, _targets[0].height);
     }
 }
 

@@ -28,6 +28,9 @@ struct FrameStats {
 /// A texture may be replaced or destroyed at any time, also right after it was drawn.
 class Renderer {
 public:
+    /// Whether the current context's GPU paints in software, on the processor.
+    static bool paintsInSoftware();
+
     /// Needs a current context. When `offscreen`, the screen is a buffer of the renderer's own.
     explicit Renderer(bool offscreen);
     ~Renderer();
@@ -47,6 +50,10 @@ public:
     /// window copies its back buffer to the window at a swap, and keeps it as it was.
     void setRetained(bool retained, bool windowKeepsBackBuffer = false);
     bool isRetained() const { return _retained; }
+    /// The kept picture lies in the window's back buffer, which the window shows but does not change.
+    bool keepsPictureInWindow() const { return _retained && !_offscreen && !_targets[0].framebuffer; }
+    /// Where the last `endFrame` painted the screen, counted from its top: nothing, some areas, or all of it.
+    const std::vector<PixelRect>& paintedAreas() const { return _painted; }
     /// The next frame is painted whole.
     void forgetPicture() {
         _damage.forget();
@@ -163,6 +170,13 @@ private:
     /// Carries out the frame's calls from `begin` to `end` again, all clipped to `area`. The first time,
     /// every target that they draw into is drawn; afterwards only those that show in the area.
     void paint(const PixelRect& area, bool first, std::size_t begin, std::size_t end);
+    /// Leaves out the frame's calls that a later call on the screen hides wholly, with opaque texels over
+    /// all of it (a window that covers the place): what they would paint could never show, so their
+    /// changes are no damage.
+    void leaveOutCovered();
+    /// Leaves out of the areas to paint what opaque calls on the screen hide, where they and every call
+    /// after them are as they were in the last frame: what lies under them cannot change what shows there.
+    void leaveOutHidden(std::vector<PixelRect>& areas) const;
     /// How many first calls of the frame lie in the picture beneath: none unless `markBeneath` said where
     /// they end and what follows them draws over that picture alone, testing no depth.
     std::size_t beneathOfFrame() const;
@@ -224,6 +238,10 @@ private:
     std::size_t _mark = 0;
     std::size_t _repeated = 0;
     std::vector<PixelRect> _screenBounds;
+    std::vector<PixelRect> _painted;
+    /// The content that each of the last frame's calls drew from, in their order; 0 for none.
+    std::vector<std::uint64_t> _lastContent;
+    std::pair<int, int> _lastSize{0, 0};
     /// The picture of what lies beneath the mist, as the screen would show it without the calls that follow,
     /// with a depth buffer of its own once they test depth; and where it changes.
     unsigned _beneathFramebuffer = 0;

@@ -193,6 +193,70 @@ TEST_F(DrawingTest, AKeptPictureOfAStillScreenStaysWholeAndSharp) {
     EXPECT_TRUE(matchesAWholeDrawing());
 }
 
+/// A window with opaque pixels hides what moves in the place beneath it: a frame whose changes it covers
+/// wholly is neither painted nor shown. A cover that lets the place show through, or none, or motion that
+/// leaves it, paints again, and every picture is what a whole drawing makes.
+TEST_F(DrawingTest, AFrameWhoseChangesACoverHidesPaintsNothing) {
+    openWindow();
+    gpu::Renderer& renderer = platform::Window::instance().renderer();
+    renderer.setRetained(true);
+    auto& scene = gpu::Scene::instance().stage();
+    scene.addChild(std::make_shared<gpu::Image>(240, 140, 0x0000FF));
+    const auto walker = std::make_shared<gpu::Image>(12, 20, 0xFFC040);
+    walker->setY(50);
+    scene.addChild(walker);
+    showSample();
+    auto& screen = root().addNew<Bitmap>(std::make_shared<BitmapData>(240, 140, false, 0xFF336699));
+    auto& panel = root().addNew<Bitmap>(std::make_shared<BitmapData>(140, 100, false, 0xFFE0C090));
+    panel.setPosition(50, 20);
+    int step = 0;
+    const auto frame = [&](int from, int to) {
+        walker->setX(from + 10 * (++step % ((to - from) / 10)));
+        platform::Time::advance(platform::FrameLoop::FRAME_TIME);
+        platform::FrameLoop::instance().step();
+        return renderer.stats().paintedPixels;
+    };
+    const auto matchesAWholeDrawing = [&] {
+        const auto kept = renderer.readPixels().data;
+        renderer.forgetPicture();
+        return kept == root().capture().pixels;
+    };
+
+    const struct {
+        const char* cover;
+        Bitmap* shown;
+        double alpha;
+        /// Where the walker walks, left to right.
+        int from;
+        int to;
+        bool paints;
+    } cases[] = {
+        {"the screen", &screen, 1, 0, 200, false},
+        {"the screen, nearly opaque", &screen, 0.99, 0, 200, true},
+        {"the screen again", &screen, 1, 0, 200, false},
+        {"a panel, walked under", &panel, 1, 60, 170, false},
+        {"a panel, walked out of", &panel, 1, 0, 200, true},
+        {"a panel, nearly opaque", &panel, 0.99, 60, 170, true},
+        {"none", nullptr, 1, 60, 170, true},
+    };
+    for (const auto& [what, shown, alpha, from, to, paints] : cases) {
+        for (Bitmap* cover : {&screen, &panel}) {
+            cover->setVisible(cover == shown);
+            cover->setAlpha(alpha);
+        }
+        frame(from, to);
+        frame(from, to);
+        int paintedFrames = 0;
+        for (int i = 0; i < 20; ++i)
+            paintedFrames += frame(from, to) > 0;
+        if (paints)
+            EXPECT_GT(paintedFrames, 0) << what;
+        else
+            EXPECT_EQ(paintedFrames, 0) << what;
+        EXPECT_TRUE(matchesAWholeDrawing()) << what;
+    }
+}
+
 /// Each frame walks only the containers that changed, or whose place on the screen did; the others make their
 /// last calls again. What shows is what a drawing that walks the whole tree makes.
 TEST_F(DrawingTest, AContainerThatStayedAsItWasMakesItsLastCallsAgain) {

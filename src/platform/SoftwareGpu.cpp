@@ -1,0 +1,88 @@
+#include "platform/SoftwareGpu.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace mirel::platform::softwareGpu {
+
+namespace {
+
+/// Read by the software GPU alone, when it starts.
+constexpr const char* THREADS_VARIABLE = "LP_NUM_THREADS";
+/// The screen's pixels that one painting thread is given. A frame paints a few markers, or at a step of the
+/// mist about half of the screen: at 1280 x 720 two threads paint that within a frame, and cost a fifth less
+/// of the processor than four, and a third less than one for each of 15 cores.
+constexpr long PIXELS_A_THREAD = 512L * 1024;
+constexpr int MAX_THREADS = 4;
+
+bool setThreads = false;
+
+// The window system's GL functions, found by name, so that no header of the window system is needed.
+constexpr int GLX_SCREEN = 0x800C;
+using CurrentDisplay = void* (*)();
+using CurrentContext = void* (*)();
+using QueryContext = int (*)(void* display, void* context, int attribute, int* value);
+using QueryExtensions = const char* (*)(void* display, int screen);
+
+template <class Function>
+Function function(const char* name) {
+    return reinterpret_cast<Function>(SDL_GL_GetProcAddress(name));
+}
+
+bool hasExtension(std::string_view extensions, std::string_view name) {
+    for (std::size_t at = extensions.find(name); at != std::string_view::npos;
+         at = extensions.find(name, at + 1)) {
+        const std::size_t end = at + name.size();
+        if ((at == 0 || extensions[at - 1] == ' ') && (end == extensions.size() || extensions[end] == ' '))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void fitThreads(int width, int height) {
+    if (std::getenv(THREADS_VARIABLE))
+        return;
+    const long pixels = long(std::max(1, width)) * std::max(1, height);
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int threads =
+        std::clamp(int((pixels + PIXELS_A_THREAD - 1) / PIXELS_A_THREAD), 1, std::min(MAX_THREADS, cores));
+    setThreads = setenv(THREADS_VARIABLE, std::to_string(threads).c_str(), 0) == 0;
+}
+
+void keepThreadsOnlyFor(bool softwareGpu) {
+    if (std::exchange(setThreads, false) && !softwareGpu)
+        unsetenv(THREADS_VARIABLE);
+}
+
+std::unique_ptr<PartialPresent> PartialPresent::ofCurrentContext() {
+    const auto display = function<CurrentDisplay>("glXGetCurrentDisplay");
+    const auto context = function<CurrentContext>("glXGetCurrentContext");
+    const auto query = function<QueryContext>("glXQueryContext");
+    const auto extensions = function<QueryExtensions>("glXQueryExtensionsString");
+    const auto drawable = function<CurrentDrawable>("glXGetCurrentDrawable");
+    const auto copy = function<CopySubBuffer>("glXCopySubBufferMESA");
+    if (!display || !context || !query || !extensions || !drawable || !copy || !display() || !context())
+        return nullptr;
+    int screen = 0;
+    query(display(), context(), GLX_SCREEN, &screen);
+    const char* names = extensions(display(), screen);
+    if (!names || !hasExtension(names, "GLX_MESA_copy_sub_buffer"))
+        return nullptr;
+    return std::unique_ptr<PartialPresent>(new PartialPresent(display(), drawable, copy));
+}
+
+void PartialPresent::show(const std::vector<gpu::PixelRect>& areas, int height) const {
+    const unsigned long drawable = _drawable();
+    // The window system counts rows from the bottom.
+    for (const gpu::PixelRect& area : areas)
+        _copy(_display, drawable, area.x, height - area.y - area.height, area.width, area.height);
+}
+
+} // namespace mirel::platform::softwareGpu
