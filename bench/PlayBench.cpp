@@ -7,6 +7,7 @@
 #include "drive/Session.h"
 #include "drive/Targets.h"
 #include "engine/Command.h"
+#include "engine/console/Diagnostics.h"
 #include "gpurenderer/camera/Camera.h"
 #include "gpurenderer/world/World.h"
 #include "platform/Application.h"
@@ -170,7 +171,8 @@ void tapPath(const std::string& path) {
     display::Stage::instance().tap(*point);
 }
 
-/// A whole frame of the home place with its interface, beside a bare draw of the very same quads.
+/// A whole frame of the home place with its interface, beside a bare draw of the very same quads: each frame
+/// played is followed by a bare draw, so that both meet the same load of the machine.
 void playWholeFrame(benchmark::State& state) {
     Session game(playing());
     game.start();
@@ -178,7 +180,21 @@ void playWholeFrame(benchmark::State& state) {
     for (int i = 0; i < 60; ++i)
         drawnFrame(game);
 
+    std::vector<gpu::DrawCommand> commands;
+    renderer().record(&commands);
+    drawnFrame(game);
+    renderer().record(nullptr);
+    const auto stats = renderer().stats();
+    auto& window = platform::Window::instance();
+    const auto bareDraw = [&] {
+        window.beginFrame();
+        renderer().replay(commands);
+        window.present();
+        renderer().finish();
+    };
+
     Measured whole;
+    Seconds bare{};
     std::int64_t frames = 0;
     for (auto _ : state) {
         const auto frame = measure([&] { drawnFrame(game); });
@@ -186,41 +202,104 @@ void playWholeFrame(benchmark::State& state) {
         whole.wall += frame.wall;
         ++frames;
         state.SetIterationTime(frame.wall.count());
+        state.PauseTiming();
+        bare += measure(bareDraw).wall;
+        state.ResumeTiming();
     }
-
-    std::vector<gpu::DrawCommand> commands;
-    renderer().record(&commands);
-    drawnFrame(game);
-    renderer().record(nullptr);
-    const auto stats = renderer().stats();
-    constexpr int BARE_FRAMES = 200;
-    const auto bare = measure([&] {
-        auto& window = platform::Window::instance();
-        for (int i = 0; i < BARE_FRAMES; ++i) {
-            window.beginFrame();
-            renderer().replay(commands);
-            window.present();
-            renderer().finish();
-        }
-    });
 
     state.counters["gameMs"] = ms(whole.game) / double(frames);
     state.counters["wallMs"] = ms(whole.wall) / double(frames);
-    state.counters["bareDrawMs"] = ms(bare.wall) / BARE_FRAMES;
-    state.counters["ratio"] = (whole.wall / double(frames)) / (bare.wall / BARE_FRAMES);
+    state.counters["bareDrawMs"] = ms(bare) / double(frames);
+    state.counters["ratio"] = whole.wall / bare;
     state.counters["quads"] = stats.quads;
     state.counters["drawCalls"] = stats.drawCalls;
 }
 
-/// Play shown at 60 frames a second, its picture kept and painted only where it changed, beside whole
-/// drawings of the same play: the share of the screen painted, and the processor time of the whole process
-/// (the software GPU's threads too) for each second shown, and of that the game's own part (all threads but
-/// the GPU driver's work). The village living, then paused (the mist and the markers over buildings still
-/// move). Of the frames kept, the share that painted nothing, the game's own processor time on its thread in
-/// each of those, and the share of the screen painted into the picture of the world beneath the mist.
-void measurePainting(benchmark::State& state, Session& game, int frames, bool windowKeepsBackBuffer) {
+void settle(Session& game);
+void reward(Session& game, const std::string& value);
+
+/// A state of the screen that a measurement of painting plays, entered before it and left after.
+struct Shown {
+    std::string name;
+    std::function<void(Session&)> enter = [](Session&) {};
+    std::function<void(Session&)> leave = [](Session&) {};
+    /// Measured in whole drawings too.
+    bool whole = false;
+};
+
+void console(const std::string& line) {
+    const std::string answer = engine::Diagnostics::exec(line);
+    if (answer.starts_with("error: "))
+        throw std::runtime_error(line + ": " + answer);
+}
+
+void setPaused(bool paused) {
+    if (engine::Command::instance().pauseRender() != paused)
+        console("pause");
+}
+
+/// The village living by itself, the mist drifting and the villagers idling; the console's `pause`, which
+/// stops the place's updates while the mist and the villagers' own motion go on.
+Shown still() {
+    return {.name = "still", .whole = true};
+}
+
+Shown paused() {
+    return {.name = "paused",
+            .enter = [](Session&) { setPaused(true); },
+            .leave = [](Session&) { setPaused(false); },
+            .whole = true};
+}
+
+constexpr int TOONS = 4;
+
+/// Four stick figures hammering at the bakery beside the village's own life.
+Shown toonsWorking() {
+    return {.name = "toons",
+            .enter =
+                [](Session&) {
+                    for (int toon = 0; toon < TOONS; ++toon) {
+                        console(fmt::format("toon add {} wren {} {}", 901 + toon, 61 + toon, 64 - toon));
+                        console(fmt::format("toon work {} TOON_BUILD 3600000 bakery 2 {} 58", 901 + toon,
+                                            64 + toon));
+                    }
+                },
+            .leave =
+                [](Session&) {
+                    for (int toon = 0; toon < TOONS; ++toon)
+                        console(fmt::format("toon remove {}", 901 + toon));
+                }};
+}
+
+/// The village by itself, each frame shown whole at a swap rather than only where it was painted.
+Shown stillSwapped() {
+    return {.name = "stillSwapped",
+            .enter = [](Session&) { platform::Window::instance().showPaintedAreasOnly(false); },
+            .leave = [](Session&) { platform::Window::instance().showPaintedAreasOnly(true); }};
+}
+
+/// The travel menu open over the village, nothing in it moving.
+Shown travelMenu() {
+    return {.name = "travelMenu",
+            .enter =
+                [](Session& game) {
+                    tapPath("defaultStrip.menuItem_4");
+                    settle(game);
+                },
+            .leave = [](Session& game) { Monkey(game, 1).leaveWindowsAndModes(); }};
+}
+
+/// Play shown at 60 frames a second, its picture kept and painted only where it changed, in each of the
+/// states `shown`, by turns, `rounds` times: for each second shown, the processor time of the whole process
+/// (the software GPU's threads too), of that the game's own part (all threads but the GPU driver's work),
+/// the frames presented and the share of the screen painted. Of the frames kept, the share that painted
+/// nothing, the game's own processor time on its thread in each of those, and the share of the screen
+/// painted into the picture of the world beneath the mist. A state marked `whole` is measured in whole
+/// drawings too, in the same turn.
+void measurePainting(benchmark::State& state, Session& game, int frames, bool windowKeepsBackBuffer,
+                     const std::vector<Shown>& shown, int rounds = 1) {
     const double screen = double(renderer().targetWidth()) * renderer().targetHeight();
-    const double seconds = frames / double(platform::FrameLoop::FRAME_RATE);
+    const double seconds = frames / double(platform::FrameLoop::FRAME_RATE) * rounds;
     const auto play = [&](const std::string& name, bool kept) {
         renderer().setRetained(kept, windowKeepsBackBuffer);
         double painted = 0;
@@ -238,24 +317,31 @@ void measurePainting(benchmark::State& state, Session& game, int frames, bool wi
                 unpaintedTime += frame;
             }
         }
-        state.counters[name + "CpuMsPerS"] = ms(processTime() - before) / seconds;
-        state.counters[name + "GameMsPerS"] = ms(processGameTime() - gameBefore) / seconds;
-        state.counters[name + "Painted"] = painted / screen / frames;
+        const auto add = [&](const std::string& counter, double value) {
+            state.counters[name + counter] += value;
+        };
+        add("CpuMsPerS", ms(processTime() - before) / seconds);
+        add("GameMsPerS", ms(processGameTime() - gameBefore) / seconds);
+        add("PresentsPerS", (frames - unpainted) / seconds);
+        add("Painted", painted / screen / frames / rounds);
         if (kept) {
-            state.counters[name + "PaintedBeneath"] = paintedBeneath / screen / frames;
-            state.counters[name + "Unpainted"] = unpainted / double(frames);
-            state.counters[name + "UnpaintedFrameMs"] = unpainted ? ms(unpaintedTime) / unpainted : 0;
+            add("PaintedBeneath", paintedBeneath / screen / frames / rounds);
+            add("Unpainted", unpainted / double(frames) / rounds);
+            add("UnpaintedFrameMs", unpainted ? ms(unpaintedTime) / unpainted / rounds : 0);
         }
     };
     renderer().measureDriver(true);
     for (auto _ : state) {
-        for (const bool paused : {false, true}) {
-            engine::Command::instance().setPauseRender(paused);
-            const std::string name = paused ? "paused" : "living";
-            play(name + "Kept", true);
-            play(name + "Whole", false);
-        }
-        engine::Command::instance().setPauseRender(false);
+        for (int round = 0; round < rounds; ++round)
+            for (const Shown& each : shown) {
+                each.enter(game);
+                settle(game);
+                play(each.name + "Kept", true);
+                if (each.whole)
+                    play(each.name + "Whole", false);
+                each.leave(game);
+                settle(game);
+            }
     }
     // As the window was opened: offscreen it draws whole frames, on the desktop it keeps its picture.
     renderer().setRetained(windowKeepsBackBuffer, windowKeepsBackBuffer);
@@ -267,24 +353,49 @@ void playPainting(benchmark::State& state) {
     game.start();
     for (int i = 0; i < 60; ++i)
         drawnFrame(game);
-    measurePainting(state, game, 240, false);
+    measurePainting(state, game, 240, false, {still(), paused()});
 }
 
-/// The same in a window on the desktop, as a player sees it: under X11 a software GPU keeps the window's back
-/// buffer through a swap, and the picture is kept there. Needs a display server, such as Xvfb.
+/// The same in a window on the desktop at 1280 x 720, as a player sees it: under X11 a software GPU keeps the
+/// window's back buffer, and the picture is kept there. The village by itself (and so again with every frame
+/// shown whole), paused, with four toons at work and with the travel menu open, each twice by turns. Then the
+/// resident memory at its peak, once the market, the travel map and a hidden-object scene have been opened
+/// and closed. Needs a display server, such as Xvfb.
 void playRealWindow(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("needs a display server: run it under Xvfb");
         return;
     }
     Options options = playing();
+    options.width = 1280;
+    options.height = 720;
     options.offscreen = false;
     Session game(options);
     game.start();
     // The village settles: windows open at the start and the first pictures are made.
     for (int i = 0; i < 12 * platform::FrameLoop::FRAME_RATE; ++i)
         drawnFrame(game);
-    measurePainting(state, game, 10 * platform::FrameLoop::FRAME_RATE, true);
+    // The travel menu lists more than the first place.
+    reward(game, "2*LEVEL");
+    Monkey player(game, 1);
+    player.leaveWindowsAndModes();
+    settle(game);
+    measurePainting(state, game, 5 * platform::FrameLoop::FRAME_RATE, true,
+                    {still(), stillSwapped(), paused(), toonsWorking(), travelMenu()}, 2);
+
+    for (const char* opener : {"defaultStrip.menuItem_1", "defaultStrip.menuItem_4"}) {
+        tapPath(opener);
+        settle(game);
+        player.leaveWindowsAndModes();
+        settle(game);
+    }
+    shell::FrontController::instance().handleUIClientEvent("startHOG,false,pantry_sc");
+    game.runFor(3s);
+    settle(game);
+    player.leaveWindowsAndModes();
+    settle(game);
+    state.counters["rssMB"] = megabytes("VmRSS:");
+    state.counters["rssPeakMB"] = megabytes("VmHWM:");
 }
 
 /// The sample's home place as the stand-in serves it.
@@ -673,10 +784,11 @@ void playHour(benchmark::State& state) {
         throw std::runtime_error(game.errors().front());
 }
 
-/// The interface is drawn larger on a large screen: resident memory at 1920 x 1080 with the inventory's
-/// collections open and a shortfall window over them, beside plain play at that size, and after both close.
+/// The interface is drawn larger on a large screen: resident memory at 960 x 640, 1024 x 768 or 1920 x 1080
+/// with the inventory's collections open and a shortfall window over them, beside plain play at that size,
+/// and after both close.
 void playLargeWindows(benchmark::State& state) {
-    Session game(ofWidth(1920));
+    Session game(ofWidth(int(state.range(0))));
     game.start();
     game.call("cheat.player.setScalar", Value::map({{"scalar", "GEMSTONE"}, {"value", 0}}));
     const auto frames = [&](int count) {
@@ -747,7 +859,7 @@ void playMinimised(benchmark::State& state) {
 
 // First of all, so that no benchmark before it has left the process larger.
 BENCHMARK(playHour)->Arg(960)->Arg(1024)->Arg(1920)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(playLargeWindows)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(playLargeWindows)->Arg(960)->Arg(1024)->Arg(1920)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(playPainting)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(playRealWindow)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(playWholeFrame)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);

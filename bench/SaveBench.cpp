@@ -60,7 +60,7 @@ void bareCommit(benchmark::State& state) {
         save.commit();
     }
 }
-BENCHMARK(bareCommit)->Arg(50)->Arg(5000)->UseRealTime();
+BENCHMARK(bareCommit)->Arg(50)->Arg(5000)->Arg(20000)->UseRealTime();
 
 /// The same rows, changed by the rule and written through the journal.
 void collectCommand(benchmark::State& state) {
@@ -83,7 +83,7 @@ void collectCommand(benchmark::State& state) {
     if (Village::scalars().getScalar("XP") != static_cast<double>(state.iterations()))
         state.SkipWithError("the collection did not pay");
 }
-BENCHMARK(collectCommand)->Arg(50)->Arg(5000)->UseRealTime();
+BENCHMARK(collectCommand)->Arg(50)->Arg(5000)->Arg(20000)->UseRealTime();
 
 } // namespace
 } // namespace mirel::localserver
