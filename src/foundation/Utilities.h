@@ -12,7 +12,9 @@ class MovieClip;
 class TextField;
 } // namespace mirel::display
 
-/// Small functions that the interface and the game share.
+/// Small functions that the interface and the game share. The four that read the content (`convertTimeSec`,
+/// `saleItemsRemaining`, `getShinyRewards`, `getListAsString`) are defined beside it, in
+/// model/ContentUtilities.cpp.
 namespace mirel::Utilities {
 
 /// The rows whose `tags` hold the tag, each once, in order. `rows` is a range of pointers of any kind.

@@ -1,10 +1,8 @@
 #include "foundation/ViewUtils.h"
 
+#include "foundation/Upward.h"
 #include "foundation/Utilities.h"
-#include "hud/UIHelper.h"
-#include "model/Model.h"
 #include "platform/display/Display.h"
-#include "system/sound/SoundManager.h"
 
 #include <cmath>
 
@@ -27,7 +25,10 @@ void forEachInside(const DisplayObjectContainer& container, const auto& visit) {
 }
 
 void playOn(MovieClip& button, std::string_view event, const char* sound) {
-    button.addEventListener(event, &button, [sound] { sound::SoundManager::instance().playSound(sound); });
+    button.addEventListener(event, &button, [sound] {
+        if (Upward::playSound)
+            Upward::playSound(sound);
+    });
 }
 
 Point unscaledSize(const DisplayObject& box) {
@@ -46,11 +47,11 @@ void Utilities::setDynamicText(DisplayObjectContainer& clip, bool fit) {
     forEachInside<TextField>(clip, [fit](TextField& field) {
         if (!field.name().starts_with("STRING_"))
             return;
-        field.setHtmlText(
-            model::Model::instance().stringList().getString(after(field.name(), "_")).toString());
+        field.setHtmlText(Upward::text ? Upward::text(after(field.name(), "_")) : std::string());
         if (fit) {
             field.setWordWrap(field.wordWrap() && field.multiline());
-            hud::UIHelper::makeTextFit(field);
+            if (Upward::fitText)
+                Upward::fitText(field);
         }
     });
 }

@@ -1,8 +1,8 @@
 #include "loading/WebConnectionTester.h"
 
 #include "foundation/Log.h"
+#include "foundation/Upward.h"
 #include "platform/Device.h"
-#include "system/ui/ErrorPopup.h"
 
 #include <algorithm>
 
@@ -22,7 +22,8 @@ void WebConnectionTester::testConnection(Callback<void(bool)> callback, const st
 }
 
 void WebConnectionTester::showLostConnectionPopup(const std::string& noticeId, Callback<> onClose) {
-    ui::ConnectionLostNoticePopup::show(noticeId, std::move(onClose));
+    if (Upward::showConnectionLost)
+        Upward::showConnectionLost(noticeId, std::move(onClose));
 }
 
 } // namespace mirel::loading

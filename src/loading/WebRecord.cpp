@@ -1,6 +1,6 @@
 #include "loading/WebRecord.h"
 
-#include "engine/console/Diagnostics.h"
+#include "foundation/Upward.h"
 #include "loading/WebLoader.h"
 
 #include <fmt/format.h>
@@ -337,9 +337,10 @@ void WebRecord::start(std::size_t limit) {
     if (!ENABLE_RECORDING)
         return;
     _limit = limit;
-    engine::Diagnostics::registerCommand(
-        "weblog", engine::Diagnostics::Argument::None,
-        Callback<std::string(const std::string&)>::unowned([] { return instance().text(); }),
+    if (!Upward::registerDeveloperCommand)
+        return;
+    Upward::registerDeveloperCommand(
+        "weblog", Callback<std::string(const std::string&)>::unowned([] { return instance().text(); }),
         "List request and full response of web calls.");
 }
 

@@ -1,6 +1,7 @@
 #include "shell/BootStrapper.h"
 
 #include "foundation/Log.h"
+#include "game/module/ResourceBundleModule.h"
 #include "game/module/achievements/AchievementsModule.h"
 #include "game/module/ads/AdIntegrationModule.h"
 #include "game/module/avatar/AvatarModule.h"
@@ -35,7 +36,6 @@
 #include "game/module/throwaway/ThrowawayInteractionsModule.h"
 #include "game/module/timedquests/TimedQuestsModule.h"
 #include "game/module/viral/ViralModule.h"
-#include "loading/ResourceBundleModule.h"
 #include "model/Model.h"
 #include "model/reward/RewardModule.h"
 #include "shell/ServerSyncModule.h"

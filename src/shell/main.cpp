@@ -7,6 +7,7 @@
 #include "platform/FrameRate.h"
 #include "platform/Http.h"
 #include "platform/Window.h"
+#include "shell/LowerFolders.h"
 #include "shell/Mirel_Mobile.h"
 #include "shell/Properties.h"
 #include "standin/OfferNetwork.h"
@@ -173,6 +174,7 @@ Result<int> playGuarded(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    shell::connectLowerFolders();
     Options options;
     CLI::App commandLine{"Mirel: build a village, and follow its stories."};
     commandLine.add_option("--data-dir", options.dataDir, "The folder of the saved game")

@@ -1,5 +1,5 @@
 #include "ServedContentTest.h"
-#include "loading/ResourceBundleModule.h"
+#include "game/module/ResourceBundleModule.h"
 
 namespace mirel::loading {
 namespace {

@@ -2,6 +2,7 @@
 #include "model/content/PatchParsers.h"
 #include "platform/Device.h"
 #include "platform/GameThread.h"
+#include "shell/LowerFolders.h"
 
 #include <gmock/gmock.h>
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     setenv("TZ", "UTC", 1);
 
     testing::InitGoogleMock(&argc, argv);
+    mirel::shell::connectLowerFolders();
     // Most tests start a fresh game on the same content.
     mirel::model::JSONParser::keepDocuments();
     // `--device ios` or `--device android` plays every test as that phone.

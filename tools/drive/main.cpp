@@ -1,6 +1,7 @@
 #include "Script.h"
 #include "platform/Files.h"
 #include "platform/GameThread.h"
+#include "shell/LowerFolders.h"
 
 #include <CLI/CLI.hpp>
 #include <fcntl.h>
@@ -123,6 +124,7 @@ int play(Run& run) {
 } // namespace
 
 int main(int argc, char** argv) {
+    shell::connectLowerFolders();
     Run run;
     auto& options = run.options;
     std::pair size{options.width, options.height};

@@ -6,6 +6,7 @@
 #include "engine/place/SPlaceOld.h"
 #include "engine/place/WorldArt.h"
 #include "engine/tags/TagHandler.h"
+#include "game/module/ResourceBundleModule.h"
 #include "game/module/interaction/InteractionGuide.h"
 #include "game/module/locations/Location.h"
 #include "game/module/physics/BlockingTileManager.h"
@@ -13,7 +14,6 @@
 #include "gpurenderer/art/ArtDirectory.h"
 #include "iso/world/ExploreGrid.h"
 #include "loading/CMS.h"
-#include "loading/ResourceBundleModule.h"
 #include "loading/XResourceLoader.h"
 #include "model/Model.h"
 

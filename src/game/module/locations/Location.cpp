@@ -1,8 +1,8 @@
 #include "game/module/locations/Location.h"
 
+#include "game/module/ResourceBundleModule.h"
 #include "game/module/RowFiles.h"
 #include "game/module/exploration/QuestDiscoveryType.h"
-#include "loading/ResourceBundleModule.h"
 #include "model/Model.h"
 #include "model/content/Behavior.h"
 #include "model/content/ColumnTable.h"

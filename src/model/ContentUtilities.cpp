@@ -2,7 +2,7 @@
 #include "game/module/quest/QuestType.h"
 #include "model/Model.h"
 
-/// The shared functions that read the game's content.
+/// The shared functions of foundation/Utilities.h that read the game's content, which lives above foundation.
 namespace mirel {
 namespace {
 

@@ -1,4 +1,4 @@
-#include "loading/ResourceBundleModule.h"
+#include "game/module/ResourceBundleModule.h"
 
 #include "core/vexlin/ServerCommunicationManager.h"
 #include "engine/Command.h"
