@@ -651,8 +651,17 @@ void Script::event(Arguments& arguments) {
 }
 
 void Script::screenshot(Arguments& arguments) {
-    const auto written = platform::writeFile(
-        arguments.text(), platform::encodePng(Stage::instance().capture()), platform::Durability::DISPOSABLE);
+    std::string file = arguments.text();
+    if (!file.starts_with('/')) {
+        // Scripts that run at once, as the tests do, each write into a folder of their own.
+        if (!platform::isSafeRelativePath(file))
+            fail("a screenshot's relative name stays inside its folder: " + file);
+        if (!_screenshots)
+            _screenshots.emplace();
+        file = _screenshots->path() + "/" + file;
+    }
+    const auto written = platform::writeFile(file, platform::encodePng(Stage::instance().capture()),
+                                             platform::Durability::DISPOSABLE);
     if (!written)
         fail(written.error());
 }

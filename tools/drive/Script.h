@@ -2,6 +2,7 @@
 
 #include "Monkey.h"
 #include "Session.h"
+#include "platform/Files.h"
 
 #include <optional>
 #include <iosfwd>
@@ -119,6 +120,8 @@ private:
     bool _desyncExpected = false;
     /// Where the world's camera stood when the last `drag` began.
     std::optional<Point> _cameraBeforeDrag;
+    /// Holds the screenshots of relative names, made at the first; it goes with the run.
+    std::optional<platform::TemporaryFolder> _screenshots;
 };
 
 } // namespace mirel::drive
