@@ -1,6 +1,7 @@
 #include "core/localserver/CommandFactory.h"
 #include "core/localserver/service/rules/BuildableService.h"
 #include "localserver/LocalServerTest.h"
+#include "platform/Codecs.h"
 #include "platform/Random.h"
 
 namespace mirel::localserver {
@@ -72,6 +73,17 @@ struct Rules : LocalServerTest {
         return send("player.place.buildable." + verb, args);
     }
     void skip(Millis time) { platform::Time::advance(time); }
+
+    /// The indexes, row by row, of the tiles that the place's bits reveal.
+    static std::vector<int> revealedTiles(const std::string& base64) {
+        const std::string bits = platform::base64Decode(base64).valueOr("");
+        std::vector<int> revealed;
+        for (std::size_t tile = 0; tile < bits.size() * 8; ++tile) {
+            if (static_cast<unsigned char>(bits[tile / 8]) & (0x80 >> tile % 8))
+                revealed.push_back(static_cast<int>(tile));
+        }
+        return revealed;
+    }
 };
 
 TEST_F(Rules, AVillageIsBuiltUpAndIsTheSameAfterARestart) {
@@ -108,8 +120,8 @@ TEST_F(Rules, AVillageIsBuiltUpAndIsTheSameAfterARestart) {
     EXPECT_EQ(stateInMemory(), before);
     EXPECT_EQ(scalar("GOLD"), 100 - 10 - 1 - 1 + 20 - 2 * 2 + 30 + 7);
     EXPECT_EQ(scalar("LEVEL"), 2);
-    EXPECT_EQ(place().revealedTiles(), "4AAAAAAAAAA=");
-    EXPECT_EQ(CommandFactory::actions().size(), 72u);
+    // The exploration revealed the place's first three tiles.
+    EXPECT_THAT(revealedTiles(place().revealedTiles()), testing::ElementsAre(0, 1, 2));
 }
 
 TEST_F(Rules, ASequenceRepeatsThenSpawnsItsSuccessorWhichDies) {

@@ -1,6 +1,7 @@
 #include "localserver/LocalServerTest.h"
 
 #include "core/localserver/CommandQueue.h"
+#include "core/localserver/persistence/Schema.h"
 #include "core/localserver/persistence/Sqlite.h"
 #include "core/localserver/service/log/LogService.h"
 #include "foundation/Log.h"
@@ -12,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <sys/wait.h>
 
 namespace mirel::localserver {
@@ -63,9 +65,24 @@ struct SaveTest : LocalServerTest {
         return health;
     }
 
-    static double countInSchema(const std::string& type) {
-        const std::string sql = "SELECT * FROM sqlite_master WHERE type = @type AND sql IS NOT NULL";
-        return Sqlite::instance().query(sql, Value::map({{"@type", type}})).size();
+    /// The names of the save's tables or indexes ("table", "index").
+    static std::set<std::string> namesInSave(const std::string& type) {
+        const std::string sql = "SELECT name FROM sqlite_master WHERE type = @type AND sql IS NOT NULL";
+        std::set<std::string> names;
+        for (const Value& row : Sqlite::instance().query(sql, Value::map({{"@type", type}})))
+            names.insert(row["name"].toText());
+        return names;
+    }
+
+    /// The names of the tables or indexes ("TABLE", "INDEX") that the schema makes.
+    static std::set<std::string> namesInSchema(const std::string& kind) {
+        const std::string start = "CREATE " + kind + " IF NOT EXISTS ";
+        std::set<std::string> names;
+        for (const std::string& statement : schemaStatements()) {
+            if (statement.starts_with(start))
+                names.insert(before(statement.substr(start.size()), " "));
+        }
+        return names;
     }
 
     /// The game must report that it cannot use the save, and must leave it as it is, journal and all.
@@ -94,8 +111,8 @@ struct SaveTest : LocalServerTest {
 TEST_F(SaveTest, IsEncryptedHasItsSchemaAndIsWipedOnlyOnRequest) {
     play();
     buyApple();
-    EXPECT_EQ(countInSchema("table"), 13);
-    EXPECT_EQ(countInSchema("index"), 5);
+    EXPECT_EQ(namesInSave("table"), namesInSchema("TABLE"));
+    EXPECT_EQ(namesInSave("index"), namesInSchema("INDEX"));
 
     Sqlite::instance().createDataStore();
     succeed("player.get");
@@ -107,7 +124,7 @@ TEST_F(SaveTest, IsEncryptedHasItsSchemaAndIsWipedOnlyOnRequest) {
 
     Sqlite::instance().createDataStore(true);
     runFrames(2);
-    EXPECT_EQ(countInSchema("table"), 13);
+    EXPECT_EQ(namesInSave("table"), namesInSchema("TABLE"));
     EXPECT_TRUE(stateInFile().isNull());
 }
 
