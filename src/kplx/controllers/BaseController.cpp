@@ -6,6 +6,8 @@
 #include "platform/Application.h"
 #include "platform/Codecs.h"
 
+#include <type_traits>
+
 namespace mirel::kplx {
 
 using platform::NativeArgument;
@@ -172,70 +174,91 @@ BaseController::Split BaseController::splitIntoStatusAndData(const std::string& 
 }
 
 void BaseController::dispatchCompletion(const std::string& code, const std::string& level) {
-    const auto withResult = [&] { return splitIntoStatusAndData(level, true, false); };
-    const auto withDictionary = [&] { return splitIntoStatusAndData(level, false, true); };
-
-    if (code == GetStrangersCompleteEvent::GET_STRANGERS_COMPLETE) {
-        auto [status, result, _] = withResult();
-        context->dispatchEvent(GetStrangersCompleteEvent(status, result));
-    } else if (code == GetFriendsCompleteEvent::GET_FRIENDS_COMPLETE) {
-        auto [status, result, _] = withResult();
-        context->dispatchEvent(GetFriendsCompleteEvent(status, result));
-    } else if (code == GetUsersByIDsCompleteEvent::GET_USERS_BY_IDS_COMPLETE) {
-        auto [status, result, _] = withResult();
-        context->dispatchEvent(GetUsersByIDsCompleteEvent(status, result));
-    } else if (code == GetFacebookFriendsCompleteEvent::GET_FACEBOOK_FRIENDS_COMPLETE) {
-        // Facebook's friends reach the listeners of all friends.
-        auto [status, result, _] = withResult();
-        context->dispatchEvent(
-            GetFacebookFriendsCompleteEvent(status, result, GetFriendsCompleteEvent::GET_FRIENDS_COMPLETE));
-    } else if (code == GetNeighborsCompleteEvent::GET_NEIGHBORS_COMPLETE) {
-        auto [status, result, _] = withResult();
-        context->dispatchEvent(GetNeighborsCompleteEvent(status, result));
-    } else if (code == OpenSessionCompleteEvent::OPEN_SESSION_COMPLETE) {
-        auto [status, result, _] = withResult();
-        context->dispatchEvent(OpenSessionCompleteEvent(result, status));
-    } else if (code == CloseSessionCompleteEvent::CLOSE_SESSION_COMPLETE) {
-        auto [status, result, _] = withResult();
-        context->dispatchEvent(CloseSessionCompleteEvent(status, result));
-    } else if (code == PublishActivityCompleteEvent::PUBLISH_ACTIVITY_COMPLETE) {
-        auto [status, result, _] = withResult();
-        context->dispatchEvent(PublishActivityCompleteEvent(status, result));
-    } else if (code == GetCurrentUserCompleteEvent::GET_CURRENT_USER_COMPLETE) {
-        auto [status, result, _] = withResult();
-        std::shared_ptr<KPLXUser> current;
-        const auto facebook = result ? result->getKPLXArrayForNetwork(KPLXSocialNetwork(KPLXSocialNetwork::FACEBOOK))
-                                     : nullptr;
-        if (status && status->isSuccess() && facebook)
-            current = facebook->getUserValueAt(0);
-        context->dispatchEvent(GetCurrentUserCompleteEvent(status, result, current));
-    } else if (code == SetLeaderboardScoreCompleteEvent::SET_LEADERBOARD_SCORE_COMPLETE) {
-        auto [status, result, _] = withResult();
-        context->dispatchEvent(SetLeaderboardScoreCompleteEvent(status, result));
-    } else if (code == GetUserPhotoThumbnailCompleteEvent::GET_USER_PHOTO_THUMBNAIL_COMPLETE) {
-        context->dispatchEvent(GetUserPhotoThumbnailCompleteEvent(platform::base64Decode(level).valueOr(""), level));
-    } else if (code == SendRequestCompleteEvent::SEND_REQUEST_COMPLETE) {
-        auto [status, result, _] = withResult();
-        context->dispatchEvent(SendRequestCompleteEvent(result ? result->resultStatus() : nullptr, result));
-    } else if (code == GetRequestsCompleteEvent::GET_REQUESTS_COMPLETE) {
-        auto [status, _, dictionary] = withDictionary();
-        std::vector<std::shared_ptr<KPLXRequest>> requests;
-        if (status && status->isSuccess() && dictionary)
-            requests = requestsOf(*dictionary);
-        else
-            KPLXTrace::line("status for getRequests response is: " + (status ? status->toString() : "null"));
-        context->dispatchEvent(GetRequestsCompleteEvent(status, std::move(requests)));
-    } else if (code == ReplyRequestsCompleteEvent::REPLY_REQUESTS_COMPLETE) {
-        auto [status, _, dictionary] = withDictionary();
-        context->dispatchEvent(ReplyRequestsCompleteEvent(status, dictionary));
-    } else if (code == ChangePlayerHandleCompleteEvent::CHANGE_PLAYER_HANDLE_COMPLETE) {
-        context->dispatchEvent(ChangePlayerHandleCompleteEvent(splitIntoStatusAndData(level, false, false).status));
-    } else if (code == SetIDMappingConflictResolutionCompleteEvent::SET_ID_MAPPING_CONFLICT_RESOLUTION_COMPLETE) {
-        context->dispatchEvent(
-            SetIDMappingConflictResolutionCompleteEvent(splitIntoStatusAndData(level, false, false).status));
-    } else {
+    using Dispatch = void (*)(INativeExtensionContext& context, const std::string& level);
+    // Most operations end in an event of the answer's status and result, or of its status alone.
+    const auto withResult = []<class Completion>(std::type_identity<Completion>) -> Dispatch {
+        return [](INativeExtensionContext& context, const std::string& level) {
+            auto [status, result, _] = splitIntoStatusAndData(level, true, false);
+            context.dispatchEvent(Completion(status, result));
+        };
+    };
+    const auto withStatus = []<class Completion>(std::type_identity<Completion>) -> Dispatch {
+        return [](INativeExtensionContext& context, const std::string& level) {
+            context.dispatchEvent(Completion(splitIntoStatusAndData(level, false, false).status));
+        };
+    };
+    // The event of each code that the native half reports.
+    static const std::map<std::string, Dispatch, std::less<>> completions{
+        {std::string(GetStrangersCompleteEvent::GET_STRANGERS_COMPLETE),
+         withResult(std::type_identity<GetStrangersCompleteEvent>{})},
+        {std::string(GetFriendsCompleteEvent::GET_FRIENDS_COMPLETE),
+         withResult(std::type_identity<GetFriendsCompleteEvent>{})},
+        {std::string(GetUsersByIDsCompleteEvent::GET_USERS_BY_IDS_COMPLETE),
+         withResult(std::type_identity<GetUsersByIDsCompleteEvent>{})},
+        {std::string(GetFacebookFriendsCompleteEvent::GET_FACEBOOK_FRIENDS_COMPLETE),
+         [](INativeExtensionContext& context, const std::string& level) {
+             // Facebook's friends reach the listeners of all friends.
+             auto [status, result, _] = splitIntoStatusAndData(level, true, false);
+             context.dispatchEvent(
+                 GetFacebookFriendsCompleteEvent(status, result, GetFriendsCompleteEvent::GET_FRIENDS_COMPLETE));
+         }},
+        {std::string(GetNeighborsCompleteEvent::GET_NEIGHBORS_COMPLETE),
+         withResult(std::type_identity<GetNeighborsCompleteEvent>{})},
+        {std::string(OpenSessionCompleteEvent::OPEN_SESSION_COMPLETE),
+         [](INativeExtensionContext& context, const std::string& level) {
+             auto [status, result, _] = splitIntoStatusAndData(level, true, false);
+             context.dispatchEvent(OpenSessionCompleteEvent(result, status));
+         }},
+        {std::string(CloseSessionCompleteEvent::CLOSE_SESSION_COMPLETE),
+         withResult(std::type_identity<CloseSessionCompleteEvent>{})},
+        {std::string(PublishActivityCompleteEvent::PUBLISH_ACTIVITY_COMPLETE),
+         withResult(std::type_identity<PublishActivityCompleteEvent>{})},
+        {std::string(GetCurrentUserCompleteEvent::GET_CURRENT_USER_COMPLETE),
+         [](INativeExtensionContext& context, const std::string& level) {
+             auto [status, result, _] = splitIntoStatusAndData(level, true, false);
+             std::shared_ptr<KPLXUser> current;
+             const auto facebook =
+                 result ? result->getKPLXArrayForNetwork(KPLXSocialNetwork(KPLXSocialNetwork::FACEBOOK)) : nullptr;
+             if (status && status->isSuccess() && facebook)
+                 current = facebook->getUserValueAt(0);
+             context.dispatchEvent(GetCurrentUserCompleteEvent(status, result, current));
+         }},
+        {std::string(SetLeaderboardScoreCompleteEvent::SET_LEADERBOARD_SCORE_COMPLETE),
+         withResult(std::type_identity<SetLeaderboardScoreCompleteEvent>{})},
+        {std::string(GetUserPhotoThumbnailCompleteEvent::GET_USER_PHOTO_THUMBNAIL_COMPLETE),
+         [](INativeExtensionContext& context, const std::string& level) {
+             context.dispatchEvent(
+                 GetUserPhotoThumbnailCompleteEvent(platform::base64Decode(level).valueOr(""), level));
+         }},
+        {std::string(SendRequestCompleteEvent::SEND_REQUEST_COMPLETE),
+         [](INativeExtensionContext& context, const std::string& level) {
+             const auto result = splitIntoStatusAndData(level, true, false).result;
+             context.dispatchEvent(SendRequestCompleteEvent(result ? result->resultStatus() : nullptr, result));
+         }},
+        {std::string(GetRequestsCompleteEvent::GET_REQUESTS_COMPLETE),
+         [](INativeExtensionContext& context, const std::string& level) {
+             auto [status, _, dictionary] = splitIntoStatusAndData(level, false, true);
+             std::vector<std::shared_ptr<KPLXRequest>> requests;
+             if (status && status->isSuccess() && dictionary)
+                 requests = requestsOf(*dictionary);
+             else
+                 KPLXTrace::line("status for getRequests response is: " + (status ? status->toString() : "null"));
+             context.dispatchEvent(GetRequestsCompleteEvent(status, std::move(requests)));
+         }},
+        {std::string(ReplyRequestsCompleteEvent::REPLY_REQUESTS_COMPLETE),
+         [](INativeExtensionContext& context, const std::string& level) {
+             auto [status, _, dictionary] = splitIntoStatusAndData(level, false, true);
+             context.dispatchEvent(ReplyRequestsCompleteEvent(status, dictionary));
+         }},
+        {std::string(ChangePlayerHandleCompleteEvent::CHANGE_PLAYER_HANDLE_COMPLETE),
+         withStatus(std::type_identity<ChangePlayerHandleCompleteEvent>{})},
+        {std::string(SetIDMappingConflictResolutionCompleteEvent::SET_ID_MAPPING_CONFLICT_RESOLUTION_COMPLETE),
+         withStatus(std::type_identity<SetIDMappingConflictResolutionCompleteEvent>{})},
+    };
+    if (const auto completion = completions.find(code); completion != completions.end())
+        completion->second(*context, level);
+    else
         KPLXTrace::line("BaseController: unsupported status code " + code);
-    }
 }
 
 NativeCallback BaseController::native(ResultCallback callback) {
