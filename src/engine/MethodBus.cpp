@@ -39,9 +39,9 @@ void MethodBus::deliver(const Call& call) const {
         return;
     try {
         target->callMethod(call.method, call.argument);
-    } catch (const std::exception&) {
-        Log::error(fmt::format("exception with method: {} on {}", call.method,
-                               target ? target->describe() : "null"));
+    } catch (const std::exception& failure) {
+        Log::error(fmt::format("exception with method: {} on {}: {}", call.method,
+                               target ? target->describe() : "null", failure.what()));
     }
 }
 

@@ -128,8 +128,8 @@ void MediaArtInstance::detachMovie() {
 void MediaArtInstance::guardMovieCall(std::string_view what, const Callback<>& call) const {
     try {
         call();
-    } catch (const std::exception&) {
-        Log::error(fmt::format("exception movie {} on {}", what, _artIndex));
+    } catch (const std::exception& failure) {
+        Log::error(fmt::format("exception movie {} on {}: {}", what, _artIndex, failure.what()));
     }
 }
 

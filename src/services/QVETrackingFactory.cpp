@@ -117,8 +117,9 @@ private:
 std::unique_ptr<IQVETracking> makeTracker() {
     try {
         return std::make_unique<QVETracking>();
-    } catch (const std::runtime_error&) {
-        Log::warn("Falling back to Mock DAO Factory");
+    } catch (const std::runtime_error& failure) {
+        Log::warn(std::string("The analytics tracker could not be made, so its events only go to the log: ") +
+                  failure.what());
         return std::make_unique<MockQVETracking>();
     }
 }

@@ -11,7 +11,9 @@
 namespace mirel::engine {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
+using testing::EndsWith;
 using testing::IsEmpty;
 using testing::StartsWith;
 
@@ -114,7 +116,8 @@ TEST_F(EngineParts, MethodCallsWaitInOrderAndSurviveAThrow) {
     target.bus.setTarget(&target);
 
     EXPECT_THAT(target.heard, ElementsAre("again", "show", "from inside"));
-    EXPECT_THAT(std::string(Log::getLastLog()->message), StartsWith("exception with method: fail on "));
+    EXPECT_THAT(std::string(Log::getLastLog()->message),
+                AllOf(StartsWith("exception with method: fail on "), EndsWith(": broken")));
 }
 
 TEST_F(EngineParts, ConsoleCommandsCheckTheirArguments) {

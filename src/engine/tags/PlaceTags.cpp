@@ -217,8 +217,9 @@ private:
             return Log::error("P_INTERACTIONDETAIL failed to load interaction xml");
         try {
             Command::layout().interactionGuide().readXML(*table.xml());
-        } catch (const std::exception&) {
-            Log::error("P_INTERACTIONDETAIL had a problem with loading the state xml");
+        } catch (const std::exception& failure) {
+            Log::error(std::string("P_INTERACTIONDETAIL had a problem with loading the state xml: ") +
+                       failure.what());
         }
     }
 };

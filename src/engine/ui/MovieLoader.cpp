@@ -98,8 +98,8 @@ void MovieLoader::setGameProperties(Value properties) {
     try {
         if (IHostedMovie* movie = hosted())
             movie->setGameProperties(_gameProperties);
-    } catch (const std::exception&) {
-        Log::error("exception setting game properties on " + _url);
+    } catch (const std::exception& failure) {
+        Log::error("exception setting game properties on " + _url + ": " + failure.what());
     }
 }
 
