@@ -12,14 +12,14 @@ constexpr std::string_view USER_TYPE = "KPLXUser";
 constexpr std::string_view REQUEST_TYPE = "KPLXRequest";
 
 bool KPLXArray::isEmpty() const {
-    return std::ranges::all_of(mArray, [](const KPLXValue& element) { return element.isAbsent(); });
+    return std::ranges::all_of(_array, [](const KPLXValue& element) { return element.isAbsent(); });
 }
 
 KPLXStatus KPLXArray::push(std::string_view type, KPLXValue element) {
-    if (mType && *mType != type)
+    if (_type && *_type != type)
         return KPLXStatus(KPLXStatus::INVALID_ARGUMENT);
-    mType = std::string(type);
-    mArray.push_back(std::move(element));
+    _type = std::string(type);
+    _array.push_back(std::move(element));
     return KPLXStatus(KPLXStatus::SUCCESS);
 }
 
@@ -46,47 +46,47 @@ KPLXStatus KPLXArray::pushRequestValue(std::shared_ptr<KPLXRequest> request) {
 }
 
 std::optional<std::string> KPLXArray::getValueAt(std::size_t index) const {
-    if (index >= mArray.size() || !mArray[index].text())
+    if (index >= _array.size() || !_array[index].text())
         return std::nullopt;
-    return *mArray[index].text();
+    return *_array[index].text();
 }
 
 std::int32_t KPLXArray::getIntAt(std::size_t index) const {
-    return index < mArray.size() ? mArray[index].integer().value_or(0) : 0;
+    return index < _array.size() ? _array[index].integer().value_or(0) : 0;
 }
 
 std::shared_ptr<KPLXUser> KPLXArray::getUserValueAt(std::size_t index) const {
-    return index < mArray.size() ? mArray[index].as<KPLXUser>() : nullptr;
+    return index < _array.size() ? _array[index].as<KPLXUser>() : nullptr;
 }
 
 std::shared_ptr<KPLXRequest> KPLXArray::getRequestValueAt(std::size_t index) const {
-    return index < mArray.size() ? mArray[index].as<KPLXRequest>() : nullptr;
+    return index < _array.size() ? _array[index].as<KPLXRequest>() : nullptr;
 }
 
 std::optional<Strings> KPLXArray::toStringArray() const {
-    if (mType != STRING_TYPE)
+    if (_type != STRING_TYPE)
         return std::nullopt;
     Strings texts;
-    for (const auto& element : mArray)
+    for (const auto& element : _array)
         texts.push_back(element.text() ? *element.text() : std::string());
     return texts;
 }
 
 std::optional<std::vector<double>> KPLXArray::toIntArray() const {
-    if (mType != INT_TYPE)
+    if (_type != INT_TYPE)
         return std::nullopt;
     std::vector<double> numbers;
-    for (const auto& element : mArray)
+    for (const auto& element : _array)
         numbers.push_back(element.number() ? *element.number() : 0);
     return numbers;
 }
 
 template <class T>
 std::optional<std::vector<std::shared_ptr<T>>> KPLXArray::objectsOf(std::string_view type) const {
-    if (mType != type)
+    if (_type != type)
         return std::nullopt;
     std::vector<std::shared_ptr<T>> objects;
-    for (const auto& element : mArray)
+    for (const auto& element : _array)
         objects.push_back(element.as<T>());
     return objects;
 }
@@ -100,17 +100,17 @@ std::optional<std::vector<std::shared_ptr<KPLXRequest>>> KPLXArray::toRequestArr
 }
 
 std::string KPLXArray::toString(int spacesLevel) const {
-    if (mArray.empty())
+    if (_array.empty())
         return "[KPLXArray: empty]";
-    std::string text = fmt::format("[KPLXArray of {}, size {}]:\n", mType.value_or("undefined"), mArray.size());
-    for (const auto& element : mArray)
+    std::string text = fmt::format("[KPLXArray of {}, size {}]:\n", _type.value_or("undefined"), _array.size());
+    for (const auto& element : _array)
         text += std::string(4 * spacesLevel, ' ') + element.toString(spacesLevel + 1) + "\n";
     return text + "[end KPLXArray]";
 }
 
 std::optional<Value> KPLXArray::toJSONImpl() const {
     Value data = Value::list();
-    for (const auto& element : mArray)
+    for (const auto& element : _array)
         data.push(element.toJson());
     return Value::map({{JSON_ARRAY_DATA_KEY, std::move(data)}});
 }
@@ -125,20 +125,20 @@ KPLXStatus KPLXArray::fromJSONImpl(Value& object) {
     auto& items = data->editItems();
     const Value* first = items.empty() ? nullptr : &items.front();
     if (first && (first->isMap() || first->isList()))
-        mType = (*first)[JSON_TYPE_KEY].isText() ? std::optional((*first)[JSON_TYPE_KEY].text()) : std::nullopt;
+        _type = (*first)[JSON_TYPE_KEY].isText() ? std::optional((*first)[JSON_TYPE_KEY].text()) : std::nullopt;
     else if (first && first->isNumber())
-        mType = std::string(INT_TYPE);
+        _type = std::string(INT_TYPE);
     else if (first && first->isText())
-        mType = std::string(STRING_TYPE);
+        _type = std::string(STRING_TYPE);
     else
         KPLXTrace::line(std::string("no matching mType for: -> ") +
                         (!first ? "undefined" : first->isBool() ? "boolean" : "object"));
 
-    mArray.assign(items.size(), std::monostate());
+    _array.assign(items.size(), std::monostate());
     for (std::size_t index = 0; index < items.size(); ++index) {
         // A null or boolean element has no typed form; it stays out, as a hole.
         if (!items[index].isNull() && !items[index].isBool())
-            mArray[index] = DataUtils::initializeFromObject(items[index]);
+            _array[index] = DataUtils::initializeFromObject(items[index]);
     }
     return KPLXStatus(KPLXStatus::SUCCESS);
 }

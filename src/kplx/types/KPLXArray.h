@@ -16,8 +16,8 @@ public:
     std::string getJSONObjectType() const override { return "KPLXArray"; }
 
     /// The element type name; none while it is unset.
-    const std::optional<std::string>& getValueType() const { return mType; }
-    std::size_t size() const { return mArray.size(); }
+    const std::optional<std::string>& getValueType() const { return _type; }
+    std::size_t size() const { return _array.size(); }
     bool isEmpty() const;
 
     KPLXStatus pushValue(std::optional<std::string> text);
@@ -37,7 +37,7 @@ public:
     std::optional<std::vector<double>> toIntArray() const;
     std::optional<std::vector<std::shared_ptr<KPLXUser>>> toUserArray() const;
     std::optional<std::vector<std::shared_ptr<KPLXRequest>>> toRequestArray() const;
-    const std::vector<KPLXValue>& elements() const { return mArray; }
+    const std::vector<KPLXValue>& elements() const { return _array; }
 
     std::string toString() const override { return toString(1); }
     std::string toString(int spacesLevel) const;
@@ -51,8 +51,8 @@ private:
     template <class T>
     std::optional<std::vector<std::shared_ptr<T>>> objectsOf(std::string_view type) const;
 
-    std::optional<std::string> mType;
-    std::vector<KPLXValue> mArray;
+    std::optional<std::string> _type;
+    std::vector<KPLXValue> _array;
 };
 
 } // namespace mirel::kplx

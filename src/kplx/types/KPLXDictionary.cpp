@@ -15,9 +15,9 @@ KPLXStatus invalidArgument() {
 } // namespace
 
 KPLXStatus KPLXDictionary::store(std::string_view key, KPLXValue value) {
-    if (!mDictionary.contains(key))
+    if (!_dictionary.contains(key))
         ++_numCount;
-    mDictionary.set(key, std::move(value));
+    _dictionary.set(key, std::move(value));
     return KPLXStatus(KPLXStatus::SUCCESS);
 }
 
@@ -122,7 +122,7 @@ std::string KPLXDictionary::getValueType(std::string_view key) const {
 }
 
 KPLXStatus KPLXDictionary::remove(std::string_view key) {
-    if (!mDictionary.erase(key))
+    if (!_dictionary.erase(key))
         return invalidArgument();
     --_numCount;
     return KPLXStatus(KPLXStatus::SUCCESS);
@@ -130,7 +130,7 @@ KPLXStatus KPLXDictionary::remove(std::string_view key) {
 
 std::string KPLXDictionary::describeEntries(int spacesLevel) const {
     std::string text;
-    for (const auto& [key, value] : mDictionary)
+    for (const auto& [key, value] : _dictionary)
         text += std::string(4 * spacesLevel, ' ') + key + ": " + value.toString(spacesLevel + 1) + "\n";
     return text;
 }
@@ -143,7 +143,7 @@ std::string KPLXDictionary::toString(int spacesLevel) const {
 
 std::optional<Value> KPLXDictionary::toJSONImpl() const {
     Value members = Value::map();
-    for (const auto& [key, value] : mDictionary)
+    for (const auto& [key, value] : _dictionary)
         members.set(key, value.toJson());
     return members;
 }

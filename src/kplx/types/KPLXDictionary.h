@@ -37,8 +37,8 @@ public:
 
     /// "string", "number", "object", or "undefined" for a key that is not there.
     std::string getValueType(std::string_view key) const;
-    const KPLXValue* find(std::string_view key) const { return mDictionary.find(key); }
-    const OrderedMap<KPLXValue>& entries() const { return mDictionary; }
+    const KPLXValue* find(std::string_view key) const { return _dictionary.find(key); }
+    const OrderedMap<KPLXValue>& entries() const { return _dictionary; }
 
     std::uint32_t size() const { return _numCount; }
     bool isEmpty() const { return _numCount == 0; }
@@ -57,7 +57,7 @@ protected:
     std::string describeEntries(int spacesLevel) const;
 
     std::uint32_t _numCount = 0;
-    OrderedMap<KPLXValue> mDictionary;
+    OrderedMap<KPLXValue> _dictionary;
 };
 
 } // namespace mirel::kplx

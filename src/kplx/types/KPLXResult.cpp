@@ -37,7 +37,7 @@ KPLXAggregateStatus::KPLXAggregateStatus(std::optional<KPLXSocialNetwork> networ
 KPLXStatus KPLXAggregateStatus::getStatusForNetwork(std::optional<KPLXSocialNetwork> network) const {
     if (!network)
         return invalid();
-    return mStatus->getValueAsKPLXStatus(nameOf(*network)).value_or(KPLXStatus(KPLXStatus::NO_DATA_AVAILABLE));
+    return _status->getValueAsKPLXStatus(nameOf(*network)).value_or(KPLXStatus(KPLXStatus::NO_DATA_AVAILABLE));
 }
 
 KPLXStatus KPLXAggregateStatus::setStatusForNetwork(std::optional<KPLXSocialNetwork> network,
@@ -51,22 +51,22 @@ KPLXStatus KPLXAggregateStatus::setStatusForNetwork(std::optional<KPLXSocialNetw
         if (network && (network->value() & single) == 0)
             continue;
         const KPLXSocialNetwork one(single);
-        mStatus->setValueAsKPLXStatus(nameOf(one), status);
-        mAssociatedSocialNetworkMask.push_back(one);
+        _status->setValueAsKPLXStatus(nameOf(one), status);
+        _associatedSocialNetworkMask.push_back(one);
         anySet = true;
     }
     return KPLXStatus(anySet ? KPLXStatus::SUCCESS : KPLXStatus::GENERIC_ERROR);
 }
 
 bool KPLXAggregateStatus::hasError() const {
-    return std::ranges::any_of(mStatus->entries(), [](const auto& entry) {
+    return std::ranges::any_of(_status->entries(), [](const auto& entry) {
         return entry.second.status() && !entry.second.status()->isSuccess();
     });
 }
 
 bool KPLXAggregateStatus::allFail() const {
     bool anyStored = false;
-    for (const auto& [key, value] : mStatus->entries()) {
+    for (const auto& [key, value] : _status->entries()) {
         if (!value.status())
             continue;
         anyStored = true;
@@ -78,18 +78,18 @@ bool KPLXAggregateStatus::allFail() const {
 
 std::string KPLXAggregateStatus::toString() const {
     Strings pairs;
-    for (const auto& network : mAssociatedSocialNetworkMask)
+    for (const auto& network : _associatedSocialNetworkMask)
         pairs.push_back(nameOf(network) + ": " + getStatusForNetwork(network).toString());
     return "[KPLXAggregateStatus: " + join(pairs, ", ") + "]";
 }
 
 std::optional<Value> KPLXAggregateStatus::toJSONImpl() const {
-    return Value::map({{"mStatus", mStatus->toJSON().value_or(Value())}});
+    return Value::map({{"mStatus", _status->toJSON().value_or(Value())}});
 }
 
 KPLXStatus KPLXAggregateStatus::fromJSONImpl(Value& object) {
-    mAssociatedSocialNetworkMask.clear();
-    mStatus = std::make_shared<KPLXDictionary>();
+    _associatedSocialNetworkMask.clear();
+    _status = std::make_shared<KPLXDictionary>();
     KPLXStatus answer = invalid();
     for (const auto& [name, member] : object.members()) {
         std::optional<KPLXSocialNetwork> named;
@@ -106,74 +106,74 @@ KPLXStatus KPLXAggregateStatus::fromJSONImpl(Value& object) {
 
 void KPLXResult::setAssociatedSocialNetwork(std::optional<KPLXSocialNetwork> network) {
     if (network)
-        mSNMask = network;
+        _snMask = network;
 }
 
 KPLXStatus KPLXResult::setStatusForNetwork(std::optional<KPLXSocialNetwork> network,
                                            std::optional<KPLXStatus> status) {
     if (!network || !status)
         return invalid();
-    return mStatus->setStatusForNetwork(network, status);
+    return _status->setStatusForNetwork(network, status);
 }
 
 KPLXStatus KPLXResult::getStatusForNetwork(std::optional<KPLXSocialNetwork> network) const {
     if (!network)
         return invalid();
-    return mStatus->getStatusForNetwork(network);
+    return _status->getStatusForNetwork(network);
 }
 
 KPLXStatus KPLXResult::setDictionaryForNetwork(std::optional<KPLXSocialNetwork> network,
                                                std::shared_ptr<KPLXDictionary> value) {
     if (!network || !value)
         return invalid();
-    return mDictionary->setValueFromDictionary(nameOf(*network), std::move(value));
+    return _dictionary->setValueFromDictionary(nameOf(*network), std::move(value));
 }
 
 std::shared_ptr<KPLXDictionary> KPLXResult::getDictionaryForNetwork(std::optional<KPLXSocialNetwork> network) const {
-    return network ? mDictionary->getValueAsDictionary(nameOf(*network)) : nullptr;
+    return network ? _dictionary->getValueAsDictionary(nameOf(*network)) : nullptr;
 }
 
 KPLXStatus KPLXResult::setArrayForNetwork(std::optional<KPLXSocialNetwork> network, std::optional<Value> list) {
     if (!network || !list)
         return invalid();
-    return mDictionary->setValueFromArray(nameOf(*network), std::move(list));
+    return _dictionary->setValueFromArray(nameOf(*network), std::move(list));
 }
 
 std::optional<Value> KPLXResult::getArrayForNetwork(std::optional<KPLXSocialNetwork> network) const {
-    return network ? mDictionary->getValueAsArray(nameOf(*network)) : std::nullopt;
+    return network ? _dictionary->getValueAsArray(nameOf(*network)) : std::nullopt;
 }
 
 KPLXStatus KPLXResult::setKPLXArrayForNetwork(std::optional<KPLXSocialNetwork> network,
                                               std::shared_ptr<KPLXArray> value) {
     if (!network || !value)
         return invalid();
-    return mDictionary->setValueFromKPLXArray(nameOf(*network), std::move(value));
+    return _dictionary->setValueFromKPLXArray(nameOf(*network), std::move(value));
 }
 
 std::shared_ptr<KPLXArray> KPLXResult::getKPLXArrayForNetwork(std::optional<KPLXSocialNetwork> network) const {
-    return network ? mDictionary->getValueAsKPLXArray(nameOf(*network)) : nullptr;
+    return network ? _dictionary->getValueAsKPLXArray(nameOf(*network)) : nullptr;
 }
 
 KPLXStatus KPLXResult::setRequestForNetwork(std::optional<KPLXSocialNetwork> network,
                                             std::shared_ptr<KPLXRequest> value) {
     if (!network || !value)
         return invalid();
-    return mDictionary->setValueFromRequest(nameOf(*network), std::move(value));
+    return _dictionary->setValueFromRequest(nameOf(*network), std::move(value));
 }
 
 std::shared_ptr<KPLXRequest> KPLXResult::getRequestForNetwork(std::optional<KPLXSocialNetwork> network) const {
-    return network ? mDictionary->getValueAsRequest(nameOf(*network)) : nullptr;
+    return network ? _dictionary->getValueAsRequest(nameOf(*network)) : nullptr;
 }
 
 std::string KPLXResult::toString() const {
-    return "[KPLXResult snMask = " + (mSNMask ? nameOf(*mSNMask) : std::string()) +
-           ", status = " + mStatus->toString() + "]:\n" + mDictionary->toString() + "\n[end KPLXResult]";
+    return "[KPLXResult snMask = " + (_snMask ? nameOf(*_snMask) : std::string()) +
+           ", status = " + _status->toString() + "]:\n" + _dictionary->toString() + "\n[end KPLXResult]";
 }
 
 std::optional<Value> KPLXResult::toJSONImpl() const {
-    return Value::map({{JSON_SNMASK_KEY, mSNMask ? mSNMask->value() : 0},
-                       {JSON_STATUS_KEY, mStatus->toJSON().value_or(Value())},
-                       {JSON_DICTIONARY, mDictionary->toJSON().value_or(Value())}});
+    return Value::map({{JSON_SNMASK_KEY, _snMask ? _snMask->value() : 0},
+                       {JSON_STATUS_KEY, _status->toJSON().value_or(Value())},
+                       {JSON_DICTIONARY, _dictionary->toJSON().value_or(Value())}});
 }
 
 KPLXStatus KPLXResult::fromJSONImpl(Value& object) {
@@ -181,19 +181,19 @@ KPLXStatus KPLXResult::fromJSONImpl(Value& object) {
         const std::int32_t mask = object[JSON_SNMASK_KEY].toInt();
         if (mask == -1)
             return invalid();
-        mSNMask = KPLXSocialNetwork(mask);
+        _snMask = KPLXSocialNetwork(mask);
 
         Value* status = object.find(JSON_STATUS_KEY);
         if (!status || status->isNull())
             return invalid();
-        DataUtils::initializeFromObject(*status, mStatus);
+        DataUtils::initializeFromObject(*status, _status);
 
         Value* dictionary = object.find(JSON_DICTIONARY);
         if (!dictionary || dictionary->isNull())
             return KPLXStatus(KPLXStatus::SUCCESS);
         try {
             const auto decoded = DataUtils::initializeFromObject(*dictionary).as<KPLXDictionary>();
-            mDictionary = decoded ? decoded : std::make_shared<KPLXDictionary>();
+            _dictionary = decoded ? decoded : std::make_shared<KPLXDictionary>();
         } catch (const std::exception& error) {
             KPLXTrace::line(std::string("error stack: ") + error.what());
             return invalid();

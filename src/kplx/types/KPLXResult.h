@@ -17,7 +17,7 @@ public:
 
     /// The single networks in the order their statuses were set; one set twice is listed twice.
     const std::vector<KPLXSocialNetwork>& getAssociatedSocialNetworkMask() const {
-        return mAssociatedSocialNetworkMask;
+        return _associatedSocialNetworkMask;
     }
     KPLXStatus getStatusForNetwork(std::optional<KPLXSocialNetwork> network) const;
     /// Sets it for each single network of the mask, or for all of them without one. GENERIC_ERROR when
@@ -36,8 +36,8 @@ protected:
     KPLXStatus fromJSONImpl(Value& object) override;
 
 private:
-    std::vector<KPLXSocialNetwork> mAssociatedSocialNetworkMask;
-    std::shared_ptr<KPLXDictionary> mStatus = std::make_shared<KPLXDictionary>();
+    std::vector<KPLXSocialNetwork> _associatedSocialNetworkMask;
+    std::shared_ptr<KPLXDictionary> _status = std::make_shared<KPLXDictionary>();
 };
 
 /// What an operation delivers when it completes: the networks it concerned, a status for each, and each
@@ -51,12 +51,12 @@ public:
     std::string getJSONObjectType() const override { return "KPLXResult"; }
 
     void setAssociatedSocialNetwork(std::optional<KPLXSocialNetwork> network);
-    const std::optional<KPLXSocialNetwork>& getAssociatedSocialNetwork() const { return mSNMask; }
+    const std::optional<KPLXSocialNetwork>& getAssociatedSocialNetwork() const { return _snMask; }
 
     KPLXStatus setStatusForNetwork(std::optional<KPLXSocialNetwork> network, std::optional<KPLXStatus> status);
     KPLXStatus getStatusForNetwork(std::optional<KPLXSocialNetwork> network) const;
-    const std::shared_ptr<KPLXAggregateStatus>& resultStatus() const { return mStatus; }
-    const std::shared_ptr<KPLXDictionary>& dictionary() const { return mDictionary; }
+    const std::shared_ptr<KPLXAggregateStatus>& resultStatus() const { return _status; }
+    const std::shared_ptr<KPLXDictionary>& dictionary() const { return _dictionary; }
 
     KPLXStatus setDictionaryForNetwork(std::optional<KPLXSocialNetwork> network,
                                        std::shared_ptr<KPLXDictionary> value);
@@ -76,9 +76,9 @@ protected:
     KPLXStatus fromJSONImpl(Value& object) override;
 
 private:
-    std::optional<KPLXSocialNetwork> mSNMask;
-    std::shared_ptr<KPLXAggregateStatus> mStatus = std::make_shared<KPLXAggregateStatus>();
-    std::shared_ptr<KPLXDictionary> mDictionary = std::make_shared<KPLXDictionary>();
+    std::optional<KPLXSocialNetwork> _snMask;
+    std::shared_ptr<KPLXAggregateStatus> _status = std::make_shared<KPLXAggregateStatus>();
+    std::shared_ptr<KPLXDictionary> _dictionary = std::make_shared<KPLXDictionary>();
 };
 
 } // namespace mirel::kplx
