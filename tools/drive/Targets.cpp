@@ -1,6 +1,7 @@
 #include "Targets.h"
 
 #include "engine/place/GameObject.h"
+#include "game/module/minigame/hog/SceneManager.h"
 #include "gpurenderer/art/ArtAssetInstance.h"
 #include "gpurenderer/world/CoordinateConvertor.h"
 #include "gpurenderer/world/World.h"
@@ -194,6 +195,13 @@ Result<Point> pointOfPointer() {
     const DisplayObject& pointer = **found;
     if (pointer.hasEventListener(MouseEvent::CLICK))
         return pointOfPath("pointer");
+
+    // In a guided hidden-object play the arrow rests on the rim of the light around the item to find, and a player
+    // taps the lit item itself. The guide names it with its quest step's key after it.
+    if (const std::string& lit = game::hog::SceneManager::instance().guidedItemUid; !lit.empty())
+        for (auto end = lit.rfind('_'); end != std::string::npos && end > 0; end = lit.rfind('_', end - 1))
+            if (const auto item = pointOfPath("sceneContainer_mc." + lit.substr(0, end)))
+                return item;
 
     // The arrow's tip is its origin; a player taps just past it, on what it touches, whatever the arrow's size.
     constexpr double PAST_THE_TIP = 8;
