@@ -42,6 +42,13 @@ void SocialGiftSelectItem::setData(GiftType* gift) {
     _picture.show(_sprite->findClip("image_mc"), giftPicture(*gift));
 }
 
+void SocialGiftSelectItem::update() {
+    if (_data && _choice && *_choice == _data)
+        _sprite->gotoAndStop(std::string_view("on"));
+    else
+        deselect();
+}
+
 void SocialGiftSelectItem::deselect() {
     _sprite->gotoAndStop(std::string_view("off"));
 }
@@ -59,7 +66,9 @@ void SocialGiftSelectItem::onPress() {
 
 void SocialGiftSelectItemFactory::fill(SocialGiftSelectItem& item, GiftType* const& gift) {
     item.setActionCallback(_actionCallback);
+    item.setChoice(_choice);
     item.setData(gift);
+    item.update();
 }
 
 // The page.
@@ -104,6 +113,7 @@ void SocialWindowPageSendGift::init(const std::shared_ptr<MovieClip>& clip) {
     _giftSelectItemFactory = std::make_shared<SocialGiftSelectItemFactory>();
     _giftSelectItemFactory->setActionCallback(
         {this, &SocialWindowPageSendGift::giftSelectItemActionCallback});
+    _giftSelectItemFactory->setChoice(&_selectedGift);
     _friendSelectItemFactory = std::make_shared<SocialFriendSelectItemFactory>();
     _friendSelectItemFactory->setActionCallback(
         {this, &SocialWindowPageSendGift::friendSelectItemActionCallback});
@@ -198,6 +208,8 @@ void SocialWindowPageSendGift::setupGiftList(MovieClip& step) {
         _giftSelectCarousel->setupScrollBar(step);
         _giftSelectCarousel->resetData();
     }
+    // Back from the recipients finds the gift still chosen.
+    enableNext(_selectedGift != nullptr);
 }
 
 void SocialWindowPageSendGift::giftSelectItemActionCallback(GiftType* gift) {

@@ -19,10 +19,13 @@ public:
     using ActionCallback = Callback<void(GiftType*)>;
 
     void setData(GiftType* gift);
-    void update() override { deselect(); }
+    /// Shows the row chosen when its gift is the page's choice.
+    void update() override;
     void deselect();
     void reset() override;
     void setActionCallback(ActionCallback callback) { _actionCallback = std::move(callback); }
+    /// The page's chosen gift, which outlives the row.
+    void setChoice(GiftType* const* choice) { _choice = choice; }
 
 private:
     void onCreated() override;
@@ -30,6 +33,7 @@ private:
 
     ActionCallback _actionCallback;
     GiftType* _data = nullptr;
+    GiftType* const* _choice = nullptr;
     shop::Picture _picture;
 };
 
@@ -38,12 +42,14 @@ public:
     void setActionCallback(SocialGiftSelectItem::ActionCallback callback) {
         _actionCallback = std::move(callback);
     }
+    void setChoice(GiftType* const* choice) { _choice = choice; }
 
 private:
     std::shared_ptr<SocialGiftSelectItem> makeItem() override { return create<SocialGiftSelectItem>(); }
     void fill(SocialGiftSelectItem& item, GiftType* const& gift) override;
 
     SocialGiftSelectItem::ActionCallback _actionCallback;
+    GiftType* const* _choice = nullptr;
 };
 
 /// The send-gift page, a wizard of three steps: the gift, the people to send it to
