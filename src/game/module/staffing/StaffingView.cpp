@@ -187,7 +187,9 @@ void StaffingView::init(const std::string& objectId, const std::string& staffing
         hire->stop();
     hud::onClick(*_skin, "close_btn", this, &StaffingView::close);
     _skin->setChildHtml("title_txt", hud::textOf("STAFFING_TITLE"));
-    _skin->setChildHtml("desc_txt", hud::textOf("STAFFING_DESC"));
+    // Without a host page (on phones) friends cannot be asked, and Ask friends is dimmed: the text says why.
+    _skin->setChildHtml("desc_txt", hud::textOf(platform::HostPage::instance().available() ? "STAFFING_DESC"
+                                                                                        : "STAFFING_DESC_NO_FRIENDS"));
     Utilities::setDynamicText(*_skin);
 }
 
