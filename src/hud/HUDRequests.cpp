@@ -159,7 +159,7 @@ void HUD::onSaleAnswered() {
 
 void HUD::staffing_openWindow(const std::string& arguments) {
     if (!model::Model::instance().ready())
-        return Log::warn("Staffing_openwindow called before model is ready: " + arguments);
+        return Log::error("Staffing_openwindow called before model is ready: " + arguments);
     const Strings fields = split(arguments, ",");
     const auto view = create<game::StaffingView>();
     view->init(fields[0], pieceAt(fields, 1), pieceAt(fields, 2));

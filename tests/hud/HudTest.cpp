@@ -9,6 +9,7 @@
 #include "game/module/market/MarketItemType.h"
 #include "game/module/quest/PlayerQuestProgress.h"
 #include "game/module/social/AlliesList.h"
+#include "game/module/staffing/StaffingView.h"
 #include "hud/Shortcuts.h"
 #include "hud/SmallNotices.h"
 #include "hud/bars/Currencies.h"
@@ -87,6 +88,15 @@ TEST_F(Hud, AnUnknownWindowIsOnlyLogged) {
     start();
     HUD::instance().openModalWindow("MAP");
     EXPECT_TRUE(game.takeErrors("unknown window: MAP"));
+}
+
+TEST_F(Hud, AStaffingWindowAskedForBeforeTheModelIsReadyIsAnErrorAndOpensNothing) {
+    start();
+    model::Model::instance().resetModel();
+    HUD::instance().staffing_openWindow("7,school,");
+    EXPECT_TRUE(game.takeErrors("Staffing_openwindow called before model is ready: 7,school,"));
+    for (const auto* manager : ui::ModalWindowManager::all())
+        EXPECT_EQ(dynamic_cast<game::StaffingView*>(manager->activeWindow()), nullptr);
 }
 
 TEST_F(Hud, TheOverlaysTakeTurnsAndPutEverythingBack) {
