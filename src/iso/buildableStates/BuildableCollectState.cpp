@@ -170,6 +170,7 @@ void BuildableCollectState::onCollected(shell::ICommandCall& call, const shell::
     if (!buildable->isRetired())
         buildable->incrementMinorStep();
     buildable->endWaitStateTime = 0;
+    BuildableReadyState::keepStaffingIfNext(*buildable);
     progressState(machine);
 }
 

@@ -123,6 +123,8 @@ bool requirementAllows(const SequenceStep& step, std::string_view helper) {
 
 void BuildableReadyState::doState(BuildableStateMachine& machine, StateParams) {
     auto& buildable = machine.buildable();
+    if (std::exchange(machine.staffAfterUse, false))
+        openStaffing(buildable);
     buildable.endWaitStateTime = 0;
     // A loaded record may still hold the end of the last action, which would end the next one at once.
     buildable.endActionStateTime = 0;
@@ -133,6 +135,16 @@ void BuildableReadyState::doState(BuildableStateMachine& machine, StateParams) {
                                    : BuildableObject::BUILDABLE_INDICATOR_CLASS);
     buildable.outputPropsToUser();
     showStateParticles(buildable);
+}
+
+void BuildableReadyState::openStaffing(BuildableObject& buildable) {
+    const auto* step = buildable.getMajorStep();
+    if (!step || !step->action || step->action->uid != "STAFF")
+        return;
+    // The window text: the object id, the buildable uid in place of a staffing type, and the occupants.
+    if (buildable.staffString.empty())
+        buildable.staffString = fmt::format("{},{},", buildable.objectId(), buildable.buildableUID());
+    hud::HUD::instance().staffing_openWindow(buildable.staffString);
 }
 
 void BuildableReadyState::userClicked(BuildableStateMachine& machine) {
@@ -240,7 +252,16 @@ void BuildableReadyState::onUsed(const shell::Reply& reply) {
     machine.waitingForResponse = false;
     if (_payer == &machine)
         _payer = nullptr;
+    machine.staffAfterUse = true;
     progressState(machine);
+}
+
+void BuildableReadyState::keepStaffingIfNext(BuildableObject& buildable) {
+    auto& machine = buildable.getBuildableStateMachine();
+    const auto* step = buildable.getMajorStep();
+    // Only where the step is ready at once: a window that opened after a wait would come out of nowhere.
+    machine.staffAfterUse = machine.staffAfterUse && step && step->action && step->action->uid == "STAFF" &&
+                            step->waitTimeMs <= 0;
 }
 
 void BuildableReadyState::progressState(BuildableStateMachine& machine) {

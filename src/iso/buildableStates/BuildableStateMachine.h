@@ -50,6 +50,9 @@ public:
 
     /// A use or a collection has been sent and not yet answered. Taps are ignored meanwhile.
     bool waitingForResponse = false;
+    /// The player's use of the step is under way: should it end on a step that needs staff, the staffing
+    /// window opens at once.
+    bool staffAfterUse = false;
 
 private:
     bool routeTapElsewhere();

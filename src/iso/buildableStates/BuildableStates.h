@@ -87,6 +87,9 @@ public:
     /// Whether the step's requirement names that helper. A step without a requirement takes either.
     static bool requiresAvatar(const game::SequenceStep& step);
     static bool requiresWorker(const game::SequenceStep& step);
+    /// After the collect that the player's use led to: the staffing window opens as the building gets ready,
+    /// when its next step needs staff and is ready at once.
+    static void keepStaffingIfNext(BuildableObject& buildable);
 
 private:
     /// An avatar that stands at a buildable until the window that it opened has closed.
@@ -99,6 +102,7 @@ private:
     void startStepLater(BuildableStateMachine& machine, game::AvatarObject* avatar);
     void sendUse(BuildableStateMachine& machine, const game::SequenceStep& step);
     void onUsed(const shell::Reply& reply);
+    static void openStaffing(BuildableObject& buildable);
     bool onUseFailed(shell::ICommandCall& call);
 
     void runReadyAction(BuildableObject& buildable, const game::SequenceStep& step,
