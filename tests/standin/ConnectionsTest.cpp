@@ -127,8 +127,11 @@ TEST_F(ConnectionsTest, SlowPeersHoldNoWorkerAndAreClosedAtTheirDeadline) {
     start();
     constexpr int SLOW = 200;
     Peers slow;
+    // When each began its request, which the server has read no sooner.
+    std::map<int, Clock::time_point> began;
     for (int index = 0; index < SLOW; ++index) {
         const int fd = slow.open(port);
+        began[fd] = Clock::now();
         ASSERT_TRUE(Peers::send(fd, "POST /tessark/batch/json HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
     }
     const auto sent = Clock::now();
@@ -150,12 +153,12 @@ TEST_F(ConnectionsTest, SlowPeersHoldNoWorkerAndAreClosedAtTheirDeadline) {
                 std::max(milliseconds(0), std::chrono::duration_cast<milliseconds>(next - Clock::now()));
             if (!Peers::closed(fd, wait))
                 return false;
-            closedAfter.push_back(std::chrono::duration_cast<milliseconds>(Clock::now() - sent));
+            closedAfter.push_back(std::chrono::duration_cast<milliseconds>(Clock::now() - began[fd]));
             return true;
         });
     }
     ASSERT_EQ(closedAfter.size(), SLOW) << "some were never closed";
-    EXPECT_GE(std::ranges::min(closedAfter), REQUEST - milliseconds(100));
+    EXPECT_GE(std::ranges::min(closedAfter), REQUEST - milliseconds(5));
     EXPECT_LE(std::ranges::max(closedAfter), REQUEST + milliseconds(1000));
 
     // The server is as it was.
