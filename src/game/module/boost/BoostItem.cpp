@@ -33,6 +33,19 @@ void BoostItem::onCreated() {
         hud::UIHelper::makeTextFit(cost->findText("amount_txt"));
     }
     _clip->addEventListener(display::MouseEvent::CLICK, this, &BoostItem::buy);
+    holdTaps();
+}
+
+void BoostItem::holdTaps() {
+    _clip->setMouseEnabled(false);
+    _clip->setMouseChildren(false);
+    _held = Clock::reschedule(_held, {this, &BoostItem::takeTaps}, SETTLE_TIME);
+}
+
+void BoostItem::takeTaps() {
+    _held = 0;
+    _clip->setMouseEnabled(true);
+    _clip->setMouseChildren(true);
 }
 
 void BoostItem::describe() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Clock.h"
 #include "platform/display/Sprite.h"
 #include "system/ui/UseArtPopulateList.h"
 
@@ -13,7 +14,15 @@ public:
     /// Without a boost the clip is hidden.
     BoostItem(const Consumable* boost, display::MovieClip& clip, std::string buildingId);
 
+    /// Takes no tap for a moment from now: the window opens under a finger that was tapping the world, and
+    /// its next tap, meant for a drop or a building, would buy the boost before the price could be read.
+    void holdTaps();
+
+    /// How long a new window's offers wait for the player to see them.
+    static constexpr Millis SETTLE_TIME{500};
+
 private:
+    void takeTaps();
     void onCreated() override;
     void describe();
     void buy();
@@ -22,6 +31,7 @@ private:
     std::shared_ptr<display::MovieClip> _clip;
     std::string _buildingId;
     std::shared_ptr<ui::UseArtPopulateList> _cost;
+    Clock::Id _held = 0;
 };
 
 /// A flourish for a boosted building.

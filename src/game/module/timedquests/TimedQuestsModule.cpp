@@ -2,6 +2,8 @@
 
 #include "engine/CommandHandler.h"
 #include "foundation/Utilities.h"
+#include "foundation/Clock.h"
+#include "game/module/boost/BoostItem.h"
 #include "game/module/quest/PlayerQuests.h"
 #include "game/module/quest/ui/QuestViews.h"
 #include "hud/HUD.h"
@@ -52,7 +54,7 @@ public:
                                                     {this, &TimedQuestExpiredWindow::onSkin});
     }
 
-    void doOpen() override {}
+    void doOpen() override { holdTaps(); }
     void doClose() override { ui::RepeatingBackgroundMaker::clearRepeatingBackground(_sprite.get()); }
     std::shared_ptr<DisplayObject> getSprite() override { return _sprite; }
 
@@ -76,6 +78,25 @@ private:
         hud::onClick(*_sprite, "speedUp2_mc", this, &TimedQuestExpiredWindow::onSkip);
         hud::onClick(*_sprite, "close_btn", this, &TimedQuestExpiredWindow::onDecline);
         hud::onClick(*_sprite, "ok_btn", this, &TimedQuestExpiredWindow::onDecline);
+        holdTaps();
+    }
+
+    /// The window opens by itself when the time runs out, under a finger that may be tapping the world: its
+    /// price takes a tap only once it has been there to be read.
+    void holdTaps() {
+        MovieClip* offer = _sprite ? _sprite->findClip("speedUp2_mc") : nullptr;
+        if (!offer)
+            return;
+        offer->setMouseEnabled(false);
+        offer->setMouseChildren(false);
+        _held = Clock::reschedule(_held, {this, [this] {
+                                              _held = 0;
+                                              if (MovieClip* offer = _sprite->findClip("speedUp2_mc")) {
+                                                  offer->setMouseEnabled(true);
+                                                  offer->setMouseChildren(true);
+                                              }
+                                          }},
+                                  BoostItem::SETTLE_TIME);
     }
 
     /// One answer a quest: a second window of the same quest, or a second tap, would offer what the rules
@@ -98,6 +119,7 @@ private:
     const QuestType* _quest = nullptr;
     bool _hasLapsed = false;
     std::shared_ptr<MovieClip> _sprite;
+    Clock::Id _held = 0;
 };
 
 class ShowTimedQuestExpiredWindow : public engine::IHandleCommand {
