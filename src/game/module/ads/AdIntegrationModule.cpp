@@ -1,5 +1,7 @@
 #include "game/module/ads/AdIntegrationModule.h"
 
+#include "foundation/Clock.h"
+#include "game/module/minigame/MinigameModule.h"
 #include "game/module/social/FriendItem.h"
 #include "game/module/social/RWTManager.h"
 #include "model/Model.h"
@@ -64,6 +66,12 @@ void AdIntegrationModule::start() {
     if (model.constantCodec().getConstant("ENABLE_AD_INTEGRATION").string != "true")
         return;
 
+    // The offer names the player to the page: ask the page who the player is, unless someone has already.
+    auto& page = RWTManager::instance();
+    if (!shell::FrontController::instance().viewer && !page.handleViewerCallback) {
+        page.handleViewerCallback = {this, &AdIntegrationModule::takeViewer};
+        page.requestFriends(RWTManager::GET_VIEWER, RWTManager::FRIENDS_PARAM);
+    }
     model.playerData().addEventListener(Event::CHANGE, this, &AdIntegrationModule::evaluate);
     display::Stage::instance().addEventListener(MouseEvent::CLICK, this, &AdIntegrationModule::onTap);
     for (const WebType* row : _webCodec.getListByTag(TAG)) {
@@ -77,6 +85,11 @@ void AdIntegrationModule::start() {
     }
 }
 
+void AdIntegrationModule::takeViewer(const FriendItem* viewer) {
+    if (viewer)
+        shell::FrontController::instance().viewer = std::make_shared<FriendItem>(*viewer);
+}
+
 void AdIntegrationModule::onTap() {
     ++_tapCount;
     if (_clickMap.contains(_tapCount))
@@ -88,9 +101,23 @@ void AdIntegrationModule::onTap() {
 /// The first row in the table's order whose conditions all hold shows its offer; one at most.
 void AdIntegrationModule::evaluate() {
     for (const WebType* row : _webCodec.getListByTag(TAG)) {
-        if (std::ranges::all_of(row->conditions, [this](const auto& text) { return holds(text, _tapCount); }))
-            return showOverlay(*row);
+        if (!std::ranges::all_of(row->conditions, [this](const auto& text) { return holds(text, _tapCount); }))
+            continue;
+        if (MinigameModule::instance().container()) {
+            if (!std::exchange(_waiting, row))
+                Clock::addEnterFrameCallBack({this, &AdIntegrationModule::showWaiting});
+            return;
+        }
+        return showOverlay(*row);
     }
+}
+
+void AdIntegrationModule::showWaiting() {
+    if (MinigameModule::instance().container())
+        return;
+    Clock::removeEnterFrameCallBack({this, &AdIntegrationModule::showWaiting});
+    if (const WebType* row = std::exchange(_waiting, nullptr))
+        showOverlay(*row);
 }
 
 bool AdIntegrationModule::holds(std::string_view text, std::uint32_t taps) {

@@ -9,6 +9,8 @@
 
 namespace mirel::game {
 
+class FriendItem;
+
 /// Asks the host page for a paid-currency offer when the player reaches what a row of "WEB" tagged
 /// "@AD_INTEGRATION" names: amounts of scalars, or taps since start. Off unless the constant
 /// "ENABLE_AD_INTEGRATION" reads "true". Nothing remembers an offer shown: a row whose conditions go on holding
@@ -33,11 +35,17 @@ private:
     void onTap();
     void evaluate();
     void showOverlay(const WebType& row) const;
+    /// Called each frame while an offer waits for the minigame that plays to end.
+    void showWaiting();
+    void takeViewer(const FriendItem* viewer);
 
     WebCodec _webCodec;
     std::uint32_t _tapCount = 0;
     std::set<std::int64_t> _clickMap;
     std::int64_t _highestTap = 0;
+    /// The offer that came due during a minigame: the page's overlay would cover the scene, take its taps and
+    /// break its chain. Later ones while it waits replace it, so that one shows when the play has ended.
+    const WebType* _waiting = nullptr;
 };
 
 } // namespace mirel::game
