@@ -231,10 +231,23 @@ double TopBar::getScaleX() const {
 Rectangle TopBar::stripBounds() const {
     // Bounds count hidden children too, and a sign that hangs below the strip comes and goes: measured with
     // it, the camera and the windows would move whenever a sale is set up.
+    // Within a board, a part that the place does not show, such as the energy of a place that has none of
+    // its own, does not count: it would move the windows lower away from home than at home.
+    const auto boardBounds = [](const DisplayObject& board) {
+        const auto* parts = board.asContainer();
+        if (!parts || parts->numChildren() == 0)
+            return board.localBounds();
+        Rectangle shown;
+        for (const auto& part : parts->children()) {
+            if (part->visible())
+                shown = shown.united(part->localToParent().apply(part->localBounds()));
+        }
+        return shown;
+    };
     Rectangle bounds;
     for (const auto& child : _sprite->children()) {
         if (std::ranges::find(HANGING, child->name()) == std::end(HANGING))
-            bounds = bounds.united(child->localToParent().apply(child->localBounds()));
+            bounds = bounds.united(child->localToParent().apply(boardBounds(*child)));
     }
     return bounds;
 }

@@ -407,6 +407,7 @@ void HogResultWindow::fill() {
         setText(*_skin, path, fmt::format("{}", value));
     _skin->setChildVisible("time_mc", !blitz);
     _skin->setChildVisible("skill_mc", !blitz);
+    stackResultRows();
     // A race is run once: another play would be no race.
     _skin->setChildVisible("again_btn", !blitz);
     if (auto* map = _skin->find("map_btn"); map && blitz)
@@ -433,6 +434,23 @@ void HogResultWindow::fill() {
     setText(*_skin, "best_txt",
             hud::stringOf("HOG_BEST_SCORE").format({{"score", result["best"].toText("0")}}));
     showLeaderboard();
+}
+
+void HogResultWindow::stackResultRows() {
+    auto* first = _skin->find("base_mc");
+    auto* second = _skin->find("time_mc");
+    if (!first || !second)
+        return;
+    // The rows' spacing is the movie's own: the first two rows lie as far apart as any two.
+    const double spacing = second->y() - first->y();
+    double y = first->y();
+    for (const char* name : {"base_mc", "time_mc", "chain_mc", "skill_mc"}) {
+        auto* row = _skin->find(name);
+        if (!row || !row->visible())
+            continue;
+        row->setY(y);
+        y += spacing;
+    }
 }
 
 void HogResultWindow::showLeaderboard() {

@@ -113,6 +113,8 @@ public:
 private:
     void onCreated() override;
     void fill();
+    /// The score's rows that show stand one under the other, with no gap where a race hides one.
+    void stackResultRows();
     void showLeaderboard();
 
     SceneType& _scene;
