@@ -131,6 +131,8 @@ TEST_F(SaveTest, IsEncryptedHasItsSchemaAndIsWipedOnlyOnRequest) {
 TEST_F(SaveTest, AKillAtAnyMomentLosesNoAnsweredCommandAndKeepsNoHalfOfOne) {
     std::mt19937 chance(3);
     double apples = 0;
+    // The data folder is made on first use: made in the forked game, the next start here would make another.
+    tempDir();
     for (int round = 0; round < 25; ++round) {
         shutDown();
         int answers[2];
