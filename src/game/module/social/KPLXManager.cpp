@@ -474,94 +474,116 @@ void KPLXManager::storeUnansweredAccepts() {
         Log::warn("The accepts that the network has not answered cannot be kept: " + stored.error());
 }
 
+namespace {
+bool sameRequest(const std::shared_ptr<KPLXRequest>& one, const std::shared_ptr<KPLXRequest>& other) {
+    return one && other && one->requestID == other->requestID;
+}
+} // namespace
+
 void KPLXManager::replyRequests(bool accept, std::optional<RequestList> requestsArray, ReplyCallback onComplete,
                                 std::optional<std::int32_t> type) {
     if (FAKE_LOGIN())
         return onComplete(status(KPLXStatus::SUCCESS), std::nullopt);
 
-    // Only the requests that go out count: those that the type leaves out are neither answered nor failed.
-    RequestList sent;
+    RequestList sent = requestsToReply(requestsArray.value_or(_requests), type);
     KPLXArray ids;
-    for (const auto& request : requestsArray.value_or(_requests)) {
-        if (!request || (type && !request->type.is(*type)))
-            continue;
-        // Named twice, a request is still answered, and its gift claimed, once.
-        if (std::ranges::any_of(sent, [&](const auto& taken) { return taken->requestID == request->requestID; }))
-            continue;
-        sent.push_back(request);
+    for (const auto& request : sent)
         ids.pushValue(request->requestID);
-    }
 
     const kplx::KPLXReplyType reply(accept ? kplx::KPLXReplyType::ACCEPT : kplx::KPLXReplyType::DECLINE);
-    const auto answer = [this, accept, sent, onComplete](const KPLXStatus& replied,
-                                                         const std::shared_ptr<KPLXDictionary>& outcome) {
-        const auto sameAs = [](const auto& request) {
-            return [&request](const auto& other) { return other->requestID == request->requestID; };
-        };
-        auto& unanswered = unansweredAccepts();
-        const std::size_t before = unanswered.size();
-        if (!replied.isSuccess()) {
-            for (const auto& request : sent)
-                if (accept && std::ranges::none_of(unanswered, sameAs(request)))
-                    unanswered.push_back(request);
-        } else {
-            std::erase_if(unanswered,
-                          [&](const auto& kept) { return std::ranges::any_of(sent, sameAs(kept)); });
-        }
-        // On the disk too, since a game stopped before the network answers lists them at its next start.
-        if (unanswered.size() != before)
-            storeUnansweredAccepts();
+    sdk().replyRequests(reply, ids, {this, [this, accept, sent, onComplete](const KPLXStatus& replied,
+                                                                            const std::shared_ptr<KPLXDictionary>& outcome) {
+        keepUntilAnswered(accept, sent, replied.isSuccess());
         if (!replied.isSuccess())
             return onComplete(replied, RequestList{});
+        const Replied done = takeReplied(accept, sent, outcome ? outcome->getValueAsKPLXArray("complete") : nullptr);
+        if (done.neighboursChanged)
+            refreshNeighboursAfterReply(done.status, done.acceptedGifts, onComplete);
+        else
+            onComplete(done.status, done.acceptedGifts);
+    }});
+}
 
-        const auto complete = outcome ? outcome->getValueAsKPLXArray("complete") : nullptr;
-        RequestList acceptedGifts;
-        std::size_t successes = 0;
-        bool neighboursChanged = false;
-        for (const auto& request : sent) {
-            if (!complete || !KPLXUtils::findStringInKPLXArray(request->requestID, *complete))
-                continue;
-            ++successes;
-            const auto listed = std::ranges::find_if(
-                _requests, [&](const auto& held) { return held && held->requestID == request->requestID; });
-            if (listed != _requests.end())
-                _requests.erase(listed);
-            if (!accept)
-                continue;
-            const std::int32_t kind = request->type.value();
-            neighboursChanged |= kind == KPLXRequestType::INVITE;
-            const bool counted = std::erase(_countedBeforeThisRun, request->requestID) > 0;
-            if ((kind == KPLXRequestType::GIFT || kind == KPLXRequestType::MATERIALS) && _userAccountInfo &&
-                !counted)
-                _userAccountInfo->setAcceptedGiftCount(_userAccountInfo->acceptedGiftCount() + 1);
-            if (kind == KPLXRequestType::GIFT)
-                acceptedGifts.push_back(request);
-        }
-        const KPLXStatus replyStatus(successes == sent.size() ? KPLXStatus::SUCCESS
-                                     : successes > 0          ? KPLXStatus::PARTIAL_SUCCESS
-                                                              : KPLXStatus::GENERIC_ERROR);
-        if (!neighboursChanged)
-            return onComplete(replyStatus, acceptedGifts);
+/// Only the requests that go out count: those that the type leaves out are neither answered nor failed, and one named
+/// twice is still answered, and its gift claimed, once.
+RequestList KPLXManager::requestsToReply(const RequestList& requests, std::optional<std::int32_t> type) {
+    RequestList sent;
+    for (const auto& request : requests) {
+        if (!request || (type && !request->type.is(*type)))
+            continue;
+        if (std::ranges::none_of(sent, [&](const auto& taken) { return sameRequest(taken, request); }))
+            sent.push_back(request);
+    }
+    return sent;
+}
 
-        // The gifts were accepted whatever the refresh answers: they are always handed on to be claimed.
-        const KPLXDictionary noFilter;
-        sdk().getFriends(_commNetwork, KPLXFriendFilter(KPLXFriendFilter::NONE), &noFilter, 0, LIST_LIMIT,
-                         {this, [this, replyStatus, acceptedGifts, onComplete](const std::shared_ptr<KPLXResult>& result) {
-                              if (!result) {
-                                  Log::error("Error in replyRequests(): KPLXResult not found in getFriends response");
-                                  return onComplete(status(KPLXStatus::GENERIC_ERROR), acceptedGifts);
-                              }
-                              const KPLXStatus fetched = result->getStatusForNetwork(_commNetwork);
-                              if (!fetched.isSuccess() && !KPLXUtils::isNoDataAvailable(fetched)) {
-                                  Log::error("Error in replyRequests() in getFriends response: status = " +
-                                             fetched.toString());
-                                  return onComplete(fetched, acceptedGifts);
-                              }
-                              takeNeighbors(*result, fetched);
-                              onComplete(replyStatus, acceptedGifts);
-                          }});
-    };
-    sdk().replyRequests(reply, ids, {this, answer});
+/// Accepts that the network did not answer stay kept, on the disk too, since a game stopped before the network
+/// answers lists them at its next start; an answer drops them.
+void KPLXManager::keepUntilAnswered(bool accept, const RequestList& sent, bool answered) {
+    auto& unanswered = unansweredAccepts();
+    const std::size_t before = unanswered.size();
+    if (answered) {
+        std::erase_if(unanswered, [&](const auto& kept) {
+            return std::ranges::any_of(sent, [&](const auto& request) { return sameRequest(kept, request); });
+        });
+    } else if (accept) {
+        for (const auto& request : sent)
+            if (std::ranges::none_of(unanswered, [&](const auto& kept) { return sameRequest(kept, request); }))
+                unanswered.push_back(request);
+    }
+    if (unanswered.size() != before)
+        storeUnansweredAccepts();
+}
+
+/// Takes the requests that the network completed off the list; of accepted ones, counts the day's gifts (once, also
+/// over a restart) and hands on the gifts to be claimed. The status says whether all, some or none went through.
+KPLXManager::Replied KPLXManager::takeReplied(bool accept, const RequestList& sent,
+                                              const std::shared_ptr<KPLXArray>& complete) {
+    Replied done;
+    std::size_t successes = 0;
+    for (const auto& request : sent) {
+        if (!complete || !KPLXUtils::findStringInKPLXArray(request->requestID, *complete))
+            continue;
+        ++successes;
+        if (const auto listed = std::ranges::find_if(_requests, [&](const auto& held) { return sameRequest(held, request); });
+            listed != _requests.end())
+            _requests.erase(listed);
+        if (!accept)
+            continue;
+        const std::int32_t kind = request->type.value();
+        done.neighboursChanged |= kind == KPLXRequestType::INVITE;
+        const bool countedBefore = std::erase(_countedBeforeThisRun, request->requestID) > 0;
+        if ((kind == KPLXRequestType::GIFT || kind == KPLXRequestType::MATERIALS) && _userAccountInfo && !countedBefore)
+            _userAccountInfo->setAcceptedGiftCount(_userAccountInfo->acceptedGiftCount() + 1);
+        if (kind == KPLXRequestType::GIFT)
+            done.acceptedGifts.push_back(request);
+    }
+    done.status = KPLXStatus(successes == sent.size() ? KPLXStatus::SUCCESS
+                             : successes > 0          ? KPLXStatus::PARTIAL_SUCCESS
+                                                      : KPLXStatus::GENERIC_ERROR);
+    return done;
+}
+
+/// An accepted invitation makes a new neighbour, so the list is fetched again before the reply completes. The gifts
+/// were accepted whatever the refresh answers: they are always handed on to be claimed.
+void KPLXManager::refreshNeighboursAfterReply(const KPLXStatus& replyStatus, const RequestList& acceptedGifts,
+                                              const ReplyCallback& onComplete) {
+    const KPLXDictionary noFilter;
+    sdk().getFriends(_commNetwork, KPLXFriendFilter(KPLXFriendFilter::NONE), &noFilter, 0, LIST_LIMIT,
+                     {this, [this, replyStatus, acceptedGifts, onComplete](const std::shared_ptr<KPLXResult>& result) {
+                          if (!result) {
+                              Log::error("Error in replyRequests(): KPLXResult not found in getFriends response");
+                              return onComplete(status(KPLXStatus::GENERIC_ERROR), acceptedGifts);
+                          }
+                          const KPLXStatus fetched = result->getStatusForNetwork(_commNetwork);
+                          if (!fetched.isSuccess() && !KPLXUtils::isNoDataAvailable(fetched)) {
+                              Log::error("Error in replyRequests() in getFriends response: status = " +
+                                         fetched.toString());
+                              return onComplete(fetched, acceptedGifts);
+                          }
+                          takeNeighbors(*result, fetched);
+                          onComplete(replyStatus, acceptedGifts);
+                      }});
 }
 
 KPLXStatus KPLXManager::getStrangers(StrangersCallback onComplete) {

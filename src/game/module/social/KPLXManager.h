@@ -154,6 +154,17 @@ private:
     void listUnansweredAccepts();
     RequestList& unansweredAccepts();
     void storeUnansweredAccepts();
+    /// What a reply to the network completed.
+    struct Replied {
+        KPLXStatus status;
+        RequestList acceptedGifts;
+        bool neighboursChanged = false;
+    };
+    static RequestList requestsToReply(const RequestList& requests, std::optional<std::int32_t> type);
+    void keepUntilAnswered(bool accept, const RequestList& sent, bool answered);
+    Replied takeReplied(bool accept, const RequestList& sent, const std::shared_ptr<kplx::KPLXArray>& complete);
+    void refreshNeighboursAfterReply(const KPLXStatus& replyStatus, const RequestList& acceptedGifts,
+                                     const ReplyCallback& onComplete);
     void updateSentGiftCountForUsers(const UserList& users);
     void fitPhoto(const std::shared_ptr<display::BitmapData>& photo,
                   const std::shared_ptr<display::DisplayObjectContainer>& destination) const;
