@@ -8,6 +8,7 @@
 #include "drive/Targets.h"
 #include "engine/Command.h"
 #include "engine/console/Diagnostics.h"
+#include "foundation/ICommandCall.h"
 #include "gpurenderer/camera/Camera.h"
 #include "gpurenderer/world/World.h"
 #include "platform/Application.h"
@@ -17,7 +18,6 @@
 #include "platform/display/Stage.h"
 #include "platform/gpu/Renderer.h"
 #include "shell/FrontController.h"
-#include "shell/ICommandCall.h"
 #include "standin/StandIn.h"
 #include "system/ui/ModalWindowManager.h"
 

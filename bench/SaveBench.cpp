@@ -5,12 +5,12 @@
 #include "core/localserver/service/PlaceService.h"
 #include "core/localserver/service/PlayerService.h"
 #include "core/localserver/service/rules/BuildableService.h"
+#include "foundation/Properties.h"
 #include "game/module/buildable/BuildSequence.h"
 #include "game/module/buildable/Buildable.h"
 #include "model/Model.h"
 #include "model/content/CoreCodecs.h"
 #include "platform/LocalStorage.h"
-#include "shell/Properties.h"
 
 #include <benchmark/benchmark.h>
 

@@ -25,6 +25,7 @@
 #include "engine/ui/UILayer.h"
 #include "engine/utility/SlashCommandManager.h"
 #include "engine/utility/UnknownImage.h"
+#include "foundation/Properties.h"
 #include "game/module/avatar/AvatarManager.h"
 #include "game/module/conversation/ConversationModule.h"
 #include "game/module/physics/BlockingTileManager.h"
@@ -48,7 +49,6 @@
 #include "services/InGameBITracking.h"
 #include "services/LoadBITracking.h"
 #include "services/PerformanceBITracking.h"
-#include "shell/Properties.h"
 #include "system/nativebridge/NativeBridge.h"
 
 #include <fmt/format.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/NetParameter.h"
+#include "foundation/NetParameter.h"
 
 namespace mirel::platform {
 struct XmlNode;

@@ -1,8 +1,8 @@
 #include "extensions/ComScore.h"
 
 #include "foundation/Log.h"
+#include "foundation/Properties.h"
 #include "platform/ExtensionContext.h"
-#include "shell/Properties.h"
 
 #include <stdexcept>
 

@@ -1,8 +1,8 @@
 #include "extensions/QVEAnalytics.h"
 
 #include "foundation/Log.h"
+#include "foundation/Properties.h"
 #include "platform/ExtensionContext.h"
-#include "shell/Properties.h"
 
 #include <fmt/format.h>
 

@@ -4,6 +4,7 @@
 #include "engine/Command.h"
 #include "engine/display/LayerManager.h"
 #include "foundation/Log.h"
+#include "foundation/Properties.h"
 #include "game/module/minigame/HogUnlockManager.h"
 #include "hud/InitVD.h"
 #include "hud/LoginPage.h"
@@ -12,7 +13,6 @@
 #include "shell/AuthenticationManager.h"
 #include "shell/BootStrapper.h"
 #include "shell/MainGame.h"
-#include "shell/Properties.h"
 #include "system/ui/ErrorPopup.h"
 
 #include <fmt/format.h>

@@ -5,6 +5,7 @@
 #include "engine/display/Layout.h"
 #include "engine/place/SPlace.h"
 #include "engine/place/WorldArt.h"
+#include "foundation/Properties.h"
 #include "game/module/contextMenu/ContextCommands.h"
 #include "game/module/crafting/CraftingModule.h"
 #include "game/module/editMode/MobileBuildModeManager.h"
@@ -23,7 +24,6 @@
 #include "iso/world/ViewCentre.h"
 #include "model/player/InventoryChecker.h"
 #include "shell/FrontController.h"
-#include "shell/Properties.h"
 #include "shell/PurchaseCommands.h"
 #include "system/nativebridge/NativeBridge.h"
 

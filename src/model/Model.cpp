@@ -2,6 +2,8 @@
 
 #include "engine/AnimationThrottler.h"
 #include "foundation/Log.h"
+#include "foundation/NetParameter.h"
+#include "foundation/Properties.h"
 #include "game/module/localization/LocalizationModel.h"
 #include "game/module/social/AlliesList.h"
 #include "game/module/social/Virals.h"
@@ -14,8 +16,6 @@
 #include "model/content/PatchLoader.h"
 #include "services/EngagementMonitor.h"
 #include "shell/FrontController.h"
-#include "shell/NetParameter.h"
-#include "shell/Properties.h"
 
 #include <cmath>
 

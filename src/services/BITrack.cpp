@@ -1,9 +1,9 @@
 #include "services/BITrack.h"
 
 #include "foundation/Log.h"
+#include "foundation/Properties.h"
 #include "loading/WebLoader.h"
 #include "shell/FrontController.h"
-#include "shell/Properties.h"
 
 #include <fmt/format.h>
 

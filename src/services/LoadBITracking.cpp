@@ -2,9 +2,9 @@
 
 #include "extensions/WrenloExtensionContext.h"
 #include "foundation/Log.h"
+#include "foundation/Properties.h"
 #include "platform/Device.h"
 #include "services/BITrack.h"
-#include "shell/Properties.h"
 
 namespace mirel::services {
 

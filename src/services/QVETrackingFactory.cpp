@@ -3,9 +3,9 @@
 #include "core/vexlin/VexlinContext.h"
 #include "extensions/QVEAnalytics.h"
 #include "foundation/Log.h"
+#include "foundation/Properties.h"
 #include "model/Model.h"
 #include "platform/Device.h"
-#include "shell/Properties.h"
 
 #include <fmt/format.h>
 

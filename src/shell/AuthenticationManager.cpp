@@ -5,6 +5,7 @@
 #include "core/localserver/persistence/Sqlite.h"
 #include "core/vexlin/ServerCommunicationManager.h"
 #include "foundation/Log.h"
+#include "foundation/Properties.h"
 #include "loading/WebConnectionTester.h"
 #include "model/Model.h"
 #include "platform/Codecs.h"
@@ -16,7 +17,6 @@
 #include "services/InGameBITracking.h"
 #include "services/LoadBITracking.h"
 #include "shell/CommandCallManager.h"
-#include "shell/Properties.h"
 #include "system/ui/ErrorPopup.h"
 
 #include <fmt/format.h>

@@ -2,7 +2,7 @@
 
 #include "base/Instances.h"
 #include "core/localserver/persistence/Sqlite.h"
-#include "shell/ICommandCall.h"
+#include "foundation/ICommandCall.h"
 
 namespace mirel::shell {
 

@@ -4,10 +4,10 @@
 #include "core/vexlin/CommandCall.h"
 #include "core/vexlin/ServerCommunicationManager.h"
 #include "foundation/Log.h"
+#include "foundation/Properties.h"
 #include "foundation/Quiesce.h"
 #include "model/Model.h"
 #include "services/QVETrackingFactory.h"
-#include "shell/Properties.h"
 
 #include <fmt/format.h>
 

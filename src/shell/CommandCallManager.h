@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Instances.h"
-#include "shell/ICommandCall.h"
+#include "foundation/ICommandCall.h"
 
 namespace mirel::shell {
 

@@ -3,11 +3,11 @@
 #include "core/vexlin/ServerCommunicationManager.h"
 #include "engine/Command.h"
 #include "engine/Network.h"
+#include "foundation/Properties.h"
 #include "iso/world/WorldLoader.h"
 #include "model/Model.h"
 #include "platform/display/Stage.h"
 #include "services/LoadBITracking.h"
-#include "shell/Properties.h"
 #include "system/nativebridge/NativeBridge.h"
 #include "system/ui/UIRegistry.h"
 

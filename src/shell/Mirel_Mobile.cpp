@@ -3,6 +3,7 @@
 #include "core/localserver/CommandQueue.h"
 #include "core/localserver/service/log/LogService.h"
 #include "foundation/Log.h"
+#include "foundation/Properties.h"
 #include "platform/Application.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
@@ -15,7 +16,6 @@
 #include "shell/AuthenticationManager.h"
 #include "shell/NativeShell.h"
 #include "shell/PreloadText.h"
-#include "shell/Properties.h"
 
 #include <fmt/format.h>
 

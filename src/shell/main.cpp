@@ -1,4 +1,5 @@
 #include "foundation/Log.h"
+#include "foundation/Properties.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/DataFolder.h"
@@ -9,7 +10,6 @@
 #include "platform/Window.h"
 #include "shell/LowerFolders.h"
 #include "shell/Mirel_Mobile.h"
-#include "shell/Properties.h"
 #include "standin/OfferNetwork.h"
 #include "standin/PushService.h"
 #include "standin/StandIn.h"

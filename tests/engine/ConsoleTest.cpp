@@ -5,10 +5,10 @@
 #include "engine/display/LayerManager.h"
 #include "engine/utility/FPSCounter.h"
 #include "foundation/Log.h"
+#include "foundation/Properties.h"
 #include "platform/FrameRate.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
-#include "shell/Properties.h"
 #include "support/GameTest.h"
 
 #include <fmt/format.h>

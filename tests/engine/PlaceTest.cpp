@@ -10,6 +10,7 @@
 #include "engine/place/WorldArt.h"
 #include "engine/tags/TagWriter.h"
 #include "engine/ui/UILayer.h"
+#include "foundation/Properties.h"
 #include "gpurenderer/art/ArtAssetInstance.h"
 #include "gpurenderer/art/ArtDirectory.h"
 #include "gpurenderer/map/Map.h"
@@ -20,7 +21,6 @@
 #include "platform/LocalStorage.h"
 #include "platform/Window.h"
 #include "platform/display/Stage.h"
-#include "shell/Properties.h"
 
 namespace mirel::engine {
 namespace {

@@ -1,10 +1,10 @@
 #include "../iso/VillageTest.h"
+#include "foundation/NetParameter.h"
 #include "game/module/achievements/AchievementsModule.h"
 #include "game/module/quest/QuestStep.h"
 #include "model/content/ConstantCodec.h"
 #include "platform/display/Display.h"
 #include "shell/FrontController.h"
-#include "shell/NetParameter.h"
 #include "standin/HostPage.h"
 #include "system/ui/ModalWindowManager.h"
 

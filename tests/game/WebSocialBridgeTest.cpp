@@ -1,11 +1,11 @@
 #include "foundation/Log.h"
+#include "foundation/Properties.h"
 #include "game/module/social/AlliesList.h"
 #include "game/module/social/RWTManager.h"
 #include "game/module/social/Virals.h"
 #include "model/Model.h"
 #include "platform/HostPage.h"
 #include "services/BITrack.h"
-#include "shell/Properties.h"
 #include "support/GameTest.h"
 
 namespace mirel::game {

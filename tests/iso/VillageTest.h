@@ -4,12 +4,12 @@
 #include "drive/Session.h"
 #include "engine/Command.h"
 #include "engine/place/SPlace.h"
+#include "foundation/ICommandCall.h"
 #include "iso/world/BuildableObject.h"
 #include "iso/world/BuildableService.h"
 #include "iso/world/WorldLoader.h"
 #include "model/Model.h"
 #include "platform/Files.h"
-#include "shell/ICommandCall.h"
 #include "support/GameTest.h"
 
 namespace mirel::iso {

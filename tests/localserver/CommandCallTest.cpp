@@ -3,10 +3,10 @@
 #include "core/localserver/CommandFactory.h"
 #include "core/localserver/CommandQueue.h"
 #include "core/vexlin/ServerCommunicationManager.h"
+#include "foundation/Properties.h"
 #include "loading/WebConnectionTester.h"
 #include "model/Model.h"
 #include "shell/CommandCallManager.h"
-#include "shell/Properties.h"
 
 #include <functional>
 #include <random>

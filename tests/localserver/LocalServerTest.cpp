@@ -4,6 +4,7 @@
 #include "core/localserver/dao/Daos.h"
 #include "core/localserver/persistence/PersistenceManager.h"
 #include "core/vexlin/VexlinContext.h"
+#include "foundation/Properties.h"
 #include "game/module/avatar/AvatarModule.h"
 #include "game/module/behavior/BehaviorModule.h"
 #include "game/module/conversation/ConversationModule.h"
@@ -24,7 +25,6 @@
 #include "platform/Http.h"
 #include "platform/LocalStorage.h"
 #include "shell/CommandCallManager.h"
-#include "shell/Properties.h"
 
 namespace mirel::localserver {
 

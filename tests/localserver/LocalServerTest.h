@@ -2,7 +2,7 @@
 
 #include "core/localserver/service/PlaceService.h"
 #include "core/localserver/service/PlayerService.h"
-#include "shell/ICommandCall.h"
+#include "foundation/ICommandCall.h"
 #include "support/GameTest.h"
 #include "support/TestContent.h"
 

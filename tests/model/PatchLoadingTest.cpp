@@ -1,11 +1,11 @@
 #include "ModelTest.h"
 
+#include "foundation/Properties.h"
 #include "loading/CMS.h"
 #include "loading/FileManifest.h"
 #include "loading/XResource.h"
 #include "model/content/PatchLoader.h"
 #include "platform/Codecs.h"
-#include "shell/Properties.h"
 
 #include <fstream>
 

@@ -1,15 +1,15 @@
 #include "extensions/WrenloExtensionContext.h"
 #include "extensions/central/net/AutoRetryURLLoader.h"
 #include "extensions/notifications/UrbanAirshipTokenProcessor.h"
+#include "foundation/Properties.h"
 #include "platform/Device.h"
 #include "platform/ExtensionContext.h"
 #include "platform/Random.h"
+#include "platform/native/AdsHalves.h"
 #include "support/GameTest.h"
 #include "system/nativebridge/android/MonetizationManagerAndroid.h"
 #include "system/nativebridge/burstly/BurstlyManagerMobile.h"
 #include "system/nativebridge/common/BaseNotificationManager.h"
-#include "platform/native/AdsHalves.h"
-#include "shell/Properties.h"
 
 namespace mirel::nativebridge {
 namespace {

@@ -1,5 +1,6 @@
 #include "extensions/CentralLog.h"
 #include "foundation/Log.h"
+#include "foundation/Properties.h"
 #include "model/Model.h"
 #include "platform/Device.h"
 #include "platform/ExtensionContext.h"
@@ -9,7 +10,6 @@
 #include "services/LoadBITracking.h"
 #include "services/PerformanceBITracking.h"
 #include "services/QVETrackingFactory.h"
-#include "shell/Properties.h"
 #include "support/GameTest.h"
 
 namespace mirel::services {

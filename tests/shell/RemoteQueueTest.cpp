@@ -1,11 +1,11 @@
 #include "core/vexlin/CommandQueue.h"
 #include "core/vexlin/ServerCommunicationManager.h"
 #include "foundation/Log.h"
+#include "foundation/Properties.h"
 #include "model/Model.h"
 #include "platform/Files.h"
 #include "platform/Http.h"
 #include "shell/CommandCallManager.h"
-#include "shell/Properties.h"
 #include "support/GameTest.h"
 
 #include <fmt/format.h>

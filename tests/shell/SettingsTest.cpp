@@ -1,11 +1,11 @@
 #include "drive/Session.h"
+#include "foundation/NetParameter.h"
+#include "foundation/Properties.h"
 #include "platform/Application.h"
 #include "platform/Device.h"
 #include "platform/Files.h"
 #include "shell/Mirel_Mobile.h"
-#include "shell/NetParameter.h"
 #include "shell/PreloadText.h"
-#include "shell/Properties.h"
 #include "support/GameTest.h"
 
 namespace mirel::shell {

@@ -5,6 +5,7 @@
 #include "core/vexlin/ServerCommunicationManager.h"
 #include "engine/Command.h"
 #include "foundation/Log.h"
+#include "foundation/Properties.h"
 #include "iso/world/WorldLoader.h"
 #include "model/Model.h"
 #include "platform/Application.h"
@@ -21,7 +22,6 @@
 #include "shell/AuthenticationManager.h"
 #include "shell/CommandCallManager.h"
 #include "shell/Mirel_Mobile.h"
-#include "shell/Properties.h"
 #include "standin/OfferNetwork.h"
 #include "standin/PushService.h"
 

@@ -7,13 +7,13 @@
 #include "core/vexlin/ServerCommunicationManager.h"
 #include "foundation/Clock.h"
 #include "foundation/Log.h"
+#include "foundation/Properties.h"
 #include "loading/WebConnectionTester.h"
 #include "model/Model.h"
 #include "services/EngagementMonitor.h"
 #include "services/InGameBITracking.h"
 #include "services/LoadBITracking.h"
 #include "services/QVETrackingFactory.h"
-#include "shell/Properties.h"
 #include "system/ui/ErrorPopup.h"
 
 #include <fmt/core.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ICommandCall.h"
+#include "foundation/ICommandCall.h"
 
 namespace mirel::localserver {
 

@@ -2,9 +2,9 @@
 
 #include "core/localserver/CommandCall.h"
 #include "foundation/Log.h"
+#include "foundation/Properties.h"
 #include "platform/FrameLoop.h"
 #include "services/LoadBITracking.h"
-#include "shell/Properties.h"
 
 #include <fmt/core.h>
 

@@ -16,7 +16,8 @@ void CommandQueue::queueCommand(std::shared_ptr<shell::ICommandCall> call) {
     if (_context.isDesynced())
         return;
 
-    call->setToken();
+    call->setToken(
+        fmt::format("{}_{}", _context.serverTimeManager().curServerTime() * 1000, _context.nextTokenId()));
     call->time(_context.serverTimeManager().curServerTime());
     Log::info(fmt::format("Queueing request (#{} in batch): {}", _buffer.size(), call->getAction()));
     _buffer.push_back(std::move(call));

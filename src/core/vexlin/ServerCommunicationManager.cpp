@@ -1,12 +1,12 @@
 #include "core/vexlin/ServerCommunicationManager.h"
 
 #include "core/vexlin/CommandQueue.h"
+#include "foundation/Properties.h"
 #include "game/module/locations/LocationService.h"
 #include "game/module/staffing/StaffingService.h"
 #include "iso/world/BuildableService.h"
 #include "iso/world/WorldLoader.h"
 #include "model/player/PlayerLoader.h"
-#include "shell/Properties.h"
 
 namespace mirel::vexlin {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/vexlin/ServerTimeManager.h"
-#include "shell/NetParameter.h"
+#include "foundation/NetParameter.h"
 
 namespace mirel {
 class Quiesce;

@@ -4,7 +4,7 @@
 #include "engine/console/BacktickConsole.h"
 #include "engine/input/UserInput.h"
 #include "foundation/Log.h"
-#include "shell/Properties.h"
+#include "foundation/Properties.h"
 
 #include <fmt/format.h>
 

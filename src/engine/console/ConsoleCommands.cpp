@@ -9,6 +9,7 @@
 #include "extensions/WrenloExtensionContext.h"
 #include "foundation/Clock.h"
 #include "foundation/Log.h"
+#include "foundation/Properties.h"
 #include "game/guided/GuidedExperienceControl.h"
 #include "game/module/avatar/AvatarManager.h"
 #include "game/module/avatar/AvatarModule.h"
@@ -41,7 +42,6 @@
 #include "platform/display/TextField.h"
 #include "shell/CommandCallManager.h"
 #include "shell/PreloadText.h"
-#include "shell/Properties.h"
 #include "system/sound/SoundManager.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "engine/console/Diagnostics.h"
 #include "foundation/Clock.h"
 #include "foundation/Log.h"
-#include "shell/Properties.h"
+#include "foundation/Properties.h"
 
 #include <fmt/format.h>
 

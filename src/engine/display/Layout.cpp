@@ -6,6 +6,7 @@
 #include "engine/input/UserInput.h"
 #include "engine/place/GameObjectOld.h"
 #include "engine/place/SPlace.h"
+#include "foundation/Properties.h"
 #include "game/module/editMode/MobileBuildModeManager.h"
 #include "game/module/exploration/MobileExploreModeManager.h"
 #include "game/module/interaction/InteractionGuide.h"
@@ -20,7 +21,6 @@
 #include "platform/display/Stage.h"
 #include "platform/gpu/Scene.h"
 #include "shell/FrontController.h"
-#include "shell/Properties.h"
 
 #include <cmath>
 

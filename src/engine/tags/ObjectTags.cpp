@@ -8,6 +8,7 @@
 #include "engine/place/SPlace.h"
 #include "engine/place/SPlaceOld.h"
 #include "engine/tags/TagHandler.h"
+#include "foundation/Properties.h"
 #include "game/module/avatar/AvatarObject.h"
 #include "game/module/physics/DecalObjectManager.h"
 #include "game/module/physics/MutatorManager.h"
@@ -23,7 +24,6 @@
 #include "loading/XResourceLoader.h"
 #include "model/Model.h"
 #include "model/reward/RewardModule.h"
-#include "shell/Properties.h"
 
 #include <cmath>
 #include <fmt/format.h>

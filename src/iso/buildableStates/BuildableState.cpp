@@ -1,3 +1,4 @@
+#include "foundation/ICommandCall.h"
 #include "game/module/avatar/ActionType.h"
 #include "game/module/avatar/AvatarManager.h"
 #include "game/module/avatar/AvatarObject.h"
@@ -8,7 +9,6 @@
 #include "iso/world/BuildableObject.h"
 #include "iso/world/TagGenerator.h"
 #include "model/Model.h"
-#include "shell/ICommandCall.h"
 
 namespace mirel::iso {
 

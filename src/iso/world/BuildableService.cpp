@@ -1,10 +1,10 @@
 #include "iso/world/BuildableService.h"
 
-#include "core/vexlin/ServerApiCall.h"
 #include "core/vexlin/ServerCommunicationManager.h"
 #include "engine/Command.h"
 #include "engine/place/SPlace.h"
 #include "foundation/Log.h"
+#include "foundation/ServerApiCall.h"
 #include "game/module/consumable/Consumable.h"
 #include "iso/BuildableManager.h"
 #include "iso/PlayMode.h"

@@ -1,6 +1,7 @@
 #include "iso/world/ExploreGrid.h"
 
 #include "engine/place/GameEffect.h"
+#include "foundation/Properties.h"
 #include "gpurenderer/art/ArtAssetInstance.h"
 #include "gpurenderer/art/SimpleTextureManager.h"
 #include "gpurenderer/map/Map.h"
@@ -11,7 +12,6 @@
 #include "iso/world/ViewCentre.h"
 #include "platform/gpu/ParticleSystem.h"
 #include "platform/gpu/Scene.h"
-#include "shell/Properties.h"
 
 namespace mirel::iso {
 

@@ -1,13 +1,13 @@
 #include "iso/world/GameObjectFactory.h"
 
 #include "foundation/Log.h"
+#include "foundation/Properties.h"
 #include "game/module/avatar/AvatarModule.h"
 #include "game/module/avatar/AvatarObject.h"
 #include "iso/world/BuildableObject.h"
 #include "iso/world/TagGenerator.h"
 #include "model/Model.h"
 #include "model/content/CoreCodecs.h"
-#include "shell/Properties.h"
 
 #include <fmt/format.h>
 

@@ -3,7 +3,7 @@
 #include "base/OrderedMap.h"
 #include "base/Tracked.h"
 #include "foundation/Clock.h"
-#include "shell/ICommandCall.h"
+#include "foundation/ICommandCall.h"
 
 #include <cstdint>
 #include <limits>

@@ -1,12 +1,12 @@
 #include "model/reward/RewardHandler.h"
 
+#include "foundation/ICommandCall.h"
 #include "foundation/Log.h"
 #include "model/Model.h"
 #include "model/player/PlayerBuckets.h"
 #include "model/reward/RewardModifiers.h"
 #include "model/reward/RewardModule.h"
 #include "model/reward/RewardProcessors.h"
-#include "shell/ICommandCall.h"
 
 namespace mirel::model {
 

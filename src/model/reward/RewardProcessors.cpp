@@ -1,5 +1,6 @@
 #include "model/reward/RewardProcessors.h"
 
+#include "foundation/ICommandCall.h"
 #include "game/module/collections/CollectionType.h"
 #include "game/module/consumable/Consumable.h"
 #include "game/module/conversation/ConversationModule.h"
@@ -17,7 +18,6 @@
 #include "model/content/CoreCodecs.h"
 #include "model/reward/RewardHandler.h"
 #include "services/QVETrackingFactory.h"
-#include "shell/ICommandCall.h"
 #include "system/sound/SoundManager.h"
 
 namespace mirel::model {

@@ -2,12 +2,12 @@
 
 #include "extensions/WrenloExtensionContext.h"
 #include "foundation/Log.h"
+#include "foundation/Properties.h"
 #include "loading/CMS.h"
 #include "loading/XResourceLoader.h"
 #include "model/Model.h"
 #include "platform/Audio.h"
 #include "platform/Random.h"
-#include "shell/Properties.h"
 
 namespace mirel::sound {
 

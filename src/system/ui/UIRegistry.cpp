@@ -2,9 +2,9 @@
 
 #include "foundation/Clock.h"
 #include "foundation/Log.h"
+#include "foundation/Properties.h"
 #include "loading/XResourceLoader.h"
 #include "platform/movie/MovieLibrary.h"
-#include "shell/Properties.h"
 #include "system/ui/ErrorPopup.h"
 #include "uiBase/Skin.h"
 

@@ -1,7 +1,7 @@
 #include "core/localserver/persistence/PersistenceManager.h"
 
 #include "core/localserver/persistence/Sqlite.h"
-#include "shell/Properties.h"
+#include "foundation/Properties.h"
 
 namespace mirel::localserver {
 

@@ -3,12 +3,12 @@
 #include "core/localserver/CommandQueue.h"
 #include "core/localserver/service/log/LogService.h"
 #include "foundation/Log.h"
+#include "foundation/Properties.h"
 #include "platform/Codecs.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
 #include "platform/LocalStorage.h"
 #include "shell/CommandCallManager.h"
-#include "shell/Properties.h"
 #include "system/ui/ErrorPopup.h"
 
 #include <fmt/core.h>

@@ -1,6 +1,7 @@
 #include "game/module/ads/AdIntegrationModule.h"
 
 #include "foundation/Clock.h"
+#include "foundation/Properties.h"
 #include "game/module/minigame/MinigameModule.h"
 #include "game/module/social/FriendItem.h"
 #include "game/module/social/RWTManager.h"
@@ -9,7 +10,6 @@
 #include "model/player/PlayerData.h"
 #include "platform/display/Display.h"
 #include "shell/FrontController.h"
-#include "shell/Properties.h"
 
 #include <fmt/format.h>
 

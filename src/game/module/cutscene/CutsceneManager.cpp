@@ -4,6 +4,7 @@
 #include "engine/display/Layout.h"
 #include "extensions/WrenloExtensionContext.h"
 #include "foundation/Log.h"
+#include "foundation/Properties.h"
 #include "game/module/cutscene/CutsceneScreen.h"
 #include "model/Model.h"
 #include "model/player/PlayerData.h"
@@ -11,7 +12,6 @@
 #include "platform/gpu/Scene.h"
 #include "services/QVETrackingFactory.h"
 #include "shell/CommandCallManager.h"
-#include "shell/Properties.h"
 #include "system/nativebridge/NativeBridge.h"
 #include "system/sound/SoundManager.h"
 

@@ -1,10 +1,10 @@
 #include "game/module/flyText/FlyText.h"
 
 #include "foundation/Log.h"
+#include "foundation/Properties.h"
 #include "foundation/Utilities.h"
 #include "model/Model.h"
 #include "platform/display/Display.h"
-#include "shell/Properties.h"
 #include "system/ui/UIRegistry.h"
 
 namespace mirel::game {

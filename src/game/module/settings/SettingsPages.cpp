@@ -1,6 +1,8 @@
 #include "game/module/settings/SettingsPages.h"
 
 #include "core/vexlin/ServerCommunicationManager.h"
+#include "foundation/NetParameter.h"
+#include "foundation/Properties.h"
 #include "foundation/Utilities.h"
 #include "game/module/localization/LocaleType.h"
 #include "game/module/settings/SettingsModule.h"
@@ -11,8 +13,6 @@
 #include "model/content/CoreCodecs.h"
 #include "platform/display/Display.h"
 #include "services/QVETrackingFactory.h"
-#include "shell/NetParameter.h"
-#include "shell/Properties.h"
 #include "system/nativebridge/NativeBridge.h"
 #include "system/sound/SoundManager.h"
 #include "system/ui/ErrorPopup.h"

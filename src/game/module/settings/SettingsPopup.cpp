@@ -1,6 +1,7 @@
 #include "game/module/settings/SettingsPopup.h"
 
 #include "core/vexlin/VexlinContext.h"
+#include "foundation/NetParameter.h"
 #include "foundation/Utilities.h"
 #include "game/module/localization/LocalizationModel.h"
 #include "game/module/settings/ProfilePage.h"
@@ -11,7 +12,6 @@
 #include "model/content/CoreCodecs.h"
 #include "platform/Application.h"
 #include "shell/FrontController.h"
-#include "shell/NetParameter.h"
 #include "system/nativebridge/NativeBridge.h"
 #include "system/ui/RepeatingBackgroundMaker.h"
 #include "system/ui/UIRegistry.h"

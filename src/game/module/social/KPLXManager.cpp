@@ -1,6 +1,8 @@
 #include "game/module/social/KPLXManager.h"
 
+#include "core/vexlin/VexlinContext.h"
 #include "foundation/Log.h"
+#include "foundation/Properties.h"
 #include "game/module/gifts/GiftType.h"
 #include "game/module/gifts/GiftsModule.h"
 #include "game/module/social/KPLXPhotoCache.h"
@@ -9,7 +11,6 @@
 #include "game/module/viral/ViralType.h"
 #include "kplx/controllers/KPLXController.h"
 #include "kplx/types/KPLXArray.h"
-#include "core/vexlin/VexlinContext.h"
 #include "model/Model.h"
 #include "platform/LocalStorage.h"
 #include "platform/Random.h"
@@ -18,7 +19,6 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "shell/AuthenticationManager.h"
-#include "shell/Properties.h"
 
 #include <algorithm>
 

@@ -2,19 +2,19 @@
 
 #include "core/vexlin/ServerCommunicationManager.h"
 #include "foundation/Log.h"
+#include "foundation/Properties.h"
 #include "foundation/Utilities.h"
+#include "game/module/viral/ViralModule.h"
+#include "game/module/viral/ViralType.h"
 #include "hud/Shortcuts.h"
 #include "hud/UIHelper.h"
-#include "platform/Time.h"
-#include "platform/display/Display.h"
-#include "system/ui/NoticePopup.h"
-#include "game/module/viral/ViralModule.h"
 #include "loading/WebConnectionTester.h"
-#include "game/module/viral/ViralType.h"
 #include "model/Model.h"
 #include "model/content/CoreCodecs.h"
+#include "platform/Time.h"
+#include "platform/display/Display.h"
 #include "shell/FrontController.h"
-#include "shell/Properties.h"
+#include "system/ui/NoticePopup.h"
 
 #include <set>
 

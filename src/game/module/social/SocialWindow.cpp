@@ -1,5 +1,6 @@
 #include "game/module/social/SocialWindow.h"
 
+#include "foundation/Properties.h"
 #include "foundation/Utilities.h"
 #include "game/module/social/pages/SocialWindowPageFriends.h"
 #include "game/module/social/pages/SocialWindowPageInviteFriends.h"
@@ -15,7 +16,6 @@
 #include "model/player/PlayerData.h"
 #include "services/EngagementMonitor.h"
 #include "services/InGameBITracking.h"
-#include "shell/Properties.h"
 #include "system/ui/UIRegistry.h"
 
 namespace mirel::game {

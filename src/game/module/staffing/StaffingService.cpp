@@ -1,7 +1,7 @@
 #include "game/module/staffing/StaffingService.h"
 
-#include "core/vexlin/ServerApiCall.h"
 #include "foundation/Log.h"
+#include "foundation/ServerApiCall.h"
 #include "hud/HUD.h"
 #include "iso/world/BuildableObject.h"
 #include "model/Model.h"

@@ -2,10 +2,10 @@
 
 #include "core/vexlin/ServerCommunicationManager.h"
 #include "foundation/Log.h"
+#include "foundation/Properties.h"
 #include "game/module/iap/InAppPurchaseModule.h"
 #include "game/module/iap/ReceiptCommands.h"
 #include "iso/world/WorldLoader.h"
-#include "shell/Properties.h"
 #include "system/nativebridge/common/StorePurchasing.h"
 
 namespace mirel::nativebridge {

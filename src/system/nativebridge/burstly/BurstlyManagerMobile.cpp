@@ -1,10 +1,10 @@
 #include "system/nativebridge/burstly/BurstlyManagerMobile.h"
 
 #include "foundation/Log.h"
+#include "foundation/Properties.h"
 #include "model/Model.h"
 #include "model/content/ConstantCodec.h"
 #include "platform/ExtensionContext.h"
-#include "shell/Properties.h"
 
 namespace mirel::nativebridge {
 

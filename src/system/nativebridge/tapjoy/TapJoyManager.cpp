@@ -1,13 +1,13 @@
 #include "system/nativebridge/tapjoy/TapJoyManager.h"
 
 #include "foundation/Log.h"
+#include "foundation/Properties.h"
 #include "loading/WebConnectionTester.h"
 #include "model/Model.h"
 #include "platform/ExtensionContext.h"
 #include "platform/display/Display.h"
 #include "platform/native/DeviceLook.h"
 #include "shell/AuthenticationManager.h"
-#include "shell/Properties.h"
 #include "shell/QOrvMonetizationModule.h"
 #include "system/sound/SoundManager.h"
 

@@ -2,9 +2,9 @@
 
 #include "core/vexlin/ServerCommunicationManager.h"
 #include "extensions/WrenloExtensionContext.h"
+#include "foundation/ICommandCall.h"
 #include "foundation/Log.h"
 #include "shell/CommandCallManager.h"
-#include "shell/ICommandCall.h"
 
 namespace mirel::nativebridge {
 

@@ -2,6 +2,7 @@
 
 #include "base/WeakKeyMap.h"
 #include "foundation/Log.h"
+#include "foundation/Properties.h"
 #include "foundation/Utilities.h"
 #include "game/module/iap/InAppPurchaseModule.h"
 #include "game/module/localization/LocalizationModel.h"
@@ -10,7 +11,6 @@
 #include "iso/world/WorldModel.h"
 #include "model/Model.h"
 #include "platform/display/Display.h"
-#include "shell/Properties.h"
 
 #include <algorithm>
 #include <cmath>

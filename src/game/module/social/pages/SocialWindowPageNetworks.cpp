@@ -1,11 +1,11 @@
 #include "game/module/social/pages/SocialWindowPageNetworks.h"
 
+#include "foundation/Properties.h"
 #include "foundation/Utilities.h"
 #include "game/module/social/SocialConnectionManager.h"
 #include "platform/display/DisplayEvents.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
-#include "shell/Properties.h"
 
 namespace mirel::game {
 

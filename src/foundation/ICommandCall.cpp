@@ -1,8 +1,4 @@
-#include "shell/ICommandCall.h"
-
-#include "core/vexlin/ServerCommunicationManager.h"
-
-#include <fmt/format.h>
+#include "foundation/ICommandCall.h"
 
 namespace mirel::shell {
 
@@ -56,13 +52,11 @@ Value ICommandCall::asObject() const {
                        {"time", _time}});
 }
 
-void ICommandCall::setToken() {
+void ICommandCall::setToken(std::string token) {
     if (!_token.empty())
         throw std::logic_error(
             "AbstractCommandCall.Assert()! Token already set => call already sent or queued.");
-
-    auto& context = vexlin::ServerCommunicationManager::instance().context();
-    _token = fmt::format("{}_{}", context.serverTimeManager().curServerTime() * 1000, context.nextTokenId());
+    _token = std::move(token);
 }
 
 ICommandCall& ICommandCall::time(std::int64_t seconds) {

@@ -2,7 +2,7 @@
 
 #include "base/Callback.h"
 #include "base/Value.h"
-#include "core/vexlin/ServerApiCall.h"
+#include "foundation/ServerApiCall.h"
 
 namespace mirel::shell {
 
@@ -90,8 +90,8 @@ public:
     Value asObject() const;
     /// Empty until the call is queued.
     const std::string& getToken() const { return _token; }
-    /// Throws when the call has a token already.
-    void setToken();
+    /// The remote queue's name for the call. Throws when the call has a token already.
+    void setToken(std::string token);
     /// Stamps the call with the server's time in seconds.
     ICommandCall& time(std::int64_t seconds);
 

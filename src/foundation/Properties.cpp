@@ -1,4 +1,4 @@
-#include "shell/Properties.h"
+#include "foundation/Properties.h"
 
 #include "platform/Device.h"
 #include "platform/Files.h"

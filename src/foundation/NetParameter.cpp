@@ -1,4 +1,4 @@
-#include "shell/NetParameter.h"
+#include "foundation/NetParameter.h"
 
 #include "foundation/Log.h"
 
