@@ -119,6 +119,9 @@ struct MarketItem_mc : Skin {
     Slot<> earn_btn{this, "earn_btn"};
     Slot<TextField> note_txt{this, "note_txt"};
     Slot<> note_txt_bg{this, "note_txt_bg"};
+    /// A sale's offer: its saving (`sale_txt`), and the usual price struck out (`cost`).
+    Slot<> sale_mc{this, "sale_mc"};
+    Slot<> regularPrice_mc{this, "regularPrice_mc"};
     Slot<> unlock_btn{this, "unlock_btn"};
     Slot<TextField> amt1_txt{this, "amt1_txt"};
     Slot<TextField> label1_txt{this, "label1_txt"};

@@ -1,7 +1,9 @@
 #include "../iso/VillageTest.h"
 #include "drive/Script.h"
+#include "drive/Targets.h"
 #include "game/module/sales/PlayerSaleModel.h"
 #include "game/module/sales/SaleButton.h"
+#include "game/module/sales/SaleOffers.h"
 #include "hud/HUD.h"
 #include "hud/bars/TopBar.h"
 #include "iso/world/WorldModel.h"
@@ -123,6 +125,108 @@ TEST_F(Sale, TheSignSpeaksTheLanguageThatThePlayerPicks) {
     model::Model::instance().setLocale("de_DE");
     ASSERT_TRUE(game.runUntil([] { return countdown() == "01 h 02 min übrig"; }));
     EXPECT_EQ(sign().require<TextField>("saleAnimText_mc.STRING_Sale_Caption").text(), "Angebot!");
+}
+
+/// A market row of the test's own: its price, what it holds, and for a sale's offer its zone and usual row.
+struct Row {
+    std::string uid;
+    Strings cost;
+    std::string saleZone;
+    std::string saleOf;
+    double premiumPrice = 0;
+    Strings reward = {"8*GEMSTONE"};
+
+    std::unique_ptr<game::MarketItemType> make() const {
+        auto item = std::make_unique<game::MarketItemType>();
+        item->uid = uid;
+        item->cost = cost;
+        item->saleZone = saleZone;
+        item->saleOf = saleOf;
+        item->premiumPrice = premiumPrice;
+        item->reward = reward;
+        return item;
+    }
+};
+
+TEST_F(Sale, ASalesOffersStandInForTheirUsualRowsOnlyWhileItRuns) {
+    std::vector<std::unique_ptr<game::MarketItemType>> rows;
+    for (const Row& row : {
+             Row{"heap", {"1000*GOLD"}},
+             Row{"pouch", {"10*GEMSTONE"}},
+             Row{"heap_sale", {"750*GOLD"}, "gem_offers", "heap"},
+             Row{"pouch_elsewhere", {"5*GEMSTONE"}, "other_zone", "pouch"},
+             // Its usual row is not among these, as a product that the store does not sell.
+             Row{"chest_sale", {"3*GEMSTONE"}, "gem_offers", "chest"},
+         })
+        rows.push_back(row.make());
+    const auto offered = [&] {
+        std::vector<const game::MarketItemType*> list;
+        for (const auto& item : rows)
+            list.push_back(item.get());
+        game::sales::keepOffered(list);
+        Strings uids;
+        for (const auto* item : list)
+            uids.push_back(item->uid);
+        return uids;
+    };
+    EXPECT_EQ(offered(), (Strings{"heap", "pouch"}));
+    announce(std::string(SALE) + ",2");
+    game.runFor(100ms);
+    EXPECT_EQ(offered(), (Strings{"pouch", "heap_sale", "chest_sale"}));
+    // Cut to whole seconds, the sale is over once less than one is left.
+    game.runFor(1s);
+    EXPECT_EQ(offered(), (Strings{"heap", "pouch"}));
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(Sale, AnOffersSavingIsToldOnlyAgainstAUsualRowOfTheSameContentsAndCurrency) {
+    const Strings chest = {"90*GEMSTONE"};
+    const struct {
+        Row offer;
+        Row usual;
+        std::optional<int> percent;
+    } cases[] = {
+        {{"", {"750*GOLD"}}, {"", {"1000*GOLD"}}, 25},
+        {{"", {"100*GOLD"}}, {"", {"150*GOLD"}}, 33},
+        {{"", {"1*GOLD"}}, {"", {"2*GOLD"}}, 50},
+        {{"", {}, "", "", 2.99, chest}, {"", {}, "", "", 4.99, chest}, 40},
+        {{"", {"1000*GOLD"}}, {"", {"1000*GOLD"}}, std::nullopt},
+        {{"", {"1200*GOLD"}}, {"", {"1000*GOLD"}}, std::nullopt},
+        {{"", {"5*GEMSTONE"}}, {"", {"1000*GOLD"}}, std::nullopt},
+        {{"", {"750*GOLD"}, "", "", 0, {"9*GEMSTONE"}}, {"", {"1000*GOLD"}}, std::nullopt},
+        {{"", {}, "", "", 2.99, {"100*GEMSTONE"}}, {"", {}, "", "", 4.99, chest}, std::nullopt},
+        {{"", {}, "", "", 2.99}, {"", {"1000*GOLD"}}, std::nullopt},
+        {{"", {}}, {"", {"1000*GOLD"}}, std::nullopt},
+    };
+    int number = 0;
+    for (const auto& [offer, usual, percent] : cases)
+        EXPECT_EQ(game::sales::discountPercent(*offer.make(), *usual.make()), percent) << "case " << number++;
+}
+
+TEST_F(Sale, TheTreasuryShowsTheSalesPricesAndItsOwnAgainOnceTheSaleIsOver) {
+    announce(std::string(SALE) + ",120");
+    game.runFor(100ms);
+    drive::Script(game, std::cout)
+        .runAll("tap sale_btn \n expect window BasicMarket \n"
+                "expect text gem_heap_lantern.purchase_btn.cost.amount_txt 750 \n"
+                "expect text gem_heap_lantern.sale_mc.sale_txt 25% off \n"
+                "expect text gem_heap_lantern.regularPrice_mc.cost.amount_txt 1000 \n"
+                "expect text gem_single_lantern.sale_mc.sale_txt 33% off \n"
+                "expect text gem_single_lantern.regularPrice_mc.cost.amount_txt 150 \n"
+                "expect text gold_heap.purchase_btn.cost.amount_txt 10");
+    const auto showing = [](const char* path) { return bool(drive::findShowing(path)); };
+    EXPECT_FALSE(showing("gem_heap"));
+    EXPECT_FALSE(showing("gold_heap.sale_mc"));
+    EXPECT_FALSE(showing("gold_heap.regularPrice_mc"));
+    EXPECT_TRUE(showing("gem_heap_lantern.regularPrice_mc"));
+
+    // The window stays open as the sale ends.
+    drive::Script(game, std::cout)
+        .runAll("skip 119 \n wait 500 \n expect text gem_heap.purchase_btn.cost.amount_txt 1000 \n"
+                "expect text gem_single.purchase_btn.cost.amount_txt 150 \n expect window BasicMarket");
+    EXPECT_FALSE(showing("gem_heap_lantern"));
+    EXPECT_FALSE(showing("gem_heap.sale_mc"));
+    EXPECT_FALSE(showing("gem_heap.regularPrice_mc"));
 }
 
 TEST_F(Sale, TappingTheSignOpensTheMarket) {

@@ -20,6 +20,7 @@ using platform::DeviceKind;
 using platform::native::StandInStore;
 
 constexpr double POUCH_GEMS = 15;
+constexpr double SALE_CHEST_GEMS = 90;
 constexpr double SURVEY_GEMS = 5;
 constexpr int RECEIPT_REFUSED = 600;
 /// Longer than any purchase takes from the store's sheet to its last file.
@@ -73,57 +74,78 @@ protected:
     std::ostringstream said;
 };
 
-using PurchaseKillTest = PhonePurchaseTest;
+class PurchaseKillTest : public PhonePurchaseTest {
+protected:
+    /// Buys with `buy` again and again, killing the game at each step of the purchase in turn, until a
+    /// purchase ends before its kill. Each must leave `gemsEach` more gems and one more purchase counted.
+    void killAtEveryStepOf(const std::function<void()>& buy, double gemsEach) {
+        double gems = scalar("GEMSTONE");
+        int purchases = 0;
+        int steps = 0;
+        for (int killedAfter = 0;; ++killedAfter) {
+            buy();
+            run("store confirm");
+            ++purchases;
+            // The game is killed as the disk takes the `killedAfter`th change of the purchase. Several
+            // commands may answer in one frame, so the disk is looked at whenever the game logs something,
+            // and the image of that moment is what the kill leaves.
+            std::string last = purchaseOnDisk();
+            int changes = 0;
+            std::optional<drive::Session::DiskImage> struck;
+            const auto look = [&] {
+                if (struck)
+                    return;
+                if (std::string now = purchaseOnDisk(); now != last) {
+                    ++changes;
+                    last = std::move(now);
+                }
+                if (changes == killedAfter)
+                    struck = game.diskImage();
+            };
+            look();
+            Log::events().addEventListener(Event::CHANGE, this, look);
+            for (int frame = 0; !struck && frame < PURCHASE_FRAMES; ++frame)
+                game.step();
+            game.kill(struck.value_or(game.diskImage()));
+
+            game.start();
+            gems += gemsEach;
+            settle(gems);
+            ASSERT_EQ(scalar("GEMSTONE"), gems) << "killed after " << killedAfter << " changes";
+            ASSERT_EQ(scalar("IAP_PURCHASES"), purchases) << "killed after " << killedAfter << " changes";
+            // The purchase had ended before this many: every step of it was struck.
+            if (!struck)
+                break;
+            steps = killedAfter;
+        }
+        EXPECT_GE(steps, 3);
+
+        game.quit();
+        game.start();
+        game.runFor(2s);
+        EXPECT_EQ(scalar("GEMSTONE"), gems);
+        EXPECT_EQ(scalar("IAP_PURCHASES"), purchases);
+        EXPECT_EQ(game.errors(), Strings());
+    }
+};
 
 TEST_P(PurchaseKillTest, AKillAtEveryStepOfAPurchaseLeavesItPaidAndCountedOnce) {
     startPlaying();
-    double gems = scalar("GEMSTONE");
-    int purchases = 0;
-    int steps = 0;
-    for (int killedAfter = 0;; ++killedAfter) {
-        buyPouch();
-        run("store confirm");
-        ++purchases;
-        // The game is killed as the disk takes the `killedAfter`th change of the purchase. Several commands
-        // may answer in one frame, so the disk is looked at whenever the game logs something, and the
-        // image of that moment is what the kill leaves.
-        std::string last = purchaseOnDisk();
-        int changes = 0;
-        std::optional<drive::Session::DiskImage> struck;
-        const auto look = [&] {
-            if (struck)
-                return;
-            if (std::string now = purchaseOnDisk(); now != last) {
-                ++changes;
-                last = std::move(now);
-            }
-            if (changes == killedAfter)
-                struck = game.diskImage();
-        };
-        look();
-        Log::events().addEventListener(Event::CHANGE, this, look);
-        for (int frame = 0; !struck && frame < PURCHASE_FRAMES; ++frame)
-            game.step();
-        game.kill(struck.value_or(game.diskImage()));
+    killAtEveryStepOf([this] { buyPouch(); }, POUCH_GEMS);
+}
 
-        game.start();
-        gems += POUCH_GEMS;
-        settle(gems);
-        ASSERT_EQ(scalar("GEMSTONE"), gems) << "killed after " << killedAfter << " changes";
-        ASSERT_EQ(scalar("IAP_PURCHASES"), purchases) << "killed after " << killedAfter << " changes";
-        // The purchase had ended before this many: every step of it was struck.
-        if (!struck)
-            break;
-        steps = killedAfter;
-    }
-    EXPECT_GE(steps, 3);
-
-    game.quit();
-    game.start();
-    game.runFor(2s);
-    EXPECT_EQ(scalar("GEMSTONE"), gems);
-    EXPECT_EQ(scalar("IAP_PURCHASES"), purchases);
-    EXPECT_EQ(game.errors(), Strings());
+/// A sale's product pays what its card said, also when the game comes back after a kill without the sale: a
+/// phone hears of a sale only while it runs.
+TEST_P(PurchaseKillTest, AKillAtEveryStepOfASalePurchaseLeavesWhatItsCardSaidPaidOnce) {
+    startPlaying();
+    killAtEveryStepOf(
+        [this] {
+            run("event setSale lantern_festival_sale,3600 \n wait 200 \n tap defaultStrip.menuItem_1 \n"
+                "tap tabFactory_mc.tab7_btn \n"
+                "expect text gems_chest_lantern.purchase_btn.cost.amount_txt $2.99 \n"
+                "tap gems_chest_lantern.purchase_btn");
+        },
+        SALE_CHEST_GEMS);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPhones, PurchaseKillTest, testing::Values(DeviceKind::IOS, DeviceKind::ANDROID),

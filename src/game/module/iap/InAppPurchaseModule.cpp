@@ -2,6 +2,7 @@
 
 #include "foundation/Log.h"
 #include "game/module/localization/LocalizationModel.h"
+#include "game/module/sales/SaleOffers.h"
 #include "model/Model.h"
 #include "shell/CommandCallManager.h"
 #include "shell/CommandMediator.h"
@@ -68,6 +69,8 @@ InAppPurchaseModule::getInAppPurchaseItemsFromProductList(const Value& products)
         if (auto* row = id.isText() ? getInAppPurchaseTypeByProductId(id.text()) : nullptr)
             rows.push_back(row);
     }
+    // The store sells a sale's products at any time; they are offered only while their sale runs.
+    sales::keepOffered(rows);
     std::ranges::copy(_inAppPurchaseCodec.getListByTag("@EARN"), std::back_inserter(rows));
     return rows;
 }

@@ -34,7 +34,8 @@ public:
     /// Takes a store's locale, such as "de_DE@currency=EUR", for formatting prices.
     void setCurrency(std::string_view localeString);
 
-    /// The rows of those records, and then the earning offers.
+    /// The rows of those records that are on offer now (a sale's products only while it runs, in place of the
+    /// products they stand in for), and then the earning offers.
     Rows getInAppPurchaseItemsFromProductList(const Value& products) const;
     Rows getValidInAppPurchaseTypeList() const {
         return getInAppPurchaseItemsFromProductList(getInAppPurchaseList());

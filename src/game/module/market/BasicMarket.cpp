@@ -4,6 +4,8 @@
 #include "game/guided/GuidedExperienceManager.h"
 #include "game/module/iap/InAppPurchaseModule.h"
 #include "game/module/iap/InAppPurchaseType.h"
+#include "game/module/sales/PlayerSaleModel.h"
+#include "game/module/sales/SaleOffers.h"
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
 #include "hud/bars/Currencies.h"
@@ -46,6 +48,7 @@ void BasicMarket::onCreated() {
         if (_skin->stage())
             HUD::instance().closeWindow();
     });
+    Model::instance().saleModel().addEventListener(Event::CHANGE, this, &BasicMarket::onSaleChanged);
 
     findMarketSet();
     setUpTabs();
@@ -73,6 +76,16 @@ void BasicMarket::findMarketSet() {
             isEligible(*item, model.time(), model.placeModel().currentPlace()))
             _marketSet.push_back(item);
     }
+    sales::keepOffered(_marketSet);
+}
+
+/// A sale that starts or ends while the window is open changes the cards at once, so that a card never
+/// shows a price that is no longer asked.
+void BasicMarket::onSaleChanged() {
+    _marketSet.clear();
+    findMarketSet();
+    if (_selectedTab && _viewState == ITEM_STATE)
+        fillCards();
 }
 
 void BasicMarket::setUpTabs() {
@@ -108,6 +121,7 @@ void BasicMarket::showHoldings() {
 }
 
 void BasicMarket::setViewState(ViewState state) {
+    _viewState = state;
     _skin->setChildVisible("tabFactory_mc", state == TAB_STATE);
     for (const char* name : {"back_btn", "marketCarousel_mc", "bar_mc", "slider_mc"})
         _skin->setChildVisible(name, state == ITEM_STATE);
@@ -172,7 +186,10 @@ void BasicMarket::gotoTab(const std::string& tag) {
     chooseTab(*tab);
 }
 
-void BasicMarket::gotoItem(const std::string& uid) {
+void BasicMarket::gotoItem(const std::string& wanted) {
+    // While a sale offers the row at another price, its offer is the card to show.
+    const auto offer = std::ranges::find(_marketSet, wanted, &MarketItemType::saleOf);
+    const std::string& uid = offer == _marketSet.end() ? wanted : (*offer)->uid;
     const auto* item = Model::instance().playerScalarCodec().find(uid);
     const auto& tabs = _tabs->getAllItems();
     const auto tab =

@@ -41,6 +41,7 @@ private:
 
     void onCreated() override;
     void findMarketSet();
+    void onSaleChanged();
     void setUpTabs();
     void showHoldings();
     void setViewState(ViewState state);
@@ -65,6 +66,7 @@ private:
     std::optional<Tabs> _subTabs;
     const TabItem* _selectedTab = nullptr;
     const TabItem* _selectedSubTab = nullptr;
+    ViewState _viewState = TAB_STATE;
     MarketGestureCarousel _carousel;
     std::shared_ptr<hud::Currencies> _currencies;
     /// When it opened.

@@ -7,6 +7,7 @@
 #include "game/module/editMode/MobileBuildModeManager.h"
 #include "game/module/iap/InAppPurchaseModule.h"
 #include "game/module/market/BasicMarket.h"
+#include "game/module/sales/SaleOffers.h"
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
 #include "hud/UIHelper.h"
@@ -104,6 +105,7 @@ void MarketItem::paint() {
     else
         paintOffer();
     paintSaleNote();
+    paintSaleMarks();
 
     Utilities::setDynamicText(*_sprite, true);
     hud::UIHelper::refactorCarouselItemElements(_sprite.get());
@@ -161,6 +163,31 @@ void MarketItem::paintSaleNote() {
             Utilities::saleItemsRemaining(_data->itemNumber, _data->revealDate, _data->expirationDate);
         _sprite->setChildHtml("note_txt", hud::stringOf("Market_SaleItemsLeft").format({{"amount", left}}));
     }
+}
+
+/// A sale's offer says so on its card, with the usual price struck out beside its own.
+void MarketItem::paintSaleMarks() {
+    const MarketItemType* usual =
+        sales::isOffer(*_data) && !_gate.isLocked() ? sales::usualRowOf(*_data) : nullptr;
+    _sprite->setChildVisible("sale_mc", usual != nullptr);
+    _sprite->setChildVisible("regularPrice_mc", usual != nullptr);
+    if (!usual)
+        return;
+
+    const auto percent = sales::discountPercent(*_data, *usual);
+    _sprite->setChildHtml("sale_mc.sale_txt",
+                          percent
+                              ? hud::stringOf("Market_SaleDiscount").format({{"percent", double(*percent)}})
+                              : hud::textOf("Market_Sale"));
+    auto* price = _sprite->findClip("regularPrice_mc.cost");
+    const auto* product = dynamic_cast<const InAppPurchaseType*>(usual);
+    if (!price || !product || !(product->premiumPrice > 0))
+        return shop::showPrice(price, usual->cost);
+    // What the store asks for the usual product, in the device's currency, as the offer's own price shows.
+    const std::string storePrice = ui::AutoPopulatePremiumCost::priceOf(*product);
+    price->setVisible(!storePrice.empty());
+    price->setChildVisible("icon_mc", false);
+    hud::UIHelper::setFittedText(price->findText("amount_txt"), escapeHtml(storePrice));
 }
 
 std::string MarketItem::title() const {

@@ -34,6 +34,7 @@ private:
     void paintOffer();
     void paintRewards();
     void paintSaleNote();
+    void paintSaleMarks();
     std::string title() const;
     std::string details() const;
 

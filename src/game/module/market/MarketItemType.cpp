@@ -21,6 +21,8 @@ const model::ColumnTable& MarketItemType::columns() const {
             {"locations", &MarketItemType::locations},
             {"premiumPrice", &MarketItemType::premiumPrice},
             {"amount", &MarketItemType::amount},
+            {"saleZone", &MarketItemType::saleZone},
+            {"saleOf", &MarketItemType::saleOf},
         }};
     return table;
 }

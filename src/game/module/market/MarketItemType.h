@@ -36,6 +36,11 @@ public:
     double premiumPrice = 0;
     /// The units that one purchase delivers.
     std::uint32_t amount = 1;
+    /// For a sale's offer: the `zone_name` of the sales that offer it. It is listed only while such a sale
+    /// runs, and then in place of the row `saleOf`. Empty for every other row.
+    std::string saleZone;
+    /// The uid of the usual row that the offer stands in for, whose price its card shows struck out.
+    std::string saleOf;
 };
 
 } // namespace mirel::game

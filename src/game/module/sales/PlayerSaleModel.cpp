@@ -7,6 +7,7 @@
 #include "game/module/sales/SaleType.h"
 #include "model/Model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -24,13 +25,16 @@ std::optional<std::int32_t> wholeSeconds(std::string_view text) {
 
 } // namespace
 
-PlayerSaleModel::PlayerSaleModel() : _changeQuiesce(this, &PlayerSaleModel::announceChange, 100ms) {}
+PlayerSaleModel::PlayerSaleModel()
+    : _changeQuiesce(this, &PlayerSaleModel::announceChange, 100ms),
+      _timeUp(this, &PlayerSaleModel::onTimeUp, 0ms) {}
 
 void PlayerSaleModel::initTimeLeft(const std::string& saleuid_timeleft) {
     if (saleuid_timeleft.empty()) {
         _saleUid.reset();
         _initialTimeLeft = 0;
         _startTime = 0;
+        _timeUp.stop();
         return _changeQuiesce.reset();
     }
 
@@ -48,6 +52,10 @@ void PlayerSaleModel::initTimeLeft(const std::string& saleuid_timeleft) {
     _initialTimeLeft = *seconds;
     _startTime = Clock::currentTimeMS();
     _changeQuiesce.reset();
+    if (hasTimeLeft())
+        _timeUp.resetWithTime(timeUntilOver());
+    else
+        _timeUp.stop();
 }
 
 std::int32_t PlayerSaleModel::timeLeft() const {
@@ -65,6 +73,18 @@ std::optional<std::string> PlayerSaleModel::getSaleZone() const {
 
 void PlayerSaleModel::announceChange() {
     dispatchEvent(Event::CHANGE);
+}
+
+void PlayerSaleModel::onTimeUp() {
+    if (hasTimeLeft())
+        return _timeUp.resetWithTime(timeUntilOver());
+    announceChange();
+}
+
+Millis PlayerSaleModel::timeUntilOver() const {
+    // The time left is cut to whole seconds, so it reads 0 once less than one second is left.
+    const double over = _startTime + (static_cast<double>(_initialTimeLeft) - 1) * 1000;
+    return Millis(std::max(over - Clock::currentTimeMS() + 1, 1.0));
 }
 
 } // namespace mirel::game

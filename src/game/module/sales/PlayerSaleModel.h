@@ -9,7 +9,8 @@
 namespace mirel::game {
 
 /// The running sale and its time left. The outside announces it as "uid,seconds"; "change" goes out once,
-/// 100 ms after the last announcement.
+/// 100 ms after the last announcement, and again when the sale's time runs out, so that what it offers can
+/// be taken away also from a window that stays open.
 class PlayerSaleModel : public EventDispatcher {
 public:
     PlayerSaleModel();
@@ -28,11 +29,15 @@ public:
 
 private:
     void announceChange();
+    void onTimeUp();
+    /// Until `hasTimeLeft` turns false.
+    Millis timeUntilOver() const;
 
     std::optional<std::string> _saleUid;
     std::int32_t _initialTimeLeft = 0;
     double _startTime = 0;
     Quiesce _changeQuiesce;
+    Quiesce _timeUp;
 };
 
 } // namespace mirel::game

@@ -153,4 +153,8 @@ AutoPopulatePremiumCost::AutoPopulatePremiumCost(const game::InAppPurchaseType& 
     holder->setX(holder->x() + ground.x + ground.width / 2 - textMiddle);
 }
 
+std::string AutoPopulatePremiumCost::priceOf(const game::InAppPurchaseType& product) {
+    return storePriceOf(product.productId);
+}
+
 } // namespace mirel::ui

@@ -42,6 +42,10 @@ private:
 class AutoPopulatePremiumCost : public Tracked {
 public:
     AutoPopulatePremiumCost(const game::InAppPurchaseType& product, display::MovieClip& button);
+
+    /// The store's price of the product in the device's currency, "$4.99"; empty before the store has told
+    /// it.
+    static std::string priceOf(const game::InAppPurchaseType& product);
 };
 
 } // namespace mirel::ui
