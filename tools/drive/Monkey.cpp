@@ -16,6 +16,8 @@
 #include "shell/FrontController.h"
 #include "system/ui/ModalWindowManager.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 namespace mirel::drive {
@@ -32,6 +34,8 @@ constexpr std::size_t FEW_OBJECTS = 12;
 /// Attempts in a row that change nothing before the game counts as locked. Windows pop in and out, and
 /// a few take several taps.
 constexpr int ATTEMPTS_IN_VAIN = 12;
+/// Tries at the market's button, where windows that come up by themselves cover it or take the tap.
+constexpr int MARKET_ATTEMPTS = 4;
 /// Buttons that leave a window, most wanted first.
 constexpr std::string_view LEAVING_BUTTONS[] = {"close_btn", "back_btn",    "cancel_btn",  "ok_btn",
                                                 "next_btn",  "collect_btn", "continue_btn"};
@@ -140,6 +144,18 @@ std::string whatCovers(const std::string& path) {
 bool alertIsOpen() {
     const auto* alerts = shell::FrontController::instance().alertWindowManager();
     return alerts && alerts->activeWindow();
+}
+
+/// Windows that are open or on their way, shown or not.
+std::size_t activeWindows() {
+    return std::ranges::count_if(ui::ModalWindowManager::all(),
+                                 [](const ui::ModalWindowManager* manager) { return manager->activeWindow(); });
+}
+
+/// A window whose turn has come and that has not popped in yet, such as an order's that a villager opens on
+/// reaching the building that the player tapped a while ago. Its shade takes the taps already.
+bool windowIsComing() {
+    return activeWindows() > openWindows().size();
 }
 
 /// A button that leaves the top window, where a tap reaches it.
@@ -320,16 +336,11 @@ void Monkey::followTheGuide() {
 
 void Monkey::leaveWindowsAndModes() {
     std::string before = situation();
-    for (int inVain = 0;
-         !openWindows().empty() || !outsideScreens().empty() || playMode() != iso::PlayMode::PLAY.name();) {
-        if (const auto outside = outsideLeavingButton())
-            tap(_session, *outside);
-        else if (const auto pointer = pointOfPointer())
-            tap(_session, *pointer);
-        else if (const auto button = leavingButton())
-            tap(_session, *button);
-        else
-            pressBack();
+    for (int inVain = 0; windowIsComing() || !openWindows().empty() || !outsideScreens().empty() ||
+                         playMode() != iso::PlayMode::PLAY.name();) {
+        // A window on its way has nothing to tap yet, and the back key would go to what lies below it.
+        if (!windowIsComing())
+            tapToLeave();
         _session.runFor(1s);
 
         if (const std::string now = situation(); now != std::exchange(before, now))
@@ -337,6 +348,17 @@ void Monkey::leaveWindowsAndModes() {
         else if (++inVain == ATTEMPTS_IN_VAIN)
             locked(fmt::format("{} attempts to leave changed nothing; {}", inVain, now));
     }
+}
+
+void Monkey::tapToLeave() {
+    if (const auto outside = outsideLeavingButton())
+        tap(_session, *outside);
+    else if (const auto pointer = pointOfPointer())
+        tap(_session, *pointer);
+    else if (const auto button = leavingButton())
+        tap(_session, *button);
+    else
+        pressBack();
 }
 
 void Monkey::leaveAsAtStart() {
@@ -353,19 +375,32 @@ void Monkey::leaveAsAtStart() {
 }
 
 void Monkey::openAndCloseMarket() {
-    auto market = pointOfPath("defaultStrip.menuItem_1");
-    // The player may have folded the menu away.
-    if (const auto unfold = pointOfPath("defaultStrip.menuButton"); !market && unfold) {
-        tap(_session, *unfold);
-        _session.runFor(1s);
-        market = pointOfPath("defaultStrip.menuItem_1");
+    // A window that comes up by itself, such as an order's when a villager reaches the building that was tapped
+    // before, may cover the button or take the tap meant for it. The player closes it and taps again; a game
+    // in which no other window explains it is locked.
+    for (int attempt = 1;; ++attempt) {
+        const bool lastAttempt = attempt == MARKET_ATTEMPTS;
+        if (attempt > 1)
+            leaveWindowsAndModes();
+        auto market = pointOfPath("defaultStrip.menuItem_1");
+        // The player may have folded the menu away.
+        if (const auto unfold = pointOfPath("defaultStrip.menuButton"); !market && unfold) {
+            tap(_session, *unfold);
+            _session.runFor(1s);
+            market = pointOfPath("defaultStrip.menuItem_1");
+        }
+        if (!market) {
+            if (!lastAttempt && activeWindows() > 0)
+                continue;
+            locked(fmt::format("the market's button: {}; {}; {}", market.error(),
+                               whatCovers("defaultStrip.menuItem_1"), situation()));
+        }
+        tap(_session, *market);
+        if (_session.runUntil([] { return contains(openWindows(), "BasicMarket"); }))
+            break;
+        if (lastAttempt || activeWindows() == 0)
+            locked("the market does not open; " + situation());
     }
-    if (!market)
-        locked(fmt::format("the market's button: {}; {}", market.error(),
-                           whatCovers("defaultStrip.menuItem_1")));
-    tap(_session, *market);
-    if (!_session.runUntil([] { return contains(openWindows(), "BasicMarket"); }))
-        locked("the market does not open; " + situation());
     leaveWindowsAndModes();
 }
 

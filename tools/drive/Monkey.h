@@ -50,6 +50,8 @@ private:
 
     /// Closes what the device or the page shows by itself over the game, as a player would.
     void leaveOutsideScreens();
+    /// One tap, or the back key, towards leaving what is open.
+    void tapToLeave();
     void followTheGuide();
     void openAndCloseMarket();
     void dragTheWorld();
