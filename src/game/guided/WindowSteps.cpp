@@ -7,6 +7,7 @@
 #include "game/guided/WorldSteps.h"
 #include "game/module/contextMenu/ContextMenuModule.h"
 #include "game/module/crafting/CraftingModule.h"
+#include "game/module/crafting/view/CraftingPopUp.h"
 #include "game/module/quest/PlayerQuests.h"
 #include "hud/HUD.h"
 #include "iso/PlayMode.h"
@@ -172,8 +173,12 @@ void CraftItemStep::handStepTo(IGuideStep& control) {
 }
 
 void CraftItemStep::userOpenedWindow() {
-    // While the station is still pointed at, the window is some other.
+    // While the station is still pointed at, the window is some other. So is any but the crafting window, such
+    // as the inventory opened from the menu: the shade would close over it, with nothing lifted to tap.
     if (!_questStep || recipeUID.empty() || ClickBuildableStep::instance().questStep())
+        return;
+    const auto* windows = shell::FrontController::instance().windowManager();
+    if (!windows || !dynamic_cast<const game::CraftingPopUp*>(windows->activeWindow()))
         return;
     handStepTo(*this);
     overlay().modal().enable();

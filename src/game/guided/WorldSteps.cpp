@@ -6,6 +6,7 @@
 #include "game/guided/GuidedExperienceManager.h"
 #include "game/guided/GuidedSpotlightHelper.h"
 #include "game/module/contextMenu/ContextMenuModule.h"
+#include "game/module/editMode/MobileBuildModeManager.h"
 #include "game/module/exploration/ExplorationManager.h"
 #include "game/module/exploration/MobileExploreModeManager.h"
 #include "game/module/minigame/hog/SceneManager.h"
@@ -101,7 +102,11 @@ bool ClickBuildableStep::userClickedObject(iso::BuildableObject& building) {
     if (building.buildableUID() != _questKey ||
         GuidedSpotlightHelper::instance().pointsElsewhereThan(building))
         return false;
-    stop();
+    // While the player places or moves something, the tap picks the building up and uses nothing: the pointer
+    // stays for the tap that will.
+    const auto& modes = game::MobileBuildModeManager::instance();
+    if (!modes.isBuildActive() && !modes.isEditActive())
+        stop();
     return true;
 }
 
