@@ -110,6 +110,7 @@ game::AvatarObject* GuidedSpotlightHelper::pointToAvatar(std::string_view uid, s
 
 void GuidedSpotlightHelper::pointTo(engine::GameObject* object, std::string hintText, Millis stopTime,
                                     Callback<> onFinish) {
+    Clock::cancel(std::exchange(_stopTimer, 0));
     _gameObject = object;
     _hintString = std::move(hintText);
     _stopTime = stopTime;
@@ -133,8 +134,8 @@ void GuidedSpotlightHelper::onCameraArrived() {
         putPointer(spot.point, spot.tip, spot.size);
 
     if (_stopTime > 0ms)
-        Clock::schedule(_stopCallback ? _stopCallback : Callback<>(this, &GuidedSpotlightHelper::stop),
-                        _stopTime);
+        _stopTimer = Clock::reschedule(
+            _stopTimer, _stopCallback ? _stopCallback : Callback<>(this, &GuidedSpotlightHelper::stop), _stopTime);
     else
         _stopCallback();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Instances.h"
+#include "foundation/Clock.h"
 #include "foundation/SpotLight.h"
 
 namespace mirel::engine {
@@ -70,6 +71,9 @@ private:
     std::string _hintString;
     Millis _stopTime{};
     Callback<> _stopCallback;
+    /// The end of a pointing that lasts `_stopTime`, which a new pointing replaces: the old end would take the
+    /// new pointer down.
+    Clock::Id _stopTimer = 0;
 };
 
 } // namespace mirel::guided
