@@ -103,6 +103,53 @@ TEST_F(Drawing, ATextureStripLaysTheModelsPictureAlongTheBone) {
     EXPECT_EQ(p.getPixel(70, 50), 0x0044FFu);
 }
 
+TEST_F(Drawing, TheRecordOfARenderTellsTheSamePictureFromAnother) {
+    display::BitmapData texture(64, 64, true, 0xFFFF8800);
+    mesh->addVertex("left", -30, 0, 0, 6, true);
+    mesh->addVertex("right", 30, 0, 0, 6, true);
+    mesh->addVertex("low", 0, -30, 10, 6, true);
+    mesh->addVertex("high", 0, 30, 10, 6, true);
+    mesh->addLine("across", "left", "right");
+    mesh->addLine("upright", "low", "high", "Shade", {}, std::make_shared<DualColor>(0xFF0000, 0x0000FF));
+    mesh->setTexture(std::shared_ptr<display::BitmapData>(texture.clone()));
+    figure->setMesh(mesh);
+    scene.addFigure(figure);
+    view.setSize(100, 100);
+    view.camera().usePerpective = false;
+
+    const auto drawn = [&] {
+        view.render();
+        return view.drawing();
+    };
+    const StickDrawing first = drawn();
+    ASSERT_TRUE(first.recorded);
+    ASSERT_EQ(first.bitmaps.size(), 1u);
+    EXPECT_EQ(drawn(), first);
+    EXPECT_EQ(drawn().hash(), first.hash());
+
+    // Each thing that changes the picture changes the record, and the pose put back gives it back.
+    const Quat4d resting = figure->root().quaternion;
+    figure->root().quaternion.setRotation({0, 0.0001, 0, 1});
+    EXPECT_NE(drawn(), first);
+    figure->root().quaternion.setRotation(resting);
+    EXPECT_EQ(drawn(), first);
+    view.camera().zoom = 1.5;
+    EXPECT_NE(drawn(), first);
+    view.camera().zoom = 1;
+    figure->lines()[1]->visible = false;
+    EXPECT_NE(drawn(), first);
+    figure->lines()[1]->visible = true;
+    EXPECT_EQ(drawn(), first);
+    // The strip itself is painted over: the same calls draw another picture.
+    std::const_pointer_cast<display::BitmapData>(first.bitmaps[0].first)->fillRect({0, 0, 4, 4}, 0xFF000000);
+    EXPECT_NE(drawn(), first);
+
+    // A clip stacked between the layers is not written down, so the record does not stand for the picture.
+    view.addClip(create<display::Sprite>());
+    EXPECT_FALSE(view.drawing().recorded);
+    EXPECT_TRUE(drawn().recorded);
+}
+
 TEST_F(Drawing, AModelOfHugeRadiiGetsStripsNoLargerThanItsPictureCanFill) {
     mesh->addVertex("a", 0, 0, 0, 1e9, true);
     mesh->addVertex("b", 0, 1e9, 0, 1e9, true, "a");

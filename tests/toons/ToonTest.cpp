@@ -7,11 +7,14 @@
 #include "model/player/PlayerData.h"
 #include "shell/FrontController.h"
 #include "gpurenderer/world/World.h"
+#include "platform/FrameLoop.h"
+#include "platform/gpu/Texture.h"
 #include "iso/world/TagGenerator.h"
 #include "skeleton/stickPeople/lineStyles/LineStyles.h"
 #include "skeleton/stickPeople/scene/StickView.h"
 
 #include <cmath>
+#include <set>
 
 namespace mirel::game {
 namespace {
@@ -194,6 +197,61 @@ TEST_F(ToonInTheVillage, AToonIsDrawnWhereItStandsSortedWithTheWorldAndGoesWhenI
     EXPECT_NE(StickAvatar::getAvatarInstance("901"), nullptr);
     StickAvatar::clearInstances();
     EXPECT_EQ(StickAvatar::getAvatarInstance("901"), nullptr);
+}
+
+TEST_F(ToonInTheVillage, AToonAtWorkShowsThePicturesOfItsLoopAgainRatherThanPaintingThem) {
+    start();
+    ToonManager::instance().addToon("901", "wren", 62, 63, "start", false, true);
+    ToonManager::instance().doWork(901, "TOON_BUILD", 600000, "bakery", "2", 66, 58);
+    // Its first swings start from where the one before left it.
+    game.runFor(4s);
+    ASSERT_TRUE(object() && object()->hasPicture());
+
+    // A swing of 0.7 s starts on a frame, and its frames fall on whole milliseconds in nearly the same way
+    // every third swing: its pictures come again every 2 s or so.
+    std::vector<const gpu::Texture*> shown;
+    for (int frame = 0; frame < 300; ++frame) {
+        game.runFor(platform::FrameLoop::FRAME_TIME);
+        const auto* texture = object()->texture().get();
+        if (shown.empty() || shown.back() != texture)
+            shown.push_back(texture);
+    }
+    const std::set<const gpu::Texture*> distinct(shown.begin(), shown.end());
+    EXPECT_GT(shown.size(), 120u);
+    EXPECT_GT(distinct.size(), 20u);
+    EXPECT_LT(distinct.size() * 2, shown.size());
+}
+
+TEST(ToonPictures, APictureIsFoundByItsDrawingAndFiltersAndTheLeastUsedGoFirst) {
+    const auto drawing = [](std::uint64_t word) {
+        skeleton::StickDrawing made;
+        made.words = {1, word};
+        return made;
+    };
+    const auto picture = [](int side) {
+        return ToonPictures::Picture{.texture = gpu::Texture::fromColor(1, 1, 0), .width = side, .height = side};
+    };
+    // Three pictures fill the kept bytes.
+    const int side = int(std::sqrt(ToonPictures::MAX_BYTES / 4 / 3));
+    ToonPictures pictures;
+    const auto* first = pictures.keep(drawing(1), {}, picture(side)).texture.get();
+    pictures.keep(drawing(2), {}, picture(side));
+    pictures.keep(drawing(3), {display::GlowFilter{}}, picture(side));
+
+    ASSERT_NE(pictures.find(drawing(1), {}), nullptr);
+    EXPECT_EQ(pictures.find(drawing(1), {})->texture.get(), first);
+    EXPECT_EQ(pictures.find(drawing(3), {}), nullptr);
+    EXPECT_NE(pictures.find(drawing(3), {display::GlowFilter{}}), nullptr);
+    EXPECT_EQ(pictures.find(drawing(4), {}), nullptr);
+
+    // The second was used least lately.
+    pictures.keep(drawing(4), {}, picture(side));
+    EXPECT_EQ(pictures.size(), 3u);
+    EXPECT_EQ(pictures.find(drawing(2), {}), nullptr);
+    EXPECT_NE(pictures.find(drawing(1), {}), nullptr);
+    // One picture larger than all that may be kept is kept alone.
+    pictures.keep(drawing(5), {}, picture(2 * side));
+    EXPECT_EQ(pictures.size(), 1u);
 }
 
 TEST_F(ToonInTheVillage, TheConsoleAddsAToonOfAKnownCharacterOnceAndOnlyOnATile) {

@@ -44,6 +44,7 @@ void ToonObject::onCreated() {
 
 void ToonObject::dispose() {
     _removed = true;
+    _pictures.clear();
     IsoObject::dispose();
 }
 
@@ -60,29 +61,74 @@ void ToonObject::onDrawn() {
     // The world let go of this object, and of what it was drawn into, when the player travelled.
     if (_removed)
         return;
+    const auto& drawing = _display->view().drawing();
+    if (const auto* kept = drawing.recorded ? _pictures.find(drawing, _display->filters()) : nullptr)
+        return show(*kept);
+    auto picture = paint();
+    if (!picture)
+        return follow();
+    show(drawing.recorded ? _pictures.keep(drawing, _display->filters(), std::move(*picture)) : *picture);
+}
+
+std::optional<ToonPictures::Picture> ToonObject::paint() const {
     const auto bounds = _display->getBounds(_display.get());
-    if (bounds.width <= 0 || bounds.height <= 0 || !std::isfinite(bounds.width) || !std::isfinite(bounds.height)) {
-        follow();
-        return;
-    }
+    if (bounds.width <= 0 || bounds.height <= 0 || !std::isfinite(bounds.width) || !std::isfinite(bounds.height))
+        return std::nullopt;
     // A margin keeps the outline's glow and the smoothed edge inside the picture.
     constexpr double MARGIN = 4;
-    const double left = std::floor(bounds.x * DETAIL) - MARGIN, top = std::floor(bounds.y * DETAIL) - MARGIN;
-    const int width = std::clamp(toInt(std::ceil(bounds.width * DETAIL) + 2 * MARGIN + 1), 1, 2048);
-    const int height = std::clamp(toInt(std::ceil(bounds.height * DETAIL) + 2 * MARGIN + 1), 1, 2048);
-    display::BitmapData picture(width, height, true, 0);
-    picture.draw(*_display, {.matrix = {DETAIL, 0, 0, DETAIL, -left, -top}, .smoothing = true});
+    ToonPictures::Picture picture;
+    picture.left = std::floor(bounds.x * DETAIL) - MARGIN;
+    picture.top = std::floor(bounds.y * DETAIL) - MARGIN;
+    picture.width = std::clamp(toInt(std::ceil(bounds.width * DETAIL) + 2 * MARGIN + 1), 1, 2048);
+    picture.height = std::clamp(toInt(std::ceil(bounds.height * DETAIL) + 2 * MARGIN + 1), 1, 2048);
+    const auto painted =
+        display::BitmapData::drawing(*_display, picture.width, picture.height,
+                                     {.matrix = {DETAIL, 0, 0, DETAIL, -picture.left, -picture.top}, .smoothing = true});
+    picture.texture = gpu::Texture::fromPixels(painted->premultipliedForTexture());
+    return picture;
+}
 
-    image->setTexture(gpu::Texture::fromPixels(picture.premultiplied()));
+void ToonObject::show(const ToonPictures::Picture& picture) {
+    image->setTexture(picture.texture);
     image->readjustSize();
     image->setVertexAlphas(alpha());
     // The view's centre, 5 by 5, is the model's origin: the ground between the feet.
-    _anchor = {5 * DETAIL - left, 5 * DETAIL - top};
+    _anchor = {5 * DETAIL - picture.left, 5 * DETAIL - picture.top};
     const double scale = 1 / DETAIL;
     artAssetInstance->localRect = IntRect{toInt(-_anchor.x * scale), toInt(-_anchor.y * scale),
-                                          toInt((width - _anchor.x) * scale), toInt((height - _anchor.y) * scale)};
+                                          toInt((picture.width - _anchor.x) * scale),
+                                          toInt((picture.height - _anchor.y) * scale)};
     _hasPicture = true;
     follow();
+}
+
+const ToonPictures::Picture* ToonPictures::find(const skeleton::StickDrawing& drawing,
+                                                const display::Filters& filters) {
+    const std::size_t hash = drawing.hash();
+    const auto found = std::ranges::find_if(_kept, [&](const Kept& kept) {
+        return kept.hash == hash && kept.drawing == drawing && kept.filters == filters;
+    });
+    if (found == _kept.end())
+        return nullptr;
+    _kept.splice(_kept.begin(), _kept, found);
+    return &_kept.front().picture;
+}
+
+const ToonPictures::Picture& ToonPictures::keep(const skeleton::StickDrawing& drawing,
+                                                const display::Filters& filters, Picture picture) {
+    const auto bytes = [](const Picture& kept) { return std::size_t(kept.width) * std::size_t(kept.height) * 4; };
+    _bytes += bytes(picture);
+    _kept.push_front({drawing.hash(), drawing, filters, std::move(picture)});
+    while (_bytes > MAX_BYTES && _kept.size() > 1) {
+        _bytes -= bytes(_kept.back().picture);
+        _kept.pop_back();
+    }
+    return _kept.front().picture;
+}
+
+void ToonPictures::clear() {
+    _kept.clear();
+    _bytes = 0;
 }
 
 bool ToonStage::clientEvent(const std::string& toonId, std::string_view verb, const std::string& arguments) {

@@ -2,6 +2,10 @@
 
 #include "base/Instances.h"
 #include "gpurenderer/world/IsoObject.h"
+#include "platform/display/Filters.h"
+#include "skeleton/stickPeople/scene/StickView.h"
+
+#include <list>
 
 namespace mirel::gpurenderer {
 class ScalableImage;
@@ -10,6 +14,39 @@ class ScalableImage;
 namespace mirel::game {
 
 class StickAvatar;
+
+/// A figure's latest pictures, by what its view drew for them and the filters that it was drawn through. A
+/// figure at work plays the same clip loop after loop, and its poses, and so its pictures, come again: those
+/// are taken from here rather than painted and uploaded anew. The oldest unused go first.
+class ToonPictures {
+public:
+    /// Enough for a clip of a second or two drawn 30 times a second, at the sizes that figures are drawn.
+    static constexpr std::size_t MAX_BYTES = 6 * 1024 * 1024;
+
+    struct Picture {
+        gpu::TexturePtr texture;
+        int width = 0;
+        int height = 0;
+        double left = 0;
+        double top = 0;
+    };
+
+    const Picture* find(const skeleton::StickDrawing& drawing, const display::Filters& filters);
+    const Picture& keep(const skeleton::StickDrawing& drawing, const display::Filters& filters, Picture picture);
+    void clear();
+    std::size_t size() const { return _kept.size(); }
+
+private:
+    struct Kept {
+        std::size_t hash;
+        skeleton::StickDrawing drawing;
+        display::Filters filters;
+        Picture picture;
+    };
+
+    std::list<Kept> _kept;
+    std::size_t _bytes = 0;
+};
 
 /// A toon's picture in the place: its stick-avatar display, drawn after each of its drawings into a texture
 /// that stands at the toon's position and is sorted with the other objects of the world.
@@ -42,11 +79,15 @@ protected:
 
 private:
     void onDrawn();
+    /// Paints what the figure drew last; none when it drew nothing that shows.
+    std::optional<ToonPictures::Picture> paint() const;
+    void show(const ToonPictures::Picture& picture);
     void follow();
 
     std::string _toonId;
     std::shared_ptr<StickAvatar> _display;
     Point _anchor;
+    ToonPictures _pictures;
     bool _hasPicture = false;
     bool _removed = false;
 };

@@ -1,12 +1,106 @@
 #include "skeleton/stickPeople/scene/StickView.h"
 
+#include "platform/display/BitmapData.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "skeleton/stickPeople/lineStyles/LineStyles.h"
 
+#include <bit>
 #include <cmath>
 
 namespace mirel::skeleton {
+
+namespace {
+
+/// The calls, as the record writes them.
+enum Call : std::uint64_t { FILL = 1, GRADIENT, BITMAP, END_FILL, LINE_STYLE, MOVE, LINE, CURVE, STOP };
+
+} // namespace
+
+std::size_t StickDrawing::hash() const {
+    // FNV-1a over the words and the bitmaps' revisions, which are unique to each picture's content.
+    std::uint64_t h = 14695981039346656037ull;
+    const auto mix = [&](std::uint64_t word) {
+        h ^= word;
+        h *= 1099511628211ull;
+    };
+    for (const auto word : words)
+        mix(word);
+    for (const auto& [bitmap, revision] : bitmaps)
+        mix(revision);
+    return std::size_t(h);
+}
+
+void StickDrawing::clear() {
+    words.clear();
+    bitmaps.clear();
+    recorded = true;
+}
+
+void StickPen::clear() {
+    _record.clear();
+    if (_graphics)
+        _graphics->clear();
+}
+
+void StickPen::note(std::uint64_t call, std::initializer_list<double> numbers) {
+    _record.words.push_back(call);
+    for (const double number : numbers)
+        _record.words.push_back(std::bit_cast<std::uint64_t>(number));
+}
+
+StickPen& StickPen::beginFill(std::uint32_t color, double alpha) {
+    note(FILL, {double(color), alpha});
+    _graphics->beginFill(color, alpha);
+    return *this;
+}
+
+StickPen& StickPen::beginGradientFill(display::GradientType type, const std::vector<display::GradientStop>& stops,
+                                      const Matrix& matrix) {
+    note(GRADIENT, {double(type), double(stops.size()), matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty});
+    for (const auto& stop : stops)
+        note(STOP, {double(stop.color), stop.alpha, stop.ratio});
+    _graphics->beginGradientFill(type, stops, matrix);
+    return *this;
+}
+
+StickPen& StickPen::beginBitmapFill(const std::shared_ptr<display::BitmapData>& bitmap, const Matrix& matrix,
+                                    bool repeat, bool smooth) {
+    note(BITMAP, {matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty, double(repeat), double(smooth)});
+    _record.bitmaps.emplace_back(bitmap, bitmap ? bitmap->revision() : 0);
+    _graphics->beginBitmapFill(bitmap, matrix, repeat, smooth);
+    return *this;
+}
+
+StickPen& StickPen::endFill() {
+    note(END_FILL, {});
+    _graphics->endFill();
+    return *this;
+}
+
+StickPen& StickPen::lineStyle(double thickness, std::uint32_t color, double alpha) {
+    note(LINE_STYLE, {thickness, double(color), alpha});
+    _graphics->lineStyle(thickness, color, alpha);
+    return *this;
+}
+
+StickPen& StickPen::moveTo(double x, double y) {
+    note(MOVE, {x, y});
+    _graphics->moveTo(x, y);
+    return *this;
+}
+
+StickPen& StickPen::lineTo(double x, double y) {
+    note(LINE, {x, y});
+    _graphics->lineTo(x, y);
+    return *this;
+}
+
+StickPen& StickPen::curveTo(double controlX, double controlY, double x, double y) {
+    note(CURVE, {controlX, controlY, x, y});
+    _graphics->curveTo(controlX, controlY, x, y);
+    return *this;
+}
 
 void StickScene::removeFigure(const Figure& figure) {
     std::erase_if(figures, [&](const auto& listed) { return listed.get() == &figure; });
@@ -105,10 +199,7 @@ void StickView::setSize(double width, double height) {
 
 void StickView::openLayer() {
     _layer = &_layers->addNew<display::Shape>();
-}
-
-display::Graphics& StickView::graphics() {
-    return _layer->graphics();
+    _pen.drawOn(_layer->graphics());
 }
 
 void StickView::prepareState() {
@@ -122,7 +213,7 @@ void StickView::render() {
         _layers->removeChildren();
         openLayer();
     }
-    graphics().clear();
+    _pen.clear();
     prepareState();
     const auto& lines = _scene->getLines();
     if (!lines.empty()) {
@@ -146,6 +237,8 @@ void StickView::render() {
 }
 
 void StickView::addClip(std::shared_ptr<display::DisplayObject> clip) {
+    // A clip's own picture is not written down.
+    _pen.record().recorded = false;
     _layers->addChild(std::move(clip));
     openLayer();
 }

@@ -2,10 +2,11 @@
 
 #include "skeleton/stickPeople/Figure.h"
 
+#include "platform/display/Graphics.h"
+
 namespace mirel::display {
-class DisplayObject;
+class BitmapData;
 class DisplayObjectContainer;
-class Graphics;
 class Shape;
 class Sprite;
 } // namespace mirel::display
@@ -58,8 +59,49 @@ private:
 
 class ALineStyle;
 
+/// Everything that one render of a view drew, call by call: two records that are equal drew the same
+/// picture. Numbers are compared bit for bit; a bitmap by the object and its revision, and held, so that a
+/// record never names a bitmap that is gone.
+struct StickDrawing {
+    std::vector<std::uint64_t> words;
+    std::vector<std::pair<std::shared_ptr<const display::BitmapData>, std::uint64_t>> bitmaps;
+    /// False when the picture holds more than the drawing: a clip stacked between its layers.
+    bool recorded = true;
+
+    bool operator==(const StickDrawing&) const = default;
+    std::size_t hash() const;
+    void clear();
+};
+
+/// The drawing calls that line styles make, handed on to the current layer's drawing and written down.
+class StickPen {
+public:
+    void drawOn(display::Graphics& graphics) { _graphics = &graphics; }
+    void clear();
+
+    StickPen& beginFill(std::uint32_t color, double alpha = 1);
+    StickPen& beginGradientFill(display::GradientType type, const std::vector<display::GradientStop>& stops,
+                                const Matrix& matrix = {});
+    StickPen& beginBitmapFill(const std::shared_ptr<display::BitmapData>& bitmap, const Matrix& matrix = {},
+                              bool repeat = true, bool smooth = false);
+    StickPen& endFill();
+    StickPen& lineStyle(double thickness = NOT_A_NUMBER, std::uint32_t color = 0, double alpha = 1);
+    StickPen& moveTo(double x, double y);
+    StickPen& lineTo(double x, double y);
+    StickPen& curveTo(double controlX, double controlY, double x, double y);
+
+    StickDrawing& record() { return _record; }
+    const StickDrawing& record() const { return _record; }
+
+private:
+    void note(std::uint64_t call, std::initializer_list<double> numbers);
+
+    display::Graphics* _graphics = nullptr;
+    StickDrawing _record;
+};
+
 /// Draws a scene into a stack of drawing layers inside its owner's container, bones back to front, each by
-/// its line style. Every render rebuilds the picture.
+/// its line style. Every render rebuilds the picture, and keeps a record of what it drew.
 class StickView {
 public:
     StickView(display::DisplayObjectContainer& drawDisplay, StickScene& scene);
@@ -73,7 +115,9 @@ public:
     void translatePoint(StickNode& node, double dx, double dy);
     void destroy();
 
-    display::Graphics& graphics();
+    StickPen& graphics() { return _pen; }
+    /// What the last render drew.
+    const StickDrawing& drawing() const { return _pen.record(); }
     StickCamera& camera() { return _camera; }
     const Point2d& centre() const { return _centre; }
     display::Sprite& layers() const { return *_layers; }
@@ -92,6 +136,7 @@ private:
     StickCamera _camera;
     std::shared_ptr<display::Sprite> _layers;
     display::Shape* _layer = nullptr;
+    StickPen _pen;
     bool _destroyed = false;
 };
 
