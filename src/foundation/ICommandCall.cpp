@@ -1,5 +1,7 @@
 #include "foundation/ICommandCall.h"
 
+#include "foundation/Upward.h"
+
 namespace mirel::shell {
 
 Value Reply::toValue() const {
@@ -74,6 +76,14 @@ bool ICommandCall::failureWrapper(const Reply& reply) {
     for (const auto& callback : std::vector(_failureCallbacks))
         claimed |= callback(*this, reply);
     return !claimed;
+}
+
+std::shared_ptr<ICommandCall> playerCommand(const ServerApiCall& apiCall) {
+    auto call = Upward::commandCall ? Upward::commandCall(apiCall) : nullptr;
+    if (!call)
+        throw std::logic_error("No command server for " + apiCall.getAction());
+    call->addPlayerId();
+    return call;
 }
 
 } // namespace mirel::shell

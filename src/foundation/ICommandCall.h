@@ -126,4 +126,8 @@ private:
     bool _isHandleReward = true;
 };
 
+/// A call that carries the player's id, ready for its arguments and callbacks, routed as
+/// `Upward::commandCall` routes it. Never null.
+std::shared_ptr<ICommandCall> playerCommand(const ServerApiCall& apiCall);
+
 } // namespace mirel::shell

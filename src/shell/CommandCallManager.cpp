@@ -85,12 +85,4 @@ bool CommandCallManager::onLoginFailed(const Reply& reply) {
     return false;
 }
 
-std::shared_ptr<ICommandCall> playerCommand(const ServerApiCall& apiCall) {
-    auto call = CommandCallManager::instance().init(apiCall);
-    if (!call)
-        throw std::logic_error("No command server for " + apiCall.getAction());
-    call->addPlayerId();
-    return call;
-}
-
 } // namespace mirel::shell

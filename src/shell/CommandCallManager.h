@@ -32,7 +32,4 @@ private:
     bool _keepAliveInProgress = false;
 };
 
-/// A call that carries the player's id, ready for its arguments and callbacks. Never null.
-std::shared_ptr<ICommandCall> playerCommand(const ServerApiCall& apiCall);
-
 } // namespace mirel::shell

@@ -1,5 +1,6 @@
 #include "core/localserver/CommandCall.h"
 
+#include "core/Upward.h"
 #include "core/localserver/CommandFactory.h"
 #include "core/localserver/CommandQueue.h"
 #include "core/localserver/service/InventoryService.h"
@@ -8,13 +9,9 @@
 #include "foundation/Clock.h"
 #include "foundation/Log.h"
 #include "foundation/Properties.h"
+#include "foundation/Upward.h"
 #include "loading/WebConnectionTester.h"
 #include "model/Model.h"
-#include "services/EngagementMonitor.h"
-#include "services/InGameBITracking.h"
-#include "services/LoadBITracking.h"
-#include "services/QVETrackingFactory.h"
-#include "system/ui/ErrorPopup.h"
 
 #include <fmt/core.h>
 
@@ -39,8 +36,9 @@ bool needsNetwork() {
 
 void checkEngagement(std::int64_t commandId) {
     const auto* constant = Model::instance().constantCodec().find("ENGAGEMENT_COMMAND_CALL_COUNT");
-    if (commandId >= (constant ? toInt(constant->string) : CommandCall::ENGAGEMENT_COMMAND_CALL_COUNT))
-        services::EngagementMonitor::instance().setUserEngaged();
+    if (commandId >= (constant ? toInt(constant->string) : CommandCall::ENGAGEMENT_COMMAND_CALL_COUNT) &&
+        Upward::setUserEngaged)
+        Upward::setUserEngaged();
 }
 
 } // namespace
@@ -57,8 +55,8 @@ public:
     void hold(std::shared_ptr<CommandCall> call) {
         Log::info(fmt::format("Client command {} waits for a connection", call->getAction()));
         _calls.push_back(std::move(call));
-        if (!_notice)
-            _notice = create<ui::WaitingForConnectionPopup>();
+        if (!_notice && Upward::showWaitingForConnection)
+            _notice = Upward::showWaitingForConnection();
         if (!_looking)
             _looking = Clock::schedule({this, &HeldCalls::lookAgain}, LOOK_AGAIN);
     }
@@ -83,7 +81,7 @@ private:
     }
 
     std::deque<std::shared_ptr<CommandCall>> _calls;
-    std::shared_ptr<ui::WaitingForConnectionPopup> _notice;
+    std::shared_ptr<Upward::Notice> _notice;
     Clock::Id _looking = 0;
 };
 
@@ -169,7 +167,8 @@ void CommandCall::onResult(const ServiceResult& response) {
 }
 
 void CommandCall::processSuccess(const ServiceResult& result) {
-    services::LoadBITracking::trackDataLoadingEnd(getAction());
+    if (Upward::trackDataLoadingEnd)
+        Upward::trackDataLoadingEnd(getAction());
     Log::info(fmt::format("Command {} with commandId {} executed successfully", getAction(), _commandId));
 
     shell::Reply reply{.status = 0, .result = result.getData(), .messages = Value::map()};
@@ -181,8 +180,9 @@ void CommandCall::processSuccess(const ServiceResult& result) {
                 *this, result.delta);
     }
     successWrapper(reply);
-    if (const auto unsaved = LogService::instance().takeUnsavedWarning())
-        create<ui::UnsavedProgressPopup>(*unsaved);
+    if (const auto unsaved = LogService::instance().takeUnsavedWarning();
+        unsaved && Upward::showUnsavedProgress)
+        Upward::showUnsavedProgress(*unsaved, false);
     CommandQueue::instance().flushQueueWhenReady();
 }
 
@@ -191,16 +191,19 @@ void CommandCall::processFailure(const ServiceResult& result) {
     const Value& reason = result.getReason();
     Log::error(fmt::format("Error occured running command {} with commandId {} status: {}", getAction(),
                            _commandId, code));
-    services::InGameBITracking::trackError(std::to_string(code), getAction());
-    services::QVETrackingFactory::getTracker().logGameAction(
-        "error", getAction(),
-        fmt::format("Code: {}, Reason: {}", code, reason.isText() ? reason.text() : "No Reason Provided"));
+    if (Upward::trackCommandError)
+        Upward::trackCommandError(std::to_string(code), getAction());
+    if (Upward::logGameAction)
+        Upward::logGameAction("error", getAction(),
+                              fmt::format("Code: {}, Reason: {}", code,
+                                          reason.isText() ? reason.text() : "No Reason Provided"));
 
     const bool unclaimed = failureWrapper({.status = code, .result = result.getData(), .messages = reason});
     if (!unclaimed)
         return CommandQueue::instance().flushQueueWhenReady();
     CommandQueue::instance().desynch();
-    ui::ErrorPopup::showDesync();
+    if (Upward::showDesync)
+        Upward::showDesync();
 }
 
 std::string CommandCall::itemSource() const {
@@ -221,9 +224,8 @@ std::string CommandCall::itemSource() const {
 
 void CommandCall::trackReceivedItems(const Value& delta) const {
     for (const std::string& key : delta.members().keys()) {
-        if (const std::string uid = after(key, "scalars."); !isCurrency(uid))
-            services::QVETrackingFactory::getTracker().logGameAction("items", uid + "_received",
-                                                                     "source" + _itemSource);
+        if (const std::string uid = after(key, "scalars."); !isCurrency(uid) && Upward::logGameAction)
+            Upward::logGameAction("items", uid + "_received", "source" + _itemSource);
     }
 }
 

@@ -1,10 +1,10 @@
 #include "core/localserver/CommandQueue.h"
 
+#include "core/Upward.h"
 #include "core/localserver/CommandCall.h"
 #include "foundation/Log.h"
 #include "foundation/Properties.h"
 #include "platform/FrameLoop.h"
-#include "services/LoadBITracking.h"
 
 #include <fmt/core.h>
 
@@ -65,7 +65,8 @@ void CommandQueue::startNext() {
 
     if (isTracing())
         trace("BEGIN " + describe(*_running));
-    services::LoadBITracking::trackDataLoadingStart(_running->getAction());
+    if (Upward::trackDataLoadingStart)
+        Upward::trackDataLoadingStart(_running->getAction());
     _running->run();
 }
 

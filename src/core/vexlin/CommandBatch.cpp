@@ -1,13 +1,12 @@
 #include "core/vexlin/CommandBatch.h"
 
+#include "core/Upward.h"
 #include "core/vexlin/IRewardHandler.h"
 #include "core/vexlin/VexlinContext.h"
 #include "foundation/Log.h"
 #include "loading/WebLoader.h"
 #include "model/Model.h"
 #include "platform/FrameLoop.h"
-#include "shell/CommandCallManager.h"
-#include "system/ui/ErrorPopup.h"
 
 #include <fmt/format.h>
 
@@ -80,7 +79,8 @@ void CommandBatch::handleReply(const Value& reply) {
         if (answer.status == 0) {
             succeed(*_commands[position], answer);
         } else if (!fail(*_commands[position], answer, status)) {
-            ui::ErrorPopup::showDesync();
+            if (Upward::showDesync)
+                Upward::showDesync();
             return _context.desync(
                 fmt::format("Desync because of unhandled error response ({}).", status.toText()));
         }
@@ -102,8 +102,8 @@ void CommandBatch::succeed(ICommandCall& call, const Reply& reply) {
         fmt::format("handleCommandSuccess() : Command #{} -- {} SUCCESSFUL. Calling onSuccess callback.",
                     call.getToken(), call.getAction()));
     call.successWrapper(reply);
-    if (!reply.messages["keepAlive"].isNull())
-        shell::CommandCallManager::instance().resetLivenessCountdown();
+    if (!reply.messages["keepAlive"].isNull() && Upward::resetLivenessCountdown)
+        Upward::resetLivenessCountdown();
 }
 
 bool CommandBatch::fail(ICommandCall& call, const Reply& reply, const Value& cause) {

@@ -1,12 +1,11 @@
 #include "core/vexlin/ServerCommunicationManager.h"
 
+#include "core/Upward.h"
 #include "core/vexlin/CommandQueue.h"
 #include "foundation/Properties.h"
-#include "game/module/locations/LocationService.h"
-#include "game/module/staffing/StaffingService.h"
-#include "iso/world/BuildableService.h"
-#include "iso/world/WorldLoader.h"
 #include "model/player/PlayerLoader.h"
+
+#include <fmt/format.h>
 
 namespace mirel::vexlin {
 
@@ -16,6 +15,16 @@ template <class Part>
 Part& madeOnce(std::shared_ptr<Part>& slot) {
     if (!slot)
         slot = create<Part>();
+    return *slot;
+}
+
+/// For the parts that live above the rules, which the folders above make.
+template <class Part>
+Part& madeOnce(std::shared_ptr<Part>& slot, std::shared_ptr<Part> (*make)(), const char* name) {
+    if (!slot && !make)
+        throw std::logic_error(fmt::format("nothing above the rules makes the {}", name));
+    if (!slot)
+        slot = make();
     return *slot;
 }
 
@@ -38,7 +47,7 @@ CommandQueue& ServerCommunicationManager::commandQueue() {
 }
 
 iso::WorldLoader& ServerCommunicationManager::worldLoader() {
-    return madeOnce(_worldLoader);
+    return madeOnce(_worldLoader, Upward::makeWorldLoader, "world loader");
 }
 
 model::PlayerLoader& ServerCommunicationManager::playerLoader() {
@@ -46,15 +55,15 @@ model::PlayerLoader& ServerCommunicationManager::playerLoader() {
 }
 
 iso::BuildableService& ServerCommunicationManager::buildableService() {
-    return madeOnce(_buildableService);
+    return madeOnce(_buildableService, Upward::makeBuildableService, "buildable service");
 }
 
 game::StaffingService& ServerCommunicationManager::staffingService() {
-    return madeOnce(_staffingService);
+    return madeOnce(_staffingService, Upward::makeStaffingService, "staffing service");
 }
 
 game::LocationService& ServerCommunicationManager::locationService() {
-    return madeOnce(_locationService);
+    return madeOnce(_locationService, Upward::makeLocationService, "location service");
 }
 
 } // namespace mirel::vexlin

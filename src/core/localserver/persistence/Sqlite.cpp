@@ -1,15 +1,16 @@
 #include "core/localserver/persistence/Sqlite.h"
 
+#include "core/Upward.h"
 #include "core/localserver/CommandQueue.h"
 #include "core/localserver/service/log/LogService.h"
+#include "foundation/ICommandCall.h"
 #include "foundation/Log.h"
 #include "foundation/Properties.h"
+#include "foundation/Upward.h"
 #include "platform/Codecs.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
 #include "platform/LocalStorage.h"
-#include "shell/CommandCallManager.h"
-#include "system/ui/ErrorPopup.h"
 
 #include <fmt/core.h>
 
@@ -85,7 +86,8 @@ bool reportSchemaFailure(const shell::Reply& reply) {
     if (const std::string unwritable = Sqlite::unwritableReason(); !unwritable.empty()) {
         Log::warn("The save cannot be opened: " + unwritable);
         CommandQueue::instance().stop();
-        create<ui::UnsavedProgressPopup>(unwritable, true);
+        if (Upward::showUnsavedProgress)
+            Upward::showUnsavedProgress(unwritable, true);
         return true;
     }
     Log::error(
@@ -227,7 +229,7 @@ void Sqlite::createDataStore(bool wipeData, Callback<> onMade) {
             Log::error(fmt::format("The old save could not be deleted: {}", removed.error()));
     }
 
-    const auto call = shell::CommandCallManager::instance().init({"sql.createSchema", false, false});
+    const auto call = Upward::commandCall ? Upward::commandCall({"sql.createSchema", false, false}) : nullptr;
     if (!call)
         return;
     call->setIsHandleReward(false);

@@ -1,8 +1,8 @@
 #include "core/localserver/service/ContentVersionService.h"
 
 #include "core/localserver/dao/Daos.h"
+#include "foundation/ICommandCall.h"
 #include "foundation/Properties.h"
-#include "shell/CommandCallManager.h"
 
 namespace mirel::localserver {
 

@@ -4,9 +4,9 @@
 #include "core/localserver/service/PlayerService.h"
 #include "core/localserver/service/rules/ConditionService.h"
 #include "foundation/Log.h"
+#include "foundation/Upward.h"
 #include "game/module/quest/QuestType.h"
 #include "model/Model.h"
-#include "services/QVETrackingFactory.h"
 
 #include <cmath>
 
@@ -86,8 +86,9 @@ bool MonetizationService::creditDifference(const ServerRecords& credits) {
 void MonetizationService::credit(const std::string& currency, double amount) {
     if (amount == 0)
         return;
-    services::QVETrackingFactory::getTracker().logInAppCurrencyAction(
-        "transaction", "offer", "tapjoy", {toText(amount) + "*" + currency}, false);
+    if (Upward::logInAppCurrencyAction)
+        Upward::logInAppCurrencyAction("transaction", "offer", "tapjoy", {toText(amount) + "*" + currency},
+                                       false);
     scalars().addScalar(currency, amount);
 }
 

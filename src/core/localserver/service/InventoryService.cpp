@@ -4,9 +4,9 @@
 #include "core/localserver/service/PlayerService.h"
 #include "core/localserver/service/reward/RewardService.h"
 #include "foundation/Log.h"
+#include "foundation/Upward.h"
 #include "game/module/consumable/Consumable.h"
 #include "model/Model.h"
-#include "services/QVETrackingFactory.h"
 
 #include <cmath>
 #include <fmt/core.h>
@@ -20,7 +20,8 @@ const game::Consumable* findConsumable(const std::string& uid) {
 }
 
 void trackItem(const std::string& action) {
-    services::QVETrackingFactory::getTracker().logGameAction("items", action, "");
+    if (Upward::logGameAction)
+        Upward::logGameAction("items", action, "");
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "core/localserver/service/SyncService.h"
 
 #include "core/localserver/service/PlaceService.h"
-#include "services/QVETrackingFactory.h"
-#include "shell/CommandCallManager.h"
+#include "foundation/ICommandCall.h"
+#include "foundation/Upward.h"
 
 namespace mirel::localserver {
 
@@ -12,12 +12,13 @@ void SyncService::syncPlaces(Callback<void()> done) {
         return done();
 
     const auto onSent = [done] {
-        services::QVETrackingFactory::getTracker().logGameAction("serverSync", "complete",
-                                                                 "sync.player succeeded");
+        if (Upward::logGameAction)
+            Upward::logGameAction("serverSync", "complete", "sync.player succeeded");
         done();
     };
     const auto onFailure = [done] {
-        services::QVETrackingFactory::getTracker().logError("serverSync", "failure", "sync.player failed");
+        if (Upward::logError)
+            Upward::logError("serverSync", "failure", "sync.player failed");
         done();
         return false;
     };
