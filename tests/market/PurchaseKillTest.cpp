@@ -11,6 +11,7 @@
 #include "standin/PushService.h"
 #include "support/GameTest.h"
 
+#include <functional>
 #include <sstream>
 
 namespace mirel::game {
@@ -21,6 +22,8 @@ using platform::native::StandInStore;
 
 constexpr double POUCH_GEMS = 15;
 constexpr double SALE_CHEST_GEMS = 90;
+constexpr double SALE_HEAP_GOLD = 750;
+constexpr double SALE_HEAP_GEMS = 8;
 constexpr double SURVEY_GEMS = 5;
 constexpr int RECEIPT_REFUSED = 600;
 /// Longer than any purchase takes from the store's sheet to its last file.
@@ -76,19 +79,17 @@ protected:
 
 class PurchaseKillTest : public PhonePurchaseTest {
 protected:
-    /// Buys with `buy` again and again, killing the game at each step of the purchase in turn, until a
-    /// purchase ends before its kill. Each must leave `gemsEach` more gems and one more purchase counted.
-    void killAtEveryStepOf(const std::function<void()>& buy, double gemsEach) {
-        double gems = scalar("GEMSTONE");
-        int purchases = 0;
+    /// Runs `buy`, and then `act` while the disk is watched, again and again, each time killing the game as
+    /// the disk takes the next change of the purchase in turn (the first, then the second...), and starting
+    /// it again; `check` then looks at what the purchase left. Ends after a purchase that was over before its
+    /// kill, and answers how many steps of a purchase were struck.
+    int killAtEachChangeOf(const std::function<void()>& buy, const std::function<void()>& check,
+                           const std::function<void()>& act = {}) {
         int steps = 0;
         for (int killedAfter = 0;; ++killedAfter) {
             buy();
-            run("store confirm");
-            ++purchases;
-            // The game is killed as the disk takes the `killedAfter`th change of the purchase. Several
-            // commands may answer in one frame, so the disk is looked at whenever the game logs something,
-            // and the image of that moment is what the kill leaves.
+            // Several commands may answer in one frame, so the disk is looked at whenever the game logs
+            // something, and the image of that moment is what the kill leaves.
             std::string last = purchaseOnDisk();
             int changes = 0;
             std::optional<drive::Session::DiskImage> struck;
@@ -104,20 +105,40 @@ protected:
             };
             look();
             Log::events().addEventListener(Event::CHANGE, this, look);
+            // What happens within the frames of `act` is struck too: the kill leaves the disk as it was then.
+            if (act)
+                act();
             for (int frame = 0; !struck && frame < PURCHASE_FRAMES; ++frame)
                 game.step();
             game.kill(struck.value_or(game.diskImage()));
 
             game.start();
-            gems += gemsEach;
-            settle(gems);
-            ASSERT_EQ(scalar("GEMSTONE"), gems) << "killed after " << killedAfter << " changes";
-            ASSERT_EQ(scalar("IAP_PURCHASES"), purchases) << "killed after " << killedAfter << " changes";
+            check();
+            if (::testing::Test::HasFatalFailure())
+                return steps;
             // The purchase had ended before this many: every step of it was struck.
             if (!struck)
-                break;
+                return steps;
             steps = killedAfter;
         }
+    }
+
+    /// Each purchase of the store's with `buy` must leave `gemsEach` more gems and one more purchase counted.
+    void killAtEveryStepOf(const std::function<void()>& buy, double gemsEach) {
+        double gems = scalar("GEMSTONE");
+        int purchases = 0;
+        const int steps = killAtEachChangeOf(
+            [&] {
+                buy();
+                run("store confirm");
+                ++purchases;
+            },
+            [&] {
+                gems += gemsEach;
+                settle(gems);
+                ASSERT_EQ(scalar("GEMSTONE"), gems) << "purchase " << purchases;
+                ASSERT_EQ(scalar("IAP_PURCHASES"), purchases) << "purchase " << purchases;
+            });
         EXPECT_GE(steps, 3);
 
         game.quit();
@@ -149,6 +170,49 @@ TEST_P(PurchaseKillTest, AKillAtEveryStepOfASalePurchaseLeavesWhatItsCardSaidPai
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPhones, PurchaseKillTest, testing::Values(DeviceKind::IOS, DeviceKind::ANDROID),
+                         [](const auto& kind) { return std::string(platform::nameOf(kind.param)); });
+
+using TreasuryKillTest = PurchaseKillTest;
+
+/// The desktop's treasury sells gems for gold in one command of the rules: a kill at any step of a sale's
+/// purchase leaves the gold and the gems as they were, or both as its card said.
+TEST_P(TreasuryKillTest, AKillAtEveryStepOfASalePurchaseLeavesGoldAndGemsAgreeing) {
+    startPlaying("", false);
+    ASSERT_EQ(game.call("cheat.player.setScalar", Value::map({{"scalar", "GOLD"}, {"value", 10000}})).status,
+              0);
+    game.quit();
+    startPlaying("", false);
+    double gold = scalar("GOLD");
+    double gems = scalar("GEMSTONE");
+    int tries = 0;
+    int paid = 0;
+    const int steps = killAtEachChangeOf(
+        [&] {
+            ++tries;
+            run("event setSale lantern_festival_sale,3600 \n wait 200 \n tap defaultStrip.menuItem_1 \n"
+                "tap tabFactory_mc.tab6_btn \n"
+                "expect text gem_heap_lantern.purchase_btn.cost.amount_txt 750");
+        },
+        [&] {
+            game.runFor(1s);
+            if (scalar("GOLD") == gold - SALE_HEAP_GOLD) {
+                gold -= SALE_HEAP_GOLD;
+                gems += SALE_HEAP_GEMS;
+                ++paid;
+            }
+            ASSERT_EQ(scalar("GOLD"), gold);
+            ASSERT_EQ(scalar("GEMSTONE"), gems);
+        },
+        // The rules pay in the frame of the tap.
+        [&] { run("tap gem_heap_lantern.purchase_btn"); });
+    // The first kill comes before the purchase is saved, and so takes it back; a later one after.
+    EXPECT_GE(steps, 1);
+    EXPECT_LT(paid, tries);
+    EXPECT_GE(paid, 2);
+    EXPECT_EQ(game.errors(), Strings());
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, TreasuryKillTest, testing::Values(DeviceKind::DESKTOP),
                          [](const auto& kind) { return std::string(platform::nameOf(kind.param)); });
 
 using UnverifiedPaymentTest = PhonePurchaseTest;
