@@ -265,6 +265,26 @@ TEST_F(HogPlay, TheMinigameClosesOnlyItsOwnWindow) {
     EXPECT_EQ(windows.activeWindow(), open);
 }
 
+// A start behind another window waits in the queue; a second start replaces it there, so that one map comes in
+// once the other window has closed, filled, and its close closes it.
+TEST_F(HogPlay, AStartBehindAnotherWindowReplacesTheMapThatWaitedThere) {
+    auto& front = shell::FrontController::instance();
+    auto& windows = *front.windowManager();
+    hud::HUD::instance().openModalWindow("INVENTORY");
+    session.runFor(1s);
+    for (int start = 0; start < 2; ++start) {
+        front.handleUIClientEvent("startHOG,false,pantry_sc");
+        session.runFor(2s);
+    }
+    EXPECT_EQ(windows.queueLength(), 1u);
+    windows.closeWindow();
+    session.runFor(3s);
+    ASSERT_TRUE(dynamic_cast<Minigame_HOG*>(windows.activeWindow()));
+    play("expect window Minigame_HOG \n hover card_pantry_sc.play_btn \n tap close_btn \n wait 1000");
+    EXPECT_FALSE(windows.activeWindow());
+    EXPECT_EQ(windows.queueLength(), 0u);
+}
+
 TEST_F(HogPlay, TheWindowTellsTheGameStateOfAMasteryThatChangedWhileItWasOpen) {
     auto& state = model::Model::instance().gameState();
     auto& scalars = shell::FrontController::instance().scalarStorage();

@@ -206,6 +206,10 @@ void MinigameModule::onClose() {
     auto* manager = FrontController::instance().windowManager();
     if (manager && _container && manager->activeWindow() == _container.get())
         FrontController::instance().closeWindow();
+    // A window still waiting its turn behind another goes too: opened later, its movie would hear from nobody,
+    // neither its start nor its close.
+    else if (manager && _container)
+        manager->withdraw(*_container);
     MinigameMediator::setCurrentMinigame(nullptr);
     _container = nullptr;
 }
