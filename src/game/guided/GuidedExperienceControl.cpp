@@ -110,7 +110,8 @@ void GuidedExperienceControl::guide(const game::QuestStep& step, const std::stri
 
     if (game::MobileExploreModeManager::instance().isActive() && !step.hasTag("@EXPLORE"))
         front.setPlayMode(iso::PlayMode::PLAY);
-    setTutorialMode(control->holdsCamera());
+    // The step may have stood aside as it began.
+    setTutorialMode(_isActive && control->holdsCamera());
 }
 
 void GuidedExperienceControl::stopPreviousStep() {
@@ -124,6 +125,16 @@ void GuidedExperienceControl::stopPreviousStep() {
 void GuidedExperienceControl::end() {
     unpauseForDoobers();
     stopPreviousStep();
+    forgetStep();
+}
+
+void GuidedExperienceControl::standAside() {
+    if (_activeStep)
+        Log::info("GuidedExperienceControl::standAside " + _activeStep->type);
+    forgetStep();
+}
+
+void GuidedExperienceControl::forgetStep() {
     _isActive = false;
     _activeStep = nullptr;
     _activeQuestUID.clear();

@@ -29,6 +29,10 @@ public:
     /// once it shows.
     void pauseForLateDoobers();
 
+    /// The active step waits for what the player must do outside the tutorial first, and has taken down what it
+    /// showed: the game is the player's until the next activation, which the step may ask for itself.
+    void standAside();
+
     /// Switches the tutorial off until the game restarts.
     void disableGuidedExperience();
     bool getDisableGuidedExperience() const { return _disableGuidedExperience; }
@@ -46,6 +50,7 @@ private:
     bool pauseForDoobers();
     void guide(const game::QuestStep& step, const std::string& questUid);
     void end();
+    void forgetStep();
 
     StringMap<Weak<IGuideStep>> _stepTypeDict;
     const game::QuestStep* _activeStep = nullptr;

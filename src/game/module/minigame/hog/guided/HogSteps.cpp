@@ -6,6 +6,7 @@
 #include "game/module/minigame/HogRows.h"
 #include "game/module/minigame/hog/SceneManager.h"
 #include "game/module/minigame/hog/scene/Scene.h"
+#include "game/module/minigame/hog/ui/HogScreens.h"
 #include "game/module/quest/PlayerQuests.h"
 #include "game/module/quest/QuestStep.h"
 #include "hud/HUD.h"
@@ -15,6 +16,7 @@
 #include "iso/world/WorldModel.h"
 #include "model/Model.h"
 #include "model/content/ConstantCodec.h"
+#include "model/player/InventoryChecker.h"
 #include "model/player/PlayerData.h"
 #include "platform/display/Display.h"
 #include "services/InGameBITracking.h"
@@ -43,6 +45,21 @@ void trackTutorial(const std::string& action) {
 bool mapShows() {
     const auto* windows = FrontController::instance().windowManager();
     return windows && windows->activeWindow() && ui::classNameOf(*windows->activeWindow()) == "Minigame_HOG";
+}
+
+/// The scene of the play under way; null on the map, over a play's result and once the window has closed. The
+/// manager keeps its last scene after the play, left or ended, until the next one starts.
+game::hog::Scene* runningScene() {
+    auto& scenes = SceneManager::instance();
+    const auto* screens = dynamic_cast<const game::hog::HogScreens*>(scenes.getRootContainerUI());
+    return screens && screens->stage() && screens->isPlaying() ? scenes.getActiveScene() : nullptr;
+}
+
+/// Whether the player holds what a play of the scene costs now.
+bool canPayFor(const std::string& sceneUid) {
+    const auto* scenes = FrontController::instance().getSceneCodec();
+    const auto* scene = scenes ? scenes->getScene(sceneUid) : nullptr;
+    return !scene || !model::InventoryChecker::instance().checkHasInventoryList(scene->cost);
 }
 
 bool isGuidedQuestFinished() {
@@ -94,6 +111,9 @@ void PlayHogStep::doCurrentStep(const game::QuestStep& step, const std::string&)
     auto& front = FrontController::instance();
     front.send("hogUnlockAcknowledged " + step.key);
     _pointToSceneUID = step.key;
+    // Back once the price is there, over the map that the player kept open: it points at once.
+    if (auto* button = _playButton.get(); button && button->stage() && mapShows() && canPayFor(step.key))
+        return pointAtPlayButton(*button);
     openMap();
 }
 
@@ -101,6 +121,8 @@ void PlayHogStep::openMap() {
     if (!_questStep)
         return;
     overlay().hints().events().removeEventListeners(Event::COMPLETE, this);
+    if (!canPayFor(_questStep->key))
+        return waitForThePrice();
     auto& front = FrontController::instance();
     hud::HUD::instance().gotoUI(front.gameCode() == "vezadiri" ? "HOG:" + _questStep->key : "HOG");
 }
@@ -120,8 +142,15 @@ void PlayHogStep::stop() {
 
 void PlayHogStep::pointAtPlayButton(MovieClip& button) {
     auto& self = instance();
+    self._playButton = &button;
     if (!self._questStep || self._uiRestored || isGuidedQuestFinished())
         return;
+    if (!canPayFor(self._questStep->key))
+        return self.waitForThePrice();
+    // On the map the Search button leads on, not the hint, which may still have the button that opened it.
+    self.overlay().hints().events().removeEventListeners(Event::COMPLETE, &self);
+    if (auto* window = hintWindow(self.overlay()))
+        window->hideOkBtn();
     // From the right, where the gap between the map's pages is, so that the arrow leaves the card's name and
     // stars readable.
     const auto* face = button.find("hit_mc");
@@ -135,12 +164,14 @@ void PlayHogStep::mapClosed() {
     auto& self = instance();
     // The step waited on the map for a play that did not come.
     auto& inScene = ClickHogItemStep::instance();
-    if (const auto* step = inScene.questStep(); step && !SceneManager::instance().getActiveScene()) {
+    if (const auto* step = inScene.questStep(); step && !runningScene()) {
         inScene.stop();
         takeBack(*step);
     }
     if (!self._questStep || self._uiRestored)
         return;
+    if (!canPayFor(self._questStep->key))
+        return self.waitForThePrice();
     self.overlay().restoreStolenUI();
     // The map is the only way to the scene: the hint stays in the village, says so, and its button opens the
     // map again.
@@ -181,6 +212,43 @@ void PlayHogStep::backToTheMap(const game::QuestStep& step) {
     mapClosed();
 }
 
+void PlayHogStep::playRefused(const std::string& sceneUid) {
+    auto& self = instance();
+    // The step may have been handed on to the play while the map showed.
+    auto& inScene = ClickHogItemStep::instance();
+    if (const auto* step = inScene.questStep();
+        step && step->key == sceneUid && !runningScene()) {
+        inScene.stop();
+        takeBack(*step);
+    }
+    if (self._questStep && self._questStep->key == sceneUid && !canPayFor(sceneUid))
+        self.waitForThePrice();
+}
+
+void PlayHogStep::waitForThePrice() {
+    Log::info("PlayHogStep:: waits until the scene can be paid for");
+    // Forgotten, the step is handed on to nobody when the controller stops it.
+    _questStep = nullptr;
+    overlay().hints().events().removeEventListeners(Event::COMPLETE, this);
+    overlay().restoreStolenUI();
+    overlay().hidePointer();
+    overlay().modal().disable();
+    overlay().hints().removeHint();
+    overlay().unlockControls();
+    if (!std::exchange(_waitingForThePrice, true))
+        model::player().addEventListener(Event::CHANGE, this, &PlayHogStep::onPlayerChanged);
+    GuidedExperienceControl::instance().standAside();
+}
+
+void PlayHogStep::onPlayerChanged() {
+    if (!_waitingForThePrice || !canPayFor(_pointToSceneUID))
+        return;
+    _waitingForThePrice = false;
+    model::player().removeEventListeners(Event::CHANGE, this);
+    Log::info("PlayHogStep:: the scene can be paid for");
+    overlay().handleGuideStep();
+}
+
 void PlayHogStep::userPurchase() {
     auto& self = instance();
     const auto quest = model::player().quests().findGuidedQuest();
@@ -204,7 +272,7 @@ void ClickHogItemStep::doCurrentStep(const game::QuestStep& step, const std::str
     begin(step, "ClickHogItemStep::currentStep");
     auto& scenes = SceneManager::instance();
     auto* bottom = scenes.getBottomUI();
-    auto* scene = scenes.getActiveScene();
+    auto* scene = runningScene();
     // The quest book changed while no play runs. On the map the pointing waits for the play that the player
     // starts there; in the village the hint shows the way back to the map.
     if (!bottom || !scene) {

@@ -35,6 +35,8 @@ public:
     static void sceneLeft();
     /// The step, handed on to the play, came back while no play runs.
     static void backToTheMap(const game::QuestStep& step);
+    /// The screens refused a play of the scene for its cost.
+    static void playRefused(const std::string& sceneUid);
 
 private:
     friend class mirel::Factory;
@@ -42,9 +44,16 @@ private:
 
     void openMap();
     static void takeBack(const game::QuestStep& step);
+    /// The tutorial cannot lead into a play that the player cannot pay for: it lets go of the game while the
+    /// player gathers the price, and takes the step up again once the price is there.
+    void waitForThePrice();
+    void onPlayerChanged();
 
     std::string _pointToSceneUID;
     bool _uiRestored = false;
+    bool _waitingForThePrice = false;
+    /// The play button of the step's scene on the map last built, pointed at or not.
+    Weak<display::MovieClip> _playButton;
 };
 
 /// Inside the running scene: lights one item and lets only it be found, then asks for the rest. The hint's

@@ -714,7 +714,7 @@ void HogScreens::fillCard(MovieClip& card, SceneType& scene, bool sceneOpen, con
 
 void HogScreens::play(const std::string& sceneUid, bool paid) {
     if (!paid && !HogServiceManager::instance().startHogRequest(sceneUid))
-        return;
+        return guided::PlayHogStep::playRefused(sceneUid);
     stopRaceClock();
     _raceOver = false;
     guided::PlayHogStep::userPurchase();
