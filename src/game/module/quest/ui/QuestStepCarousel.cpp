@@ -63,6 +63,10 @@ Callback<> endOfFind() {
                 overlay->hidePointer();
                 overlay->hints().removeHint();
                 GuidedSpotlightHelper::instance().stop();
+                // The find borrowed the pointer and the hint of a step that may be guided meanwhile: it shows
+                // its way again, as after any change of the quest book.
+                if (overlay->isActive())
+                    overlay->handleGuideStep();
             }};
 }
 
