@@ -1,13 +1,14 @@
 #include "core/localserver/commands/RewardCommands.h"
 
+#include "core/localserver/ContentTables.h"
 #include "core/localserver/service/PlayerService.h"
 #include "core/localserver/service/reward/RewardService.h"
 #include "core/localserver/service/rules/RewardSelectionService.h"
 #include "game/module/conversation/ConversationModule.h"
-#include "game/module/cutscene/CutsceneModule.h"
 #include "hud/NoticeType.h"
 #include "model/Model.h"
 #include "model/content/CoreCodecs.h"
+#include "model/content/CutsceneType.h"
 #include "model/content/LevelGraduationCodec.h"
 #include "model/reward/RewardModule.h"
 
@@ -77,7 +78,7 @@ void AcknowledgeNoticeCommand::run() {
 }
 
 void AcknowledgeCutsceneCommand::run() {
-    const auto* cutscene = game::CutsceneModule::instance().cutsceneManager().find(textArg("movieClipId"));
+    const auto* cutscene = findRow<game::CutsceneType>("MovieClip", textArg("movieClipId"));
     if (!cutscene)
         return fail(GameStatus::META_NOT_FOUND);
     if (scalars().getScalar(cutscene->uid) == 0)

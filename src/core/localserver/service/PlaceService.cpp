@@ -1,12 +1,13 @@
 #include "core/localserver/service/PlaceService.h"
 
+#include "core/localserver/ContentTables.h"
 #include "core/localserver/dao/Daos.h"
 #include "core/localserver/service/PlayerService.h"
 #include "foundation/Log.h"
-#include "game/module/rules/RulesModule.h"
 #include "loading/CMS.h"
 #include "loading/WebLoader.h"
 #include "loading/XResourceLoader.h"
+#include "model/content/RulesType.h"
 
 #include <fmt/core.h>
 
@@ -19,7 +20,7 @@ const std::string CURRENT_PLACE_PREFIX = "CP_";
 
 /// Empty when the content has no layout for the place.
 std::string layoutAddress(const std::string& placeId) {
-    const auto* rule = game::RulesModule::instance().rulesCodec().find(GameRules::PLAYER_PLACES);
+    const auto* rule = findRow<model::RulesType>("Rules", GameRules::PLAYER_PLACES);
     const std::string path = rule ? rule->valueObject()[placeId].toText() : "";
     return path.empty() ? "" : loading::CMS::getFileUri(path);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/Callback.h"
-#include "game/module/cutscene/CutsceneType.h"
 #include "model/content/Codec.h"
+#include "model/content/CutsceneType.h"
 
 #include <deque>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Instances.h"
-#include "game/module/gifts/GiftType.h"
+#include "model/content/GiftType.h"
 #include "system/ui/IModule.h"
 
 namespace mirel::game {

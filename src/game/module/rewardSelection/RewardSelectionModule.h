@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Instances.h"
-#include "game/module/rewardSelection/RewardSelectionType.h"
+#include "model/content/RewardSelectionType.h"
 #include "system/ui/IModule.h"
 
 namespace mirel::game {

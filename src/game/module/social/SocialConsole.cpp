@@ -1,9 +1,9 @@
 #include "engine/console/Diagnostics.h"
 #include "foundation/Log.h"
-#include "game/module/gifts/GiftType.h"
 #include "game/module/gifts/GiftsModule.h"
 #include "game/module/social/KPLXUtils.h"
 #include "game/module/social/SocialConnectionManager.h"
+#include "model/content/GiftType.h"
 
 namespace mirel::game {
 namespace {

@@ -1,13 +1,13 @@
 #include "core/localserver/service/rules/BehaviorService.h"
 
+#include "core/localserver/ContentTables.h"
 #include "core/localserver/service/PlaceService.h"
 #include "core/localserver/service/PlayerService.h"
 #include "core/localserver/service/rules/AvatarService.h"
 #include "core/localserver/service/rules/BuildableService.h"
 #include "core/localserver/service/rules/QuestService.h"
-#include "game/module/avatar/AvatarModule.h"
-#include "game/module/behavior/BehaviorModule.h"
 #include "model/Model.h"
+#include "model/content/Behavior.h"
 #include "model/content/CoreCodecs.h"
 
 namespace mirel::localserver {
@@ -19,7 +19,7 @@ BehaviorType BehaviorService::getBehavior(std::string_view name) {
 }
 
 std::optional<ObjectKind> BehaviorService::kindOf(const std::string& uid) {
-    if (game::AvatarModule::instance().avatarCodec().contains(uid))
+    if (const auto* avatars = contentTable<model::BaseCodec>("Avatars"); avatars && avatars->contains(uid))
         return ObjectKind::AVATAR;
     if (model::Model::instance().buildableCodec().contains(uid))
         return ObjectKind::BUILDABLE;
@@ -41,7 +41,7 @@ void BehaviorService::announceGone(ObjectId id) {
 }
 
 const model::Behavior* BehaviorService::findFit(const std::string& behaviorUid, BehaviorType type) {
-    const auto* behavior = game::BehaviorModule::instance().behaviorCodec().find(behaviorUid);
+    const auto* behavior = findRow<model::Behavior>("Behavior", behaviorUid);
     const auto fits = [type](const std::string& uid) {
         return type == BehaviorType::SWAP_COMMAND ? kindOf(uid).has_value()
                                                   : kindOf(uid) == ObjectKind::BUILDABLE;

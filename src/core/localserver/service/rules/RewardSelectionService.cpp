@@ -1,14 +1,15 @@
 #include "core/localserver/service/rules/RewardSelectionService.h"
 
+#include "core/localserver/ContentTables.h"
 #include "core/localserver/service/InventoryService.h"
 #include "core/localserver/service/reward/RewardService.h"
-#include "game/module/gifts/GiftsModule.h"
-#include "game/module/rewardSelection/RewardSelectionModule.h"
+#include "model/content/GiftType.h"
+#include "model/content/RewardSelectionType.h"
 
 namespace mirel::localserver {
 
 void RewardSelectionService::rewardItem(const std::string& itemUid) {
-    const auto* item = game::RewardSelectionModule::instance().rewardSelectionItemCodec().find(itemUid);
+    const auto* item = findRow<game::RewardSelectionItemType>("RewardSelectionItem", itemUid);
     if (!item || !item->isDefined)
         return fail(GameStatus::META_NOT_FOUND);
     rewards().reward(item->reward);
@@ -16,7 +17,7 @@ void RewardSelectionService::rewardItem(const std::string& itemUid) {
 }
 
 void RewardSelectionService::rewardAllItems(const std::string& selectionUid) {
-    const auto* selection = game::RewardSelectionModule::instance().rewardSelectionCodec().find(selectionUid);
+    const auto* selection = findRow<game::RewardSelectionType>("RewardSelection", selectionUid);
     if (!selection)
         return fail(GameStatus::META_NOT_FOUND);
     if (!transactions().deduct(selection->cost))
@@ -31,7 +32,7 @@ void RewardSelectionService::rewardAllItems(const std::string& selectionUid) {
 }
 
 void GiftingService::rewardGift(const std::string& giftUid) {
-    const auto* gift = game::GiftsModule::instance().giftsCodec().find(giftUid);
+    const auto* gift = findRow<game::GiftType>("Gifts", giftUid);
     if (!gift)
         return fail(GameStatus::META_NOT_FOUND);
     rewards().reward(toText(gift->amount) + "*" + gift->scalar);

@@ -1,4 +1,4 @@
-#include "game/module/cutscene/CutsceneType.h"
+#include "model/content/CutsceneType.h"
 
 #include "foundation/Log.h"
 #include "loading/AssetCache.h"

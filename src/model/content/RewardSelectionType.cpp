@@ -1,4 +1,4 @@
-#include "game/module/rewardSelection/RewardSelectionType.h"
+#include "model/content/RewardSelectionType.h"
 
 #include "foundation/Log.h"
 #include "model/content/ColumnTable.h"

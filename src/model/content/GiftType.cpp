@@ -1,4 +1,4 @@
-#include "game/module/gifts/GiftType.h"
+#include "model/content/GiftType.h"
 
 #include "model/content/ColumnTable.h"
 
