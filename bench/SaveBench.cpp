@@ -6,9 +6,9 @@
 #include "core/localserver/service/PlayerService.h"
 #include "core/localserver/service/rules/BuildableService.h"
 #include "foundation/Properties.h"
-#include "game/module/buildable/BuildSequence.h"
-#include "game/module/buildable/Buildable.h"
 #include "model/Model.h"
+#include "model/content/BuildSequence.h"
+#include "model/content/Buildable.h"
 #include "model/content/CoreCodecs.h"
 #include "platform/LocalStorage.h"
 

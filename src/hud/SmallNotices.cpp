@@ -2,9 +2,9 @@
 
 #include "foundation/Utilities.h"
 #include "game/module/social/AlliesList.h"
-#include "hud/NoticeType.h"
 #include "model/Model.h"
 #include "model/content/CoreCodecs.h"
+#include "model/content/NoticeType.h"
 #include "platform/display/MovieClip.h"
 #include "shell/CommandMediator.h"
 #include "shell/FrontController.h"

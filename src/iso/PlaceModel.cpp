@@ -1,8 +1,8 @@
 #include "iso/PlaceModel.h"
 
 #include "foundation/Log.h"
-#include "game/module/locations/Location.h"
 #include "model/Model.h"
+#include "model/content/Location.h"
 
 namespace mirel::iso {
 

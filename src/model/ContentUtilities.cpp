@@ -1,6 +1,6 @@
 #include "foundation/Utilities.h"
-#include "game/module/quest/QuestType.h"
 #include "model/Model.h"
+#include "model/content/QuestType.h"
 
 /// The shared functions of foundation/Utilities.h that read the game's content, which lives above foundation.
 namespace mirel {

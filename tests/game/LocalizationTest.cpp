@@ -1,6 +1,6 @@
 #include "game/module/localization/LocalizationModel.h"
-#include "game/module/localization/LocaleType.h"
 #include "model/Model.h"
+#include "model/content/LocaleType.h"
 #include "platform/Device.h"
 #include "platform/Files.h"
 #include "platform/LocalStorage.h"

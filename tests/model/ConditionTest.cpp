@@ -1,7 +1,7 @@
 #include "ModelTest.h"
 
-#include "game/module/quest/QuestType.h"
 #include "model/condition/ConditionManager.h"
+#include "model/content/QuestType.h"
 
 namespace mirel::model {
 namespace {

@@ -1,9 +1,9 @@
 #include "ModelTest.h"
 
-#include "game/module/quest/QuestType.h"
 #include "model/content/CoreCodecs.h"
 #include "model/content/LevelGraduationCodec.h"
 #include "model/content/PatchParsers.h"
+#include "model/content/QuestType.h"
 #include "model/content/RulesType.h"
 
 namespace mirel::model {

@@ -2,13 +2,13 @@
 
 #include "engine/display/Layout.h"
 #include "game/module/interaction/InteractionGuide.h"
-#include "game/module/locations/Location.h"
 #include "game/module/locations/LocationsModule.h"
 #include "game/module/physics/TileSpawnManager.h"
 #include "gpurenderer/map/Map.h"
 #include "gpurenderer/world/World.h"
 #include "iso/world/SceneryObject.h"
 #include "model/content/Behavior.h"
+#include "model/content/Location.h"
 #include "platform/Xml.h"
 
 namespace mirel::game {

@@ -8,7 +8,6 @@
 #include "engine/tags/TagHandler.h"
 #include "game/module/ResourceBundleModule.h"
 #include "game/module/interaction/InteractionGuide.h"
-#include "game/module/locations/Location.h"
 #include "game/module/physics/BlockingTileManager.h"
 #include "game/module/physics/TileSpawnManager.h"
 #include "gpurenderer/art/ArtDirectory.h"
@@ -16,6 +15,7 @@
 #include "loading/CMS.h"
 #include "loading/XResourceLoader.h"
 #include "model/Model.h"
+#include "model/content/Location.h"
 
 #include <fmt/format.h>
 

@@ -6,7 +6,6 @@
 #include "engine/ui/UILayer.h"
 #include "game/guided/GuidedExperienceManager.h"
 #include "game/module/avatar/AvatarObject.h"
-#include "game/module/buildable/Buildable.h"
 #include "gpurenderer/art/ArtAssetInstance.h"
 #include "gpurenderer/art/ArtDirectory.h"
 #include "gpurenderer/map/Map.h"
@@ -16,6 +15,7 @@
 #include "hud/Shortcuts.h"
 #include "hud/guided/HintWindow.h"
 #include "iso/world/BuildableObject.h"
+#include "model/content/Buildable.h"
 
 namespace mirel::guided {
 

@@ -2,8 +2,8 @@
 
 #include "foundation/Log.h"
 #include "game/guided/GuidedExperienceManager.h"
-#include "game/module/quest/QuestStep.h"
 #include "hud/HUD.h"
+#include "model/content/QuestStep.h"
 
 #include <fmt/format.h>
 

@@ -8,7 +8,6 @@
 #include "loading/WebConnectionTester.h"
 #include "loading/XResourceLoader.h"
 #include "model/Model.h"
-#include "model/content/ColumnTable.h"
 #include "platform/Device.h"
 #include "services/LoadBITracking.h"
 
@@ -124,13 +123,6 @@ private:
 };
 
 } // namespace
-
-const model::ColumnTable& ResourceBundleType::columns() const {
-    static const model::ColumnTable table{BaseItem::columns(),
-                                          {{"requiredFiles", &ResourceBundleType::requiredFiles},
-                                           {"backgroundFiles", &ResourceBundleType::backgroundFiles}}};
-    return table;
-}
 
 void ResourceBundleModule::setup() {
     model::Model::instance().setCastingRule("ResourceBundle", _codec);

@@ -2,27 +2,12 @@
 
 #include "base/Callback.h"
 #include "base/Instances.h"
-#include "model/content/Codec.h"
+#include "model/content/ResourceBundleType.h"
 #include "system/ui/IModule.h"
 
 #include <deque>
 
 namespace mirel::loading {
-
-/// A row of the table "ResourceBundle": the files that a place needs. An entry of its lists is the uid of
-/// another bundle, the path of a content file, or that of a folder.
-class ResourceBundleType : public model::BaseItem {
-public:
-    const model::ColumnTable& columns() const override;
-
-    /// Downloaded behind the loading screen.
-    Strings requiredFiles;
-
-    /// Downloaded during play.
-    Strings backgroundFiles;
-};
-
-class ResourceBundleCodec : public model::Codec<ResourceBundleType> {};
 
 /// Brings the files of resource bundles into the asset cache before they are asked for.
 class ResourceBundleModule : public Tracked, public ui::IModule, public Singleton<ResourceBundleModule> {

@@ -2,15 +2,15 @@
 
 #include "foundation/Log.h"
 #include "foundation/Utilities.h"
-#include "game/module/avatar/ActionType.h"
-#include "game/module/buildable/BuildSequence.h"
-#include "game/module/buildable/Buildable.h"
-#include "game/module/quest/QuestType.h"
 #include "game/module/social/AlliesList.h"
 #include "hud/Shortcuts.h"
 #include "iso/world/WorldModel.h"
 #include "model/Model.h"
+#include "model/content/ActionType.h"
+#include "model/content/BuildSequence.h"
+#include "model/content/Buildable.h"
 #include "model/content/CoreCodecs.h"
+#include "model/content/QuestType.h"
 #include "platform/display/Display.h"
 
 namespace mirel::hud {

@@ -4,8 +4,6 @@
 #include "foundation/Log.h"
 #include "game/module/avatar/AvatarManager.h"
 #include "game/module/avatar/AvatarObject.h"
-#include "game/module/buildable/BuildSequence.h"
-#include "game/module/quest/QuestType.h"
 #include "game/module/toons/ToonManager.h"
 #include "hud/HUD.h"
 #include "hud/IndicatorScaleHelper.h"
@@ -15,7 +13,9 @@
 #include "loading/CMS.h"
 #include "loading/XResourceLoader.h"
 #include "model/Model.h"
+#include "model/content/BuildSequence.h"
 #include "model/content/CoreCodecs.h"
+#include "model/content/QuestType.h"
 #include "platform/Random.h"
 #include "shell/FrontController.h"
 

@@ -1,6 +1,5 @@
 #include "foundation/Log.h"
 #include "game/module/avatar/AvatarManager.h"
-#include "game/module/buildable/BuildSequence.h"
 #include "game/module/crafting/CraftingModule.h"
 #include "iso/Tutorial.h"
 #include "iso/buildableStates/BuildableStates.h"
@@ -8,6 +7,7 @@
 #include "iso/world/BuildableObject.h"
 #include "iso/world/Constants.h"
 #include "iso/world/TagGenerator.h"
+#include "model/content/BuildSequence.h"
 
 #include <fmt/format.h>
 

@@ -1,14 +1,14 @@
 #include "foundation/ICommandCall.h"
-#include "game/module/avatar/ActionType.h"
 #include "game/module/avatar/AvatarManager.h"
 #include "game/module/avatar/AvatarObject.h"
 #include "game/module/avatar/Queue.h"
-#include "game/module/buildable/BuildSequence.h"
 #include "hud/HUD.h"
 #include "iso/buildableStates/BuildableStates.h"
 #include "iso/world/BuildableObject.h"
 #include "iso/world/TagGenerator.h"
 #include "model/Model.h"
+#include "model/content/ActionType.h"
+#include "model/content/BuildSequence.h"
 
 namespace mirel::iso {
 

@@ -1,12 +1,12 @@
 // The two states that end by themselves: the wait and the action.
 
-#include "game/module/avatar/ActionType.h"
-#include "game/module/buildable/BuildSequence.h"
 #include "game/module/crafting/CraftingModule.h"
 #include "iso/Tutorial.h"
 #include "iso/buildableStates/BuildableStates.h"
 #include "iso/world/BuildableCalls.h"
 #include "iso/world/BuildableObject.h"
+#include "model/content/ActionType.h"
+#include "model/content/BuildSequence.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/module/buildable/Buildable.h"
 #include "iso/PlaceModel.h"
 #include "model/Model.h"
 #include "model/condition/ConditionManager.h"
+#include "model/content/Buildable.h"
 #include "services/QVETrackingFactory.h"
 #include "shell/CommandCallManager.h"
 

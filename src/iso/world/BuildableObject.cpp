@@ -3,7 +3,6 @@
 #include "engine/Command.h"
 #include "engine/place/SPlace.h"
 #include "foundation/Log.h"
-#include "game/module/buildable/BuildSequence.h"
 #include "game/module/exploration/MobileExploreModeManager.h"
 #include "game/module/flyText/FlyTextModule.h"
 #include "game/module/physics/PlacePhysicsManager.h"
@@ -15,6 +14,7 @@
 #include "iso/world/BuildableObjectArtHandler.h"
 #include "iso/world/GameObjectFactory.h"
 #include "iso/world/TagGenerator.h"
+#include "model/content/BuildSequence.h"
 #include "model/content/CoreCodecs.h"
 #include "model/player/PlayerBuckets.h"
 

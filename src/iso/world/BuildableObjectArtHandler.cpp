@@ -1,11 +1,11 @@
 #include "iso/world/BuildableObjectArtHandler.h"
 
 #include "foundation/Log.h"
-#include "game/module/buildable/BuildSequence.h"
 #include "gpurenderer/art/ArtAssetInstance.h"
 #include "iso/buildableStates/BuildableStateMachine.h"
 #include "iso/world/BuildableCalls.h"
 #include "iso/world/BuildableObject.h"
+#include "model/content/BuildSequence.h"
 
 #include <cmath>
 

@@ -5,7 +5,6 @@
 #include "engine/place/SPlace.h"
 #include "foundation/Log.h"
 #include "foundation/ServerApiCall.h"
-#include "game/module/consumable/Consumable.h"
 #include "iso/BuildableManager.h"
 #include "iso/PlayMode.h"
 #include "iso/Tutorial.h"
@@ -13,6 +12,7 @@
 #include "iso/world/BuildableCalls.h"
 #include "iso/world/BuildableObject.h"
 #include "iso/world/GameObjectFactory.h"
+#include "model/content/Consumable.h"
 #include "model/content/CoreCodecs.h"
 #include "system/ui/ErrorPopup.h"
 

@@ -5,8 +5,6 @@
 #include "engine/display/Layout.h"
 #include "engine/display/PlaceView.h"
 #include "foundation/Log.h"
-#include "game/module/locations/Location.h"
-#include "game/module/particles/ParticlesType.h"
 #include "game/module/physics/DecalObjectManager.h"
 #include "game/module/physics/TileSpawnManager.h"
 #include "gpurenderer/art/ArtDirectory.h"
@@ -17,6 +15,8 @@
 #include "iso/world/GameObjectFactory.h"
 #include "loading/CMS.h"
 #include "model/Model.h"
+#include "model/content/Location.h"
+#include "model/content/ParticlesType.h"
 #include "platform/gpu/Scene.h"
 
 #include <fmt/format.h>

@@ -1,9 +1,9 @@
 #include "model/condition/ActiveConditionBatch.h"
 
 #include "base/Numbers.h"
-#include "game/module/quest/QuestStep.h"
 #include "model/Model.h"
 #include "model/condition/ConditionManager.h"
+#include "model/content/QuestStep.h"
 
 namespace mirel::model {
 

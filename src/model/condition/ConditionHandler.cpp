@@ -3,9 +3,9 @@
 #include "base/Numbers.h"
 #include "game/module/quest/PlayerQuestProgress.h"
 #include "game/module/quest/PlayerQuests.h"
-#include "game/module/quest/QuestType.h"
 #include "model/Model.h"
 #include "model/condition/ConditionManager.h"
+#include "model/content/QuestType.h"
 #include "services/QVETrackingFactory.h"
 #include "shell/CommandCallManager.h"
 

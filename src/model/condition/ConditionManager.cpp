@@ -4,10 +4,10 @@
 #include "base/Text.h"
 #include "foundation/Log.h"
 #include "game/module/quest/PlayerQuests.h"
-#include "game/module/quest/QuestStep.h"
-#include "game/module/quest/QuestType.h"
 #include "iso/PlaceModel.h"
 #include "model/Model.h"
+#include "model/content/QuestStep.h"
+#include "model/content/QuestType.h"
 #include "model/player/InventoryChecker.h"
 #include "shell/CommandCallManager.h"
 

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "game/module/avatar/ActionType.h"
-#include "game/module/buildable/BuildSequence.h"
-#include "game/module/buildable/Buildable.h"
-#include "game/module/staffing/StaffingType.h"
-#include "game/module/tabs/TabItem.h"
-#include "game/module/toons/ToonDefinitionItem.h"
-#include "hud/NoticeType.h"
+#include "model/content/ActionType.h"
+#include "model/content/BuildSequence.h"
+#include "model/content/Buildable.h"
 #include "model/content/Codec.h"
+#include "model/content/NoticeType.h"
+#include "model/content/StaffingType.h"
+#include "model/content/TabItem.h"
+#include "model/content/ToonDefinitionItem.h"
 
-/// The model's codecs over rows that belong to the game's modules.
+/// The model's codecs over rows that the game's modules read as well.
 namespace mirel::model {
 
 class NoticeCodec : public Codec<hud::NoticeType> {

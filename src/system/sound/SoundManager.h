@@ -4,8 +4,8 @@
 #include "foundation/Quiesce.h"
 #include "loading/XResource.h"
 #include "model/content/Codec.h"
+#include "model/content/SoundFile.h"
 #include "system/sound/SoundConst.h"
-#include "system/sound/SoundFile.h"
 
 #include <deque>
 #include <map>

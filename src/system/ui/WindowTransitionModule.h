@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/Instances.h"
+#include "model/content/WindowTransitionsType.h"
 #include "system/ui/IModule.h"
-#include "system/ui/WindowTransitionsType.h"
 
 namespace mirel::ui {
 

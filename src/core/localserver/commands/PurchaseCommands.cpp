@@ -5,9 +5,9 @@
 #include "core/localserver/service/PlayerService.h"
 #include "core/localserver/service/reward/RewardService.h"
 #include "foundation/Log.h"
-#include "game/module/collections/CollectionType.h"
-#include "game/module/consumable/Consumable.h"
 #include "model/Model.h"
+#include "model/content/CollectionType.h"
+#include "model/content/Consumable.h"
 
 #include <fmt/core.h>
 

@@ -5,11 +5,11 @@
 #include "core/localserver/service/reward/RewardService.h"
 #include "core/localserver/service/rules/RewardSelectionService.h"
 #include "game/module/conversation/ConversationModule.h"
-#include "hud/NoticeType.h"
 #include "model/Model.h"
 #include "model/content/CoreCodecs.h"
 #include "model/content/CutsceneType.h"
 #include "model/content/LevelGraduationCodec.h"
+#include "model/content/NoticeType.h"
 #include "model/reward/RewardModule.h"
 
 namespace mirel::localserver {

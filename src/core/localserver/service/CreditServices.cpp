@@ -5,8 +5,8 @@
 #include "core/localserver/service/rules/ConditionService.h"
 #include "foundation/Log.h"
 #include "foundation/Upward.h"
-#include "game/module/quest/QuestType.h"
 #include "model/Model.h"
+#include "model/content/QuestType.h"
 
 #include <cmath>
 

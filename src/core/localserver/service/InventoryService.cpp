@@ -5,8 +5,8 @@
 #include "core/localserver/service/reward/RewardService.h"
 #include "foundation/Log.h"
 #include "foundation/Upward.h"
-#include "game/module/consumable/Consumable.h"
 #include "model/Model.h"
+#include "model/content/Consumable.h"
 
 #include <cmath>
 #include <fmt/core.h>

@@ -1,7 +1,7 @@
 #include "game/module/achievements/AchievementType.h"
 
-#include "game/module/quest/QuestStep.h"
 #include "model/content/ColumnTable.h"
+#include "model/content/QuestStep.h"
 
 namespace mirel::game {
 

@@ -2,10 +2,10 @@
 
 #include "foundation/Log.h"
 #include "game/module/achievements/AchievementWindow.h"
-#include "game/module/quest/QuestStep.h"
 #include "game/module/social/RWTManager.h"
 #include "model/Model.h"
 #include "model/content/CoreCodecs.h"
+#include "model/content/QuestStep.h"
 #include "shell/FrontController.h"
 
 #include <fmt/format.h>

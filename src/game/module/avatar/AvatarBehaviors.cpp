@@ -2,10 +2,10 @@
 
 #include "game/module/avatar/AvatarManager.h"
 #include "game/module/avatar/AvatarObject.h"
-#include "game/module/avatar/AvatarType.h"
 #include "iso/pathfinding/PathFinder.h"
 #include "iso/pathfinding/PathWalker.h"
 #include "model/Model.h"
+#include "model/content/AvatarType.h"
 #include "platform/Random.h"
 
 namespace mirel::game {

@@ -6,7 +6,6 @@
 #include "game/module/avatar/AvatarBehaviors.h"
 #include "game/module/avatar/AvatarObject.h"
 #include "game/module/avatar/Queue.h"
-#include "game/module/locations/Location.h"
 #include "gpurenderer/map/Map.h"
 #include "gpurenderer/world/CoordinateConvertor.h"
 #include "gpurenderer/world/World.h"
@@ -15,6 +14,7 @@
 #include "iso/pathfinding/PathFinder.h"
 #include "iso/pathfinding/PathWalker.h"
 #include "model/Model.h"
+#include "model/content/Location.h"
 #include "platform/Random.h"
 #include "shell/CommandCallManager.h"
 

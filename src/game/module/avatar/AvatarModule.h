@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Instances.h"
-#include "game/module/avatar/AvatarType.h"
+#include "model/content/AvatarType.h"
 #include "system/ui/IModule.h"
 
 namespace mirel::game {

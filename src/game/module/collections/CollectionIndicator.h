@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/Mutator.h"
-#include "game/module/collections/CollectionType.h"
+#include "model/content/CollectionType.h"
 
 namespace mirel::display {
 class MovieClip;

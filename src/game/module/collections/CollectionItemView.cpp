@@ -1,11 +1,11 @@
 #include "game/module/collections/CollectionItemView.h"
 
 #include "foundation/Utilities.h"
-#include "game/module/consumable/Consumable.h"
 #include "game/module/inventory/InventoryModule.h"
 #include "hud/Shortcuts.h"
 #include "hud/UIHelper.h"
 #include "model/Model.h"
+#include "model/content/Consumable.h"
 #include "platform/display/Display.h"
 #include "shell/CommandCallManager.h"
 

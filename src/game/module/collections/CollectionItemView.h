@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/module/collections/CollectionType.h"
 #include "game/module/market/Shop.h"
 #include "hud/popups/BasePopupInfo.h"
+#include "model/content/CollectionType.h"
 #include "system/ui/gesture/CachedGestureItem.h"
 
 #include <array>

@@ -1,16 +1,16 @@
 #include "game/module/collections/CollectionPlacementPanel.h"
 
 #include "core/vexlin/ServerCommunicationManager.h"
-#include "game/module/collections/CollectionType.h"
-#include "game/module/consumable/Consumable.h"
 #include "game/module/inventory/InventoryModule.h"
-#include "game/module/locations/Location.h"
 #include "hud/Shortcuts.h"
 #include "hud/UIHelper.h"
 #include "iso/PlaceModel.h"
 #include "iso/world/WorldLoader.h"
 #include "model/Model.h"
+#include "model/content/CollectionType.h"
+#include "model/content/Consumable.h"
 #include "model/content/CoreCodecs.h"
+#include "model/content/Location.h"
 #include "platform/display/Display.h"
 
 namespace mirel::game {

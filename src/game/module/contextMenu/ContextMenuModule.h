@@ -2,7 +2,7 @@
 
 #include "base/Events.h"
 #include "base/Instances.h"
-#include "game/module/contextMenu/ContextMenuSetType.h"
+#include "model/content/ContextMenuSetType.h"
 #include "system/ui/IModule.h"
 
 namespace mirel::display {

@@ -2,7 +2,7 @@
 
 #include "foundation/Mutator.h"
 #include "foundation/Quiesce.h"
-#include "game/module/contextMenu/ContextMenuSetType.h"
+#include "model/content/ContextMenuSetType.h"
 
 namespace mirel::display {
 class Bitmap;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Instances.h"
-#include "game/module/conversation/ConversationData.h"
+#include "model/content/ConversationData.h"
 #include "system/ui/IModule.h"
 
 namespace mirel::game {

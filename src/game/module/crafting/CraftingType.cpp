@@ -1,7 +1,7 @@
 #include "game/module/crafting/CraftingType.h"
 
-#include "game/module/RowFiles.h"
 #include "model/content/ColumnTable.h"
+#include "model/content/RowFiles.h"
 
 namespace mirel::game {
 

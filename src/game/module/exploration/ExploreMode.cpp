@@ -1,11 +1,11 @@
 #include "game/module/exploration/ExploreMode.h"
 
 #include "game/module/exploration/ExplorationService.h"
-#include "game/module/locations/Location.h"
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
 #include "iso/PlayMode.h"
 #include "model/Model.h"
+#include "model/content/Location.h"
 #include "platform/display/Display.h"
 #include "services/QVETrackingFactory.h"
 #include "shell/FrontController.h"

@@ -1,12 +1,12 @@
 #include "game/module/farming/FarmingView.h"
 
 #include "foundation/Utilities.h"
-#include "game/module/buildable/Buildable.h"
 #include "game/module/farming/FarmingModule.h"
 #include "game/module/market/MarketItemFactory.h"
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
 #include "model/Model.h"
+#include "model/content/Buildable.h"
 #include "model/content/CoreCodecs.h"
 #include "platform/display/MovieClip.h"
 #include "shell/CommandMediator.h"

@@ -2,9 +2,9 @@
 
 #include "engine/display/LayerManager.h"
 #include "game/module/fogofwar/FoWView.h"
-#include "game/module/locations/Location.h"
 #include "iso/PlaceModel.h"
 #include "model/Model.h"
+#include "model/content/Location.h"
 
 namespace mirel::game {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/module/market/MarketItemType.h"
+#include "model/content/MarketItemType.h"
 
 namespace mirel::game {
 

@@ -2,12 +2,12 @@
 
 #include "foundation/Utilities.h"
 #include "game/guided/GuidedExperienceManager.h"
-#include "game/module/buildable/Buildable.h"
 #include "game/module/inventory/InventoryModule.h"
 #include "hud/Shortcuts.h"
 #include "hud/UIHelper.h"
 #include "iso/PlaceModel.h"
 #include "model/Model.h"
+#include "model/content/Buildable.h"
 #include "platform/display/Display.h"
 
 namespace mirel::game {

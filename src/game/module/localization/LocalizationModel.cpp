@@ -1,8 +1,8 @@
 #include "game/module/localization/LocalizationModel.h"
 
 #include "foundation/Log.h"
-#include "game/module/localization/LocaleType.h"
 #include "model/Model.h"
+#include "model/content/LocaleType.h"
 #include "platform/Device.h"
 #include "platform/LocalStorage.h"
 

@@ -3,8 +3,6 @@
 #include "core/vexlin/ServerCommunicationManager.h"
 #include "engine/Command.h"
 #include "engine/place/SPlace.h"
-#include "game/module/buildable/Buildable.h"
-#include "game/module/locations/Location.h"
 #include "game/module/locations/LocationService.h"
 #include "gpurenderer/map/Map.h"
 #include "gpurenderer/world/World.h"
@@ -13,7 +11,9 @@
 #include "iso/world/BuildableObject.h"
 #include "model/Model.h"
 #include "model/content/Behavior.h"
+#include "model/content/Buildable.h"
 #include "model/content/CoreCodecs.h"
+#include "model/content/Location.h"
 #include "platform/Random.h"
 
 #include <cmath>

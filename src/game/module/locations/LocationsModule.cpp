@@ -1,10 +1,10 @@
 #include "game/module/locations/LocationsModule.h"
 
-#include "game/module/locations/Location.h"
 #include "game/module/locations/LocationMapPopup.h"
 #include "gpurenderer/world/World.h"
 #include "iso/PlaceModel.h"
 #include "model/Model.h"
+#include "model/content/Location.h"
 #include "system/ui/UIRegistry.h"
 
 namespace mirel::game {

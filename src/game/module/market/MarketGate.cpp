@@ -2,12 +2,12 @@
 
 #include "engine/Command.h"
 #include "engine/place/SPlace.h"
-#include "game/module/buildable/Buildable.h"
-#include "game/module/consumable/Consumable.h"
 #include "game/module/market/Shop.h"
 #include "hud/Shortcuts.h"
 #include "iso/world/BuildableObject.h"
 #include "model/Model.h"
+#include "model/content/Buildable.h"
+#include "model/content/Consumable.h"
 
 namespace mirel::game {
 

@@ -2,8 +2,6 @@
 
 #include "foundation/Utilities.h"
 #include "game/guided/GuidedExperienceManager.h"
-#include "game/module/buildable/Buildable.h"
-#include "game/module/consumable/Consumable.h"
 #include "game/module/editMode/MobileBuildModeManager.h"
 #include "game/module/iap/InAppPurchaseModule.h"
 #include "game/module/market/BasicMarket.h"
@@ -13,6 +11,8 @@
 #include "hud/UIHelper.h"
 #include "iso/PlayMode.h"
 #include "model/Model.h"
+#include "model/content/Buildable.h"
+#include "model/content/Consumable.h"
 #include "model/content/CoreCodecs.h"
 #include "platform/display/Display.h"
 #include "shell/CommandMediator.h"

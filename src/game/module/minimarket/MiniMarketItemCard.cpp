@@ -3,10 +3,10 @@
 #include "foundation/Log.h"
 #include "foundation/Utilities.h"
 #include "game/module/gifts/GiftsModule.h"
-#include "game/module/market/MarketItemType.h"
 #include "game/module/minimarket/MiniMarketModule.h"
 #include "hud/Shortcuts.h"
 #include "model/Model.h"
+#include "model/content/MarketItemType.h"
 #include "platform/display/Display.h"
 #include "shell/PurchaseCommands.h"
 

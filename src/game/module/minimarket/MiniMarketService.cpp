@@ -1,12 +1,12 @@
 #include "game/module/minimarket/MiniMarketService.h"
 
 #include "foundation/Log.h"
-#include "game/module/buildable/BuildSequence.h"
 #include "game/module/minimarket/MiniMarketPopup.h"
 #include "hud/HUD.h"
 #include "iso/buildableStates/BuildableStateMachine.h"
 #include "iso/world/BuildableCalls.h"
 #include "iso/world/BuildableObject.h"
+#include "model/content/BuildSequence.h"
 #include "shell/FrontController.h"
 #include "system/ui/ModalWindowManager.h"
 

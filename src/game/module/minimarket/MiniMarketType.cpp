@@ -1,7 +1,7 @@
 #include "game/module/minimarket/MiniMarketType.h"
 
-#include "game/module/RowFiles.h"
 #include "model/content/ColumnTable.h"
+#include "model/content/RowFiles.h"
 
 namespace mirel::game {
 

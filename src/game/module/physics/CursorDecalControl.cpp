@@ -1,12 +1,12 @@
 #include "game/module/physics/CursorDecalControl.h"
 
 #include "engine/display/LayerManager.h"
-#include "game/module/decal/DecalType.h"
 #include "game/module/physics/CursorFootprintView.h"
 #include "gpurenderer/map/TerrainGrid.h"
 #include "gpurenderer/world/CoordinateConvertor.h"
 #include "loading/XResourceLoader.h"
 #include "model/Model.h"
+#include "model/content/DecalType.h"
 #include "platform/display/Bitmap.h"
 
 namespace mirel::game {

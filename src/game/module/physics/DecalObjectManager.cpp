@@ -5,11 +5,11 @@
 #include "engine/display/Layout.h"
 #include "engine/place/SPlace.h"
 #include "engine/tags/TagWriter.h"
-#include "game/module/decal/DecalType.h"
 #include "game/module/interaction/InteractionGuide.h"
 #include "iso/PlayMode.h"
 #include "iso/world/DecalObject.h"
 #include "model/Model.h"
+#include "model/content/DecalType.h"
 #include "shell/FrontController.h"
 
 namespace mirel::game {

@@ -1,11 +1,11 @@
 #include "game/module/quest/PlayerQuestProgress.h"
 
 #include "foundation/Clock.h"
-#include "game/module/locations/Location.h"
 #include "game/module/quest/PlayerQuests.h"
 #include "hud/HUD.h"
 #include "hud/popups/CompleteRewardPopup.h"
 #include "model/Model.h"
+#include "model/content/Location.h"
 #include "shell/FrontController.h"
 #include "system/ui/ModalWindowManager.h"
 

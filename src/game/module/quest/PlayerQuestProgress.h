@@ -2,7 +2,7 @@
 
 #include "base/Events.h"
 #include "base/OrderedMap.h"
-#include "game/module/quest/QuestType.h"
+#include "model/content/QuestType.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "game/module/quest/RepeatableQuestType.h"
 
-#include "game/module/quest/QuestType.h"
 #include "model/content/ColumnTable.h"
+#include "model/content/QuestType.h"
 
 namespace mirel::game {
 

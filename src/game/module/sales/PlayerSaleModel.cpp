@@ -4,8 +4,8 @@
 #include "base/Text.h"
 #include "foundation/Clock.h"
 #include "foundation/Log.h"
-#include "game/module/sales/SaleType.h"
 #include "model/Model.h"
+#include "model/content/SaleType.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "game/module/settings/LanguagePopup.h"
 
 #include "foundation/Utilities.h"
-#include "game/module/localization/LocaleType.h"
 #include "game/module/settings/SettingsModule.h"
 #include "hud/Shortcuts.h"
 #include "hud/UIHelper.h"
 #include "model/Model.h"
+#include "model/content/LocaleType.h"
 #include "platform/display/Display.h"
 #include "system/sound/SoundConst.h"
 #include "system/ui/RepeatingBackgroundMaker.h"

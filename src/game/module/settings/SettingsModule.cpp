@@ -2,11 +2,11 @@
 
 #include "engine/CommandHandler.h"
 #include "game/module/enterName/EnterNamePopup.h"
-#include "game/module/localization/LocaleType.h"
 #include "game/module/settings/LanguagePopup.h"
 #include "game/module/settings/SettingsPopup.h"
 #include "hud/HUD.h"
 #include "model/Model.h"
+#include "model/content/LocaleType.h"
 #include "services/QVETrackingFactory.h"
 #include "system/ui/UIRegistry.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/module/tabs/TabFactory.h"
-#include "game/module/tabs/TabItem.h"
+#include "model/content/TabItem.h"
 
 namespace mirel::game {
 

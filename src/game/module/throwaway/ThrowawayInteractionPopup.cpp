@@ -1,8 +1,8 @@
 #include "game/module/throwaway/ThrowawayInteractionPopup.h"
 
-#include "game/module/avatar/AvatarType.h"
 #include "game/module/throwaway/ThrowawayInteractionsModule.h"
 #include "hud/Shortcuts.h"
+#include "model/content/AvatarType.h"
 #include "platform/display/MovieClip.h"
 
 namespace mirel::game {

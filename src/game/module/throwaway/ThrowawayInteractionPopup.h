@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hud/NoticeType.h"
+#include "model/content/NoticeType.h"
 #include "system/ui/NoticePopup.h"
 
 namespace mirel::game {

@@ -3,13 +3,13 @@
 #include "engine/Command.h"
 #include "engine/place/GameObject.h"
 #include "engine/place/SPlace.h"
-#include "game/module/avatar/ActionType.h"
 #include "game/module/toons/StickAvatar.h"
-#include "game/module/toons/ToonDefinitionItem.h"
 #include "game/module/toons/ToonManager.h"
 #include "loading/CMS.h"
 #include "model/Model.h"
+#include "model/content/ActionType.h"
 #include "model/content/CoreCodecs.h"
+#include "model/content/ToonDefinitionItem.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #include "game/module/toons/ToonConsole.h"
 
 #include "base/Text.h"
-#include "game/module/toons/ToonDefinitionItem.h"
 #include "game/module/toons/ToonManager.h"
 #include "model/Model.h"
+#include "model/content/ToonDefinitionItem.h"
 
 #include <cmath>
 #include <fmt/format.h>

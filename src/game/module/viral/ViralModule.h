@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Instances.h"
-#include "game/module/viral/ViralType.h"
+#include "model/content/ViralType.h"
 #include "system/ui/IModule.h"
 
 namespace mirel::game {

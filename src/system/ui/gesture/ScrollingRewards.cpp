@@ -1,9 +1,9 @@
 #include "system/ui/gesture/ScrollingRewards.h"
 
-#include "game/module/consumable/Consumable.h"
 #include "hud/Shortcuts.h"
 #include "hud/UIHelper.h"
 #include "model/Model.h"
+#include "model/content/Consumable.h"
 #include "model/reward/RewardModule.h"
 #include "platform/display/Display.h"
 

@@ -1,9 +1,9 @@
 #include "system/ui/list/GenericItemFactory.h"
 
 #include "foundation/Utilities.h"
-#include "game/module/buildable/Buildable.h"
 #include "hud/Shortcuts.h"
 #include "hud/UIHelper.h"
+#include "model/content/Buildable.h"
 #include "platform/Time.h"
 #include "platform/display/Display.h"
 #include "shell/CommandMediator.h"

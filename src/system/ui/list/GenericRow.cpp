@@ -1,8 +1,8 @@
 #include "system/ui/list/GenericRow.h"
 
 #include "foundation/GenericItemVO.h"
-#include "game/module/buildable/Buildable.h"
-#include "hud/NoticeType.h"
+#include "model/content/Buildable.h"
+#include "model/content/NoticeType.h"
 
 namespace mirel::ui {
 

@@ -2,8 +2,8 @@
 
 #include "foundation/Utilities.h"
 #include "game/module/social/SocialConnectionManager.h"
-#include "game/module/viral/ViralType.h"
-#include "hud/NoticeType.h"
+#include "model/content/NoticeType.h"
+#include "model/content/ViralType.h"
 #include "platform/display/DisplayEvents.h"
 #include "platform/display/MovieClip.h"
 #include "services/EngagementMonitor.h"

@@ -8,11 +8,11 @@
 #include "core/localserver/service/rules/QuestService.h"
 #include "foundation/Log.h"
 #include "foundation/Utilities.h"
-#include "game/module/consumable/Consumable.h"
-#include "game/module/locations/Location.h"
 #include "game/module/minimarket/MiniMarketModule.h"
-#include "game/module/quest/QuestType.h"
 #include "model/Model.h"
+#include "model/content/Consumable.h"
+#include "model/content/Location.h"
+#include "model/content/QuestType.h"
 #include "platform/Random.h"
 
 namespace mirel::localserver {

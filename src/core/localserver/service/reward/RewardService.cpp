@@ -8,9 +8,9 @@
 #include "core/localserver/service/rules/AvatarService.h"
 #include "core/localserver/service/rules/BuildableService.h"
 #include "foundation/Log.h"
-#include "game/module/consumable/Consumable.h"
 #include "game/module/conversation/ConversationModule.h"
 #include "model/Model.h"
+#include "model/content/Consumable.h"
 #include "model/reward/RewardModule.h"
 
 #include <cmath>

@@ -4,9 +4,9 @@
 #include "core/localserver/service/reward/RewardService.h"
 #include "core/localserver/service/rules/BuildableService.h"
 #include "core/localserver/service/rules/ConditionService.h"
-#include "game/module/buildable/Buildable.h"
-#include "game/module/collections/CollectionType.h"
 #include "model/Model.h"
+#include "model/content/Buildable.h"
+#include "model/content/CollectionType.h"
 #include "model/content/CoreCodecs.h"
 
 /// The half of `BuildableService` that puts buildables down and takes them away.

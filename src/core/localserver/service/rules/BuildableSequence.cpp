@@ -4,13 +4,13 @@
 #include "core/localserver/service/rules/BuildableService.h"
 #include "core/localserver/service/rules/ConditionService.h"
 #include "foundation/Log.h"
-#include "game/module/avatar/ActionType.h"
-#include "game/module/buildable/BuildSequence.h"
-#include "game/module/buildable/Buildable.h"
-#include "game/module/consumable/Consumable.h"
 #include "game/module/crafting/CraftingModule.h"
 #include "game/module/minimarket/MiniMarketModule.h"
 #include "model/Model.h"
+#include "model/content/ActionType.h"
+#include "model/content/BuildSequence.h"
+#include "model/content/Buildable.h"
+#include "model/content/Consumable.h"
 #include "model/content/CoreCodecs.h"
 
 #include <cmath>

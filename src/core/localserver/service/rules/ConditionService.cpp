@@ -4,8 +4,8 @@
 #include "core/localserver/service/PlayerService.h"
 #include "core/localserver/service/reward/RewardService.h"
 #include "core/localserver/service/rules/QuestService.h"
-#include "game/module/quest/QuestType.h"
 #include "model/Model.h"
+#include "model/content/QuestType.h"
 
 namespace mirel::localserver {
 

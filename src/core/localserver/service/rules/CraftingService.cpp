@@ -6,10 +6,10 @@
 #include "core/localserver/service/rules/AvatarService.h"
 #include "core/localserver/service/rules/BehaviorService.h"
 #include "core/localserver/service/rules/BuildableService.h"
-#include "game/module/consumable/Consumable.h"
 #include "game/module/crafting/CraftingModule.h"
 #include "game/module/minimarket/MiniMarketModule.h"
 #include "model/Model.h"
+#include "model/content/Consumable.h"
 
 #include <cmath>
 

@@ -4,11 +4,11 @@
 #include "core/localserver/service/reward/RewardService.h"
 #include "core/localserver/service/rules/BuildableService.h"
 #include "foundation/Utilities.h"
-#include "game/module/buildable/Buildable.h"
-#include "game/module/exploration/QuestDiscoveryType.h"
-#include "game/module/locations/Location.h"
 #include "model/Model.h"
 #include "model/content/Behavior.h"
+#include "model/content/Buildable.h"
+#include "model/content/Location.h"
+#include "model/content/QuestDiscoveryType.h"
 #include "platform/Random.h"
 
 #include <cmath>

@@ -4,9 +4,9 @@
 #include "core/localserver/service/PlayerService.h"
 #include "core/localserver/service/reward/RewardService.h"
 #include "core/localserver/service/rules/ConditionService.h"
-#include "game/module/quest/QuestType.h"
 #include "game/module/quest/RepeatableQuestModule.h"
 #include "model/Model.h"
+#include "model/content/QuestType.h"
 #include "platform/Random.h"
 
 #include <set>

@@ -4,8 +4,8 @@
 #include "foundation/Utilities.h"
 #include "game/module/crafting/CraftingModule.h"
 #include "game/module/gifts/GiftsModule.h"
-#include "game/module/market/MarketItemType.h"
 #include "hud/Shortcuts.h"
+#include "model/content/MarketItemType.h"
 #include "platform/display/Display.h"
 #include "shell/PurchaseCommands.h"
 

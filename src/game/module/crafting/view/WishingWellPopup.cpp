@@ -2,13 +2,13 @@
 
 #include "foundation/Clock.h"
 #include "foundation/Utilities.h"
-#include "game/module/market/MarketItemType.h"
 #include "game/module/social/SocialConnectionManager.h"
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
 #include "hud/UIHelper.h"
 #include "iso/PlaceModel.h"
 #include "model/Model.h"
+#include "model/content/MarketItemType.h"
 #include "platform/display/Display.h"
 #include "shell/CommandCallManager.h"
 

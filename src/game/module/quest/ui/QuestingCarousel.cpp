@@ -1,9 +1,9 @@
 #include "game/module/quest/ui/QuestingCarousel.h"
 
 #include "foundation/Utilities.h"
-#include "game/module/locations/Location.h"
 #include "hud/Shortcuts.h"
 #include "hud/UIHelper.h"
+#include "model/content/Location.h"
 #include "platform/display/Display.h"
 
 #include <fmt/format.h>
