@@ -360,6 +360,8 @@ bool Renderer::endFrame() {
         if (pictureKept)
             leaveOutHidden(areas);
         findScreenBounds(areas.size() > 1);
+        if (beneath > 0)
+            copyBeneath(areas);
         for (std::size_t area = 0; area < areas.size(); ++area)
             paint(areas[area], area == 0, beneath, _frame.size());
         flush();
@@ -784,16 +786,6 @@ void Renderer::paint(const PixelRect& area, bool first, std::size_t begin, std::
     std::optional<PixelRect> clip = area;
     setScissor(clip);
     setColorMatrix(std::nullopt);
-    if (begin > 0) {
-        // The picture beneath, pixel for pixel: it lies as the screen does.
-        flush();
-        const DriverClock clock(*this);
-        const int y = _targets[0].isBottomUp() ? height - area.y - area.height : area.y;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, _beneathFramebuffer);
-        glBlitFramebuffer(area.x, y, area.x + area.width, y + area.height, area.x, y, area.x + area.width,
-                          y + area.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, _targets.back().framebuffer);
-    }
     for (std::size_t index = begin; index < end; ++index) {
         const DrawCommand& command = _frame[index];
         switch (command.kind) {
@@ -824,6 +816,21 @@ void Renderer::paint(const PixelRect& area, bool first, std::size_t begin, std::
             break;
         }
     }
+}
+
+void Renderer::copyBeneath(const std::vector<PixelRect>& areas) {
+    const int height = _targets[0].height;
+    flush();
+    const DriverClock clock(*this);
+    for (const PixelRect& area : areas) {
+        // Setting the scissor binds the screen for reading too.
+        setScissor(area);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _beneathFramebuffer);
+        const int y = _targets[0].isBottomUp() ? height - area.y - area.height : area.y;
+        glBlitFramebuffer(area.x, y, area.x + area.width, y + area.height, area.x, y, area.x + area.width,
+                          y + area.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _targets.back().framebuffer);
 }
 
 void Renderer::findScreenBounds(bool wanted) {

@@ -170,6 +170,10 @@ private:
     /// Carries out the frame's calls from `begin` to `end` again, all clipped to `area`. The first time,
     /// every target that they draw into is drawn; afterwards only those that show in the area.
     void paint(const PixelRect& area, bool first, std::size_t begin, std::size_t end);
+    /// Copies the picture beneath the mist into each area of the screen, pixel for pixel: it lies as the
+    /// screen does. All before any area is painted, which the areas' not overlapping allows: each copy
+    /// makes the software GPU finish what it was given, and so once rather than an area at a time.
+    void copyBeneath(const std::vector<PixelRect>& areas);
     /// Leaves out the frame's calls that a later call on the screen hides wholly, with opaque texels over
     /// all of it (a window that covers the place): what they would paint could never show, so their
     /// changes are no damage.
