@@ -380,6 +380,19 @@ void playRealWindow(benchmark::State& state) {
     Monkey player(game, 1);
     player.leaveWindowsAndModes();
     settle(game);
+    // One state alone for 30 s, kept pictures only, for a profiler: MIREL_REAL_WINDOW_ONLY=still, paused,
+    // toons or travelMenu.
+    if (const char* only = std::getenv("MIREL_REAL_WINDOW_ONLY")) {
+        const std::vector<Shown> states{still(), paused(), toonsWorking(), travelMenu()};
+        const auto alone = std::ranges::find(states, std::string(only), &Shown::name);
+        if (alone == states.end()) {
+            state.SkipWithError("MIREL_REAL_WINDOW_ONLY names no state");
+            return;
+        }
+        measurePainting(state, game, 30 * platform::FrameLoop::FRAME_RATE, true,
+                        {{.name = alone->name, .enter = alone->enter, .leave = alone->leave}});
+        return;
+    }
     measurePainting(state, game, 5 * platform::FrameLoop::FRAME_RATE, true,
                     {still(), stillSwapped(), paused(), toonsWorking(), travelMenu()}, 2);
 
