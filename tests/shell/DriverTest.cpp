@@ -1,5 +1,7 @@
 #include "drive/Script.h"
+#include "drive/Targets.h"
 #include "foundation/Log.h"
+#include "gpurenderer/world/World.h"
 #include "platform/display/Display.h"
 #include "support/GameTest.h"
 
@@ -73,6 +75,23 @@ TEST_F(DriverTest, ErrorsFailAScriptUnlessItExpectsThem) {
     EXPECT_EQ(failureOf(R"(call player.place.get {"placeId": "nowhere"})"), "") << "a refusal is claimed";
     EXPECT_NE(json(output.str())["status"].toInt(), 0);
     EXPECT_THAT(failureOf(R"(expect reply {"status": 0})"), HasSubstr("the reply was"));
+}
+
+// No finger reaches past the screen's edge, where a window's shade would not stop the tap either.
+TEST_F(DriverTest, WorldObjectsAreTappedOnTheScreen) {
+    game.start();
+    const Stage& stage = Stage::instance();
+    const Rectangle screen{0, 0, 1.0 * stage.stageWidth(), 1.0 * stage.stageHeight()};
+    auto& camera = gpurenderer::World::instance().camera();
+    for (const double x : {45.0, 60.0, 75.0}) {
+        for (const double y : {45.0, 60.0, 75.0}) {
+            camera.move(x, y);
+            game.step();
+            for (const Point point : worldObjectPoints())
+                EXPECT_TRUE(screen.contains(point)) << point.x << " " << point.y << " with the camera at " << x
+                                                    << " " << y;
+        }
+    }
 }
 
 } // namespace

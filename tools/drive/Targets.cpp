@@ -81,10 +81,14 @@ Result<DisplayObject*> onlyOne(const std::vector<DisplayObject*>& candidates, co
     return Failure{fmt::format("{} is any of {}", path, join(paths, ", "))};
 }
 
-bool reachesWorld(Point point) {
+/// No finger reaches beyond the screen, where no window's shade covers the world either.
+bool onStage(Point point) {
     const Stage& stage = Stage::instance();
-    return Rectangle{0, 0, 1.0 * stage.stageWidth(), 1.0 * stage.stageHeight()}.contains(point) &&
-           !stage.targetAt(point);
+    return Rectangle{0, 0, 1.0 * stage.stageWidth(), 1.0 * stage.stageHeight()}.contains(point);
+}
+
+bool reachesWorld(Point point) {
+    return onStage(point) && !Stage::instance().targetAt(point);
 }
 
 std::vector<const GameObject*> gameObjects() {
@@ -211,10 +215,9 @@ Result<Point> pointOfPointer() {
     const Point point = length > 0 ? Point{tip.x + (along.x - tip.x) / length * PAST_THE_TIP,
                                            tip.y + (along.y - tip.y) / length * PAST_THE_TIP}
                                    : tip;
-    const Stage& stage = Stage::instance();
-    if (!Rectangle{0, 0, 1.0 * stage.stageWidth(), 1.0 * stage.stageHeight()}.contains(point))
+    if (!onStage(point))
         return Failure{"the pointer points off the screen"};
-    const DisplayObject* target = stage.targetAt(point);
+    const DisplayObject* target = Stage::instance().targetAt(point);
     // The tutorial's shade, or that of a window that has come up over what the tutorial lifted.
     if (target && (target->name() == "shade" || target->name() == "modalShade"))
         return Failure{"the pointer points at the " + target->name()};
@@ -241,8 +244,9 @@ std::vector<DisplayObject*> tappables() {
 std::vector<Point> worldObjectPoints() {
     std::vector<Point> points;
     for (const GameObject* object : gameObjects()) {
-        if (object->onScreen)
-            points.push_back(middleOf(screenBounds(*object)));
+        // An object at the edge of the screen may have its middle beyond it.
+        if (const Point middle = middleOf(screenBounds(*object)); object->onScreen && onStage(middle))
+            points.push_back(middle);
     }
     return points;
 }
