@@ -10,6 +10,7 @@
 #include "game/guided/GuidedSpotlightHelper.h"
 #include "game/guided/WorldSteps.h"
 #include "game/module/contextMenu/ContextMenuModule.h"
+#include "game/module/editMode/MobileBuildModeManager.h"
 #include "game/module/quest/PlayerQuests.h"
 #include "game/module/quest/ui/QuestAcceptPrompt.h"
 #include "gpurenderer/map/Map.h"
@@ -23,6 +24,7 @@
 #include "iso/world/BuildableObject.h"
 #include "iso/world/BuildableService.h"
 #include "model/Model.h"
+#include "model/content/CoreCodecs.h"
 #include "model/content/QuestStep.h"
 #include "model/content/QuestType.h"
 #include "platform/display/Display.h"
@@ -453,6 +455,30 @@ TEST_F(Tutorial, ArrangeModeEndsWhenTheTutorialGoesOn) {
             wait 2500)");
     EXPECT_EQ(FrontController::instance().getPlayMode(), iso::PlayMode::PLAY);
     play("tap-pointer \n expect window BasicMarket");
+}
+
+// The baking lesson points at the bakery while a building bought on the way is still being placed: that tap
+// picks the bakery up and opens nothing, so the pointer stays; and a window other than the crafting window,
+// opened once the pointer has gone, is not shaded over.
+TEST_F(Tutorial, TheBakingLessonWaitsForTheCraftingWindow) {
+    openTheTutorial();
+    play("follow-pointer Bake a loaf \n wait 1500");
+    auto& modes = game::MobileBuildModeManager::instance();
+    modes.startPlacingNewItem(model::Model::instance().buildableCodec().getBuildable("workshop"), 1,
+                              iso::PlayMode::PLACE_NEW);
+    play("wait 500 \n tap-pointer \n wait 1000");
+    EXPECT_NE(ClickBuildableStep::instance().questStep(), nullptr);
+    EXPECT_TRUE(pointerShows());
+
+    ClickBuildableStep::instance().stop();
+    modes.resetMoveMode();
+    modes.deactivateEditMode();
+    FrontController::instance().setPlayMode(iso::PlayMode::PLAY);
+    hud::HUD::instance().openModalWindow("INVENTORY");
+    play("expect window InventoryWindow \n wait 1000");
+    EXPECT_FALSE(overlay().modal().isEnabled());
+    play("tap close_btn \n wait 1000 \n tap-object bakery \n expect window CraftingPopUp \n wait 1000");
+    EXPECT_TRUE(overlay().modal().isEnabled());
 }
 
 TEST_F(Tutorial, TheArrowOutlivesAWindowThatClosesWhileItOpens) {
