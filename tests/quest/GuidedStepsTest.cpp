@@ -151,6 +151,34 @@ TEST_F(GuidedSteps, ASearchForABuildingEndsWithItsStep) {
     EXPECT_FALSE(pointerShows());
 }
 
+// "Show me" points for a while. A second one while the first shows lasts its own while, and one that finds
+// nothing leaves the last to end when it was due to.
+TEST_F(GuidedSteps, APointingForAWhileEndsOnceAndOnTime) {
+    start();
+    auto& spotlight = GuidedSpotlightHelper::instance();
+    int ended = 0;
+    const auto end = [&] {
+        return Callback<>(&overlay(), [&] {
+            ++ended;
+            overlay().unlockControls();
+            overlay().hidePointer();
+            spotlight.stop();
+        });
+    };
+    ASSERT_TRUE(spotlight.pointToBuildable("oak", {}, 2000ms, end()));
+    game.runFor(1500ms);
+    ASSERT_TRUE(spotlight.pointToBuildable("pine", {}, 2000ms, end()));
+    game.runFor(1500ms);
+    EXPECT_TRUE(pointerShows());
+    EXPECT_EQ(ended, 0);
+
+    EXPECT_FALSE(spotlight.pointToBuildable("unicorn", {}, 2000ms, end()));
+    game.runFor(3s);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(pointerShows());
+    EXPECT_FALSE(barsLocked());
+}
+
 TEST_F(GuidedSteps, AmongManyTheOneShownIsOutOfTheMistAndNearest) {
     start();
     const auto& map = *gpurenderer::World::instance().getMap();

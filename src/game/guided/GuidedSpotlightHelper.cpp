@@ -110,13 +110,14 @@ game::AvatarObject* GuidedSpotlightHelper::pointToAvatar(std::string_view uid, s
 
 void GuidedSpotlightHelper::pointTo(engine::GameObject* object, std::string hintText, Millis stopTime,
                                     Callback<> onFinish) {
-    Clock::cancel(std::exchange(_stopTimer, 0));
     _gameObject = object;
     _hintString = std::move(hintText);
     _stopTime = stopTime;
     _stopCallback = std::move(onFinish);
+    // Finding nothing is no new pointing: the last one still ends when it was due to.
     if (!object)
         return;
+    Clock::cancel(std::exchange(_stopTimer, 0));
     hud::HUD::instance().guided()->lockControls();
     World::instance().camera().moveLerp(object->x(), object->y(), panDuration(),
                                         {this, &GuidedSpotlightHelper::onCameraArrived});
