@@ -21,6 +21,12 @@ using namespace display;
 
 namespace {
 
+/// A timed quest whose steps were done before its time ran out is not lost with the time: its completion waits
+/// behind this window, and turning it away here would close it unpaid.
+bool hasRunOut(const PlayerQuestProgress& quest) {
+    return quest.isTimedQuestExpired() && !quest.isFinished();
+}
+
 std::string_view frameFor(const QuestType& quest) {
     if (quest.duration > 0)
         return QuestDescription::TIMED_QUEST_LABEL;
@@ -165,7 +171,7 @@ void QuestDescription::leaveView() {
 }
 
 void QuestDescription::onClose() {
-    if (const QuestProgressPtr quest = _quest; quest && quest->isTimedQuestExpired()) {
+    if (const QuestProgressPtr quest = _quest; quest && hasRunOut(*quest)) {
         model::player().quests().timedQuestExpired(quest->getType().uid);
         showExpiredWindow(*quest);
     }
@@ -187,11 +193,11 @@ void QuestDescription::onBack() {
 void QuestDescription::onQuestRow(QuestDescriptionEvent& event) {
     event.stopPropagation();
     const QuestProgressPtr quest = event.data.quest;
-    if (!quest->isTimedQuestExpired() && !quest->isNew())
+    if (!hasRunOut(*quest) && !quest->isNew())
         return setData(quest);
 
     hud::HUD::instance().closeWindow();
-    if (quest->isTimedQuestExpired())
+    if (hasRunOut(*quest))
         showExpiredWindow(*quest);
     else
         quest->handleAccept();
