@@ -323,6 +323,7 @@ void Renderer::beginFrame(int width, int height) {
 
 bool Renderer::endFrame() {
     if (!_deferring) {
+        // Drawn as it came: the whole screen was painted.
         _composed = false;
         flush();
         _stats.paintedPixels = std::int64_t(_targets[0].width) * _targets[0].height;
@@ -333,49 +334,56 @@ bool Renderer::endFrame() {
     auto* const recording = std::exchange(_recording, nullptr);
     // A copy: the picture beneath is drawn as a target pushed on the screen.
     const Target screen = _targets[0];
-    std::vector<PixelRect> areas;
-    if (_frameTargets.size() > 1) {
-        // Read back inside a target: the calls are carried out as they came, and leave it current.
-        for (const DrawCommand& command : _frame)
-            carryOut(command);
-        areas = {PixelRect{0, 0, screen.width, screen.height}};
-        _damage.forget();
-        _composed = false;
-    } else {
-        leaveOutCovered();
-        // Composed over the picture beneath or not, the screen's calls are other ones.
-        const std::size_t beneath = beneathOfFrame();
-        const bool wasComposed = std::exchange(_composed, beneath > 0);
-        if (wasComposed != (beneath > 0))
-            _damage.forget();
-        if (beneath > 0)
-            holdBeneath(screen.width, screen.height, _beneathTestsDepth);
-        else if (_beneathAt == 0)
-            dropBeneath();
-        const auto after = [beneath](std::size_t calls) { return calls > beneath ? calls - beneath : 0; };
-        const auto under = beneath > 0 ? paintBeneath(beneath, wasComposed) : std::vector<PixelRect>();
-        const bool pictureKept = _damage.known() && _lastSize == std::pair{screen.width, screen.height};
-        areas = _damage.next(std::span(_frame).subspan(beneath), screen.width, screen.height,
-                             after(_repeated), after(_mark), under);
-        if (pictureKept)
-            leaveOutHidden(areas);
-        findScreenBounds(areas.size() > 1);
-        if (beneath > 0)
-            copyBeneath(areas);
-        for (std::size_t area = 0; area < areas.size(); ++area)
-            paint(areas[area], area == 0, beneath, _frame.size());
-        flush();
-        _targets[0].scissor.reset();
-        applyTarget();
-    }
-    for (const PixelRect& area : areas)
+    _painted = _frameTargets.size() > 1 ? carryOutAsCalled(screen) : paintWhatChanged(screen);
+    for (const PixelRect& area : _painted)
         _stats.paintedPixels += std::int64_t(area.width) * area.height;
-    _painted = areas;
     _recording = recording;
+    keepForNextFrame(screen);
+    return !_painted.empty();
+}
+
+std::vector<PixelRect> Renderer::carryOutAsCalled(const Target& screen) {
+    // Read back inside a target: the calls are carried out as they came, and leave it current.
+    for (const DrawCommand& command : _frame)
+        carryOut(command);
+    _damage.forget();
+    _composed = false;
+    return {PixelRect{0, 0, screen.width, screen.height}};
+}
+
+std::vector<PixelRect> Renderer::paintWhatChanged(const Target& screen) {
+    leaveOutCovered();
+    // Composed over the picture beneath or not, the screen's calls are other ones.
+    const std::size_t beneath = beneathOfFrame();
+    const bool wasComposed = std::exchange(_composed, beneath > 0);
+    if (wasComposed != (beneath > 0))
+        _damage.forget();
+    if (beneath > 0)
+        holdBeneath(screen.width, screen.height, _beneathTestsDepth);
+    else if (_beneathAt == 0)
+        dropBeneath();
+    const auto after = [beneath](std::size_t calls) { return calls > beneath ? calls - beneath : 0; };
+    const auto under = beneath > 0 ? paintBeneath(beneath, wasComposed) : std::vector<PixelRect>();
+    const bool pictureKept = _damage.known() && _lastSize == std::pair{screen.width, screen.height};
+    std::vector<PixelRect> areas = _damage.next(std::span(_frame).subspan(beneath), screen.width, screen.height,
+                                                after(_repeated), after(_mark), under);
+    if (pictureKept)
+        leaveOutHidden(areas);
+    findScreenBounds(areas.size() > 1);
+    if (beneath > 0)
+        copyBeneath(areas);
+    for (std::size_t area = 0; area < areas.size(); ++area)
+        paint(areas[area], area == 0, beneath, _frame.size());
+    flush();
+    _targets[0].scissor.reset();
+    applyTarget();
+    return areas;
+}
+
+void Renderer::keepForNextFrame(const Target& screen) {
+    // Where the picture beneath ended, if it lies in the part that the next frame may repeat.
     _lastBeneathAt = _beneathAt <= _mark ? _beneathAt : 0;
     _lastBeneathTestsDepth = _beneathTestsDepth;
-    _beneathAt = 0;
-    _beneathTestsDepth = false;
     // A part drawn from textures that were let go meanwhile is not repeated: their stand-ins go now.
     _lastMark = _letGo.empty() && _frameTargets.size() == 1 ? _mark : 0;
     _lastMarkTextures.clear();
@@ -391,13 +399,15 @@ bool Renderer::endFrame() {
     for (std::size_t i = 0; i < _frame.size(); ++i)
         _lastContent[i] = _frame[i].texture ? _frame[i].texture->contentKey() : 0;
     _lastSize = {screen.width, screen.height};
+    // This frame's calls become the last; what only this frame knew starts over.
     std::swap(_frame, _lastFrame);
     _frame.clear();
     _mark = 0;
     _repeated = 0;
+    _beneathAt = 0;
+    _beneathTestsDepth = false;
     _frameTextures.clear();
     _letGo.clear();
-    return !areas.empty();
 }
 
 void Renderer::markRepeatable() {

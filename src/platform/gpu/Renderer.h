@@ -167,6 +167,15 @@ private:
     const Target& current() const { return _deferring ? _frameTargets.back() : _targets.back(); }
     /// Keeps the call for `endFrame` while a kept picture's frame is on; answers whether it did.
     bool defer(DrawCommand command);
+    /// The two ways a deferred frame is painted; each answers the areas of the screen that it painted. Inside
+    /// a target that is read back the calls are carried out as they came, and the screen painted whole;
+    /// otherwise only where the frame differs from the last, over the picture beneath where there is one.
+    std::vector<PixelRect> carryOutAsCalled(const Target& screen);
+    std::vector<PixelRect> paintWhatChanged(const Target& screen);
+    /// Keeps what the next frame is compared with (its calls, the content that they drew from, the size, where
+    /// the picture beneath ended, the part that may be repeated and its textures' content) and starts this
+    /// frame's own counts and lists over.
+    void keepForNextFrame(const Target& screen);
     /// Carries out the frame's calls from `begin` to `end` again, all clipped to `area`. The first time,
     /// every target that they draw into is drawn; afterwards only those that show in the area.
     void paint(const PixelRect& area, bool first, std::size_t begin, std::size_t end);
