@@ -253,22 +253,34 @@ Shown paused() {
 
 constexpr int TOONS = 4;
 
-/// Four stick figures hammering at the bakery beside the village's own life.
+void addWorkingToons() {
+    for (int toon = 0; toon < TOONS; ++toon) {
+        console(fmt::format("toon add {} wren {} {}", 901 + toon, 61 + toon, 64 - toon));
+        console(fmt::format("toon work {} TOON_BUILD 3600000 bakery 2 {} 58", 901 + toon, 64 + toon));
+    }
+}
+
+void removeWorkingToons(Session&) {
+    for (int toon = 0; toon < TOONS; ++toon)
+        console(fmt::format("toon remove {}", 901 + toon));
+}
+
+/// Four stick figures hammering at the bakery beside the village's own life, from their first swing.
 Shown toonsWorking() {
-    return {.name = "toons",
+    return {.name = "toons", .enter = [](Session&) { addWorkingToons(); }, .leave = removeWorkingToons};
+}
+
+/// The same once they have swung for 3 s, as a player sees them at work for most of an hour: each picture of
+/// their swings has been painted once.
+Shown toonsSettled() {
+    return {.name = "toonsSettled",
             .enter =
-                [](Session&) {
-                    for (int toon = 0; toon < TOONS; ++toon) {
-                        console(fmt::format("toon add {} wren {} {}", 901 + toon, 61 + toon, 64 - toon));
-                        console(fmt::format("toon work {} TOON_BUILD 3600000 bakery 2 {} 58", 901 + toon,
-                                            64 + toon));
-                    }
+                [](Session& game) {
+                    addWorkingToons();
+                    for (int i = 0; i < 3 * platform::FrameLoop::FRAME_RATE; ++i)
+                        drawnFrame(game);
                 },
-            .leave =
-                [](Session&) {
-                    for (int toon = 0; toon < TOONS; ++toon)
-                        console(fmt::format("toon remove {}", 901 + toon));
-                }};
+            .leave = removeWorkingToons};
 }
 
 /// The village by itself, each frame shown whole at a swap rather than only where it was painted.
@@ -358,9 +370,9 @@ void playPainting(benchmark::State& state) {
 
 /// The same in a window on the desktop at 1280 x 720, as a player sees it: under X11 a software GPU keeps the
 /// window's back buffer, and the picture is kept there. The village by itself (and so again with every frame
-/// shown whole), paused, with four toons at work and with the travel menu open, each twice by turns. Then the
-/// resident memory at its peak, once the market, the travel map and a hidden-object scene have been opened
-/// and closed. Needs a display server, such as Xvfb.
+/// shown whole), paused, with four toons at work (from their first swing, and settled into their swings) and
+/// with the travel menu open, each twice by turns. Then the resident memory at its peak, once the market, the
+/// travel map and a hidden-object scene have been opened and closed. Needs a display server, such as Xvfb.
 void playRealWindow(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("needs a display server: run it under Xvfb");
@@ -394,7 +406,7 @@ void playRealWindow(benchmark::State& state) {
         return;
     }
     measurePainting(state, game, 5 * platform::FrameLoop::FRAME_RATE, true,
-                    {still(), stillSwapped(), paused(), toonsWorking(), travelMenu()}, 2);
+                    {still(), stillSwapped(), paused(), toonsWorking(), toonsSettled(), travelMenu()}, 2);
 
     for (const char* opener : {"defaultStrip.menuItem_1", "defaultStrip.menuItem_4"}) {
         tapPath(opener);

@@ -3,13 +3,13 @@
 #include "game/module/toons/ToonConsole.h"
 #include "game/module/toons/ToonManager.h"
 #include "game/module/toons/ToonStage.h"
-#include "iso/VillageTest.h"
-#include "model/player/PlayerData.h"
-#include "shell/FrontController.h"
 #include "gpurenderer/world/World.h"
+#include "iso/VillageTest.h"
+#include "iso/world/TagGenerator.h"
+#include "model/player/PlayerData.h"
 #include "platform/FrameLoop.h"
 #include "platform/gpu/Texture.h"
-#include "iso/world/TagGenerator.h"
+#include "shell/FrontController.h"
 #include "skeleton/stickPeople/lineStyles/LineStyles.h"
 #include "skeleton/stickPeople/scene/StickView.h"
 
@@ -229,7 +229,8 @@ TEST(ToonPictures, APictureIsFoundByItsDrawingAndFiltersAndTheLeastUsedGoFirst) 
         return made;
     };
     const auto picture = [](int side) {
-        return ToonPictures::Picture{.texture = gpu::Texture::fromColor(1, 1, 0), .width = side, .height = side};
+        return ToonPictures::Picture{
+            .texture = gpu::Texture::fromColor(1, 1, 0), .width = side, .height = side};
     };
     // Three pictures fill the kept bytes.
     const int side = int(std::sqrt(ToonPictures::MAX_BYTES / 4 / 3));

@@ -72,7 +72,8 @@ void ToonObject::onDrawn() {
 
 std::optional<ToonPictures::Picture> ToonObject::paint() const {
     const auto bounds = _display->getBounds(_display.get());
-    if (bounds.width <= 0 || bounds.height <= 0 || !std::isfinite(bounds.width) || !std::isfinite(bounds.height))
+    if (bounds.width <= 0 || bounds.height <= 0 || !std::isfinite(bounds.width) ||
+        !std::isfinite(bounds.height))
         return std::nullopt;
     // A margin keeps the outline's glow and the smoothed edge inside the picture.
     constexpr double MARGIN = 4;
@@ -81,9 +82,9 @@ std::optional<ToonPictures::Picture> ToonObject::paint() const {
     picture.top = std::floor(bounds.y * DETAIL) - MARGIN;
     picture.width = std::clamp(toInt(std::ceil(bounds.width * DETAIL) + 2 * MARGIN + 1), 1, 2048);
     picture.height = std::clamp(toInt(std::ceil(bounds.height * DETAIL) + 2 * MARGIN + 1), 1, 2048);
-    const auto painted =
-        display::BitmapData::drawing(*_display, picture.width, picture.height,
-                                     {.matrix = {DETAIL, 0, 0, DETAIL, -picture.left, -picture.top}, .smoothing = true});
+    const auto painted = display::BitmapData::drawing(
+        *_display, picture.width, picture.height,
+        {.matrix = {DETAIL, 0, 0, DETAIL, -picture.left, -picture.top}, .smoothing = true});
     picture.texture = gpu::Texture::fromPixels(painted->premultipliedForTexture());
     return picture;
 }
@@ -95,9 +96,9 @@ void ToonObject::show(const ToonPictures::Picture& picture) {
     // The view's centre, 5 by 5, is the model's origin: the ground between the feet.
     _anchor = {5 * DETAIL - picture.left, 5 * DETAIL - picture.top};
     const double scale = 1 / DETAIL;
-    artAssetInstance->localRect = IntRect{toInt(-_anchor.x * scale), toInt(-_anchor.y * scale),
-                                          toInt((picture.width - _anchor.x) * scale),
-                                          toInt((picture.height - _anchor.y) * scale)};
+    artAssetInstance->localRect =
+        IntRect{toInt(-_anchor.x * scale), toInt(-_anchor.y * scale),
+                toInt((picture.width - _anchor.x) * scale), toInt((picture.height - _anchor.y) * scale)};
     _hasPicture = true;
     follow();
 }
@@ -116,7 +117,9 @@ const ToonPictures::Picture* ToonPictures::find(const skeleton::StickDrawing& dr
 
 const ToonPictures::Picture& ToonPictures::keep(const skeleton::StickDrawing& drawing,
                                                 const display::Filters& filters, Picture picture) {
-    const auto bytes = [](const Picture& kept) { return std::size_t(kept.width) * std::size_t(kept.height) * 4; };
+    const auto bytes = [](const Picture& kept) {
+        return std::size_t(kept.width) * std::size_t(kept.height) * 4;
+    };
     _bytes += bytes(picture);
     _kept.push_front({drawing.hash(), drawing, filters, std::move(picture)});
     while (_bytes > MAX_BYTES && _kept.size() > 1) {

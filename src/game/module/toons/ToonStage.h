@@ -20,8 +20,9 @@ class StickAvatar;
 /// are taken from here rather than painted and uploaded anew. The oldest unused go first.
 class ToonPictures {
 public:
-    /// Enough for a clip of a second or two drawn 30 times a second, at the sizes that figures are drawn.
-    static constexpr std::size_t MAX_BYTES = 6 * 1024 * 1024;
+    /// A figure at work shows some 60 pictures of about 40 KB again and again: its swings fall on whole
+    /// milliseconds alike every third swing.
+    static constexpr std::size_t MAX_BYTES = 4 * 1024 * 1024;
 
     struct Picture {
         gpu::TexturePtr texture;
@@ -32,7 +33,8 @@ public:
     };
 
     const Picture* find(const skeleton::StickDrawing& drawing, const display::Filters& filters);
-    const Picture& keep(const skeleton::StickDrawing& drawing, const display::Filters& filters, Picture picture);
+    const Picture& keep(const skeleton::StickDrawing& drawing, const display::Filters& filters,
+                        Picture picture);
     void clear();
     std::size_t size() const { return _kept.size(); }
 

@@ -55,9 +55,10 @@ StickPen& StickPen::beginFill(std::uint32_t color, double alpha) {
     return *this;
 }
 
-StickPen& StickPen::beginGradientFill(display::GradientType type, const std::vector<display::GradientStop>& stops,
-                                      const Matrix& matrix) {
-    note(GRADIENT, {double(type), double(stops.size()), matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty});
+StickPen& StickPen::beginGradientFill(display::GradientType type,
+                                      const std::vector<display::GradientStop>& stops, const Matrix& matrix) {
+    note(GRADIENT,
+         {double(type), double(stops.size()), matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty});
     for (const auto& stop : stops)
         note(STOP, {double(stop.color), stop.alpha, stop.ratio});
     _graphics->beginGradientFill(type, stops, matrix);
@@ -66,7 +67,8 @@ StickPen& StickPen::beginGradientFill(display::GradientType type, const std::vec
 
 StickPen& StickPen::beginBitmapFill(const std::shared_ptr<display::BitmapData>& bitmap, const Matrix& matrix,
                                     bool repeat, bool smooth) {
-    note(BITMAP, {matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty, double(repeat), double(smooth)});
+    note(BITMAP,
+         {matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty, double(repeat), double(smooth)});
     _record.bitmaps.emplace_back(bitmap, bitmap ? bitmap->revision() : 0);
     _graphics->beginBitmapFill(bitmap, matrix, repeat, smooth);
     return *this;
