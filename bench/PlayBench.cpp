@@ -393,9 +393,9 @@ void playRealWindow(benchmark::State& state) {
     player.leaveWindowsAndModes();
     settle(game);
     // One state alone for 30 s, kept pictures only, for a profiler: MIREL_REAL_WINDOW_ONLY=still, paused,
-    // toons or travelMenu.
+    // toons, toonsSettled or travelMenu.
     if (const char* only = std::getenv("MIREL_REAL_WINDOW_ONLY")) {
-        const std::vector<Shown> states{still(), paused(), toonsWorking(), travelMenu()};
+        const std::vector<Shown> states{still(), paused(), toonsWorking(), toonsSettled(), travelMenu()};
         const auto alone = std::ranges::find(states, std::string(only), &Shown::name);
         if (alone == states.end()) {
             state.SkipWithError("MIREL_REAL_WINDOW_ONLY names no state");
