@@ -302,6 +302,7 @@ void NotEnoughWindow::buildOfferList() {
         _carousel->setTransition(create<ui::SlidingTransition>(2000));
     _carousel->refresh();
     sound::SoundUtils::addSoundsToClipButtons(*_sprite);
+    holdOffers();
 }
 
 void NotEnoughWindow::preparePicture() {
@@ -337,6 +338,11 @@ void NotEnoughWindow::reportReady() {
         dispatchEvent(WINDOW_READY);
 }
 
+void NotEnoughWindow::holdOffers() {
+    if (auto* offers = _sprite ? _sprite->find("carouselFootprint_mc") : nullptr)
+        _offersHeld.hold(*offers);
+}
+
 void NotEnoughWindow::close() {
     ui::RepeatingBackgroundMaker::clearRepeatingBackground(_sprite.get());
     HUD::instance().closeNotEnoughWindow();
@@ -344,6 +350,9 @@ void NotEnoughWindow::close() {
 
 void NotEnoughWindow::doOpen() {
     playSound(sound::SoundConst::POPUP_ENTRANCE);
+    // The skin may have come before the window was shown, behind another one.
+    if (_carousel)
+        holdOffers();
 }
 
 void NotEnoughWindow::doClose() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Events.h"
+#include "system/ui/HeldTaps.h"
 #include "system/ui/IWindow.h"
 #include "system/ui/carousel/Carousel.h"
 
@@ -85,6 +86,8 @@ private:
     void prepareGoto();
     void showPicture(const std::shared_ptr<display::BitmapData>& picture);
     void reportReady();
+    /// The window opens under the finger that tapped what was lacking, and its next tap would buy.
+    void holdOffers();
     void close();
 
     std::shared_ptr<display::MovieClip> _sprite;
@@ -92,6 +95,7 @@ private:
     std::shared_ptr<NotEnoughItemFactory> _itemFactory;
     std::shared_ptr<ui::Carousel> _carousel;
     std::shared_ptr<ui::CarouselUIController> _controller;
+    ui::HeldTaps _offersHeld;
     bool _isReadyDispatched = false;
 };
 

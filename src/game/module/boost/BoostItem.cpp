@@ -37,15 +37,7 @@ void BoostItem::onCreated() {
 }
 
 void BoostItem::holdTaps() {
-    _clip->setMouseEnabled(false);
-    _clip->setMouseChildren(false);
-    _held = Clock::reschedule(_held, {this, &BoostItem::takeTaps}, SETTLE_TIME);
-}
-
-void BoostItem::takeTaps() {
-    _held = 0;
-    _clip->setMouseEnabled(true);
-    _clip->setMouseChildren(true);
+    _held.hold(*_clip);
 }
 
 void BoostItem::describe() {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/Clock.h"
 #include "platform/display/Sprite.h"
+#include "system/ui/HeldTaps.h"
 #include "system/ui/UseArtPopulateList.h"
 
 namespace mirel::game {
@@ -18,11 +18,7 @@ public:
     /// its next tap, meant for a drop or a building, would buy the boost before the price could be read.
     void holdTaps();
 
-    /// How long a new window's offers wait for the player to see them.
-    static constexpr Millis SETTLE_TIME{500};
-
 private:
-    void takeTaps();
     void onCreated() override;
     void describe();
     void buy();
@@ -31,7 +27,7 @@ private:
     std::shared_ptr<display::MovieClip> _clip;
     std::string _buildingId;
     std::shared_ptr<ui::UseArtPopulateList> _cost;
-    Clock::Id _held = 0;
+    ui::HeldTaps _held;
 };
 
 /// A flourish for a boosted building.

@@ -60,6 +60,9 @@ void MarketItem::setData(const MarketItemType& row) {
     _gate = MarketGate::of(row);
     _sprite->setName(row.uid);
     paint();
+    // A card that spends gems at a tap may show under the finger that opened its page.
+    if (ui::HeldTaps::asksForGems(row.cost) || (offersUnlock() && ui::HeldTaps::asksForGems(row.requirementUnlockCost)))
+        _held.hold(*_sprite);
 }
 
 void MarketItem::reset() {

@@ -2,6 +2,7 @@
 
 #include "game/module/market/MarketGate.h"
 #include "game/module/market/Shop.h"
+#include "system/ui/HeldTaps.h"
 #include "system/ui/gesture/CachedGestureItem.h"
 
 namespace mirel::game {
@@ -47,6 +48,7 @@ private:
     MarketGate _gate;
     shop::Picture _picture;
     bool _isUnlocking = false;
+    ui::HeldTaps _held;
 };
 
 } // namespace mirel::game

@@ -74,6 +74,7 @@ void MiniMarketPopup::_openInWindowManager() {
 
 void MiniMarketPopup::doOpen() {
     hud::playSound(sound::SoundConst::POPUP_ENTRANCE);
+    _view->holdPurchases();
 }
 
 void MiniMarketPopup::doClose() {
@@ -104,6 +105,17 @@ void MiniMarketItemView::destroy() {
     _carousel.destroy();
     for (const auto& card : _cards)
         card->destroy();
+}
+
+void MiniMarketItemView::holdPurchases() {
+    for (const char* path : {"buy_btn", "miniMarketCardCarousel_mc.carouselFootprint_mc"}) {
+        if (auto* held = _skin.find(path))
+            _held.hold(*held);
+    }
+    for (const auto& card : _cards) {
+        if (auto* button = card->getItemCardSprite().find("buy_btn"))
+            _held.hold(*button);
+    }
 }
 
 void MiniMarketItemView::showCards() {

@@ -2,6 +2,7 @@
 
 #include "game/module/minimarket/MiniMarketItemCard.h"
 #include "system/ui/BasePopup.h"
+#include "system/ui/HeldTaps.h"
 #include "system/ui/IWindow.h"
 
 namespace mirel::game {
@@ -51,6 +52,9 @@ public:
 
     const MiniMarketItemType& getType() const { return _order; }
     void update();
+    /// The window opens under the finger that tapped its building or character, and its buy buttons spend
+    /// gems at a tap.
+    void holdPurchases();
     void destroy();
 
 private:
@@ -76,6 +80,7 @@ private:
     shop::Picture _picture;
     bool _hasSeenTimer = false;
     bool _hasBoughtAll = false;
+    ui::HeldTaps _held;
     /// The order has been delivered or has run out.
     bool _isLocked = false;
 };

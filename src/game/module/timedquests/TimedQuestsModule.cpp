@@ -2,8 +2,6 @@
 
 #include "engine/CommandHandler.h"
 #include "foundation/Utilities.h"
-#include "foundation/Clock.h"
-#include "game/module/boost/BoostItem.h"
 #include "game/module/quest/PlayerQuests.h"
 #include "game/module/quest/ui/QuestViews.h"
 #include "hud/HUD.h"
@@ -15,6 +13,7 @@
 #include "platform/display/Display.h"
 #include "shell/CommandCallManager.h"
 #include "shell/FrontController.h"
+#include "system/ui/HeldTaps.h"
 #include "system/ui/IWindow.h"
 #include "system/ui/RepeatingBackgroundMaker.h"
 #include "system/ui/UIRegistry.h"
@@ -84,19 +83,8 @@ private:
     /// The window opens by itself when the time runs out, under a finger that may be tapping the world: its
     /// price takes a tap only once it has been there to be read.
     void holdTaps() {
-        MovieClip* offer = _sprite ? _sprite->findClip("speedUp2_mc") : nullptr;
-        if (!offer)
-            return;
-        offer->setMouseEnabled(false);
-        offer->setMouseChildren(false);
-        _held = Clock::reschedule(_held, {this, [this] {
-                                              _held = 0;
-                                              if (MovieClip* offer = _sprite->findClip("speedUp2_mc")) {
-                                                  offer->setMouseEnabled(true);
-                                                  offer->setMouseChildren(true);
-                                              }
-                                          }},
-                                  BoostItem::SETTLE_TIME);
+        if (MovieClip* offer = _sprite ? _sprite->findClip("speedUp2_mc") : nullptr)
+            _held.hold(*offer);
     }
 
     /// One answer a quest: a second window of the same quest, or a second tap, would offer what the rules
@@ -119,7 +107,7 @@ private:
     const QuestType* _quest = nullptr;
     bool _hasLapsed = false;
     std::shared_ptr<MovieClip> _sprite;
-    Clock::Id _held = 0;
+    ui::HeldTaps _held;
 };
 
 class ShowTimedQuestExpiredWindow : public engine::IHandleCommand {

@@ -199,6 +199,8 @@ void QuestStepProgressIndicator::showPurchase() {
     if (!button->visible())
         return;
     button->addEventListener(MouseEvent::CLICK, this, &QuestStepProgressIndicator::onPurchase);
+    // The quest's window opens by itself, after a reward's or a conversation's last tap.
+    _held.hold(*button);
     if (MovieClip* cost = button->findClip("cost"))
         ui::UseArtPopulateList({step().skipCost.front()}, {cost});
 }

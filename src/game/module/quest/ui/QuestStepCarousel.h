@@ -2,6 +2,7 @@
 
 #include "engine/physics/Mutator.h"
 #include "game/module/quest/PlayerQuests.h"
+#include "system/ui/HeldTaps.h"
 #include "system/ui/gesture/CachedGestureItem.h"
 
 namespace mirel::game {
@@ -45,6 +46,7 @@ private:
     /// Where the drawer's back ends, in the drawer's space when it is closed.
     double _hintBackRight = 0;
     engine::Mutator _slide;
+    ui::HeldTaps _held;
 };
 
 /// The cards of a quest's visible steps.
