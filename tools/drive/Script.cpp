@@ -189,6 +189,7 @@ const Script::Verb Script::VERBS[] = {
     {"print window", &Script::printWindow},
     {"print objects", &Script::printObjects},
     {"print tree", &Script::printTree},
+    {"print markers", &Script::printMarkers},
     {"print log", &Script::printLog},
     {"print page", &Script::printPage},
     {"page send", &Script::pageSend},
@@ -202,6 +203,7 @@ const Script::Verb Script::VERBS[] = {
     {"expect text", &Script::expectText},
     {"expect whole", &Script::expectWhole},
     {"expect box", &Script::expectBox},
+    {"expect markers apart", &Script::expectMarkersApart},
     {"expect picture", &Script::expectPicture},
     {"expect stranger", &Script::expectStranger},
     {"expect reply", &Script::expectReply},
@@ -683,6 +685,10 @@ void Script::printTree(Arguments&) {
     print(describeTree());
 }
 
+void Script::printMarkers(Arguments&) {
+    print(describeMarkers());
+}
+
 void Script::printPage(Arguments&) {
     print(pageCalls(_session.standIn()));
 }
@@ -763,6 +769,10 @@ void Script::expectScalar(Arguments& arguments) {
             return Failure{fmt::format("{} is {}", uid, toText(shownScalar(uid)))};
         return {};
     });
+}
+
+void Script::expectMarkersApart(Arguments&) {
+    insist(markersApart);
 }
 
 void Script::expectObjects(Arguments& arguments) {

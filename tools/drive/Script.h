@@ -82,6 +82,7 @@ private:
     void printWindow(Arguments&);
     void printObjects(Arguments&);
     void printTree(Arguments&);
+    void printMarkers(Arguments&);
     void printLog(Arguments&);
     void printPage(Arguments&);
     void pageSend(Arguments& arguments);
@@ -96,6 +97,7 @@ private:
     void expectText(Arguments& arguments);
     void expectWhole(Arguments& arguments);
     void expectBox(Arguments& arguments);
+    void expectMarkersApart(Arguments&);
     void expectPicture(Arguments& arguments);
     void expectStranger(Arguments& arguments);
     void expectReply(Arguments& arguments);

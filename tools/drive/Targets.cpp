@@ -1,6 +1,8 @@
 #include "Targets.h"
 
+#include "engine/Command.h"
 #include "engine/place/GameObject.h"
+#include "engine/ui/UILayer.h"
 #include "game/module/minigame/hog/SceneManager.h"
 #include "gpurenderer/art/ArtAssetInstance.h"
 #include "gpurenderer/world/CoordinateConvertor.h"
@@ -283,6 +285,54 @@ Value describeObjects() {
                 .set("rotated", buildable->isRotated());
     }
     return list;
+}
+
+Value describeMarkers() {
+    Value list = Value::list();
+    for (const auto& element : engine::Command::instance().uiLayer().worldSpaceElements()) {
+        const GameObject* object = element->object();
+        if (element->disposed() || !object || !element->isMarker() || !element->visible())
+            continue;
+        const Rectangle box = element->getBounds(nullptr);
+        if (box.isEmpty())
+            continue;
+        const Rectangle art = screenBounds(*object);
+        list.push(Value::map({{"id", object->objectId()},
+                              {"uid", object->contentUid()},
+                              {"name", element->name()},
+                              {"box", Value::list({toInt(box.x), toInt(box.y), toInt(box.width), toInt(box.height)})},
+                              {"over", Value::list({toInt(art.x), toInt(art.y), toInt(art.width), toInt(art.height)})},
+                              {"lift", element->lift()}}));
+    }
+    return list;
+}
+
+Result<void> markersApart() {
+    // Whole pixels, as the boxes are printed.
+    static constexpr double SLACK = 1;
+    const Value markers = describeMarkers();
+    const auto boxOf = [](const Value& marker) {
+        const auto& box = marker["box"].items();
+        return Rectangle(box[0].toNumber(), box[1].toNumber(), box[2].toNumber(), box[3].toNumber());
+    };
+    const auto& items = markers.items();
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        const Rectangle box = boxOf(items[index]);
+        const auto& over = items[index]["over"].items();
+        const double left = over[0].toNumber();
+        const double top = over[1].toNumber();
+        // A marker stands over its own object: above the top of its art, and within its width.
+        if (box.center().x < left - SLACK || box.center().x > left + over[2].toNumber() + SLACK ||
+            box.bottom() > top + box.height / 2)
+            return Failure{fmt::format("the marker of {} stands away from it: {}", items[index]["id"].text(),
+                                       toJson(items[index]))};
+        for (std::size_t other = 0; other < index; ++other) {
+            if (box.inflated(-SLACK, -SLACK).intersects(boxOf(items[other])))
+                return Failure{fmt::format("the markers of {} and {} overlap: {}", items[index]["id"].text(),
+                                           items[other]["id"].text(), toJson(markers))};
+        }
+    }
+    return {};
 }
 
 bool runsOut(const TextField& field) {

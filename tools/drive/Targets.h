@@ -31,6 +31,11 @@ std::vector<Point> worldObjectPoints();
 Strings openWindows();
 Value describeObjects();
 Value describeTree();
+/// The markers over the world's objects: each one's object, its box and its object's on the stage, and how far
+/// it was lifted to keep clear of the others.
+Value describeMarkers();
+/// Fails unless no two markers overlap and each stands over its own object.
+Result<void> markersApart();
 /// Whether words of the field run out of its box, where they are cut off.
 bool runsOut(const display::TextField& field);
 

@@ -51,8 +51,20 @@ void UIElement::alignWithGOB() {
 
     const auto& art = _object->artAssetInstance;
     const int top = art && art->localRect ? art->localRect->y1 : 0;
-    if (const Point anchor = layer().anchorOf(*_object) + Point(_dx, 1.0 * _dy + top); anchor != position())
+    if (const Point anchor = layer().anchorOf(*_object) + Point(_dx, 1.0 * _dy + top - _lift);
+        anchor != position())
         setPosition(anchor);
+}
+
+bool UIElement::isMarker() const {
+    return name() == "rBar" || name() == "pDial";
+}
+
+void UIElement::setLift(double lift) {
+    if (lift == _lift)
+        return;
+    _lift = lift;
+    alignWithGOB();
 }
 
 void UIElement::alignToGobHover(HoverHint hint) {

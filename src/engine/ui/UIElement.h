@@ -38,6 +38,12 @@ public:
 
     /// Follows the object, and deletes the element once that is gone.
     void alignWithGOB();
+    GameObject* object() const { return _object.get(); }
+    /// A marker over an object ("rBar", "pDial") that the layer keeps clear of the other markers.
+    bool isMarker() const;
+    /// How far it stands above the place that its object and offsets give it, to keep clear of others.
+    double lift() const { return _lift; }
+    void setLift(double lift);
     void alignToGobHover(HoverHint hint);
 
     void setHover(std::uint32_t hoverId, int delay, HoverHint hint);
@@ -76,6 +82,7 @@ private:
     std::uint32_t _id;
     int _dx = 0;
     int _dy = 0;
+    double _lift = 0;
     AttachType _attachType = AT_NONE;
     std::string _worldSpace = NOT_ATTACHED;
     Weak<GameObject> _object;

@@ -8,6 +8,7 @@
 #include "foundation/Log.h"
 #include "legacy/CustomCursor.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace mirel::engine {
@@ -169,11 +170,53 @@ Point UILayer::anchorOf(const GameObject& object) const {
     return object.projectionPoint;
 }
 
+/// Markers of neighbouring objects stand where their objects put them unless they would cover one another.
+/// Then the one over the object nearer the viewer keeps its place, and each one behind rises straight up over
+/// it, so that it still stands over its own object.
+void UILayer::keepMarkersApart() {
+    static constexpr double GAP = 2;
+    struct Marker {
+        UIElement* element;
+        Rectangle box;
+        double depth;
+    };
+    std::vector<Marker> markers;
+    const display::DisplayObject& overlays = LayerManager::ISO_OVERLAYS();
+    for (const auto& element : _worldSpace) {
+        const GameObject* object = element->object();
+        if (element->disposed() || !object || !element->visible() || !element->isMarker())
+            continue;
+        Rectangle box = element->getBounds(&overlays);
+        if (box.isEmpty())
+            continue;
+        box.y += element->lift();
+        markers.push_back({element.get(), box, anchorOf(*object).y});
+    }
+    std::ranges::stable_sort(markers, std::ranges::greater{}, &Marker::depth);
+
+    for (std::size_t index = 0; index < markers.size(); ++index) {
+        Rectangle& box = markers[index].box;
+        const double home = box.y;
+        // Each marker in front lifts it at most once, as it only ever rises.
+        for (bool rose = true; rose;) {
+            rose = false;
+            for (std::size_t front = 0; front < index; ++front) {
+                if (const Rectangle& other = markers[front].box; box.intersects(other)) {
+                    box.y = other.y - box.height - GAP;
+                    rose = true;
+                }
+            }
+        }
+        markers[index].element->setLift(home - box.y);
+    }
+}
+
 void UILayer::update(double nowMs) {
     forEachInCopy(_worldSpace, _aligning, [](const std::shared_ptr<UIElement>& element) {
         if (!element->disposed())
             element->alignWithGOB();
     });
+    keepMarkersApart();
     forEachInCopy(_hoverParents, _hovering, [&](const Weak<UIElement>& parent) {
         if (parent && !parent->disposed() && parent->hoverStartTime <= nowMs)
             parent->showHover();

@@ -52,8 +52,11 @@ public:
     void setAnchorSource(AnchorSource source) { _anchorSource = std::move(source); }
     Point anchorOf(const GameObject& object) const;
 
-    /// Moves the world's elements along with their objects, then shows the hover windows that are due.
+    /// Moves the world's elements along with their objects, keeps their markers apart, then shows the hover
+    /// windows that are due.
     void update(double nowMs);
+    /// Those that follow world objects, in the order attached.
+    const std::vector<std::shared_ptr<UIElement>>& worldSpaceElements() const { return _worldSpace; }
     void destroy() { clearWorldSpaceUI(); }
 
     /// The bounds of hover windows.
@@ -64,6 +67,7 @@ private:
     void onCreated() override;
     UIElement* findOrWarn(std::uint32_t id, std::string_view verb) const;
     std::string uiGraph() const;
+    void keepMarkersApart();
 
     std::shared_ptr<display::Sprite> _root = create<display::Sprite>();
     std::shared_ptr<VisibilityStack> _hudStack = create<VisibilityStack>();
