@@ -141,7 +141,8 @@ void IsoViewOverlay::registerConsoleCommand() {
         Callback<std::string(const std::string&)>::unowned(
             [](const std::string& argument) { return instance().command(argument); }),
         "Lays the software iso view over the stage: flat, stepped, sloped, top, side or rotated; off takes it "
-        "away, dirty frames its redrawn regions, pick X Y names the object at that point");
+        "away, dirty frames its redrawn regions, pick X Y names the object at that point, lit the one lit under "
+        "the pointer");
 }
 
 std::string IsoViewOverlay::command(const std::string& argument) {
@@ -162,6 +163,12 @@ std::string IsoViewOverlay::command(const std::string& argument) {
             return "pick needs the software view and a point";
         const std::string name = pick(Point(toNumber(numbers[0]), toNumber(numbers[1])));
         return name.empty() ? "nothing" : name;
+    }
+    if (word == "lit") {
+        if (!_view)
+            return "the software view is off";
+        const std::string name = lit();
+        return name.empty() ? "nothing is lit" : "lit: " + name;
     }
     const ViewModeEnum* mode = word.empty() ? &ViewModeEnum::SLOPED : nullptr;
     for (const auto& [name, value] : MODES) {
@@ -491,6 +498,10 @@ std::string IsoViewOverlay::pick(Point point) {
         return {};
     auto* picked = dynamic_cast<Blit*>(_view->objectBuffer().getObjectUnderPoint(point, true));
     return picked ? picked->name : std::string();
+}
+
+std::string IsoViewOverlay::lit() const {
+    return _view && _hovered && _hovered->highlighted ? _hovered->name : std::string();
 }
 
 std::optional<Point> IsoViewOverlay::markerAnchor(const engine::GameObject& object) const {

@@ -42,12 +42,14 @@ public:
 
     static void registerConsoleCommand();
 
-    /// "", "flat", "stepped", "sloped", "top", "side", "rotated", "off", "dirty", "pick X Y".
+    /// "", "flat", "stepped", "sloped", "top", "side", "rotated", "off", "dirty", "pick X Y", "lit".
     std::string command(const std::string& argument);
     bool shown() const { return _view != nullptr; }
     IsoView* view() const { return _view.get(); }
     /// The place's own name of the object under a view-local point, or "".
     std::string pick(Point point);
+    /// The place's own name of the object that is lit under the pointer, or "".
+    std::string lit() const;
 
     ~IsoViewOverlay() override;
 

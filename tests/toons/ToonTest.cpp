@@ -267,7 +267,8 @@ TEST_F(ToonInTheVillage, TheConsoleAddsAToonOfAKnownCharacterOnceAndOnlyOnATile)
     };
     for (const auto& [line, answer] : refused)
         EXPECT_THAT(toonConsole(line), testing::StartsWith(answer)) << line;
-    EXPECT_EQ(toonConsole("list"), "901 wren FOLLOW at 62,63");
+    // Nothing is drawn before a frame has run.
+    EXPECT_EQ(toonConsole("list"), "901 wren FOLLOW at 62,63 playing -");
     EXPECT_EQ(worker(), 1);
     toonConsole("remove 901");
     EXPECT_EQ(worker(), 0);

@@ -255,6 +255,10 @@ void StickAvatar::playAnimation(const std::string& arguments) {
     playOn(*_character, pieceAt(parts, 0));
 }
 
+std::string StickAvatar::motion() const {
+    return before(_lastAnimation, ",");
+}
+
 void StickAvatar::playOn(FigureConstructor& constructor, const std::string& key) {
     FileControlsClass::instance().loadBVHAnim(constructor.figure(), constructor.getOneAnimOrRandom(key));
 }

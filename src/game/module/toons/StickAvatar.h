@@ -58,6 +58,8 @@ public:
     FigureConstructor& character() const { return *_character; }
     FigureConstructor* mount() const { return _horse.get(); }
     bool isIdle() const { return _idle; }
+    /// The key of the motion that the figure plays now, such as "wave"; "idleStance" while it stands idle.
+    std::string motion() const;
     bool isStopped() const { return _stopped; }
     bool isMounted() const { return _mounted; }
     double idleDeadline() const { return _idleDeadline; }

@@ -1,7 +1,9 @@
 #include "game/module/toons/ToonConsole.h"
 
 #include "base/Text.h"
+#include "game/module/toons/StickAvatar.h"
 #include "game/module/toons/ToonManager.h"
+#include "game/module/toons/ToonStage.h"
 #include "model/Model.h"
 #include "model/content/ToonDefinitionItem.h"
 
@@ -16,11 +18,18 @@ constexpr std::string_view USAGE =
     "toon add ID CHARACTER X Y | remove ID | work ID ACTION MS TARGET_UID TARGET_OID [X Y] | stop ID | "
     "boost ID | enroute ID | move ID X Y Z MS | list";
 
+/// What the figure plays, such as "wave", or "-" before it is drawn.
+std::string motionOf(const Toon& toon) {
+    const auto* object = ToonStage::instance().objectOf(toon.id);
+    const std::string motion = object ? object->display().motion() : std::string();
+    return motion.empty() ? "-" : motion;
+}
+
 std::string listToons() {
     Strings lines;
     for (const auto* toon : ToonManager::instance().lib.getAll())
-        lines.push_back(fmt::format("{} {} {} at {},{}", toon->id, toon->char_uid, toon->state(),
-                                    toText(toon->realX()), toText(toon->realY())));
+        lines.push_back(fmt::format("{} {} {} at {},{} playing {}", toon->id, toon->char_uid, toon->state(),
+                                    toText(toon->realX()), toText(toon->realY()), motionOf(*toon)));
     std::ranges::sort(lines);
     return lines.empty() ? "no toons" : join(lines, "\n");
 }
