@@ -85,6 +85,9 @@ void BasePopupInfo::_initPurchaseButton() {
     ui::UseArtPopulateList(marketItem()->cost, {button->findClip("cost")});
     button->addEventListener(MouseEvent::CLICK, this, &BasePopupInfo::_onPurchase);
     button->setFilters({});
+    // It opens under the finger that tapped for it.
+    if (ui::HeldTaps::asksForGems(marketItem()->cost))
+        _held.hold(*button);
 }
 
 void BasePopupInfo::_onPurchase() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Tracked.h"
+#include "system/ui/HeldTaps.h"
 #include "system/ui/IWindow.h"
 
 #include <string>
@@ -58,6 +59,8 @@ private:
     void showIcon(const std::shared_ptr<display::BitmapData>& picture);
     void setPurchaseEnabled(bool enabled);
     void gotoCrafting() const;
+
+    ui::HeldTaps _held;
 };
 
 } // namespace mirel::hud

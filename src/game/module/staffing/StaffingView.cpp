@@ -157,6 +157,9 @@ void StaffingCard::enablePurchase() {
     button->gotoAndStop("_up");
     button->addEventListener(MouseEvent::CLICK, this, &StaffingCard::buy);
     _buyListening = true;
+    // The window opens under the finger that tapped its building, and again after each purchase.
+    if (ui::HeldTaps::asksForGems(_cost))
+        _held.hold(*button);
 }
 
 void StaffingCard::buy() {

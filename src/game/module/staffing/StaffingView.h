@@ -2,6 +2,7 @@
 
 #include "game/module/social/FriendItem.h"
 #include "platform/display/MovieClip.h"
+#include "system/ui/HeldTaps.h"
 #include "system/ui/IWindow.h"
 
 namespace mirel::ui {
@@ -48,6 +49,7 @@ private:
     Strings _cost;
     std::shared_ptr<ui::UseArtPopulateList> _costView;
     bool _buyListening = false;
+    ui::HeldTaps _held;
 };
 
 /// The staffing window of one building: a card for each staff place, and a button that asks the social

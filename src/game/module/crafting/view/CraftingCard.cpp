@@ -49,6 +49,9 @@ void CraftingCard::offerWaysToGetIt() {
     if (item && !item->cost.empty()) {
         shop::armButton(_clip->findClip("buy_btn"), this, {this, &CraftingCard::buy});
         shop::showPrice(_clip->findClip("buy_btn.cost1"), item->cost);
+        // The crafting window opens under the finger that tapped its building.
+        if (auto* button = _clip->findClip("buy_btn"); button && ui::HeldTaps::asksForGems(item->cost))
+            _held.hold(*button);
     } else {
         shop::offerButton(_clip->findClip("buy_btn"), this);
     }

@@ -2,6 +2,7 @@
 
 #include "game/module/crafting/CraftingType.h"
 #include "game/module/market/Shop.h"
+#include "system/ui/HeldTaps.h"
 
 namespace mirel::game {
 
@@ -32,6 +33,7 @@ private:
     GotoRecipe _gotoRecipe;
     std::optional<double> _shownAmount;
     shop::Picture _icon;
+    ui::HeldTaps _held;
 };
 
 } // namespace mirel::game

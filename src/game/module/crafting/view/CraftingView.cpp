@@ -179,9 +179,12 @@ void CraftingView::showButtons() {
     shop::armButton(clip("sell_btn"), this,
                     _state.craftable ? Callback<>(this, &CraftingView::sell) : nullptr);
 
-    if (!_state.craftable)
+    if (!_state.craftable) {
         shop::offerButton(clip("buy_btn"), this, {this, [this] { craft(Payment::BUY_THROUGH); }});
-    else
+        // The crafting window opens under the finger that tapped its building.
+        if (auto* button = clip("buy_btn"); button && ui::HeldTaps::asksForGems(_state.cost))
+            _held.hold(*button);
+    } else
         shop::offerButton(clip("buy_btn"), this, hasOwnButton ? nullptr : make);
     shop::showPrice(clip("buy_btn.cost"), _state.cost);
 }

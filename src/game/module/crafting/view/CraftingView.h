@@ -68,6 +68,7 @@ private:
     shop::Picture _productPicture;
     shop::Picture _ingredientPicture;
     ui::ScrollingRewards _rewardScroller;
+    ui::HeldTaps _held;
 };
 
 } // namespace mirel::game
