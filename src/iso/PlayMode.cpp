@@ -1,7 +1,7 @@
 #include "iso/PlayMode.h"
 
-#include "iso/PlaceModel.h"
 #include "iso/world/TagGenerator.h"
+#include "model/player/PlaceModel.h"
 #include "shell/FrontController.h"
 
 #include <fmt/format.h>

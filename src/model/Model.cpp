@@ -1,27 +1,20 @@
 #include "model/Model.h"
 
-#include "engine/AnimationThrottler.h"
 #include "foundation/Log.h"
 #include "foundation/NetParameter.h"
 #include "foundation/Properties.h"
-#include "game/module/localization/LocalizationModel.h"
-#include "game/module/social/AlliesList.h"
-#include "game/module/social/Virals.h"
-#include "iso/world/WorldModel.h"
 #include "loading/CMS.h"
 #include "loading/CmsLog.h"
 #include "loading/FileManifest.h"
 #include "loading/WebConnectionTester.h"
+#include "model/Upward.h"
 #include "model/content/CoreCodecs.h"
+#include "model/content/LocalizationModel.h"
 #include "model/content/PatchLoader.h"
-#include "services/EngagementMonitor.h"
-#include "shell/FrontController.h"
 
 #include <cmath>
 
 namespace mirel::model {
-
-using shell::FrontController;
 
 namespace {
 
@@ -39,20 +32,8 @@ void Model::onCreated() {
 }
 
 void Model::introduceToFrontController() {
-    auto& controller = FrontController::instance();
-    controller.setScalarCodec(playerScalarCodec());
-    controller.setNoticeCodec(noticeCodec());
-    controller.setStringCodec(stringList());
-    controller.setLevelGraduationCodec(levelGraduationCodec());
-    controller.setConstantCodec(constantCodec());
-    controller.setBuildableCodec(buildableCodec());
-    controller.setLocationCodec(locationCodec());
-    controller.setAllyList(allyList());
-    controller.setPlayerData(playerData());
-    controller.setPlaceModel(placeModel());
-    controller.setTabCodec(tabCodec());
-    controller.registerScalarStorage(playerData());
-    controller.registerStringStorage(worldModel());
+    if (Upward::introduceToFrontController)
+        Upward::introduceToFrontController(*this);
 }
 
 void Model::setCastingRule(std::string_view table, BaseCodec& codec) {
@@ -98,10 +79,11 @@ void Model::setGameCodeAndAppIDAndVersionAndEnvAndDataPaths(std::string_view con
     Log::info(
         fmt::format("Model _tryInitCMS: version: {} env: {} parameters: ", pieceAt(fields, VERSION), _env));
     const bool hasVersion = fields.size() > VERSION;
-    if (hasVersion)
-        game::Virals::instance().setLocale(locale());
+    if (hasVersion && Upward::setSocialLocale)
+        Upward::setSocialLocale(locale());
     // Ahead of the manifest, which may answer at once: no patch is read before the modules' tables are known.
-    FrontController::instance().setGameCode(_gameCode);
+    if (Upward::setGameCode)
+        Upward::setGameCode(_gameCode);
     dispatchEvent(INIT);
     if (hasVersion)
         initCMS(userId(), toInt(fields[VERSION]));
@@ -157,10 +139,8 @@ void Model::onPatchesFailed() {
 }
 
 void Model::applyConstants() {
-    const auto constant = [this](std::string_view uid) { return constantCodec().getConstant(uid).number(); };
-    engine::AnimationThrottler::setMaxAnimations(toInt(constant("MAX_ANIMATIONS")));
-    services::EngagementMonitor::instance().setIdleTimeout(toUint(constant("IDLE_TIMEOUT_S")));
-    services::EngagementMonitor::instance().setMaxNumIdlePopups(toUint(constant("MAX_NUM_IDLE_POPUPS")));
+    if (Upward::applyConstants)
+        Upward::applyConstants(*this);
 }
 
 std::string Model::userId() const {
@@ -191,7 +171,8 @@ void Model::setPlayerScalar(std::string_view uid, double amount) {
     if (std::isnan(amount))
         return Log::error(fmt::format(" amount NaN in setPlayerScalar: {},NaN", uid));
     playerData().setScalar(uid, amount);
-    FrontController::instance().setPlayerScalar(uid, amount);
+    if (Upward::showPlayerScalar)
+        Upward::showPlayerScalar(uid, amount);
 }
 
 void Model::setPlayerScalar(std::string_view uidAndAmount) {
@@ -207,7 +188,8 @@ void Model::addPlayerScalar(std::string_view uid, std::int32_t amount) {
 void Model::setZeroTime(double seconds) {
     Log::info("setZeroTime: " + toText(seconds));
     _zeroTime = seconds * 1000 - platform::Time::uptimeMs();
-    FrontController::instance().setZeroTime(_zeroTime);
+    if (Upward::setZeroTime)
+        Upward::setZeroTime(_zeroTime);
 }
 
 double Model::time() const {

@@ -1,19 +1,34 @@
 #include "shell/LowerFolders.h"
 
 #include "core/Upward.h"
+#include "core/vexlin/ServerCommunicationManager.h"
+#include "engine/AnimationThrottler.h"
 #include "engine/console/Diagnostics.h"
 #include "foundation/Upward.h"
+#include "game/module/avatar/AvatarManager.h"
 #include "game/module/locations/LocationService.h"
+#include "game/module/social/Virals.h"
 #include "game/module/staffing/StaffingService.h"
+#include "game/module/toons/StickAvatar.h"
+#include "game/reward/RewardModifiers.h"
+#include "game/reward/RewardProcessors.h"
+#include "hud/HUD.h"
 #include "hud/UIHelper.h"
 #include "iso/world/BuildableService.h"
 #include "iso/world/WorldLoader.h"
 #include "model/Model.h"
+#include "model/Upward.h"
+#include "model/content/CoreCodecs.h"
+#include "model/content/LevelGraduationCodec.h"
+#include "model/content/Location.h"
+#include "model/player/PlayerLoader.h"
+#include "model/player/WorldModel.h"
 #include "services/EngagementMonitor.h"
 #include "services/InGameBITracking.h"
 #include "services/LoadBITracking.h"
 #include "services/QVETrackingFactory.h"
 #include "shell/CommandCallManager.h"
+#include "shell/FrontController.h"
 #include "system/sound/SoundManager.h"
 #include "system/ui/ErrorPopup.h"
 
@@ -64,6 +79,76 @@ void connectFoundationAndLoading() {
     };
 }
 
+void connectModel() {
+    Upward::introduceToFrontController = [](model::Model& model) {
+        auto& controller = FrontController::instance();
+        controller.setScalarCodec(model.playerScalarCodec());
+        controller.setNoticeCodec(model.noticeCodec());
+        controller.setStringCodec(model.stringList());
+        controller.setLevelGraduationCodec(model.levelGraduationCodec());
+        controller.setConstantCodec(model.constantCodec());
+        controller.setBuildableCodec(model.buildableCodec());
+        controller.setLocationCodec(model.locationCodec());
+        controller.setAllyList(model.allyList());
+        controller.setPlayerData(model.playerData());
+        controller.setPlaceModel(model.placeModel());
+        controller.setTabCodec(model.tabCodec());
+        controller.registerScalarStorage(model.playerData());
+        controller.registerStringStorage(model.worldModel());
+    };
+    Upward::setGameCode = [](const std::string& gameCode) {
+        FrontController::instance().setGameCode(gameCode);
+    };
+    Upward::showPlayerScalar = [](std::string_view uid, double amount) {
+        FrontController::instance().setPlayerScalar(uid, amount);
+    };
+    Upward::setZeroTime = [](double zeroTime) { FrontController::instance().setZeroTime(zeroTime); };
+    Upward::setSocialLocale = [](const std::string& locale) {
+        game::Virals::instance().setLocale(locale);
+    };
+    Upward::applyConstants = [](model::Model& model) {
+        const auto constant = [&model](std::string_view uid) {
+            return model.constantCodec().getConstant(uid).number();
+        };
+        engine::AnimationThrottler::setMaxAnimations(toInt(constant("MAX_ANIMATIONS")));
+        services::EngagementMonitor::instance().setIdleTimeout(toUint(constant("IDLE_TIMEOUT_S")));
+        services::EngagementMonitor::instance().setMaxNumIdlePopups(toUint(constant("MAX_NUM_IDLE_POPUPS")));
+    };
+    Upward::registerRewardEntries = [](model::RewardHandler& handler) {
+        model::registerRewardProcessors(handler);
+        model::registerRewardModifiers(handler);
+    };
+    Upward::storeClientData = [](std::string_view key, std::string_view value) {
+        vexlin::ServerCommunicationManager::instance().playerLoader().setClientData(key, value);
+    };
+    Upward::clearUserAvatarQueue = [] {
+        auto& avatars = game::AvatarManager::instance();
+        avatars.clearQueue(avatars.getUserAvatar());
+    };
+    Upward::restoreSounds = [] { model::Model::instance().soundManager().restoreSounds(); };
+    Upward::logPlayerInfo = [] { services::QVETrackingFactory::getTracker().logPlayerInfo(); };
+    Upward::trackUserInfo = [](const Value& playerName, const Value& userIdDomain, const Value& level,
+                               const Value& softCurrency, const Value& hardCurrency,
+                               const Value& expansionConsumable, const Value& exp) {
+        services::InGameBITracking::trackUserInfo(playerName, userIdDomain, level, softCurrency, hardCurrency,
+                                                  expansionConsumable, exp);
+    };
+    Upward::logGeo = [](const std::string& locale) { services::InGameBITracking::logGeo(locale); };
+    Upward::hasHud = [] { return hud::HUD::existing() != nullptr; };
+    Upward::showLevelUp = [] {
+        if (auto* hud = hud::HUD::existing())
+            hud->userLevelUp();
+    };
+    Upward::showCollectionComplete = [](const std::string& itemUid) {
+        if (auto* hud = hud::HUD::existing())
+            hud->userCollectionComplete(itemUid);
+    };
+    Upward::startVisit = [](const std::string& neighborId) {
+        game::Virals::instance().setVisiting(neighborId);
+        game::StickAvatar::clearInstances();
+    };
+}
+
 void connectRules() {
     Upward::showDesync = [] { ui::ErrorPopup::showDesync(); };
     Upward::showUnsavedProgress = [](const std::string& reason, bool atStart) {
@@ -93,6 +178,7 @@ void connectRules() {
 
 void connectLowerFolders() {
     connectFoundationAndLoading();
+    connectModel();
     connectRules();
 }
 

@@ -14,13 +14,13 @@
 #include "game/module/interaction/InteractionGuide.h"
 #include "gpurenderer/world/CoordinateConvertor.h"
 #include "gpurenderer/world/World.h"
-#include "iso/PlaceModel.h"
 #include "iso/Tutorial.h"
 #include "iso/world/BuildableObject.h"
 #include "iso/world/DecalObject.h"
 #include "iso/world/SceneryObject.h"
 #include "model/Model.h"
 #include "model/content/CoreCodecs.h"
+#include "model/player/PlaceModel.h"
 
 namespace mirel::shell {
 

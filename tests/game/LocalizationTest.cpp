@@ -1,6 +1,6 @@
-#include "game/module/localization/LocalizationModel.h"
 #include "model/Model.h"
 #include "model/content/LocaleType.h"
+#include "model/content/LocalizationModel.h"
 #include "platform/Device.h"
 #include "platform/Files.h"
 #include "platform/LocalStorage.h"

@@ -1,13 +1,13 @@
 #include "../iso/VillageTest.h"
 #include "game/module/newspaper/NewspaperModule.h"
+#include "game/module/stats/StatsModule.h"
 #include "hud/HUD.h"
 #include "hud/bars/TopBar.h"
-#include "iso/PlaceModel.h"
-#include "iso/world/WorldModel.h"
 #include "model/content/CoreCodecs.h"
+#include "model/player/PlaceModel.h"
+#include "model/player/WorldModel.h"
 #include "platform/display/Display.h"
 #include "shell/FrontController.h"
-#include "game/module/stats/StatsModule.h"
 #include "system/ui/ModalWindowManager.h"
 
 namespace mirel::game {

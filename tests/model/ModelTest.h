@@ -1,7 +1,7 @@
 #pragma once
 
-#include "iso/PlaceModel.h"
 #include "model/Model.h"
+#include "model/player/PlaceModel.h"
 #include "support/GameTest.h"
 #include "support/RecordedCommands.h"
 #include "support/TestContent.h"

@@ -2,8 +2,8 @@
 
 #include "hud/HUD.h"
 #include "hud/bars/TopBar.h"
-#include "iso/world/WorldModel.h"
 #include "model/Model.h"
+#include "model/player/WorldModel.h"
 #include "platform/display/Display.h"
 
 namespace mirel::game {

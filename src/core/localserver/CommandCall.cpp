@@ -4,7 +4,6 @@
 #include "core/localserver/CommandFactory.h"
 #include "core/localserver/CommandQueue.h"
 #include "core/localserver/service/InventoryService.h"
-#include "core/vexlin/IRewardHandler.h"
 #include "core/vexlin/ServerCommunicationManager.h"
 #include "foundation/Clock.h"
 #include "foundation/Log.h"
@@ -12,6 +11,7 @@
 #include "foundation/Upward.h"
 #include "loading/WebConnectionTester.h"
 #include "model/Model.h"
+#include "model/reward/IRewardHandler.h"
 
 #include <fmt/core.h>
 

@@ -1,11 +1,11 @@
 #include "core/vexlin/CommandBatch.h"
 
 #include "core/Upward.h"
-#include "core/vexlin/IRewardHandler.h"
 #include "core/vexlin/VexlinContext.h"
 #include "foundation/Log.h"
 #include "loading/WebLoader.h"
 #include "model/Model.h"
+#include "model/reward/IRewardHandler.h"
 #include "platform/FrameLoop.h"
 
 #include <fmt/format.h>

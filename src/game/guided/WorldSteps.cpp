@@ -15,11 +15,11 @@
 #include "gpurenderer/world/World.h"
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
-#include "iso/PlaceModel.h"
 #include "iso/buildableStates/BuildableStateMachine.h"
 #include "iso/world/BuildableObject.h"
 #include "iso/world/BuildableService.h"
 #include "model/Model.h"
+#include "model/player/PlaceModel.h"
 #include "platform/display/Display.h"
 
 #include <fmt/format.h>

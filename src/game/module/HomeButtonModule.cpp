@@ -1,8 +1,8 @@
 #include "game/module/HomeButtonModule.h"
 
-#include "iso/PlaceModel.h"
-#include "iso/world/WorldModel.h"
 #include "model/Model.h"
+#include "model/player/PlaceModel.h"
+#include "model/player/WorldModel.h"
 #include "platform/display/Display.h"
 #include "system/ui/UIRegistry.h"
 

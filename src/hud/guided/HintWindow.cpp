@@ -4,8 +4,8 @@
 #include "game/module/quest/PlayerQuestProgress.h"
 #include "hud/Shortcuts.h"
 #include "hud/UIHelper.h"
-#include "iso/world/WorldModel.h"
 #include "model/Model.h"
+#include "model/player/WorldModel.h"
 #include "platform/display/Display.h"
 #include "system/ui/UIRegistry.h"
 

@@ -4,13 +4,13 @@
 #include "foundation/Utilities.h"
 #include "game/module/social/AlliesList.h"
 #include "hud/Shortcuts.h"
-#include "iso/world/WorldModel.h"
 #include "model/Model.h"
 #include "model/content/ActionType.h"
 #include "model/content/BuildSequence.h"
 #include "model/content/Buildable.h"
 #include "model/content/CoreCodecs.h"
 #include "model/content/QuestType.h"
+#include "model/player/WorldModel.h"
 #include "platform/display/Display.h"
 
 namespace mirel::hud {

@@ -9,12 +9,12 @@
 #include "hud/UIHelper.h"
 #include "hud/widgets/Indicators.h"
 #include "iso/world/BuildableObject.h"
-#include "iso/world/WorldModel.h"
 #include "model/Model.h"
 #include "model/content/ActionType.h"
 #include "model/content/BuildSequence.h"
 #include "model/content/Buildable.h"
 #include "model/content/CoreCodecs.h"
+#include "model/player/WorldModel.h"
 #include "platform/display/TextField.h"
 
 #include <cmath>

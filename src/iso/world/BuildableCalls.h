@@ -1,9 +1,9 @@
 #pragma once
 
-#include "iso/PlaceModel.h"
 #include "model/Model.h"
 #include "model/condition/ConditionManager.h"
 #include "model/content/Buildable.h"
+#include "model/player/PlaceModel.h"
 #include "services/QVETrackingFactory.h"
 #include "shell/CommandCallManager.h"
 

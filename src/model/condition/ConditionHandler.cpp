@@ -1,13 +1,13 @@
 #include "model/condition/ConditionHandler.h"
 
 #include "base/Numbers.h"
+#include "foundation/ICommandCall.h"
+#include "foundation/Upward.h"
 #include "game/module/quest/PlayerQuestProgress.h"
 #include "game/module/quest/PlayerQuests.h"
 #include "model/Model.h"
 #include "model/condition/ConditionManager.h"
 #include "model/content/QuestType.h"
-#include "services/QVETrackingFactory.h"
-#include "shell/CommandCallManager.h"
 
 namespace mirel::model {
 
@@ -16,7 +16,8 @@ using game::QuestType;
 namespace {
 
 void logQuestAction(const std::string& action) {
-    services::QVETrackingFactory::getTracker().logGameAction("quest", action, "");
+    if (Upward::logGameAction)
+        Upward::logGameAction("quest", action, "");
 }
 
 } // namespace

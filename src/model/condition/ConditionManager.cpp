@@ -2,14 +2,14 @@
 
 #include "base/Numbers.h"
 #include "base/Text.h"
+#include "foundation/ICommandCall.h"
 #include "foundation/Log.h"
 #include "game/module/quest/PlayerQuests.h"
-#include "iso/PlaceModel.h"
 #include "model/Model.h"
 #include "model/content/QuestStep.h"
 #include "model/content/QuestType.h"
 #include "model/player/InventoryChecker.h"
-#include "shell/CommandCallManager.h"
+#include "model/player/PlaceModel.h"
 
 #include <algorithm>
 

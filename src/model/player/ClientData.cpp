@@ -1,9 +1,8 @@
 #include "model/player/ClientData.h"
 
 #include "base/Numbers.h"
-#include "core/vexlin/ServerCommunicationManager.h"
 #include "foundation/Log.h"
-#include "model/player/PlayerLoader.h"
+#include "model/Upward.h"
 
 namespace mirel::model {
 
@@ -12,8 +11,8 @@ ClientData::ClientData() : _changeQuiesce(this, &ClientData::announceChange, 100
 void ClientData::setStringData(std::string_view key, std::string_view value, bool persist) {
     Log::info(fmt::format("Setting client data with key: {} and val {}", key, value));
     _data[key] = value;
-    if (persist)
-        vexlin::ServerCommunicationManager::instance().playerLoader().setClientData(key, value);
+    if (persist && Upward::storeClientData)
+        Upward::storeClientData(key, value);
     _changeQuiesce.reset();
 }
 

@@ -3,12 +3,12 @@
 #include "engine/Command.h"
 #include "engine/CommandHandler.h"
 #include "engine/place/SPlace.h"
+#include "foundation/ICommandCall.h"
 #include "game/module/avatar/AvatarManager.h"
 #include "game/module/avatar/AvatarObject.h"
-#include "iso/PlaceModel.h"
 #include "iso/world/BuildableObject.h"
 #include "model/Model.h"
-#include "shell/CommandCallManager.h"
+#include "model/player/PlaceModel.h"
 
 namespace mirel::model {
 

@@ -4,15 +4,13 @@
 #include "base/Text.h"
 #include "foundation/Log.h"
 #include "game/module/quest/PlayerQuests.h"
-#include "hud/HUD.h"
-#include "iso/world/WorldModel.h"
 #include "model/Model.h"
+#include "model/Upward.h"
 #include "model/condition/ConditionManager.h"
 #include "model/content/CollectionType.h"
 #include "model/content/CoreCodecs.h"
 #include "model/content/QuestType.h"
-#include "services/QVETrackingFactory.h"
-#include "shell/FrontController.h"
+#include "model/player/WorldModel.h"
 
 namespace mirel::model {
 
@@ -138,8 +136,8 @@ void PlayerData::popNotices() {
         return;
     for (const auto& [key, value] : OrderedMap<double>(_scalars)) {
         const auto* notice = model.noticeCodec().find(key);
-        if (notice && value > 0 && !notice->hasTag("@ENTER"))
-            shell::FrontController::instance().setPlayerScalar(key, value);
+        if (notice && value > 0 && !notice->hasTag("@ENTER") && Upward::showPlayerScalar)
+            Upward::showPlayerScalar(key, value);
     }
 }
 
@@ -156,8 +154,8 @@ void PlayerData::announceChange() {
 
 void PlayerData::checkLevelUp() {
     auto& model = Model::instance();
-    auto* hud = hud::HUD::existing();
-    if (!hud || model.worldModel().isVisiting() || !model.ready() || pendingLevelUp)
+    const bool hasHud = Upward::hasHud && Upward::hasHud();
+    if (!hasHud || model.worldModel().isVisiting() || !model.ready() || pendingLevelUp)
         return;
     if (getScalar("LEVEL") >= levelCap())
         return;
@@ -167,8 +165,9 @@ void PlayerData::checkLevelUp() {
 
     pendingLevelUp = true;
     _pendingLevelXp = endXp;
-    hud->userLevelUp();
-    services::QVETrackingFactory::getTracker().logPlayerInfo();
+    Upward::showLevelUp();
+    if (Upward::logPlayerInfo)
+        Upward::logPlayerInfo();
 }
 
 double PlayerData::levelCap() const {
@@ -181,9 +180,8 @@ double PlayerData::levelCap() const {
 
 void PlayerData::checkCollection(std::string_view key) const {
     const auto* collection = Model::instance().collectionCodex().getByScalar(key);
-    if (collection && collection->isNewComplete(key))
-        if (auto* hud = hud::HUD::existing())
-            hud->userCollectionComplete(std::string(key));
+    if (collection && collection->isNewComplete(key) && Upward::showCollectionComplete)
+        Upward::showCollectionComplete(std::string(key));
 }
 
 } // namespace mirel::model

@@ -1,16 +1,14 @@
 #include "model/player/PlayerLoader.h"
 
+#include "foundation/ICommandCall.h"
 #include "foundation/Log.h"
-#include "game/module/localization/LocalizationModel.h"
-#include "iso/PlaceModel.h"
 #include "model/Model.h"
+#include "model/Upward.h"
 #include "model/condition/ConditionManager.h"
+#include "model/content/LocalizationModel.h"
+#include "model/player/PlaceModel.h"
 #include "model/player/PlayerBuckets.h"
 #include "platform/Device.h"
-#include "services/InGameBITracking.h"
-#include "services/QVETrackingFactory.h"
-#include "shell/CommandCallManager.h"
-#include "system/sound/SoundManager.h"
 
 namespace mirel::model {
 
@@ -49,11 +47,14 @@ std::vector<BucketPlace> bucketsOf(const Value& places) {
 
 void reportPlayerToAnalytics() {
     auto& player = Model::instance().playerData();
-    services::QVETrackingFactory::getTracker().logPlayerInfo();
-    services::InGameBITracking::trackUserInfo(
-        player.getName(), platform::Device::instance().manufacturer, player.level(), player.getScalar("GOLD"),
-        player.getScalar("GEMSTONE"), player.getScalar("LANTERN_OIL"), player.exp());
-    services::InGameBITracking::logGeo(Model::instance().locale());
+    if (Upward::logPlayerInfo)
+        Upward::logPlayerInfo();
+    if (Upward::trackUserInfo)
+        Upward::trackUserInfo(player.getName(), platform::Device::instance().manufacturer, player.level(),
+                              player.getScalar("GOLD"), player.getScalar("GEMSTONE"),
+                              player.getScalar("LANTERN_OIL"), player.exp());
+    if (Upward::logGeo)
+        Upward::logGeo(Model::instance().locale());
 }
 
 } // namespace
@@ -89,7 +90,8 @@ void PlayerLoader::onPlayerLoaded(const shell::Reply& reply) {
     model.playerBuckets().setBuckets(bucketsOf(reply.result["buckets"]));
 
     model.localization().checkPlayerDataLocale();
-    model.soundManager().restoreSounds();
+    if (Upward::restoreSounds)
+        Upward::restoreSounds();
     _onLoaded();
     model.conditionManager().setupQuests();
     reportPlayerToAnalytics();

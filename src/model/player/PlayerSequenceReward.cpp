@@ -1,8 +1,8 @@
 #include "model/player/PlayerSequenceReward.h"
 
-#include "game/module/avatar/AvatarManager.h"
+#include "foundation/ICommandCall.h"
 #include "model/Model.h"
-#include "shell/CommandCallManager.h"
+#include "model/Upward.h"
 
 namespace mirel::model {
 
@@ -10,8 +10,8 @@ void PlayerSequenceReward::setCurrent(std::string_view rewardUid) {
     if (isRunning())
         return;
     _currentRewardUID = rewardUid;
-    auto& avatars = game::AvatarManager::instance();
-    avatars.clearQueue(avatars.getUserAvatar());
+    if (Upward::clearUserAvatarQueue)
+        Upward::clearUserAvatarQueue();
 }
 
 void PlayerSequenceReward::advance() {

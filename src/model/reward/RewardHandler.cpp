@@ -3,10 +3,9 @@
 #include "foundation/ICommandCall.h"
 #include "foundation/Log.h"
 #include "model/Model.h"
+#include "model/Upward.h"
 #include "model/player/PlayerBuckets.h"
-#include "model/reward/RewardModifiers.h"
 #include "model/reward/RewardModule.h"
-#include "model/reward/RewardProcessors.h"
 
 namespace mirel::model {
 
@@ -106,8 +105,8 @@ private:
 };
 
 RewardHandler::RewardHandler() {
-    registerRewardProcessors(*this);
-    registerRewardModifiers(*this);
+    if (Upward::registerRewardEntries)
+        Upward::registerRewardEntries(*this);
 }
 
 void RewardHandler::registerRewardProcessor(const BaseCodec& codec,

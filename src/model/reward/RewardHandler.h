@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/vexlin/IRewardHandler.h"
+#include "model/reward/IRewardHandler.h"
 #include "model/reward/RewardContext.h"
 
 #include <unordered_map>

@@ -10,11 +10,11 @@
 #include "gpurenderer/world/CoordinateConvertor.h"
 #include "gpurenderer/world/World.h"
 #include "hud/HUD.h"
-#include "iso/PlaceModel.h"
 #include "iso/pathfinding/PathFinder.h"
 #include "iso/pathfinding/PathWalker.h"
 #include "model/Model.h"
 #include "model/content/Location.h"
+#include "model/player/PlaceModel.h"
 #include "platform/Random.h"
 #include "shell/CommandCallManager.h"
 

@@ -4,13 +4,13 @@
 #include "game/module/inventory/InventoryModule.h"
 #include "hud/Shortcuts.h"
 #include "hud/UIHelper.h"
-#include "iso/PlaceModel.h"
 #include "iso/world/WorldLoader.h"
 #include "model/Model.h"
 #include "model/content/CollectionType.h"
 #include "model/content/Consumable.h"
 #include "model/content/CoreCodecs.h"
 #include "model/content/Location.h"
+#include "model/player/PlaceModel.h"
 #include "platform/display/Display.h"
 
 namespace mirel::game {

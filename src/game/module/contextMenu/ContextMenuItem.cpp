@@ -2,11 +2,11 @@
 
 #include "foundation/Log.h"
 #include "game/module/contextMenu/ContextCommands.h"
-#include "game/module/localization/LocalizationModel.h"
 #include "hud/Shortcuts.h"
 #include "hud/UIHelper.h"
 #include "model/Model.h"
 #include "model/content/ContextMenuSetType.h"
+#include "model/content/LocalizationModel.h"
 #include "platform/display/Display.h"
 
 #include <fmt/format.h>

@@ -2,11 +2,11 @@
 
 #include "game/module/contextMenu/ContextCommands.h"
 #include "game/module/contextMenu/ContextMenuView.h"
-#include "game/module/localization/LocalizationModel.h"
 #include "game/module/social/SocialConnectionManager.h"
 #include "iso/world/BuildableObject.h"
 #include "model/Model.h"
 #include "model/content/Buildable.h"
+#include "model/content/LocalizationModel.h"
 #include "platform/display/Sprite.h"
 #include "system/nativebridge/NativeBridge.h"
 #include "system/ui/UIRegistry.h"

@@ -3,12 +3,12 @@
 #include "game/module/contextMenu/ContextMenuItem.h"
 #include "game/module/contextMenu/ContextMenuModule.h"
 #include "game/module/editMode/EditMode.h"
-#include "game/module/localization/LocalizationModel.h"
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
 #include "hud/UIHelper.h"
 #include "hud/bars/TopBar.h"
 #include "model/Model.h"
+#include "model/content/LocalizationModel.h"
 #include "platform/display/Display.h"
 #include "system/ui/UIRegistry.h"
 

@@ -18,7 +18,6 @@
 #include "gpurenderer/world/World.h"
 #include "hud/HUD.h"
 #include "iso/BuildableManager.h"
-#include "iso/PlaceModel.h"
 #include "iso/PlayMode.h"
 #include "iso/world/BuildableObject.h"
 #include "iso/world/DecalObject.h"
@@ -27,6 +26,7 @@
 #include "loading/CMS.h"
 #include "model/Model.h"
 #include "model/content/Buildable.h"
+#include "model/player/PlaceModel.h"
 #include "platform/display/Stage.h"
 #include "shell/FrontController.h"
 

@@ -5,7 +5,6 @@
 #include "game/module/exploration/RevealMask.h"
 #include "game/module/flyText/FlyTextModule.h"
 #include "gpurenderer/world/CoordinateConvertor.h"
-#include "iso/PlaceModel.h"
 #include "iso/PlayMode.h"
 #include "iso/world/ExploreGrid.h"
 #include "iso/world/GameObjectFactory.h"
@@ -15,6 +14,7 @@
 #include "model/content/Location.h"
 #include "model/content/QuestDiscoveryType.h"
 #include "model/player/InventoryChecker.h"
+#include "model/player/PlaceModel.h"
 #include "shell/CommandCallManager.h"
 #include "shell/FrontController.h"
 

@@ -2,9 +2,9 @@
 
 #include "engine/display/LayerManager.h"
 #include "game/module/fogofwar/FoWView.h"
-#include "iso/PlaceModel.h"
 #include "model/Model.h"
 #include "model/content/Location.h"
+#include "model/player/PlaceModel.h"
 
 namespace mirel::game {
 

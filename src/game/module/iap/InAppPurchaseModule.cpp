@@ -1,9 +1,9 @@
 #include "game/module/iap/InAppPurchaseModule.h"
 
 #include "foundation/Log.h"
-#include "game/module/localization/LocalizationModel.h"
 #include "game/module/sales/SaleOffers.h"
 #include "model/Model.h"
+#include "model/content/LocalizationModel.h"
 #include "shell/CommandCallManager.h"
 #include "shell/CommandMediator.h"
 #include "system/nativebridge/NativeBridge.h"

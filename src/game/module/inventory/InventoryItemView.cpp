@@ -5,9 +5,9 @@
 #include "game/module/inventory/InventoryModule.h"
 #include "hud/Shortcuts.h"
 #include "hud/UIHelper.h"
-#include "iso/PlaceModel.h"
 #include "model/Model.h"
 #include "model/content/Buildable.h"
+#include "model/player/PlaceModel.h"
 #include "platform/display/Display.h"
 
 namespace mirel::game {

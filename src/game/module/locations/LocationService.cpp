@@ -1,8 +1,8 @@
 #include "game/module/locations/LocationService.h"
 
-#include "iso/PlaceModel.h"
 #include "iso/world/GameObjectFactory.h"
 #include "model/Model.h"
+#include "model/player/PlaceModel.h"
 #include "shell/CommandCallManager.h"
 
 namespace mirel::game {

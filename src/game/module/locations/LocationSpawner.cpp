@@ -6,7 +6,6 @@
 #include "game/module/locations/LocationService.h"
 #include "gpurenderer/map/Map.h"
 #include "gpurenderer/world/World.h"
-#include "iso/PlaceModel.h"
 #include "iso/pathfinding/PathFinder.h"
 #include "iso/world/BuildableObject.h"
 #include "model/Model.h"
@@ -14,6 +13,7 @@
 #include "model/content/Buildable.h"
 #include "model/content/CoreCodecs.h"
 #include "model/content/Location.h"
+#include "model/player/PlaceModel.h"
 #include "platform/Random.h"
 
 #include <cmath>

@@ -2,9 +2,9 @@
 
 #include "game/module/locations/LocationMapPopup.h"
 #include "gpurenderer/world/World.h"
-#include "iso/PlaceModel.h"
 #include "model/Model.h"
 #include "model/content/Location.h"
+#include "model/player/PlaceModel.h"
 #include "system/ui/UIRegistry.h"
 
 namespace mirel::game {

@@ -1,10 +1,10 @@
 #include "game/module/newspaper/NewspaperPopup.h"
 
 #include "game/module/newspaper/NewspaperModule.h"
-#include "iso/PlaceModel.h"
 #include "model/Model.h"
 #include "model/content/CoreCodecs.h"
 #include "model/content/NoticeType.h"
+#include "model/player/PlaceModel.h"
 #include "shell/FrontController.h"
 #include "system/ui/ModalWindowManager.h"
 

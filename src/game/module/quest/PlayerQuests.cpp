@@ -6,9 +6,9 @@
 #include "game/module/contextMenu/ContextMenuModule.h"
 #include "game/module/quest/RepeatableQuestModule.h"
 #include "hud/HUD.h"
-#include "iso/world/WorldModel.h"
 #include "model/Model.h"
 #include "model/condition/ConditionManager.h"
+#include "model/player/WorldModel.h"
 #include "services/QVETrackingFactory.h"
 #include "shell/CommandCallManager.h"
 

@@ -2,8 +2,8 @@
 
 #include "base/Numbers.h"
 #include "game/module/market/Shop.h"
-#include "game/module/sales/PlayerSaleModel.h"
 #include "model/Model.h"
+#include "model/player/PlayerSaleModel.h"
 
 namespace mirel::game::sales {
 

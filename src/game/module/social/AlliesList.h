@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/Events.h"
-#include "game/module/social/FriendItem.h"
 #include "model/content/Codec.h"
+#include "model/player/FriendItem.h"
 
 namespace mirel::game {
 

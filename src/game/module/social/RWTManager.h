@@ -3,7 +3,7 @@
 #include "base/Callback.h"
 #include "base/Instances.h"
 #include "base/Value.h"
-#include "game/module/social/FriendItem.h"
+#include "model/player/FriendItem.h"
 
 #include <string>
 

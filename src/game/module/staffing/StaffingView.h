@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/module/social/FriendItem.h"
+#include "model/player/FriendItem.h"
 #include "platform/display/MovieClip.h"
 #include "system/ui/HeldTaps.h"
 #include "system/ui/IWindow.h"

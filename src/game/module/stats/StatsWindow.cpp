@@ -2,12 +2,12 @@
 
 #include "foundation/Utilities.h"
 #include "game/module/enterName/ProfanityFilter.h"
-#include "game/module/localization/LocalizationModel.h"
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
 #include "hud/UIHelper.h"
 #include "model/Model.h"
 #include "model/content/CoreCodecs.h"
+#include "model/content/LocalizationModel.h"
 #include "model/content/NoticeType.h"
 #include "model/player/PlayerData.h"
 #include "platform/display/Display.h"

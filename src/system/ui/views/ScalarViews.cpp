@@ -5,11 +5,11 @@
 #include "foundation/Properties.h"
 #include "foundation/Utilities.h"
 #include "game/module/iap/InAppPurchaseModule.h"
-#include "game/module/localization/LocalizationModel.h"
 #include "hud/Shortcuts.h"
 #include "hud/UIHelper.h"
-#include "iso/world/WorldModel.h"
 #include "model/Model.h"
+#include "model/content/LocalizationModel.h"
+#include "model/player/WorldModel.h"
 #include "platform/display/Display.h"
 
 #include <algorithm>

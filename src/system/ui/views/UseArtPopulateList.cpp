@@ -4,8 +4,8 @@
 #include "foundation/Log.h"
 #include "hud/Shortcuts.h"
 #include "hud/UIHelper.h"
-#include "iso/PlaceModel.h"
 #include "model/Model.h"
+#include "model/player/PlaceModel.h"
 #include "platform/display/Display.h"
 #include "shell/FrontController.h"
 

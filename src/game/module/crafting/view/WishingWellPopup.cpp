@@ -6,9 +6,9 @@
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
 #include "hud/UIHelper.h"
-#include "iso/PlaceModel.h"
 #include "model/Model.h"
 #include "model/content/MarketItemType.h"
+#include "model/player/PlaceModel.h"
 #include "platform/display/Display.h"
 #include "shell/CommandCallManager.h"
 

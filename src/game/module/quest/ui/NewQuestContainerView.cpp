@@ -1,13 +1,13 @@
 #include "game/module/quest/NewQuestContainerView.h"
 
 #include "foundation/Log.h"
-#include "game/module/localization/LocalizationModel.h"
 #include "game/module/quest/ui/QuestViews.h"
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
 #include "hud/UIHelper.h"
 #include "hud/bars/TopBar.h"
 #include "model/Model.h"
+#include "model/content/LocalizationModel.h"
 #include "platform/display/Display.h"
 #include "system/ui/UIRegistry.h"
 

@@ -5,8 +5,8 @@
 #include "game/module/timedquests/TimedQuestsModule.h"
 #include "hud/Shortcuts.h"
 #include "hud/UIHelper.h"
-#include "iso/PlaceModel.h"
 #include "model/Model.h"
+#include "model/player/PlaceModel.h"
 #include "platform/display/Display.h"
 
 #include <fmt/format.h>

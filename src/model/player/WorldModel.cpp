@@ -1,15 +1,14 @@
-#include "iso/world/WorldModel.h"
+#include "model/player/WorldModel.h"
 
-#include "game/module/social/Virals.h"
-#include "game/module/toons/StickAvatar.h"
+#include "model/Upward.h"
 
 namespace mirel::iso {
 
 void WorldModel::visitNeighbor(std::string neighborId) {
     _isVisiting = true;
     _visitingID = std::move(neighborId);
-    game::Virals::instance().setVisiting(_visitingID);
-    game::StickAvatar::clearInstances();
+    if (Upward::startVisit)
+        Upward::startVisit(_visitingID);
     ready = true;
     _changeTimer.reset();
 }

@@ -1,4 +1,4 @@
-#include "model/reward/RewardModifiers.h"
+#include "game/reward/RewardModifiers.h"
 
 #include "core/vexlin/ServerCommunicationManager.h"
 #include "engine/Command.h"
@@ -11,7 +11,6 @@
 #include "gpurenderer/world/World.h"
 #include "hud/HUD.h"
 #include "iso/BuildableManager.h"
-#include "iso/PlaceModel.h"
 #include "iso/world/BuildableObject.h"
 #include "iso/world/GameObjectFactory.h"
 #include "iso/world/TagGenerator.h"
@@ -22,6 +21,7 @@
 #include "model/content/CoreCodecs.h"
 #include "model/content/Location.h"
 #include "model/content/QuestType.h"
+#include "model/player/PlaceModel.h"
 #include "model/reward/RewardHandler.h"
 #include "model/reward/RewardModule.h"
 #include "shell/CommandCallManager.h"

@@ -1,4 +1,4 @@
-#include "model/reward/RewardProcessors.h"
+#include "game/reward/RewardProcessors.h"
 
 #include "foundation/ICommandCall.h"
 #include "game/module/conversation/ConversationModule.h"

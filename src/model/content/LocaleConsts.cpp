@@ -1,4 +1,4 @@
-#include "game/module/localization/LocaleConsts.h"
+#include "model/content/LocaleConsts.h"
 
 namespace mirel::game {
 

@@ -1,4 +1,4 @@
-#include "game/module/localization/LocalizationModel.h"
+#include "model/content/LocalizationModel.h"
 
 #include "foundation/Log.h"
 #include "model/Model.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Events.h"
-#include "game/module/social/FriendItem.h"
+#include "model/player/FriendItem.h"
 
 namespace mirel::game {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Events.h"
-#include "game/module/localization/LocaleConsts.h"
+#include "model/content/LocaleConsts.h"
 #include "platform/CurrencyFormatter.h"
 
 #include <optional>

@@ -1,4 +1,4 @@
-#include "game/module/sales/PlayerSaleModel.h"
+#include "model/player/PlayerSaleModel.h"
 
 #include "base/Numbers.h"
 #include "base/Text.h"

@@ -1,4 +1,4 @@
-#include "iso/PlaceModel.h"
+#include "model/player/PlaceModel.h"
 
 #include "foundation/Log.h"
 #include "model/Model.h"

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "base/Value.h"
+
+#include <string>
+#include <string_view>
+
+namespace mirel::model {
+class Model;
+class RewardHandler;
+} // namespace mirel::model
+
+/// What the model asks of the folders above it, which it may not include, beside what `foundation/Upward.h`
+/// lends to every folder at the bottom. The folders above lend each of these at start-up, in
+/// `shell::connectLowerFolders` (shell/LowerFolders.cpp). Before that a call finds nobody.
+namespace mirel::Upward {
+
+/// Hands the shell's front controller the tables and stores of a new model that it reads.
+inline void (*introduceToFrontController)(model::Model& model) = nullptr;
+
+/// Tells the front controller the game code of the content, before any patch is read.
+inline void (*setGameCode)(const std::string& gameCode) = nullptr;
+
+/// Tells the front controller of a scalar's new amount, so that it shows the notice or cutscene that the scalar
+/// may stand for.
+inline void (*showPlayerScalar)(std::string_view uid, double amount) = nullptr;
+
+/// Tells the front controller the server time at which the application started, in milliseconds.
+inline void (*setZeroTime)(double zeroTime) = nullptr;
+
+/// Tells the social side the code of the player's locale.
+inline void (*setSocialLocale)(const std::string& locale) = nullptr;
+
+/// Hands the constants that the animations and the idle monitor read to them, once the content is in.
+inline void (*applyConstants)(model::Model& model) = nullptr;
+
+/// Gives a new handler the entries that apply the keys of a delta on the client: first those for content
+/// rows, then those for prefixed effects. They drop items, move the world and open windows, so they live
+/// with the interface (game/reward).
+inline void (*registerRewardEntries)(model::RewardHandler& handler) = nullptr;
+
+/// Has the rules keep a named text of the player's client data, to be handed back at the next start.
+inline void (*storeClientData)(std::string_view key, std::string_view value) = nullptr;
+
+/// Plays the sounds again that the player had switched on, once the player's data is in.
+inline void (*restoreSounds)() = nullptr;
+
+/// Reports the player's state to the mobile analytics service.
+inline void (*logPlayerInfo)() = nullptr;
+
+/// Reports who the player is and what they hold to the game's own analytics.
+inline void (*trackUserInfo)(const Value& playerName, const Value& userIdDomain, const Value& level,
+                             const Value& softCurrency, const Value& hardCurrency,
+                             const Value& expansionConsumable, const Value& exp) = nullptr;
+
+/// Reports the player's locale to the game's own analytics.
+inline void (*logGeo)(const std::string& locale) = nullptr;
+
+/// Whether the HUD is up; only then does a new level wait for its celebration.
+inline bool (*hasHud)() = nullptr;
+
+/// The HUD's celebration of a new level, if the HUD is up.
+inline void (*showLevelUp)() = nullptr;
+
+/// The HUD's news that the collection of `itemUid` is complete, if the HUD is up.
+inline void (*showCollectionComplete)(const std::string& itemUid) = nullptr;
+
+/// Tells the social side whose world the player now visits, and drops the toons of the last world.
+inline void (*startVisit)(const std::string& neighborId) = nullptr;
+
+/// Empties the queue of actions of the player's own avatar, if it stands in the place.
+inline void (*clearUserAvatarQueue)() = nullptr;
+
+} // namespace mirel::Upward
