@@ -165,7 +165,7 @@ void PlayHogStep::mapClosed() {
     // The step waited on the map for a play that did not come.
     auto& inScene = ClickHogItemStep::instance();
     if (const auto* step = inScene.questStep(); step && !runningScene()) {
-        inScene.stop();
+        inScene.leaveScene();
         takeBack(*step);
     }
     if (!self._questStep || self._uiRestored)
@@ -218,7 +218,7 @@ void PlayHogStep::playRefused(const std::string& sceneUid) {
     auto& inScene = ClickHogItemStep::instance();
     if (const auto* step = inScene.questStep();
         step && step->key == sceneUid && !runningScene()) {
-        inScene.stop();
+        inScene.leaveScene();
         takeBack(*step);
     }
     if (self._questStep && self._questStep->key == sceneUid && !canPayFor(sceneUid))
@@ -273,9 +273,11 @@ void ClickHogItemStep::doCurrentStep(const game::QuestStep& step, const std::str
     auto& scenes = SceneManager::instance();
     auto* bottom = scenes.getBottomUI();
     auto* scene = runningScene();
-    // The quest book changed while no play runs. On the map the pointing waits for the play that the player
-    // starts there; in the village the hint shows the way back to the map.
+    // The quest book changed while no play runs. What was set up in a play gone by goes; on the map the
+    // pointing waits for the play that the player starts there; in the village the hint shows the way back to
+    // the map.
     if (!bottom || !scene) {
+        dropPointing();
         if (mapShows()) {
             game::hog::Scene::events().once(Event::COMPLETE, this, [this, &step] {
                 if (_questStep == &step)
@@ -375,6 +377,13 @@ void ClickHogItemStep::beaconIsGone() {
 }
 
 void ClickHogItemStep::leaveScene() {
+    dropPointing();
+    overlay().hidePointer();
+    stop();
+}
+
+void ClickHogItemStep::dropPointing() {
+    const bool pointed = _beacon || _sceneItem.get() || _uiSpotlight;
     removeBeacon(_beacon);
     if (auto* item = _sceneItem.get())
         item->removeEventListeners(SceneManager::ITEM_FOUND, this);
@@ -384,9 +393,10 @@ void ClickHogItemStep::leaveScene() {
     _uiSpotlight.reset();
     overlay().hints().events().removeEventListeners(Event::COMPLETE, this);
     SceneManager::instance().guidedItemUid.clear();
-    overlay().hidePointer();
+    if (pointed)
+        overlay().hidePointer();
+    // Made transparent for the scene's taps, the overlay would keep the next hint's button from them.
     overlay().enableMouseEvents();
-    stop();
 }
 
 void ClickHogItemStep::stop() {

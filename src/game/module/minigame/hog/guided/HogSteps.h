@@ -74,6 +74,8 @@ private:
 
     void onItemFound();
     void onHintConfirmed();
+    /// Takes down the pointing of a play that no longer runs; the pointer only where it pointed.
+    void dropPointing();
 
     std::optional<UiSpotlight> _uiSpotlight;
     Weak<display::MovieClip> _sceneItem;
