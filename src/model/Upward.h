@@ -2,6 +2,7 @@
 
 #include "base/Value.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -67,6 +68,17 @@ inline void (*showCollectionComplete)(const std::string& itemUid) = nullptr;
 
 /// Tells the social side whose world the player now visits, and drops the toons of the last world.
 inline void (*startVisit)(const std::string& neighborId) = nullptr;
+
+/// Opens the mini market of a bucket's `reward` over the avatar of `targetUid`, if it stands in the place.
+inline void (*showBucketMiniMarket)(const std::string& reward, std::string_view targetUid) = nullptr;
+
+/// Gives the indicator `indicator` to each visible building of the place whose uid `hasBucket` accepts.
+inline void (*markBuildables)(const std::function<bool(std::string_view uid)>& hasBucket,
+                              std::string_view indicator) = nullptr;
+
+/// Gives each avatar the indicator that `indicatorOf` names for its uid; where it names none, the avatar's
+/// indicators go, the special ones too.
+inline void (*markAvatars)(const std::function<std::string_view(std::string_view uid)>& indicatorOf) = nullptr;
 
 /// Empties the queue of actions of the player's own avatar, if it stands in the place.
 inline void (*clearUserAvatarQueue)() = nullptr;

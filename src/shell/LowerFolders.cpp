@@ -3,9 +3,13 @@
 #include "core/Upward.h"
 #include "core/vexlin/ServerCommunicationManager.h"
 #include "engine/AnimationThrottler.h"
+#include "engine/Command.h"
+#include "engine/CommandHandler.h"
 #include "engine/console/Diagnostics.h"
+#include "engine/place/SPlace.h"
 #include "foundation/Upward.h"
 #include "game/module/avatar/AvatarManager.h"
+#include "game/module/avatar/AvatarObject.h"
 #include "game/module/locations/LocationService.h"
 #include "game/module/social/Virals.h"
 #include "game/module/staffing/StaffingService.h"
@@ -14,6 +18,7 @@
 #include "game/reward/RewardProcessors.h"
 #include "hud/HUD.h"
 #include "hud/UIHelper.h"
+#include "iso/world/BuildableObject.h"
 #include "iso/world/BuildableService.h"
 #include "iso/world/WorldLoader.h"
 #include "model/Model.h"
@@ -120,6 +125,28 @@ void connectModel() {
     };
     Upward::storeClientData = [](std::string_view key, std::string_view value) {
         vexlin::ServerCommunicationManager::instance().playerLoader().setClientData(key, value);
+    };
+    Upward::showBucketMiniMarket = [](const std::string& reward, std::string_view targetUid) {
+        if (const auto* character = game::AvatarManager::instance().getAvatarByUID(targetUid))
+            engine::CommandHandler::instance().sendCommand(
+                fmt::format("showMiniMarket {} {} {}", reward, character->objectId(), targetUid));
+    };
+    Upward::markBuildables = [](const std::function<bool(std::string_view uid)>& hasBucket,
+                                std::string_view indicator) {
+        auto* engine = engine::Command::existing();
+        if (!engine)
+            return;
+        for (const auto& buildable : engine->sPlace().objectsOf<iso::BuildableObject>())
+            if (buildable->isVisible() && hasBucket(buildable->buildableUID()))
+                buildable->addIndicator(indicator);
+    };
+    Upward::markAvatars = [](const std::function<std::string_view(std::string_view uid)>& indicatorOf) {
+        for (auto* character : game::AvatarManager::instance().getAllAvatars()) {
+            if (const auto indicator = indicatorOf(character->objectUID()); !indicator.empty())
+                character->addIndicator(indicator);
+            else
+                character->removeIndicator(true);
+        }
     };
     Upward::clearUserAvatarQueue = [] {
         auto& avatars = game::AvatarManager::instance();

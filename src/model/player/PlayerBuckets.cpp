@@ -1,13 +1,8 @@
 #include "model/player/PlayerBuckets.h"
 
-#include "engine/Command.h"
-#include "engine/CommandHandler.h"
-#include "engine/place/SPlace.h"
 #include "foundation/ICommandCall.h"
-#include "game/module/avatar/AvatarManager.h"
-#include "game/module/avatar/AvatarObject.h"
-#include "iso/world/BuildableObject.h"
 #include "model/Model.h"
+#include "model/Upward.h"
 #include "model/player/PlaceModel.h"
 
 namespace mirel::model {
@@ -93,10 +88,8 @@ void PlayerBuckets::applyBucketAction(std::string_view action, std::string_view 
 
 void PlayerBuckets::processBucketAction(std::string_view target) {
     const auto* bucket = findBucket(NPC_BARN_RAISING_STRING, target);
-    const auto* character = bucket ? game::AvatarManager::instance().getAvatarByUID(target) : nullptr;
-    if (character)
-        engine::CommandHandler::instance().sendCommand(
-            fmt::format("showMiniMarket {} {} {}", bucket->reward, character->objectId(), target));
+    if (bucket && Upward::showBucketMiniMarket)
+        Upward::showBucketMiniMarket(bucket->reward, target);
 }
 
 const PlayerBuckets::Bucket* PlayerBuckets::findBucket(std::string_view place,
@@ -112,23 +105,22 @@ std::optional<double> PlayerBuckets::delayOf(std::string_view place, std::string
 }
 
 void PlayerBuckets::refreshBuildableIndicators() const {
-    auto* engine = engine::Command::existing();
-    if (!engine)
+    if (!Upward::markBuildables)
         return;
-    for (const auto& buildable : engine->sPlace().objectsOf<iso::BuildableObject>())
-        if (buildable->isVisible() && targetHasBucket(currentPlace(), buildable->buildableUID()))
-            buildable->addIndicator(BUCKET_INDICATOR);
+    Upward::markBuildables([this](std::string_view uid) { return targetHasBucket(currentPlace(), uid); },
+                           BUCKET_INDICATOR);
 }
 
 void PlayerBuckets::refreshCharacterIndicators() const {
-    for (auto* character : game::AvatarManager::instance().getAllAvatars()) {
-        if (targetHasBucket(currentPlace(), character->objectUID()))
-            character->addIndicator(BUCKET_INDICATOR);
-        else if (delayOf(NPC_BARN_RAISING_STRING, character->objectUID()))
-            character->addIndicator(ACTION_INDICATOR);
-        else
-            character->removeIndicator(true);
-    }
+    if (!Upward::markAvatars)
+        return;
+    Upward::markAvatars([this](std::string_view uid) -> std::string_view {
+        if (targetHasBucket(currentPlace(), uid))
+            return BUCKET_INDICATOR;
+        if (delayOf(NPC_BARN_RAISING_STRING, uid))
+            return ACTION_INDICATOR;
+        return {};
+    });
 }
 
 void PlayerBuckets::refreshDelayedRewardTimer() {
