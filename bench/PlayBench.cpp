@@ -407,20 +407,39 @@ void playRealWindow(benchmark::State& state) {
     }
     measurePainting(state, game, 5 * platform::FrameLoop::FRAME_RATE, true,
                     {still(), stillSwapped(), paused(), toonsWorking(), toonsSettled(), travelMenu()}, 2);
+    // Where the peak is reached: after each step, the peak so far, and what the heap and the textures hold.
+    const auto step = [&](const std::string& name) {
+        state.counters["peakAfter" + name + "MB"] = megabytes("VmHWM:");
+        state.counters["heapAfter" + name + "MB"] = heapInUseMegabytes();
+        state.counters["texturesAfter" + name + "MB"] = textureMegabytes();
+    };
+    step("Painting");
 
-    for (const char* opener : {"defaultStrip.menuItem_1", "defaultStrip.menuItem_4"}) {
+    for (const auto& [opener, name] : {std::pair{"defaultStrip.menuItem_1", "Market"},
+                                       std::pair{"defaultStrip.menuItem_4", "Travel"}}) {
         tapPath(opener);
         settle(game);
+        step(std::string(name) + "Open");
         player.leaveWindowsAndModes();
         settle(game);
     }
     shell::FrontController::instance().handleUIClientEvent("startHOG,false,pantry_sc");
     game.runFor(3s);
     settle(game);
+    step("SceneOpen");
     player.leaveWindowsAndModes();
     settle(game);
+    state.counters["heapMB"] = heapInUseMegabytes();
+    state.counters["texturesMB"] = textureMegabytes();
+    state.counters["gpuCodeMB"] = gpuLibrariesMegabytes();
     state.counters["rssMB"] = megabytes("VmRSS:");
     state.counters["rssPeakMB"] = megabytes("VmHWM:");
+    // Once the pictures of what closed have gone unseen past the raster cache's keeping time.
+    game.runFor(40s);
+    settle(game);
+    state.counters["rssLaterMB"] = megabytes("VmRSS:");
+    state.counters["heapLaterMB"] = heapInUseMegabytes();
+    state.counters["texturesLaterMB"] = textureMegabytes();
 }
 
 /// The sample's home place as the stand-in serves it.
