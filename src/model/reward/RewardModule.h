@@ -3,7 +3,6 @@
 #include "base/Instances.h"
 #include "model/content/Codec.h"
 #include "model/player/PlayerSequenceReward.h"
-#include "system/ui/IModule.h"
 
 namespace mirel::model {
 
@@ -21,13 +20,15 @@ public:
     Reward& getItemType(std::string_view uid) { return getItem(uid); }
 };
 
-/// Owns the table "Reward" and the player's running sequenced reward.
-class RewardModule : public ui::IModule, public Singleton<RewardModule> {
+/// Owns the table "Reward" and the player's running sequenced reward. The shell sets it up with the game's modules,
+/// in their order.
+class RewardModule : public Singleton<RewardModule> {
 public:
     /// How an emitter tag names playerSequenceReward().advance() as its completion callback.
     static constexpr const char* ADVANCE_CALLBACK = "RewardModule..instance.playerSequenceReward.advance";
 
-    void setup() override;
+    /// Registers the table "Reward": once, before any content is read.
+    void setup();
 
     RewardCodec& rewardCodec() { return _rewardCodec; }
     PlayerSequenceReward& playerSequenceReward() { return _playerSequenceReward; }
