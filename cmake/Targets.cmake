@@ -12,9 +12,19 @@ function(mirel_add_files target)
     endforeach()
 endfunction()
 
-# Adds a folder's files to the game library.
+# The folders of src/ at the bottom, each of which includes only those before it (docs/architecture.md).
+set(MIREL_RULES_FOLDERS base platform foundation loading model core)
+
+# Adds a folder's files to its library: those of the bottom folders to the rules', the others to the game's.
 function(mirel_sources)
-    mirel_add_files(mirel-game ${ARGN})
+    cmake_path(RELATIVE_PATH CMAKE_CURRENT_SOURCE_DIR BASE_DIRECTORY ${PROJECT_SOURCE_DIR}/src
+        OUTPUT_VARIABLE folder)
+    string(REGEX REPLACE "/.*" "" top "${folder}")
+    if(top IN_LIST MIREL_RULES_FOLDERS)
+        mirel_add_files(mirel-rules ${ARGN})
+    else()
+        mirel_add_files(mirel-game ${ARGN})
+    endif()
 endfunction()
 
 # Runs the test program of an area as that many tests, each a share of its cases, so that they run side by side.
@@ -46,10 +56,20 @@ endfunction()
 
 # Adds files to the test program `<area>-tests`, which the first call for an area creates.
 function(mirel_tests area)
+    mirel_test_program(${area} mirel-test-support ${ARGN})
+endfunction()
+
+# Like `mirel_tests`, for a program that tests the rules and links nothing above them.
+function(mirel_rules_tests area)
+    mirel_test_program(${area} mirel-rules-test-support ${ARGN})
+endfunction()
+
+# Adds files to the test program `<area>-tests`, which the first call creates over the `support` library.
+function(mirel_test_program area support)
     if(NOT TARGET ${area}-tests)
         add_executable(${area}-tests)
-        target_link_libraries(${area}-tests PRIVATE mirel-test-support)
-        target_precompile_headers(${area}-tests REUSE_FROM mirel-test-support)
+        target_link_libraries(${area}-tests PRIVATE ${support})
+        target_precompile_headers(${area}-tests REUSE_FROM mirel-test-base)
         set_target_properties(${area}-tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
         get_property(shards GLOBAL PROPERTY MIREL_SHARDS_${area})
         if(shards)
