@@ -36,9 +36,6 @@ inline void (*showUnsavedProgress)(const std::string& reason, bool atStart) = nu
 /// Tells the player that the game waits for a connection; it stays until it is dismissed.
 inline std::shared_ptr<Notice> (*showWaitingForConnection)() = nullptr;
 
-/// The remote server has shown that the session is alive.
-inline void (*resetLivenessCountdown)() = nullptr;
-
 /// Analytics of the commands: a command's data began or ended loading, a command failed with a code, and the
 /// player has made enough of them to count as engaged.
 inline void (*trackDataLoadingStart)(const std::string& action) = nullptr;

@@ -1,5 +1,6 @@
 #include "shell/AuthenticationManager.h"
 
+#include "core/CommandCallManager.h"
 #include "core/localserver/CommandQueue.h"
 #include "core/localserver/persistence/PersistenceManager.h"
 #include "core/localserver/persistence/Sqlite.h"
@@ -16,7 +17,6 @@
 #include "services/BITrack.h"
 #include "services/InGameBITracking.h"
 #include "services/LoadBITracking.h"
-#include "shell/CommandCallManager.h"
 #include "system/ui/ErrorPopup.h"
 
 #include <fmt/format.h>

@@ -1,5 +1,6 @@
 #include "shell/LowerFolders.h"
 
+#include "core/CommandCallManager.h"
 #include "core/Upward.h"
 #include "core/vexlin/ServerCommunicationManager.h"
 #include "engine/AnimationThrottler.h"
@@ -32,7 +33,6 @@
 #include "services/InGameBITracking.h"
 #include "services/LoadBITracking.h"
 #include "services/QVETrackingFactory.h"
-#include "shell/CommandCallManager.h"
 #include "shell/FrontController.h"
 #include "system/sound/SoundManager.h"
 #include "system/ui/ErrorPopup.h"
@@ -184,7 +184,6 @@ void connectRules() {
     Upward::showWaitingForConnection = []() -> std::shared_ptr<Upward::Notice> {
         return std::make_shared<WaitingNotice>(create<ui::WaitingForConnectionPopup>());
     };
-    Upward::resetLivenessCountdown = [] { CommandCallManager::instance().resetLivenessCountdown(); };
     Upward::trackDataLoadingStart = [](const std::string& action) {
         services::LoadBITracking::trackDataLoadingStart(action);
     };

@@ -1,5 +1,6 @@
 #include "shell/PurchaseCommands.h"
 
+#include "core/CommandCallManager.h"
 #include "core/localserver/config/GameStatus.h"
 #include "foundation/Log.h"
 #include "game/module/iap/InAppPurchaseModule.h"
@@ -11,7 +12,6 @@
 #include "model/player/MonetizationModel.h"
 #include "model/player/PlaceModel.h"
 #include "services/QVETrackingFactory.h"
-#include "shell/CommandCallManager.h"
 #include "system/nativebridge/NativeBridge.h"
 #include "system/ui/UIRegistry.h"
 

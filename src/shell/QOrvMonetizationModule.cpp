@@ -1,8 +1,8 @@
 #include "shell/QOrvMonetizationModule.h"
 
+#include "core/CommandCallManager.h"
 #include "foundation/Clock.h"
 #include "model/Model.h"
-#include "shell/CommandCallManager.h"
 
 namespace mirel::shell {
 

@@ -1,8 +1,8 @@
 #include "shell/ServerSyncModule.h"
 
+#include "core/CommandCallManager.h"
 #include "core/vexlin/VexlinContext.h"
 #include "model/Model.h"
-#include "shell/CommandCallManager.h"
 
 namespace mirel::shell {
 

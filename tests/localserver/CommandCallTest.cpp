@@ -6,7 +6,6 @@
 #include "foundation/Properties.h"
 #include "loading/WebConnectionTester.h"
 #include "model/Model.h"
-#include "shell/CommandCallManager.h"
 
 #include <functional>
 #include <random>

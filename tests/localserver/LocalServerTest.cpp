@@ -5,26 +5,26 @@
 #include "core/localserver/persistence/PersistenceManager.h"
 #include "core/vexlin/VexlinContext.h"
 #include "foundation/Properties.h"
-#include "game/module/avatar/AvatarModule.h"
-#include "game/module/behavior/BehaviorModule.h"
-#include "game/module/conversation/ConversationModule.h"
-#include "game/module/crafting/CraftingModule.h"
-#include "game/module/cutscene/CutsceneModule.h"
-#include "game/module/gifts/GiftsModule.h"
-#include "game/module/iap/InAppPurchaseModule.h"
-#include "game/module/minimarket/MiniMarketModule.h"
-#include "game/module/quest/RepeatableQuestModule.h"
-#include "game/module/rewardSelection/RewardSelectionModule.h"
-#include "game/module/rules/RulesModule.h"
 #include "loading/CMS.h"
 #include "loading/FileManifest.h"
 #include "model/Model.h"
+#include "model/content/AvatarType.h"
+#include "model/content/Behavior.h"
+#include "model/content/ConversationData.h"
+#include "model/content/CraftingType.h"
+#include "model/content/CutsceneType.h"
+#include "model/content/GiftType.h"
+#include "model/content/InAppPurchaseType.h"
+#include "model/content/MiniMarketType.h"
+#include "model/content/RepeatableQuestType.h"
+#include "model/content/RewardSelectionType.h"
+#include "model/content/RulesType.h"
+#include "model/content/ThrowawayInteractionType.h"
 #include "model/reward/RewardModule.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
 #include "platform/Http.h"
 #include "platform/LocalStorage.h"
-#include "shell/CommandCallManager.h"
 
 namespace mirel::localserver {
 
@@ -42,22 +42,65 @@ Value stateOf(const PlayerModel& player, const PlaceModel* place) {
 
 } // namespace
 
+/// The tables that the modules above the rules load in the game, each routed to a codec of its rows as those
+/// modules route it.
+struct LocalServerTest::ModuleTables : Tracked {
+    game::InAppPurchaseCodec inAppPurchases;
+    model::Codec<model::RulesType> rules;
+    game::AvatarCodec avatars;
+    game::AnimationCodec animations;
+    model::Codec<model::Behavior> behaviors;
+    game::ConversationCodec conversations;
+    game::ConversationStepCodec conversationSteps;
+    game::CraftingCodec crafting;
+    game::CraftingRecipeCodec craftingRecipes;
+    model::Codec<game::CutsceneType> cutscenes;
+    game::GiftsCodec gifts;
+    game::MiniMarketCodec miniMarkets;
+    game::MiniMarketItemCodec miniMarketItems;
+    game::RepeatableQuestCodec repeatableQuests;
+    game::RewardSelectionCodec rewardSelections;
+    game::RewardSelectionItemCodec rewardSelectionItems;
+    model::Codec<game::ThrowawayInteractionType> throwawayInteractions;
+
+    void route() {
+        auto& model = model::Model::instance();
+        const std::pair<const char*, model::BaseCodec*> tables[] = {
+            {"InAppPurchase", &inAppPurchases},
+            {"Rules", &rules},
+            {"Avatars", &avatars},
+            {"Animations", &animations},
+            {"Behavior", &behaviors},
+            {"Conversation", &conversations},
+            {"ConversationStep", &conversationSteps},
+            {"Crafting", &crafting},
+            {"CraftingRecipe", &craftingRecipes},
+            {"MovieClip", &cutscenes},
+            {"Gifts", &gifts},
+            {"MiniMarket", &miniMarkets},
+            {"MiniMarketItem", &miniMarketItems},
+            {"RepeatableQuests", &repeatableQuests},
+            {"RewardSelection", &rewardSelections},
+            {"RewardSelectionItem", &rewardSelectionItems},
+            {"NPCThrowawayDialog", &throwawayInteractions},
+        };
+        for (const auto& [table, codec] : tables)
+            model.setCastingRule(table, *codec);
+        // The store's products are the player's scalars too, as the store's module has them.
+        model.once(Event::COMPLETE, this,
+                   [this] { model::Model::instance().playerScalarCodec().includeSubGroup(inAppPurchases); });
+    }
+};
+
 LocalServerTest::LocalServerTest()
     : layouts(json(R"({"place1": {"width": 8, "height": 8}})")),
       config(json(R"({"serverMode": "client", "data_store": "sqlite", "dbSaltEnabled": true})")) {}
 
+LocalServerTest::~LocalServerTest() = default;
+
 void LocalServerTest::setUpModules() {
-    game::InAppPurchaseModule::instance().setup();
-    game::RulesModule::instance().setup();
-    game::AvatarModule::instance().setup();
-    game::BehaviorModule::instance().setup();
-    game::ConversationModule::instance().setup();
-    game::CraftingModule::instance().setup();
-    game::CutsceneModule::instance().setup();
-    game::GiftsModule::instance().setup();
-    game::MiniMarketModule::instance().setup();
-    game::RepeatableQuestModule::instance().setup();
-    game::RewardSelectionModule::instance().setup();
+    _tables = std::make_unique<ModuleTables>();
+    _tables->route();
     model::RewardModule::instance().setup();
 }
 
@@ -68,7 +111,7 @@ void LocalServerTest::serveLayouts() {
         ASSERT_TRUE(platform::writeFile(tempDir() + "/content/" + placeId + ".json", toJson(layout),
                                         platform::Durability::DISPOSABLE));
     }
-    game::RulesModule::instance().rulesCodec().getItem(GameRules::PLAYER_PLACES).setValue(paths);
+    _tables->rules.getItem(GameRules::PLAYER_PLACES).setValue(paths);
 
     loading::CmsOptions options;
     options.rootUri = platform::fileAddress(tempDir() + "/content");

@@ -22,6 +22,7 @@ using shell::Reply;
 class LocalServerTest : public GameTest {
 protected:
     LocalServerTest();
+    ~LocalServerTest() override;
 
     /// Starts as the game does, up to the loaded content, and leaves the save unopened.
     void launch();
@@ -82,9 +83,13 @@ protected:
     bool comparesWithFile = true;
 
 private:
+    struct ModuleTables;
+
     void setUpModules();
     void serveLayouts();
     void expectSaved(const std::string& after);
+
+    std::unique_ptr<ModuleTables> _tables;
 };
 
 /// `EXPECT_THAT(send(...), FailsWith(GameStatus::BAD_INPUT))`

@@ -1,6 +1,7 @@
 #include "localserver/LocalServerTest.h"
 
-#include "game/module/throwaway/ThrowawayInteractionsModule.h"
+#include "core/localserver/ContentTables.h"
+#include "model/content/ThrowawayInteractionType.h"
 #include "platform/Application.h"
 #include "platform/Files.h"
 
@@ -37,7 +38,7 @@ TEST_F(PlayerAndPlaceTest, ClientStorageKeepsValuesButNotMarksWhoseRequirementsL
     for (const char* mark : {"HELLO_viewed", "RICH_viewed"})
         succeed("player.client.store.string", Value::map({{"contentKey", mark}, {"value", "007"}}));
 
-    auto& lines = game::ThrowawayInteractionsModule::instance().throwawayInteractionsCodec();
+    auto& lines = *contentTable<model::Codec<game::ThrowawayInteractionType>>("NPCThrowawayDialog");
     lines.getItem("HELLO");
     lines.getItem("RICH").requirements = {"5*GOLD"};
     EXPECT_EQ(succeed("player.get").result["clientStorage"], json(R"({"age": "12", "HELLO_viewed": "007"})"));

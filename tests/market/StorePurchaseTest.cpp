@@ -1,14 +1,14 @@
 #include "../village/VillageTest.h"
 
+#include "core/CommandCallManager.h"
 #include "drive/Targets.h"
 #include "game/module/iap/InAppPurchaseModule.h"
 #include "game/module/iap/ReceiptCommands.h"
 #include "platform/display/Display.h"
 #include "shell/FrontController.h"
-#include "system/ui/ModalWindowManager.h"
-#include "shell/CommandCallManager.h"
 #include "support/RecordedCommands.h"
 #include "system/nativebridge/NativeBridge.h"
+#include "system/ui/ModalWindowManager.h"
 
 namespace mirel::game {
 namespace {

@@ -1,11 +1,11 @@
 #include "ModelTest.h"
 
+#include "core/CommandCallManager.h"
 #include "game/module/quest/PlayerQuests.h"
 #include "model/condition/ConditionManager.h"
 #include "model/player/PlayerBuckets.h"
 #include "model/reward/RewardHandler.h"
 #include "model/reward/RewardModule.h"
-#include "shell/CommandCallManager.h"
 
 namespace mirel::model {
 namespace {

@@ -1,3 +1,4 @@
+#include "core/CommandCallManager.h"
 #include "core/vexlin/CommandQueue.h"
 #include "core/vexlin/ServerCommunicationManager.h"
 #include "foundation/Log.h"
@@ -5,7 +6,6 @@
 #include "model/Model.h"
 #include "platform/Files.h"
 #include "platform/Http.h"
-#include "shell/CommandCallManager.h"
 #include "support/GameTest.h"
 
 #include <fmt/format.h>

@@ -1,6 +1,6 @@
 #include "support/RecordedCommands.h"
 
-#include "shell/CommandCallManager.h"
+#include "core/CommandCallManager.h"
 
 #include <ranges>
 

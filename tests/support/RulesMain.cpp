@@ -1,14 +1,14 @@
-#include "core/localserver/CommandCall.h"
+#include "core/CommandCallManager.h"
 #include "foundation/Upward.h"
 #include "support/TestMain.h"
 
 namespace {
 
-/// With nothing above the rules, the rules on the device answer every command.
+/// With nothing above the rules, commands are routed as in the game, and nothing else is lent: no notice is
+/// shown and nothing is tracked.
 void connectRules() {
     mirel::Upward::commandCall = [](const mirel::vexlin::ServerApiCall& apiCall) {
-        return std::static_pointer_cast<mirel::shell::ICommandCall>(
-            mirel::create<mirel::localserver::CommandCall>(apiCall));
+        return mirel::shell::CommandCallManager::instance().init(apiCall);
     };
 }
 

@@ -1,5 +1,6 @@
 #include "Session.h"
 
+#include "core/CommandCallManager.h"
 #include "core/localserver/CommandFactory.h"
 #include "core/localserver/CommandQueue.h"
 #include "core/vexlin/ServerCommunicationManager.h"
@@ -20,7 +21,6 @@
 #include "platform/Window.h"
 #include "platform/native/StandInStore.h"
 #include "shell/AuthenticationManager.h"
-#include "shell/CommandCallManager.h"
 #include "shell/Mirel_Mobile.h"
 #include "standin/OfferNetwork.h"
 #include "standin/PushService.h"

@@ -1,6 +1,7 @@
 // Feeds libFuzzer's inputs to one reader of outside data, which MIREL_FUZZ names. A reader may refuse its
 // input or throw; it must not crash, hang or eat the memory.
 
+#include "core/CommandCallManager.h"
 #include "core/vexlin/VexlinContext.h"
 #include "drive/Script.h"
 #include "drive/Session.h"
@@ -22,7 +23,6 @@
 #include "platform/display/Display.h"
 #include "platform/movie/Movie.h"
 #include "shell/AuthenticationManager.h"
-#include "shell/CommandCallManager.h"
 #include "skeleton/stickPeople/bvh/BvhUtils.h"
 #include "skeleton/stickPeople/lineStyles/LineStyles.h"
 #include "skeleton/stickPeople/scene/StickView.h"

@@ -1,5 +1,6 @@
 #include "core/vexlin/CommandBatch.h"
 
+#include "core/CommandCallManager.h"
 #include "core/Upward.h"
 #include "core/vexlin/VexlinContext.h"
 #include "foundation/Log.h"
@@ -102,8 +103,8 @@ void CommandBatch::succeed(ICommandCall& call, const Reply& reply) {
         fmt::format("handleCommandSuccess() : Command #{} -- {} SUCCESSFUL. Calling onSuccess callback.",
                     call.getToken(), call.getAction()));
     call.successWrapper(reply);
-    if (!reply.messages["keepAlive"].isNull() && Upward::resetLivenessCountdown)
-        Upward::resetLivenessCountdown();
+    if (!reply.messages["keepAlive"].isNull())
+        shell::CommandCallManager::instance().resetLivenessCountdown();
 }
 
 bool CommandBatch::fail(ICommandCall& call, const Reply& reply, const Value& cause) {

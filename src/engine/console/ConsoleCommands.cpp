@@ -1,5 +1,6 @@
 #include "engine/console/ConsoleCommands.h"
 
+#include "core/CommandCallManager.h"
 #include "core/vexlin/ServerCommunicationManager.h"
 #include "engine/Command.h"
 #include "engine/console/Diagnostics.h"
@@ -40,7 +41,6 @@
 #include "platform/Http.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
-#include "shell/CommandCallManager.h"
 #include "shell/PreloadText.h"
 #include "system/sound/SoundManager.h"
 

@@ -4,6 +4,7 @@
 #include "engine/Command.h"
 #include "engine/display/Layout.h"
 #include "engine/place/SPlace.h"
+#include "foundation/ICommandCall.h"
 #include "foundation/Log.h"
 #include "game/module/avatar/AvatarManager.h"
 #include "game/module/avatar/AvatarObject.h"
@@ -24,7 +25,6 @@
 #include "model/player/PlaceModel.h"
 #include "model/reward/RewardHandler.h"
 #include "model/reward/RewardModule.h"
-#include "shell/CommandCallManager.h"
 
 namespace mirel::model {
 

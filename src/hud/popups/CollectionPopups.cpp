@@ -1,5 +1,6 @@
 #include "hud/popups/CollectionPopups.h"
 
+#include "core/CommandCallManager.h"
 #include "foundation/Utilities.h"
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
@@ -11,7 +12,6 @@
 #include "model/content/Consumable.h"
 #include "model/content/CoreCodecs.h"
 #include "model/content/NoticeType.h"
-#include "shell/CommandCallManager.h"
 #include "shell/FrontController.h"
 #include "system/sound/SoundConst.h"
 #include "system/ui/ModalWindowManager.h"

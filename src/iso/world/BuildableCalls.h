@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/CommandCallManager.h"
 #include "model/Model.h"
 #include "model/condition/ConditionManager.h"
 #include "model/content/Buildable.h"
 #include "model/player/PlaceModel.h"
 #include "services/QVETrackingFactory.h"
-#include "shell/CommandCallManager.h"
 
 /// What the senders of buildable commands share.
 namespace mirel::iso {

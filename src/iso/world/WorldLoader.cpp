@@ -1,5 +1,6 @@
 #include "iso/world/WorldLoader.h"
 
+#include "core/CommandCallManager.h"
 #include "core/vexlin/ServerCommunicationManager.h"
 #include "engine/Command.h"
 #include "engine/EngineEvents.h"
@@ -28,7 +29,6 @@
 #include "services/PerformanceBITracking.h"
 #include "services/QVETrackingFactory.h"
 #include "shell/AuthenticationManager.h"
-#include "shell/CommandCallManager.h"
 #include "shell/FrontController.h"
 #include "shell/QOrvMonetizationModule.h"
 #include "system/nativebridge/NativeBridge.h"

@@ -4,8 +4,8 @@
 #include "core/localserver/service/PlayerService.h"
 #include "core/localserver/service/reward/RewardService.h"
 #include "core/localserver/service/rules/RewardSelectionService.h"
-#include "game/module/conversation/ConversationModule.h"
 #include "model/Model.h"
+#include "model/content/ConversationData.h"
 #include "model/content/CoreCodecs.h"
 #include "model/content/CutsceneType.h"
 #include "model/content/LevelGraduationCodec.h"
@@ -61,7 +61,7 @@ void AcknowledgeConversationCommand::run() {
         return;
 
     scalars().setScalar(uid, game::ConversationData::COMPLETE);
-    if (const auto* conversation = game::ConversationModule::instance().conversationCodec().find(uid))
+    if (const auto* conversation = findRow<game::ConversationData>("Conversation", uid))
         rewards().reward(conversation->reward);
 }
 

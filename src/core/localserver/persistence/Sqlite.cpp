@@ -1,12 +1,11 @@
 #include "core/localserver/persistence/Sqlite.h"
 
+#include "core/CommandCallManager.h"
 #include "core/Upward.h"
 #include "core/localserver/CommandQueue.h"
 #include "core/localserver/service/log/LogService.h"
-#include "foundation/ICommandCall.h"
 #include "foundation/Log.h"
 #include "foundation/Properties.h"
-#include "foundation/Upward.h"
 #include "platform/Codecs.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
@@ -229,7 +228,7 @@ void Sqlite::createDataStore(bool wipeData, Callback<> onMade) {
             Log::error(fmt::format("The old save could not be deleted: {}", removed.error()));
     }
 
-    const auto call = Upward::commandCall ? Upward::commandCall({"sql.createSchema", false, false}) : nullptr;
+    const auto call = shell::CommandCallManager::instance().init({"sql.createSchema", false, false});
     if (!call)
         return;
     call->setIsHandleReward(false);

@@ -1,9 +1,10 @@
 #include "core/localserver/service/InAppPurchaseService.h"
 
+#include "core/localserver/ContentTables.h"
 #include "core/localserver/dao/Daos.h"
 #include "core/localserver/service/reward/RewardService.h"
 #include "foundation/Log.h"
-#include "game/module/iap/InAppPurchaseModule.h"
+#include "model/content/InAppPurchaseType.h"
 
 namespace mirel::localserver {
 
@@ -48,7 +49,8 @@ bool InAppPurchaseService::isTransactionFinished(const std::string& transactionI
 
 bool InAppPurchaseService::rewardProductId(const std::string& productId) {
     Log::info("InAppPurchaseService:Purchasing: " + productId);
-    const auto* product = game::InAppPurchaseModule::instance().getInAppPurchaseTypeByProductId(productId);
+    const auto* products = contentTable<game::InAppPurchaseCodec>("InAppPurchase");
+    const auto* product = products ? products->getInAppPurchaseTypeByProductId(productId) : nullptr;
     if (!product) {
         Log::error("The content has no store product " + productId + ", so its purchase stays pending");
         return false;

@@ -1,10 +1,11 @@
 #include "core/localserver/service/PlayerService.h"
 
+#include "core/localserver/ContentTables.h"
 #include "core/localserver/dao/Daos.h"
 #include "core/localserver/service/InAppPurchaseService.h"
 #include "core/localserver/service/InventoryService.h"
-#include "game/module/throwaway/ThrowawayInteractionsModule.h"
 #include "model/Model.h"
+#include "model/content/ThrowawayInteractionType.h"
 
 namespace mirel::localserver {
 
@@ -74,8 +75,11 @@ void ClientStorageService::deleteClientStorage(const std::string& attribute) {
 }
 
 void ClientStorageService::clearStaleInteractionMarks() {
-    for (const auto* row :
-         game::ThrowawayInteractionsModule::instance().throwawayInteractionsCodec().getItems()) {
+    const auto* interactions =
+        contentTable<model::Codec<game::ThrowawayInteractionType>>("NPCThrowawayDialog");
+    if (!interactions)
+        return;
+    for (const auto* row : interactions->getItems()) {
         const std::string mark = row->uid + "_viewed";
         if (has(mark) && !inventory().meetsRequirements(row->requirements))
             deleteClientStorage(mark);

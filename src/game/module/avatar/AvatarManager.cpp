@@ -1,5 +1,6 @@
 #include "game/module/avatar/AvatarManager.h"
 
+#include "core/CommandCallManager.h"
 #include "engine/Command.h"
 #include "engine/place/SPlace.h"
 #include "game/guided/GuidedExperienceManager.h"
@@ -16,7 +17,6 @@
 #include "model/content/Location.h"
 #include "model/player/PlaceModel.h"
 #include "platform/Random.h"
-#include "shell/CommandCallManager.h"
 
 namespace mirel::game {
 

@@ -1,5 +1,6 @@
 #include "game/module/collections/CollectionItemView.h"
 
+#include "core/CommandCallManager.h"
 #include "foundation/Utilities.h"
 #include "game/module/inventory/InventoryModule.h"
 #include "hud/Shortcuts.h"
@@ -7,7 +8,6 @@
 #include "model/Model.h"
 #include "model/content/Consumable.h"
 #include "platform/display/Display.h"
-#include "shell/CommandCallManager.h"
 
 #include <cmath>
 #include <fmt/format.h>

@@ -1,5 +1,6 @@
 #include "game/module/conversation/ConversationWindow.h"
 
+#include "core/CommandCallManager.h"
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
 #include "hud/UIHelper.h"
@@ -8,7 +9,6 @@
 #include "model/content/SoundFile.h"
 #include "platform/display/Display.h"
 #include "services/QVETrackingFactory.h"
-#include "shell/CommandCallManager.h"
 #include "shell/FrontController.h"
 #include "system/ui/ModalWindowManager.h"
 #include "system/ui/RepeatingBackgroundMaker.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/Instances.h"
-#include "game/module/crafting/CraftingType.h"
 #include "game/module/market/Shop.h"
+#include "model/content/CraftingType.h"
 #include "system/ui/IModule.h"
 
 namespace mirel::iso {

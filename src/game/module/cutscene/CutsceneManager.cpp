@@ -1,5 +1,6 @@
 #include "game/module/cutscene/CutsceneManager.h"
 
+#include "core/CommandCallManager.h"
 #include "engine/Command.h"
 #include "engine/display/Layout.h"
 #include "extensions/WrenloExtensionContext.h"
@@ -11,7 +12,6 @@
 #include "platform/display/Stage.h"
 #include "platform/gpu/Scene.h"
 #include "services/QVETrackingFactory.h"
-#include "shell/CommandCallManager.h"
 #include "system/nativebridge/NativeBridge.h"
 #include "system/sound/SoundManager.h"
 

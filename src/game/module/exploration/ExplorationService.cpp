@@ -1,5 +1,6 @@
 #include "game/module/exploration/ExplorationService.h"
 
+#include "core/CommandCallManager.h"
 #include "foundation/Log.h"
 #include "game/module/exploration/ExplorationManager.h"
 #include "game/module/exploration/RevealMask.h"
@@ -15,7 +16,6 @@
 #include "model/content/QuestDiscoveryType.h"
 #include "model/player/InventoryChecker.h"
 #include "model/player/PlaceModel.h"
-#include "shell/CommandCallManager.h"
 #include "shell/FrontController.h"
 
 #include <fmt/format.h>

@@ -1,7 +1,7 @@
 #include "game/module/gifts/GiftsModule.h"
 
+#include "core/CommandCallManager.h"
 #include "model/Model.h"
-#include "shell/CommandCallManager.h"
 
 namespace mirel::game {
 

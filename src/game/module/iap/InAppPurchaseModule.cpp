@@ -1,10 +1,10 @@
 #include "game/module/iap/InAppPurchaseModule.h"
 
+#include "core/CommandCallManager.h"
 #include "foundation/Log.h"
 #include "game/module/sales/SaleOffers.h"
 #include "model/Model.h"
 #include "model/content/LocalizationModel.h"
-#include "shell/CommandCallManager.h"
 #include "shell/CommandMediator.h"
 #include "system/nativebridge/NativeBridge.h"
 

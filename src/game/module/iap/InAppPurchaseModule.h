@@ -3,7 +3,7 @@
 #include "base/Instances.h"
 #include "base/Tracked.h"
 #include "base/Value.h"
-#include "game/module/iap/InAppPurchaseType.h"
+#include "model/content/InAppPurchaseType.h"
 #include "system/ui/IModule.h"
 
 namespace mirel::shell {

@@ -1,11 +1,11 @@
 #include "game/module/iap/ReceiptCommands.h"
 
+#include "core/CommandCallManager.h"
 #include "extensions/CentralLog.h"
 #include "foundation/Log.h"
 #include "game/module/iap/InAppPurchaseModule.h"
 #include "model/Model.h"
 #include "model/content/CoreCodecs.h"
-#include "shell/CommandCallManager.h"
 #include "system/nativebridge/NativeBridge.h"
 #include "system/ui/ErrorPopup.h"
 

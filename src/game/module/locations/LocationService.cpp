@@ -1,9 +1,9 @@
 #include "game/module/locations/LocationService.h"
 
+#include "core/CommandCallManager.h"
 #include "iso/world/GameObjectFactory.h"
 #include "model/Model.h"
 #include "model/player/PlaceModel.h"
-#include "shell/CommandCallManager.h"
 
 namespace mirel::game {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/module/market/Shop.h"
-#include "game/module/minimarket/MiniMarketType.h"
 #include "hud/popups/BasePopupInfo.h"
+#include "model/content/MiniMarketType.h"
 #include "system/ui/gesture/CachedGestureItem.h"
 
 namespace mirel::game {

@@ -2,7 +2,7 @@
 
 #include "base/Instances.h"
 #include "game/module/market/Shop.h"
-#include "game/module/minimarket/MiniMarketType.h"
+#include "model/content/MiniMarketType.h"
 #include "system/ui/IModule.h"
 
 namespace mirel::game {

@@ -1,5 +1,6 @@
 #include "game/module/quest/PlayerQuests.h"
 
+#include "core/CommandCallManager.h"
 #include "foundation/Log.h"
 #include "game/guided/GuidedExperienceControl.h"
 #include "game/guided/GuidedHookHandler.h"
@@ -10,7 +11,6 @@
 #include "model/condition/ConditionManager.h"
 #include "model/player/WorldModel.h"
 #include "services/QVETrackingFactory.h"
-#include "shell/CommandCallManager.h"
 
 #include <fmt/format.h>
 

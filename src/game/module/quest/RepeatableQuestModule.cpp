@@ -1,8 +1,8 @@
 #include "game/module/quest/RepeatableQuestModule.h"
 
+#include "core/CommandCallManager.h"
 #include "foundation/Log.h"
 #include "model/Model.h"
-#include "shell/CommandCallManager.h"
 
 namespace mirel::game {
 
@@ -23,8 +23,7 @@ void RepeatableQuestModule::setup() {
 }
 
 RepeatableQuestType* RepeatableQuestModule::getRepeatablebyQuest(std::string_view questUid) const {
-    return _repeatableCodec.findIf(
-        [questUid](const RepeatableQuestType& pool) { return pool.hasQuest(questUid); });
+    return _repeatableCodec.getRepeatablebyQuest(questUid);
 }
 
 void RepeatableQuestModule::questCompleted(std::string_view questUid) {

@@ -2,7 +2,7 @@
 
 #include "base/Instances.h"
 #include "foundation/Quiesce.h"
-#include "game/module/quest/RepeatableQuestType.h"
+#include "model/content/RepeatableQuestType.h"
 #include "system/ui/IModule.h"
 
 #include <memory>
@@ -13,8 +13,7 @@ namespace mirel::game {
 class RepeatableQuestModule : public ui::IModule, public Tracked, public Singleton<RepeatableQuestModule> {
 public:
     static constexpr Millis CHECK_TIME = 300'000ms;
-    /// A pool's scalar while one of its quests runs.
-    static constexpr int REPEATABLE_ACTIVE = 1;
+    static constexpr int REPEATABLE_ACTIVE = RepeatableQuestType::REPEATABLE_ACTIVE;
 
     void setup() override;
 

@@ -1,7 +1,7 @@
 #include "game/module/rewardSelection/RewardSelectionService.h"
 
+#include "core/CommandCallManager.h"
 #include "game/module/rewardSelection/RewardSelectionModule.h"
-#include "shell/CommandCallManager.h"
 
 namespace mirel::game {
 

@@ -1,8 +1,8 @@
 #include "game/module/social/NeighborGameData.h"
 
 #include "base/Value.h"
+#include "core/CommandCallManager.h"
 #include "foundation/Log.h"
-#include "shell/CommandCallManager.h"
 
 #include <fmt/format.h>
 

@@ -1,12 +1,12 @@
 #include "game/module/staffing/StaffingService.h"
 
+#include "core/CommandCallManager.h"
 #include "foundation/Log.h"
 #include "foundation/ServerApiCall.h"
 #include "hud/HUD.h"
 #include "iso/world/BuildableObject.h"
 #include "model/Model.h"
 #include "model/content/CoreCodecs.h"
-#include "shell/CommandCallManager.h"
 
 #include <fmt/format.h>
 

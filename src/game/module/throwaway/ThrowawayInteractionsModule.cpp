@@ -7,7 +7,6 @@
 #include "game/module/throwaway/ThrowawayInteractionPopup.h"
 #include "model/Model.h"
 #include "model/content/AvatarType.h"
-#include "model/content/ColumnTable.h"
 #include "model/player/InventoryChecker.h"
 #include "platform/Random.h"
 
@@ -30,18 +29,6 @@ bool isUsedUp(const ThrowawayInteractionType& row) {
 }
 
 } // namespace
-
-const model::ColumnTable& ThrowawayInteractionType::columns() const {
-    static const model::ColumnTable table{BaseItem::columns(),
-                                          {
-                                              {"avatar", &ThrowawayInteractionType::avatar},
-                                              {"dialog", &ThrowawayInteractionType::dialog},
-                                              {"icon", &ThrowawayInteractionType::icon},
-                                              {"requirements", &ThrowawayInteractionType::requirements},
-                                              {"weight", &ThrowawayInteractionType::weight},
-                                          }};
-    return table;
-}
 
 void ThrowawayInteractionsModule::setup() {
     _codec.setup();

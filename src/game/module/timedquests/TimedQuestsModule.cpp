@@ -1,5 +1,6 @@
 #include "game/module/timedquests/TimedQuestsModule.h"
 
+#include "core/CommandCallManager.h"
 #include "engine/CommandHandler.h"
 #include "foundation/Utilities.h"
 #include "game/module/quest/PlayerQuests.h"
@@ -11,7 +12,6 @@
 #include "model/condition/ConditionManager.h"
 #include "model/player/InventoryChecker.h"
 #include "platform/display/Display.h"
-#include "shell/CommandCallManager.h"
 #include "shell/FrontController.h"
 #include "system/ui/HeldTaps.h"
 #include "system/ui/IWindow.h"

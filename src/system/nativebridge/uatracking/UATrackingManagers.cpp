@@ -1,10 +1,10 @@
 #include "system/nativebridge/uatracking/UATrackingManagers.h"
 
+#include "core/CommandCallManager.h"
 #include "core/vexlin/ServerCommunicationManager.h"
 #include "extensions/WrenloExtensionContext.h"
 #include "foundation/ICommandCall.h"
 #include "foundation/Log.h"
-#include "shell/CommandCallManager.h"
 
 namespace mirel::nativebridge {
 

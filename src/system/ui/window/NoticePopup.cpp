@@ -1,5 +1,6 @@
 #include "system/ui/NoticePopup.h"
 
+#include "core/CommandCallManager.h"
 #include "foundation/Log.h"
 #include "foundation/Utilities.h"
 #include "game/module/minigame/BlitzNewsfeedModel.h"
@@ -9,7 +10,6 @@
 #include "model/content/CoreCodecs.h"
 #include "platform/display/Display.h"
 #include "services/QVETrackingFactory.h"
-#include "shell/CommandCallManager.h"
 #include "shell/FrontController.h"
 #include "system/sound/SoundConst.h"
 #include "system/ui/ModalWindowManager.h"

@@ -1,5 +1,6 @@
 #include "core/localserver/service/reward/RewardModifiers.h"
 
+#include "core/localserver/ContentTables.h"
 #include "core/localserver/service/PlayerService.h"
 #include "core/localserver/service/reward/RewardService.h"
 #include "core/localserver/service/reward/TimedRecord.h"
@@ -8,10 +9,10 @@
 #include "core/localserver/service/rules/QuestService.h"
 #include "foundation/Log.h"
 #include "foundation/Utilities.h"
-#include "game/module/minimarket/MiniMarketModule.h"
 #include "model/Model.h"
 #include "model/content/Consumable.h"
 #include "model/content/Location.h"
+#include "model/content/MiniMarketType.h"
 #include "model/content/QuestType.h"
 #include "platform/Random.h"
 
@@ -232,7 +233,7 @@ struct NPCBarnRaisingReward : Modifier {
             return rewards().processBucketActions(avatarUid, true);
         }
 
-        const auto* market = game::MiniMarketModule::instance().miniMarketCodec().find(marketUid);
+        const auto* market = findRow<game::MiniMarketType>("MiniMarket", marketUid);
         if (!market)
             return fail(GameStatus::INVALID_BEHAVIOR_COMMAND);
         const double duration = market->duration > 0 ? market->duration * 1000.0 : TimedRecord::ENDLESS;

@@ -1,5 +1,6 @@
 #include "core/localserver/service/reward/RewardService.h"
 
+#include "core/localserver/ContentTables.h"
 #include "core/localserver/service/InventoryService.h"
 #include "core/localserver/service/PlayerService.h"
 #include "core/localserver/service/reward/RewardHandlers.h"
@@ -8,7 +9,6 @@
 #include "core/localserver/service/rules/AvatarService.h"
 #include "core/localserver/service/rules/BuildableService.h"
 #include "foundation/Log.h"
-#include "game/module/conversation/ConversationModule.h"
 #include "model/Model.h"
 #include "model/content/Consumable.h"
 #include "model/reward/RewardModule.h"
@@ -123,7 +123,8 @@ void RewardService::grant(double amount, const std::string& uid, bool exceedsLim
     if (!exceedsLimit)
         amount = std::min(amount, inventory().roomFor(uid));
 
-    if (game::ConversationModule::instance().conversationCodec().contains(uid)) {
+    if (const auto* conversations = contentTable<model::BaseCodec>("Conversation");
+        conversations && conversations->contains(uid)) {
         Strings pending = storedList(PENDING_CONVERSATIONS);
         pending.push_back(uid);
         clientStorage().setClientStorageString(PENDING_CONVERSATIONS, join(pending, ","));

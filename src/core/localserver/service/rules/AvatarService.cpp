@@ -1,8 +1,9 @@
 #include "core/localserver/service/rules/AvatarService.h"
 
+#include "core/localserver/ContentTables.h"
 #include "core/localserver/service/PlaceService.h"
 #include "core/localserver/service/PlayerService.h"
-#include "game/module/avatar/AvatarModule.h"
+#include "model/content/AvatarType.h"
 
 namespace mirel::localserver {
 namespace {
@@ -21,7 +22,7 @@ double ownScale() {
 } // namespace
 
 PlayerAvatarModel* AvatarService::createAvatar(const std::string& avatarUid) {
-    const auto* type = game::AvatarModule::instance().avatarCodec().find(avatarUid);
+    const auto* type = findRow<game::AvatarType>("Avatars", avatarUid);
     if (!type)
         return nullptr;
 

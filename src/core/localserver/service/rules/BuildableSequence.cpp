@@ -1,17 +1,18 @@
+#include "core/localserver/ContentTables.h"
 #include "core/localserver/service/InventoryService.h"
 #include "core/localserver/service/PlaceService.h"
 #include "core/localserver/service/reward/RewardService.h"
 #include "core/localserver/service/rules/BuildableService.h"
 #include "core/localserver/service/rules/ConditionService.h"
 #include "foundation/Log.h"
-#include "game/module/crafting/CraftingModule.h"
-#include "game/module/minimarket/MiniMarketModule.h"
 #include "model/Model.h"
 #include "model/content/ActionType.h"
 #include "model/content/BuildSequence.h"
 #include "model/content/Buildable.h"
 #include "model/content/Consumable.h"
 #include "model/content/CoreCodecs.h"
+#include "model/content/CraftingType.h"
+#include "model/content/MiniMarketType.h"
 
 #include <cmath>
 
@@ -98,7 +99,7 @@ void BuildableService::startAction(BuildableModel& record, const game::SequenceS
     if (!transactions().deduct(step.cost))
         return fail(GameStatus::NOT_ENOUGH_RESOURCES);
     const std::string recipeUid = after(record.findModuleParam(CRAFTING), ":");
-    const auto* recipe = game::CraftingModule::instance().craftingRecipeCodec().find(recipeUid);
+    const auto* recipe = findRow<game::CraftingRecipeType>("CraftingRecipe", recipeUid);
     record.setEndActionStateTime(std::floor(now() / 1000) + (recipe ? recipe->time : step.actionTimeMs));
     rewards().reward(step.actionStartReward);
 }
@@ -160,10 +161,10 @@ bool BuildableService::payOut(BuildableModel& record, const game::SequenceStep& 
     }
 
     craftedRecipe = getAndRemoveModuleParam(record, CRAFTING);
-    if (const auto* recipe = game::CraftingModule::instance().craftingRecipeCodec().find(craftedRecipe))
+    if (const auto* recipe = findRow<game::CraftingRecipeType>("CraftingRecipe", craftedRecipe))
         rewards().reward(recipe->reward);
     const std::string orderUid = getAndRemoveModuleParam(record, MINI_MARKET);
-    if (const auto* order = game::MiniMarketModule::instance().miniMarketItemCodec().find(orderUid))
+    if (const auto* order = findRow<game::MiniMarketItemType>("MiniMarketItem", orderUid))
         rewards().reward(order->reward);
     rewards().reward(step.minorReward);
     return true;

@@ -1,15 +1,16 @@
 #include "core/localserver/service/rules/CraftingService.h"
 
+#include "core/localserver/ContentTables.h"
 #include "core/localserver/service/InventoryService.h"
 #include "core/localserver/service/PlayerService.h"
 #include "core/localserver/service/reward/RewardService.h"
 #include "core/localserver/service/rules/AvatarService.h"
 #include "core/localserver/service/rules/BehaviorService.h"
 #include "core/localserver/service/rules/BuildableService.h"
-#include "game/module/crafting/CraftingModule.h"
-#include "game/module/minimarket/MiniMarketModule.h"
 #include "model/Model.h"
 #include "model/content/Consumable.h"
+#include "model/content/CraftingType.h"
+#include "model/content/MiniMarketType.h"
 
 #include <cmath>
 
@@ -57,11 +58,11 @@ Strings countedCosts(Strings entries) {
 }
 
 const game::CraftingRecipeType* findRecipe(const std::string& uid) {
-    return game::CraftingModule::instance().craftingRecipeCodec().find(uid);
+    return findRow<game::CraftingRecipeType>("CraftingRecipe", uid);
 }
 
 const game::MiniMarketItemType* findOrder(const std::string& uid) {
-    return game::MiniMarketModule::instance().miniMarketItemCodec().find(uid);
+    return findRow<game::MiniMarketItemType>("MiniMarketItem", uid);
 }
 
 void startWorkingOn(BuildableModel& record, const char* prefix, const std::string& uid) {

@@ -1,12 +1,13 @@
 #include "core/localserver/service/rules/QuestService.h"
 
+#include "core/localserver/ContentTables.h"
 #include "core/localserver/service/InventoryService.h"
 #include "core/localserver/service/PlayerService.h"
 #include "core/localserver/service/reward/RewardService.h"
 #include "core/localserver/service/rules/ConditionService.h"
-#include "game/module/quest/RepeatableQuestModule.h"
 #include "model/Model.h"
 #include "model/content/QuestType.h"
+#include "model/content/RepeatableQuestType.h"
 #include "platform/Random.h"
 
 #include <set>
@@ -174,7 +175,7 @@ void QuestService::ffwdTime(double seconds) {
 }
 
 void RepeatableQuestService::startRepeatableQuest(const std::string& groupUid, const Strings& completed) {
-    const auto* group = game::RepeatableQuestModule::instance().repeatableCodec().find(groupUid);
+    const auto* group = findRow<game::RepeatableQuestType>("RepeatableQuests", groupUid);
     if (!group)
         return fail(GameStatus::META_NOT_FOUND, groupUid);
 
@@ -188,16 +189,16 @@ void RepeatableQuestService::startRepeatableQuest(const std::string& groupUid, c
         return fail(GameStatus::ERROR, "No quests to start!");
 
     const double last = scalars().getScalar(groupUid);
-    if (last == game::RepeatableQuestModule::REPEATABLE_ACTIVE ||
+    if (last == game::RepeatableQuestType::REPEATABLE_ACTIVE ||
         (last != 0 && now() - last < group->repeatTimer * 1000.0))
         return;
-    stamp(groupUid, game::RepeatableQuestModule::REPEATABLE_ACTIVE);
+    stamp(groupUid, game::RepeatableQuestType::REPEATABLE_ACTIVE);
     if (!candidates.empty())
         rewards().reward("1*" + candidates[platform::Random::below(std::ssize(candidates))]->uid);
 }
 
 void RepeatableQuestService::collectRepeatableQuest(const std::string& groupUid) {
-    const auto* group = game::RepeatableQuestModule::instance().repeatableCodec().find(groupUid);
+    const auto* group = findRow<game::RepeatableQuestType>("RepeatableQuests", groupUid);
     if (!group)
         return fail(GameStatus::META_NOT_FOUND, groupUid);
     stamp(groupUid, now());
@@ -207,7 +208,8 @@ void RepeatableQuestService::collectRepeatableQuest(const std::string& groupUid)
 void RepeatableQuestService::collectRepeatableQuestByQuest(const std::string& questUid) {
     if (questUid.empty())
         return fail(GameStatus::QUEST_NOT_FOUND, questUid);
-    const auto* group = game::RepeatableQuestModule::instance().getRepeatablebyQuest(questUid);
+    const auto* pools = contentTable<game::RepeatableQuestCodec>("RepeatableQuests");
+    const auto* group = pools ? pools->getRepeatablebyQuest(questUid) : nullptr;
     if (!group)
         return fail(GameStatus::META_NOT_FOUND, questUid);
     collectRepeatableQuest(group->uid);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/module/crafting/CraftingType.h"
 #include "game/module/market/Shop.h"
+#include "model/content/CraftingType.h"
 #include "system/ui/HeldTaps.h"
 
 namespace mirel::game {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/module/crafting/CraftingType.h"
 #include "game/module/market/Shop.h"
 #include "hud/popups/BasePopupInfo.h"
+#include "model/content/CraftingType.h"
 
 namespace mirel::game {
 

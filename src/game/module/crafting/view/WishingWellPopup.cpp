@@ -1,5 +1,6 @@
 #include "game/module/crafting/view/WishingWellPopup.h"
 
+#include "core/CommandCallManager.h"
 #include "foundation/Clock.h"
 #include "foundation/Utilities.h"
 #include "game/module/social/SocialConnectionManager.h"
@@ -10,7 +11,6 @@
 #include "model/content/MarketItemType.h"
 #include "model/player/PlaceModel.h"
 #include "platform/display/Display.h"
-#include "shell/CommandCallManager.h"
 
 #include <fmt/format.h>
 

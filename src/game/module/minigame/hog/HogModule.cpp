@@ -1,5 +1,6 @@
 #include "game/module/minigame/hog/HogModule.h"
 
+#include "core/CommandCallManager.h"
 #include "core/vexlin/ServerCommunicationManager.h"
 #include "engine/console/Diagnostics.h"
 #include "foundation/Clock.h"
@@ -18,7 +19,6 @@
 #include "model/player/InventoryChecker.h"
 #include "platform/LocalStorage.h"
 #include "platform/Time.h"
-#include "shell/CommandCallManager.h"
 #include "shell/FrontController.h"
 #include "shell/QOrvMonetizationModule.h"
 #include "system/ui/ErrorPopup.h"

@@ -1,5 +1,6 @@
 #include "game/module/quest/ui/QuestStepCarousel.h"
 
+#include "core/CommandCallManager.h"
 #include "foundation/Log.h"
 #include "foundation/Utilities.h"
 #include "game/guided/GuidedExperienceManager.h"
@@ -16,7 +17,6 @@
 #include "model/player/InventoryChecker.h"
 #include "model/player/PlaceModel.h"
 #include "platform/display/Display.h"
-#include "shell/CommandCallManager.h"
 #include "shell/FrontController.h"
 #include "system/ui/ToolTips.h"
 #include "system/ui/UseArtPopulateList.h"

@@ -1,4 +1,4 @@
-#include "game/module/quest/RepeatableQuestType.h"
+#include "model/content/RepeatableQuestType.h"
 
 #include "model/content/ColumnTable.h"
 #include "model/content/QuestType.h"

@@ -1,4 +1,4 @@
-#include "game/module/iap/InAppPurchaseType.h"
+#include "model/content/InAppPurchaseType.h"
 
 #include "model/content/ColumnTable.h"
 

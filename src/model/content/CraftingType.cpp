@@ -1,4 +1,4 @@
-#include "game/module/crafting/CraftingType.h"
+#include "model/content/CraftingType.h"
 
 #include "model/content/ColumnTable.h"
 #include "model/content/RowFiles.h"

@@ -1,4 +1,4 @@
-#include "game/module/minimarket/MiniMarketType.h"
+#include "model/content/MiniMarketType.h"
 
 #include "model/content/ColumnTable.h"
 #include "model/content/RowFiles.h"

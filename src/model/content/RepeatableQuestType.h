@@ -11,6 +11,9 @@ class QuestType;
 /// scalar it is 0 before the first start, 1 while a quest runs, and else the time of the last collection.
 class RepeatableQuestType : public model::BaseItem {
 public:
+    /// A pool's scalar while one of its quests runs.
+    static constexpr int REPEATABLE_ACTIVE = 1;
+
     const model::ColumnTable& columns() const override;
 
     bool hasQuest(std::string_view questUid) const;
@@ -27,6 +30,10 @@ class RepeatableQuestCodec : public model::Codec<RepeatableQuestType> {
 public:
     RepeatableQuestType& getRepeatableQuest(std::string_view uid) { return getItem(uid); }
     std::vector<RepeatableQuestType*> getRepeatableList() const { return getItems(); }
+    /// The pool that holds the quest, or null.
+    RepeatableQuestType* getRepeatablebyQuest(std::string_view questUid) const {
+        return findIf([questUid](const RepeatableQuestType& pool) { return pool.hasQuest(questUid); });
+    }
 };
 
 } // namespace mirel::game

@@ -1,4 +1,4 @@
-#include "shell/CommandCallManager.h"
+#include "core/CommandCallManager.h"
 
 #include "core/localserver/CommandCall.h"
 #include "core/vexlin/CommandCall.h"
@@ -6,8 +6,8 @@
 #include "foundation/Log.h"
 #include "foundation/Properties.h"
 #include "foundation/Quiesce.h"
+#include "foundation/Upward.h"
 #include "model/Model.h"
-#include "services/QVETrackingFactory.h"
 
 #include <fmt/format.h>
 
@@ -80,8 +80,8 @@ bool CommandCallManager::onLoginFailed(const Reply& reply) {
     // The keep-alive stays marked as in progress: a server that failed it once is not asked again in this
     // run.
     _livenessValid = true;
-    services::QVETrackingFactory::getTracker().logError("keepAlive", LOGIN,
-                                                        fmt::format("Code: {}", reply.status));
+    if (Upward::logError)
+        Upward::logError("keepAlive", LOGIN, fmt::format("Code: {}", reply.status));
     return false;
 }
 
