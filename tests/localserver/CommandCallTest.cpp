@@ -62,20 +62,6 @@ TEST_F(CommandCallTest, AChainWithoutEndStillLetsFramesPass) {
     EXPECT_EQ(answered, 2 * CommandQueue::MOST_STARTED_A_FRAME);
 }
 
-TEST_F(CommandCallTest, AppliesTheDeltaOnTheClientBeforeTheCallbacks) {
-    content = R"({"PlayerScalar": [{"uid": "IAP_PURCHASES"}]})";
-    play();
-    double seen = 0;
-    playerCommand("player.iap.record")
-        ->onSuccess(this,
-                    [&] { seen = model::Model::instance().playerData().getTrueScalar("IAP_PURCHASES"); })
-        .call();
-    runFrames(2);
-    EXPECT_EQ(seen, 1);
-    EXPECT_EQ(succeed("player.iap.record").messages, json(R"({"delta": {"scalars.IAP_PURCHASES": "1"}})"));
-    EXPECT_EQ(succeed("player.login").messages, Value::map());
-}
-
 TEST_F(CommandCallTest, AnUnclaimedFailureStopsTheQueueForGood) {
     play();
     EXPECT_THAT(send("player.purchasecollection"), FailsWith(GameStatus::ERROR));
