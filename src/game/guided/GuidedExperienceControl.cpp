@@ -6,10 +6,12 @@
 #include "game/guided/WindowSteps.h"
 #include "game/guided/WorldSteps.h"
 #include "game/module/exploration/MobileExploreModeManager.h"
+#include "game/module/locations/LocationMapPopup.h"
 #include "game/module/quest/PlayerQuestProgress.h"
 #include "hud/HUD.h"
 #include "iso/PlayMode.h"
 #include "shell/FrontController.h"
+#include "system/ui/ModalWindowManager.h"
 
 #include <fmt/format.h>
 
@@ -28,6 +30,19 @@ void setTutorialMode(bool on) {
         layout->setPanningEnabled(!on);
         layout->setZoomingEnabled(!on);
     }
+}
+
+/// A travel map that the player asked for while another window was up waits its turn in the queue. Once a step
+/// holds the screen it would open under the step's shade, where neither its cards nor its close button take a
+/// tap, and the step, waiting for its own target, would never move on. The step closes the window that is open
+/// as it puts up its shade; a travel map still waiting goes with it, as the tap that asked for it came before.
+void dropWaitingTravelMaps() {
+    auto* windows = shell::FrontController::instance().windowManager();
+    if (!windows)
+        return;
+    for (const ui::IWindow* window : windows->waitingWindows())
+        if (dynamic_cast<const game::LocationMapPopup*>(window))
+            windows->withdraw(*window);
 }
 
 /// Null, with the reason in the log, when there is nothing to guide.
@@ -106,6 +121,7 @@ void GuidedExperienceControl::guide(const game::QuestStep& step, const std::stri
     auto& front = shell::FrontController::instance();
     if (front.getPlayMode() == iso::PlayMode::EDIT)
         front.setPlayMode(iso::PlayMode::PLAY);
+    dropWaitingTravelMaps();
     control->doCurrentStep(step, questUid);
 
     if (game::MobileExploreModeManager::instance().isActive() && !step.hasTag("@EXPLORE"))

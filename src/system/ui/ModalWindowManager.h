@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <optional>
+#include <vector>
 
 namespace mirel::display {
 class KeyboardEvent;
@@ -61,6 +62,13 @@ public:
     IWindow* activeWindow() const { return _active.window.get(); }
     bool isOpen() const { return _isOpen; }
     std::size_t queueLength() const { return _queue.size(); }
+    /// The windows that wait their turn, the next first.
+    std::vector<IWindow*> waitingWindows() const {
+        std::vector<IWindow*> windows;
+        for (const Request& request : _queue)
+            windows.push_back(request.window.get());
+        return windows;
+    }
 
 private:
     struct Request {
