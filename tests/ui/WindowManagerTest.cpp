@@ -144,12 +144,31 @@ TEST_F(WindowManagerTest, TheEntrancesPictureIsTheWindowAsItOpensWhetherFramesAr
 }
 
 TEST_F(WindowManagerTest, RequestsWaitWhileThePlayerBuilds) {
-    shell::FrontController::instance().setPlayMode(iso::PlayMode::EDIT);
+    auto& controller = shell::FrontController::instance();
+    controller.setPlayMode(iso::PlayMode::EDIT);
     const auto window = open(manager);
-    shell::FrontController::instance().setPlayMode(iso::PlayMode::PLAY_EXPLORE);
+    controller.setPlayMode(iso::PlayMode::PLAY_EXPLORE);
     EXPECT_EQ(manager.activeWindow(), nullptr);
-    shell::FrontController::instance().setPlayMode(iso::PlayMode::PLAY);
+    controller.setPlayMode(iso::PlayMode::PLAY);
     EXPECT_EQ(manager.activeWindow(), window.get());
+    manager.closeWindow();
+    runFrames(POP_IN_FRAMES);
+
+    // Each of these puts the HUD's layers away under a bar or panel of its own.
+    for (const iso::PlayMode* mode : {&iso::PlayMode::EDIT, &iso::PlayMode::PLAY_EXPLORE, &iso::PlayMode::PLACE_NEW,
+                                      &iso::PlayMode::PLACE_FROM_INVENTORY}) {
+        SCOPED_TRACE(mode->name());
+        controller.setPlayMode(*mode);
+        const auto waiting = open(manager);
+        EXPECT_EQ(manager.activeWindow(), nullptr);
+        EXPECT_EQ(waiting->calls, "");
+        controller.setPlayMode(iso::PlayMode::PLAY);
+        runFrames(POP_IN_FRAMES);
+        EXPECT_EQ(manager.activeWindow(), waiting.get());
+        EXPECT_EQ(waiting->calls, "open ");
+        manager.closeWindow();
+        runFrames(POP_IN_FRAMES);
+    }
 }
 
 TEST_F(WindowManagerTest, WindowAndShadeFollowTheStage) {

@@ -118,6 +118,17 @@ std::optional<Point> outsideLeavingButton() {
     return std::nullopt;
 }
 
+/// The windows whose turn has come and that do not show: popping in, or on a layer that is put away.
+Strings comingWindows() {
+    const Strings shown = openWindows();
+    Strings coming;
+    for (const auto* manager : ui::ModalWindowManager::all()) {
+        if (const auto* window = manager->activeWindow(); window && !contains(shown, ui::classNameOf(*window)))
+            coming.push_back(ui::classNameOf(*window));
+    }
+    return coming;
+}
+
 /// What the player sees of the game's state, to tell whether an attempt changed anything.
 std::string situation() {
     const auto pointer = findShowing("pointer");
@@ -125,7 +136,9 @@ std::string situation() {
     Strings outside;
     for (const auto* screen : outsideScreens())
         outside.push_back(screen->name());
-    return fmt::format("windows [{}], mode {}, pointer {}{}", join(openWindows(), ", "), playMode(),
+    const Strings coming = comingWindows();
+    return fmt::format("windows [{}]{}, mode {}, pointer {}{}", join(openWindows(), ", "),
+                       coming.empty() ? "" : fmt::format(", coming [{}]", join(coming, ", ")), playMode(),
                        pointer ? fmt::format("at {} {}", toInt(at.x), toInt(at.y)) : "none",
                        outside.empty() ? "" : fmt::format(", over them {}", join(outside, ", ")));
 }

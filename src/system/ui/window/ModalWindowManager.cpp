@@ -57,10 +57,14 @@ struct WindowManagers : Singleton<WindowManagers> {
     int keyPriority = 0;
 };
 
+/// The modes whose bar or panel stands in the HUD's place, its window layers put away with the rest. A window
+/// that began then would open where nobody sees it: placing a building just bought runs under the edit bar as
+/// much as placing one from the inventory does.
 bool playModeHoldsWindows() {
     using iso::PlayMode;
     const PlayMode& mode = FrontController::instance().getPlayMode();
-    return mode == PlayMode::PLAY_EXPLORE || mode == PlayMode::EDIT || mode == PlayMode::PLACE_FROM_INVENTORY;
+    return mode == PlayMode::PLAY_EXPLORE || mode == PlayMode::EDIT || mode == PlayMode::PLACE_NEW ||
+           mode == PlayMode::PLACE_FROM_INVENTORY;
 }
 
 /// Where a window leaves paint, which may reach beyond the part that must show. A part that waits unseen at
