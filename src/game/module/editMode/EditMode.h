@@ -11,8 +11,7 @@ public:
     /// The bar came up for something new to be put down, bought or taken from the inventory, which the
     /// player already holds.
     void placingNew() { setHint("EDIT_MODE_HUD_PLACE_DESC"); }
-
-private:
+    /// A move or a placement under way is cancelled first.
     void leave() override;
 };
 

@@ -86,7 +86,6 @@ void ModeBar::onKeyDown(KeyboardEvent& event) {
         leave();
 }
 
-/// The HUD drops the bar in the course of this.
 void ModeBar::leave() {
     shell::FrontController::instance().setPlayMode(iso::PlayMode::PLAY);
     hud::playSound(sound::SoundConst::BUTTON_CLICK);

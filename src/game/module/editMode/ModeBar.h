@@ -23,6 +23,8 @@ public:
     const std::shared_ptr<display::MovieClip>& sprite() const { return _sprite; }
 
     void reposition(int width, int height) override;
+    /// What its Done button does: back to play. The HUD drops the bar in the course of this.
+    virtual void leave();
 
 protected:
     struct Look {
@@ -40,7 +42,6 @@ protected:
     virtual void onSkinReady() {}
     virtual void onRemoved() {}
     virtual bool backKeyLeaves() const { return true; }
-    virtual void leave();
     /// Shows the string of that key as the hint, now or once the skin is in.
     void setHint(const char* key);
 

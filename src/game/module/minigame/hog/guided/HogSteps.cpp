@@ -3,6 +3,8 @@
 #include "foundation/Log.h"
 #include "game/guided/GuidedExperienceControl.h"
 #include "game/guided/GuidedExperienceManager.h"
+#include "game/module/editMode/EditMode.h"
+#include "game/module/exploration/ExploreMode.h"
 #include "game/module/minigame/HogRows.h"
 #include "game/module/minigame/hog/SceneManager.h"
 #include "game/module/minigame/hog/scene/Scene.h"
@@ -94,6 +96,17 @@ std::shared_ptr<DisplayObject> placeBeacon(const DisplayObject& at) {
     return beacon;
 }
 
+/// The bar of the arranging or the exploring mode stands in for the HUD, and the windows are hidden with it: the
+/// map would open unseen, and the hint that asked for it would be gone. The mode is left as its Done button
+/// leaves it, a move under way put back.
+void leaveModeForTheMap() {
+    auto& hud = hud::HUD::instance();
+    if (auto* bar = hud.editModeHUD())
+        bar->leave();
+    else if (auto* exploring = hud.exploreModeHUD())
+        exploring->leave();
+}
+
 void removeBeacon(std::shared_ptr<DisplayObject>& beacon) {
     if (beacon)
         beacon->removeFromParent();
@@ -123,6 +136,7 @@ void PlayHogStep::openMap() {
     overlay().hints().events().removeEventListeners(Event::COMPLETE, this);
     if (!canPayFor(_questStep->key))
         return waitForThePrice();
+    leaveModeForTheMap();
     auto& front = FrontController::instance();
     hud::HUD::instance().gotoUI(front.gameCode() == "vezadiri" ? "HOG:" + _questStep->key : "HOG");
 }
