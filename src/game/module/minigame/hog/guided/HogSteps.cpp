@@ -64,6 +64,18 @@ bool canPayFor(const std::string& sceneUid) {
     return !scene || !model::InventoryChecker::instance().checkHasInventoryList(scene->cost);
 }
 
+/// The not-enough window's own manager, whose windows stand over the map: one that the player opened in the
+/// village (the energy or gold meter's button) is still open when the hint's button opens the map beneath it.
+ui::ModalWindowManager* shortfalls() {
+    auto* hud = hud::HUD::existing();
+    return hud ? hud->notEnoughWindowManager() : nullptr;
+}
+
+bool shortfallShows() {
+    const auto* windows = shortfalls();
+    return windows && windows->activeWindow();
+}
+
 bool isGuidedQuestFinished() {
     const auto quest = model::player().quests().findGuidedQuest();
     return !quest || quest->isFinished();
@@ -161,6 +173,12 @@ void PlayHogStep::pointAtPlayButton(MovieClip& button) {
         return;
     if (!canPayFor(self._questStep->key))
         return self.waitForThePrice();
+    // Lifted over a not-enough window, the button would start the play under it, and the item that the play
+    // points at would lie under the window too: the pointing waits until the window is closed.
+    if (shortfallShows()) {
+        shortfalls()->events().once(ui::ModalWindowManager::EVENT_CLOSE, &self, &PlayHogStep::onShortfallClosed);
+        return;
+    }
     // On the map the Search button leads on, not the hint, which may still have the button that opened it.
     self.overlay().hints().events().removeEventListeners(Event::COMPLETE, &self);
     if (auto* window = hintWindow(self.overlay()))
@@ -172,6 +190,11 @@ void PlayHogStep::pointAtPlayButton(MovieClip& button) {
     self.overlay().stealUI(button, bounds.right() - bounds.width / 8, bounds.y + bounds.height / 2, 90);
     // The map's first card is at the top left, and the locked lake below on the right has room.
     self.overlay().hints().placeHintEnum(HintControl::_HINT_BOTTOM_RIGHT);
+}
+
+void PlayHogStep::onShortfallClosed() {
+    if (auto* button = _playButton.get(); button && button->stage() && mapShows())
+        pointAtPlayButton(*button);
 }
 
 void PlayHogStep::mapClosed() {

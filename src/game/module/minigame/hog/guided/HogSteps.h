@@ -48,6 +48,8 @@ private:
     /// player gathers the price, and takes the step up again once the price is there.
     void waitForThePrice();
     void onPlayerChanged();
+    /// The not-enough window that stood over the map has closed.
+    void onShortfallClosed();
 
     std::string _pointToSceneUID;
     bool _uiRestored = false;
