@@ -1,11 +1,10 @@
-// What the model holds. Kept apart from its behaviour, because this needs the headers of half the game.
+// What the model holds. Kept apart from its behaviour, because this needs the headers of all its parts.
 
 #include "model/Model.h"
 
 #include "foundation/SubscribableHashtable.h"
-#include "game/module/social/AlliesList.h"
-#include "iso/BuildableManager.h"
 #include "loading/CmsOptions.h"
+#include "model/Upward.h"
 #include "model/condition/ConditionManager.h"
 #include "model/content/CollectionType.h"
 #include "model/content/Consumable.h"
@@ -28,10 +27,30 @@
 #include "model/player/PlayerSaleModel.h"
 #include "model/player/RWTSelf.h"
 #include "model/player/WorldModel.h"
-#include "services/PerformanceBITracking.h"
-#include "system/sound/SoundManager.h"
 
 namespace mirel::model {
+
+namespace {
+
+/// A part that the folders above build, or none while they lend nothing (the rules' own tests).
+template <class T>
+UpperPart<T> buildLent(UpperPart<T> (*build)()) {
+    return build ? build() : UpperPart<T>{};
+}
+
+template <class T>
+T& lentPart(const UpperPart<T>& part, std::string_view name) {
+    if (!part.object)
+        throw std::logic_error(fmt::format("the model has no {}: nothing above it lent one", name));
+    return *part.object;
+}
+
+void startLent(Tracked* part) {
+    if (part)
+        Factory::start(part);
+}
+
+} // namespace
 
 struct Model::Parts {
     PlayerData playerData;
@@ -39,13 +58,13 @@ struct Model::Parts {
     iso::PlaceModel placeModel;
     game::PlayerSaleModel saleModel;
     PlayerBuckets playerBuckets;
-    iso::BuildableManager buildableManager;
+    UpperPart<iso::BuildableManager> buildableManager = buildLent(Upward::makeBuildableManager);
     ConditionManager conditionManager;
-    game::AlliesList allyList;
+    UpperPart<game::AlliesList> allyList = buildLent(Upward::makeAllyList);
     game::RWTSelf rwtSelf;
     game::BuildingStaff buildingStaff;
     MonetizationModel monitization;
-    services::PerformanceBITracking performance;
+    UpperPart<services::PerformanceBITracking> performance = buildLent(Upward::makePerformanceTracking);
     loading::CmsOptions cmsOptions;
     game::LocalizationModel localization;
     SubscribableHashtable gameState;
@@ -88,8 +107,8 @@ void Model::startParts() {
     Factory::start(&worldModel());
     Factory::start(&placeModel());
     Factory::start(&saleModel());
-    Factory::start(&buildableManager());
-    Factory::start(&performance());
+    startLent(_parts->buildableManager.tracked);
+    startLent(_parts->performance.tracked);
     Factory::start(&localization());
 }
 
@@ -104,7 +123,8 @@ void Model::registerOwnTables() {
     setCastingRule("Buildable", buildableCodec());
     setCastingRule("SequenceStep", sequenceStepCodec());
     setCastingRule("BuildableLimit", buildableLimitCodec());
-    setCastingRule("SoundFile", soundManager());
+    if (Upward::soundFiles)
+        setCastingRule("SoundFile", Upward::soundFiles());
     setCastingRule("Collection", collectionCodex());
     setCastingRule("CollectionItem", consumableCodec());
     setCastingRule("Consumable", consumableCodec());
@@ -153,7 +173,7 @@ PlayerBuckets& Model::playerBuckets() {
 }
 
 iso::BuildableManager& Model::buildableManager() {
-    return _parts->buildableManager;
+    return lentPart(_parts->buildableManager, "buildable manager");
 }
 
 ConditionManager& Model::conditionManager() {
@@ -161,7 +181,7 @@ ConditionManager& Model::conditionManager() {
 }
 
 game::AlliesList& Model::allyList() {
-    return _parts->allyList;
+    return lentPart(_parts->allyList, "list of allies");
 }
 
 game::RWTSelf& Model::rwtSelf() {
@@ -177,7 +197,7 @@ MonetizationModel& Model::monitization() {
 }
 
 services::PerformanceBITracking& Model::performance() {
-    return _parts->performance;
+    return lentPart(_parts->performance, "performance tracking");
 }
 
 loading::CmsOptions& Model::cmsOptions() {
@@ -233,7 +253,9 @@ game::BuildableLimitCodec& Model::buildableLimitCodec() {
 }
 
 sound::SoundManager& Model::soundManager() {
-    return sound::SoundManager::instance();
+    if (!Upward::soundManager)
+        throw std::logic_error("the model has no sound manager: nothing above it lent one");
+    return Upward::soundManager();
 }
 
 game::CollectionCodec& Model::collectionCodex() {

@@ -1,20 +1,65 @@
 #pragma once
 
+#include "base/Tracked.h"
 #include "base/Value.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
+namespace mirel {
+namespace game {
+class AlliesList;
+} // namespace game
+namespace iso {
+class BuildableManager;
+} // namespace iso
+namespace services {
+class PerformanceBITracking;
+} // namespace services
+namespace sound {
+class SoundManager;
+} // namespace sound
+} // namespace mirel
+
 namespace mirel::model {
+class BaseCodec;
 class Model;
 class RewardHandler;
+
+/// A part of the model whose type lives above it: the object, and the same object as `Factory::start` takes
+/// it, so that the model starts it in its turn without knowing its type.
+template <class T>
+struct UpperPart {
+    std::shared_ptr<T> object;
+    Tracked* tracked = nullptr;
+};
+
+/// Builds a part for the model, not yet started. The folder above, where `T` is whole, lends this.
+template <class T>
+UpperPart<T> buildUpperPart() {
+    auto object = Factory::build<T>();
+    return {object, object.get()};
+}
 } // namespace mirel::model
 
 /// What the model asks of the folders above it, which it may not include, beside what `foundation/Upward.h`
 /// lends to every folder at the bottom. The folders above lend each of these at start-up, in
 /// `shell::connectLowerFolders` (shell/LowerFolders.cpp). Before that a call finds nobody.
 namespace mirel::Upward {
+
+/// Build the parts of the model that live above it. The model calls each as it is built, where the part has
+/// its place among the others, and starts it with them; so they are made, started and destroyed in the
+/// model's order.
+inline model::UpperPart<iso::BuildableManager> (*makeBuildableManager)() = nullptr;
+inline model::UpperPart<game::AlliesList> (*makeAllyList)() = nullptr;
+inline model::UpperPart<services::PerformanceBITracking> (*makePerformanceTracking)() = nullptr;
+
+/// The sound manager, made on its first use.
+inline sound::SoundManager& (*soundManager)() = nullptr;
+/// The same, as the table that the rows of "SoundFile" go to: which files serve a sound's key.
+inline model::BaseCodec& (*soundFiles)() = nullptr;
 
 /// Hands the shell's front controller the tables and stores of a new model that it reads.
 inline void (*introduceToFrontController)(model::Model& model) = nullptr;

@@ -12,6 +12,7 @@
 #include "game/module/avatar/AvatarManager.h"
 #include "game/module/avatar/AvatarObject.h"
 #include "game/module/locations/LocationService.h"
+#include "game/module/social/AlliesList.h"
 #include "game/module/social/Virals.h"
 #include "game/module/staffing/StaffingService.h"
 #include "game/module/toons/StickAvatar.h"
@@ -19,6 +20,7 @@
 #include "game/reward/RewardProcessors.h"
 #include "hud/HUD.h"
 #include "hud/UIHelper.h"
+#include "iso/BuildableManager.h"
 #include "iso/world/BuildableObject.h"
 #include "iso/world/BuildableService.h"
 #include "iso/world/WorldLoader.h"
@@ -32,6 +34,7 @@
 #include "services/EngagementMonitor.h"
 #include "services/InGameBITracking.h"
 #include "services/LoadBITracking.h"
+#include "services/PerformanceBITracking.h"
 #include "services/QVETrackingFactory.h"
 #include "shell/FrontController.h"
 #include "system/sound/SoundManager.h"
@@ -85,6 +88,11 @@ void connectFoundationAndLoading() {
 }
 
 void connectModel() {
+    Upward::makeBuildableManager = model::buildUpperPart<iso::BuildableManager>;
+    Upward::makeAllyList = model::buildUpperPart<game::AlliesList>;
+    Upward::makePerformanceTracking = model::buildUpperPart<services::PerformanceBITracking>;
+    Upward::soundManager = []() -> sound::SoundManager& { return sound::SoundManager::instance(); };
+    Upward::soundFiles = []() -> model::BaseCodec& { return sound::SoundManager::instance(); };
     Upward::introduceToFrontController = [](model::Model& model) {
         auto& controller = FrontController::instance();
         controller.setScalarCodec(model.playerScalarCodec());
