@@ -111,7 +111,10 @@ public:
     /// Adds a listener that is removed just before its first call.
     template <std::derived_from<Tracked> Owner, class Function>
     void once(std::string_view type, Owner* owner, Function function) {
-        add({std::string(type), makeListener(owner, std::move(function)), 0, true});
+        once(type, makeListener(owner, std::move(function)));
+    }
+    void once(std::string_view type, Listener listener) {
+        add({std::string(type), std::move(listener), 0, true});
     }
 
     template <std::derived_from<Tracked> Owner, class Method>

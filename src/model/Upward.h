@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Events.h"
 #include "base/Tracked.h"
 #include "base/Value.h"
 
@@ -11,6 +12,7 @@
 namespace mirel {
 namespace game {
 class AlliesList;
+class QuestType;
 } // namespace game
 namespace iso {
 class BuildableManager;
@@ -110,6 +112,30 @@ inline void (*showLevelUp)() = nullptr;
 
 /// The HUD's news that the collection of `itemUid` is complete, if the HUD is up.
 inline void (*showCollectionComplete)(const std::string& itemUid) = nullptr;
+
+/// Runs `listener` once, when the HUD is ready; never when it is up already.
+inline void (*onceHudReady)(Listener listener) = nullptr;
+
+/// The HUD's offer of a new quest: its conversation, then the quest. Asked only while the HUD is up.
+inline void (*showQuestPrompt)(const std::string& questUid) = nullptr;
+
+/// Opens the window of a completed quest, from which the player collects it.
+inline void (*openQuestComplete)(const std::string& questUid) = nullptr;
+
+/// Shows or hides the context menu, as a quest that starts asks.
+inline void (*showContextMenu)(bool show) = nullptr;
+
+/// Ends the tutorial's step that is under way, before a new quest is offered.
+inline void (*stopGuidedStep)() = nullptr;
+
+/// Has the tutorial forget what its hook `tag` holds, and ignore its next firing.
+inline void (*resetGuidedHook)(std::string_view tag) = nullptr;
+
+/// Has a new quest wait for the tutorial's hook that its tags name; one that names none waits for nothing.
+inline void (*waitForGuidedHook)(const game::QuestType& quest) = nullptr;
+
+/// Keeps a collected repeatable quest from being drawn again from its pool during this run.
+inline void (*repeatableQuestCollected)(std::string_view questUid) = nullptr;
 
 /// Tells the social side whose world the player now visits, and drops the toons of the last world.
 inline void (*startVisit)(const std::string& neighborId) = nullptr;

@@ -9,9 +9,13 @@
 #include "engine/console/Diagnostics.h"
 #include "engine/place/SPlace.h"
 #include "foundation/Upward.h"
+#include "game/guided/GuidedExperienceControl.h"
+#include "game/guided/GuidedHookHandler.h"
 #include "game/module/avatar/AvatarManager.h"
 #include "game/module/avatar/AvatarObject.h"
+#include "game/module/contextMenu/ContextMenuModule.h"
 #include "game/module/locations/LocationService.h"
+#include "game/module/quest/RepeatableQuestModule.h"
 #include "game/module/social/AlliesList.h"
 #include "game/module/social/Virals.h"
 #include "game/module/staffing/StaffingService.h"
@@ -20,6 +24,7 @@
 #include "game/reward/RewardProcessors.h"
 #include "hud/HUD.h"
 #include "hud/UIHelper.h"
+#include "hud/popups/CompleteRewardPopup.h"
 #include "iso/BuildableManager.h"
 #include "iso/world/BuildableObject.h"
 #include "iso/world/BuildableService.h"
@@ -29,6 +34,7 @@
 #include "model/content/CoreCodecs.h"
 #include "model/content/LevelGraduationCodec.h"
 #include "model/content/Location.h"
+#include "model/content/QuestType.h"
 #include "model/player/PlayerLoader.h"
 #include "model/player/WorldModel.h"
 #include "services/EngagementMonitor.h"
@@ -39,6 +45,7 @@
 #include "shell/FrontController.h"
 #include "system/sound/SoundManager.h"
 #include "system/ui/ErrorPopup.h"
+#include "system/ui/ModalWindowManager.h"
 
 namespace mirel::shell {
 
@@ -84,6 +91,30 @@ void connectFoundationAndLoading() {
                                         const std::string& subType, const Strings& price, bool subtract) {
         services::QVETrackingFactory::getTracker().logInAppCurrencyAction(context, type, subType, price,
                                                                           subtract);
+    };
+}
+
+void connectQuestBook() {
+    Upward::onceHudReady = [](Listener listener) {
+        hud::HUD::eventDispatcher().once(hud::HUD::EVENT_HUD_READY, std::move(listener));
+    };
+    Upward::showQuestPrompt = [](const std::string& questUid) { hud::HUD::instance().questPrompt(questUid); };
+    Upward::openQuestComplete = [](const std::string& questUid) {
+        FrontController::instance().windowManager()->openModalWindow(
+            create<hud::CompleteRewardPopup>(hud::CompleteRewardPopup::QUEST_COMPLETE, questUid));
+    };
+    Upward::showContextMenu = [](bool show) { game::ContextMenuModule::instance().showMenu(show); };
+    Upward::stopGuidedStep = [] { guided::GuidedExperienceControl::instance().stopPreviousStep(); };
+    Upward::resetGuidedHook = [](std::string_view tag) {
+        guided::GuidedHookHandler::instance().registerReset(tag);
+    };
+    Upward::waitForGuidedHook = [](const game::QuestType& quest) {
+        using guided::GuidedHookHandler;
+        if (quest.hasTag(GuidedHookHandler::HOOK_SCALE))
+            GuidedHookHandler::instance().registerForHook(GuidedHookHandler::HOOK_SCALE, quest);
+    };
+    Upward::repeatableQuestCollected = [](std::string_view questUid) {
+        game::RepeatableQuestModule::instance().questCompleted(questUid);
     };
 }
 
@@ -182,6 +213,7 @@ void connectModel() {
         game::Virals::instance().setVisiting(neighborId);
         game::StickAvatar::clearInstances();
     };
+    connectQuestBook();
 }
 
 void connectRules() {

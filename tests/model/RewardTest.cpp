@@ -1,9 +1,9 @@
 #include "ModelTest.h"
 
 #include "core/CommandCallManager.h"
-#include "game/module/quest/PlayerQuests.h"
 #include "model/condition/ConditionManager.h"
 #include "model/player/PlayerBuckets.h"
+#include "model/player/PlayerQuests.h"
 #include "model/reward/RewardHandler.h"
 #include "model/reward/RewardModule.h"
 

@@ -7,9 +7,9 @@
 #include "game/guided/WorldSteps.h"
 #include "game/module/exploration/MobileExploreModeManager.h"
 #include "game/module/locations/LocationMapPopup.h"
-#include "game/module/quest/PlayerQuestProgress.h"
 #include "hud/HUD.h"
 #include "iso/PlayMode.h"
+#include "model/player/PlayerQuestProgress.h"
 #include "shell/FrontController.h"
 #include "system/ui/ModalWindowManager.h"
 

@@ -1,7 +1,7 @@
 #include "game/guided/GuidedHookHandler.h"
 
-#include "game/module/quest/PlayerQuests.h"
 #include "model/Model.h"
+#include "model/player/PlayerQuests.h"
 
 namespace mirel::guided {
 

@@ -8,7 +8,6 @@
 #include "foundation/Log.h"
 #include "game/module/avatar/AvatarManager.h"
 #include "game/module/avatar/AvatarObject.h"
-#include "game/module/quest/PlayerQuests.h"
 #include "gpurenderer/world/World.h"
 #include "hud/HUD.h"
 #include "iso/BuildableManager.h"
@@ -23,6 +22,7 @@
 #include "model/content/Location.h"
 #include "model/content/QuestType.h"
 #include "model/player/PlaceModel.h"
+#include "model/player/PlayerQuests.h"
 #include "model/reward/RewardHandler.h"
 #include "model/reward/RewardModule.h"
 

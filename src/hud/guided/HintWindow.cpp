@@ -1,10 +1,10 @@
 #include "hud/guided/HintWindow.h"
 
 #include "foundation/Log.h"
-#include "game/module/quest/PlayerQuestProgress.h"
 #include "hud/Shortcuts.h"
 #include "hud/UIHelper.h"
 #include "model/Model.h"
+#include "model/player/PlayerQuestProgress.h"
 #include "model/player/WorldModel.h"
 #include "platform/display/Display.h"
 #include "system/ui/UIRegistry.h"

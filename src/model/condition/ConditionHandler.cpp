@@ -3,11 +3,11 @@
 #include "base/Numbers.h"
 #include "foundation/ICommandCall.h"
 #include "foundation/Upward.h"
-#include "game/module/quest/PlayerQuestProgress.h"
-#include "game/module/quest/PlayerQuests.h"
 #include "model/Model.h"
 #include "model/condition/ConditionManager.h"
 #include "model/content/QuestType.h"
+#include "model/player/PlayerQuestProgress.h"
+#include "model/player/PlayerQuests.h"
 
 namespace mirel::model {
 

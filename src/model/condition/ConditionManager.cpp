@@ -4,12 +4,12 @@
 #include "base/Text.h"
 #include "foundation/ICommandCall.h"
 #include "foundation/Log.h"
-#include "game/module/quest/PlayerQuests.h"
 #include "model/Model.h"
 #include "model/content/QuestStep.h"
 #include "model/content/QuestType.h"
 #include "model/player/InventoryChecker.h"
 #include "model/player/PlaceModel.h"
+#include "model/player/PlayerQuests.h"
 
 #include <algorithm>
 

@@ -3,13 +3,13 @@
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "foundation/Log.h"
-#include "game/module/quest/PlayerQuests.h"
 #include "model/Model.h"
 #include "model/Upward.h"
 #include "model/condition/ConditionManager.h"
 #include "model/content/CollectionType.h"
 #include "model/content/CoreCodecs.h"
 #include "model/content/QuestType.h"
+#include "model/player/PlayerQuests.h"
 #include "model/player/WorldModel.h"
 
 namespace mirel::model {

@@ -2,7 +2,7 @@
 
 #include "foundation/Mutator.h"
 #include "foundation/Quiesce.h"
-#include "game/module/quest/PlayerQuests.h"
+#include "model/player/PlayerQuests.h"
 #include "platform/display/MovieClip.h"
 #include "system/ui/IModule.h"
 

@@ -1,9 +1,9 @@
 #include "game/module/quest/QuestIntroHandler.h"
 
-#include "game/module/quest/PlayerQuests.h"
 #include "hud/HUD.h"
 #include "model/Model.h"
 #include "model/content/ConversationData.h"
+#include "model/player/PlayerQuests.h"
 
 namespace mirel::game {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/physics/Mutator.h"
-#include "game/module/quest/PlayerQuests.h"
+#include "model/player/PlayerQuests.h"
 #include "system/ui/HeldTaps.h"
 #include "system/ui/gesture/CachedGestureItem.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/Quiesce.h"
-#include "game/module/quest/PlayerQuests.h"
+#include "model/player/PlayerQuests.h"
 
 namespace mirel::display {
 class MovieClip;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/Quiesce.h"
-#include "game/module/quest/PlayerQuestProgress.h"
+#include "model/player/PlayerQuestProgress.h"
 
 #include <memory>
 #include <set>

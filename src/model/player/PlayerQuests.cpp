@@ -1,16 +1,13 @@
-#include "game/module/quest/PlayerQuests.h"
+#include "model/player/PlayerQuests.h"
 
-#include "core/CommandCallManager.h"
+#include "foundation/ICommandCall.h"
 #include "foundation/Log.h"
-#include "game/guided/GuidedExperienceControl.h"
-#include "game/guided/GuidedHookHandler.h"
-#include "game/module/contextMenu/ContextMenuModule.h"
-#include "game/module/quest/RepeatableQuestModule.h"
-#include "hud/HUD.h"
+#include "foundation/Upward.h"
 #include "model/Model.h"
+#include "model/Upward.h"
 #include "model/condition/ConditionManager.h"
+#include "model/content/RepeatableQuestType.h"
 #include "model/player/WorldModel.h"
-#include "services/QVETrackingFactory.h"
 
 #include <fmt/format.h>
 
@@ -23,8 +20,8 @@ int clientStateOf(std::string_view uid) {
 }
 
 void track(std::string_view uid, std::string_view milestone) {
-    services::QVETrackingFactory::getTracker().logGameAction("quest", fmt::format("{}{}", uid, milestone),
-                                                             "");
+    if (Upward::logGameAction)
+        Upward::logGameAction("quest", fmt::format("{}{}", uid, milestone), "");
 }
 
 void sendQuestCommand(const char* action, std::string_view uid) {
@@ -34,8 +31,14 @@ void sendQuestCommand(const char* action, std::string_view uid) {
 void resetHooksOf(const QuestType& quest) {
     constexpr std::string_view RESET = "@RESET_";
     for (const std::string& tag : quest.tags)
-        if (contains(tag, RESET))
-            guided::GuidedHookHandler::instance().registerReset("@" + slice(tag, RESET.size()));
+        if (contains(tag, RESET) && Upward::resetGuidedHook)
+            Upward::resetGuidedHook("@" + slice(tag, RESET.size()));
+}
+
+bool isRepeatable(std::string_view questUid) {
+    const auto* pools =
+        dynamic_cast<RepeatableQuestCodec*>(model::Model::instance().getCastingRule("RepeatableQuests"));
+    return pools && pools->getRepeatablebyQuest(questUid);
 }
 
 } // namespace
@@ -161,10 +164,10 @@ void PlayerQuests::checkQuestState(std::string_view uid) {
 
     QuestType& quest = getPlayerQuestProgress(uid)->getType();
     const int state = clientStateOf(uid);
-    if (quest.hasTag("@HIDE_MENU"))
-        ContextMenuModule::instance().showMenu(false);
-    else if (quest.hasTag("@SHOW_MENU"))
-        ContextMenuModule::instance().showMenu(true);
+    if (quest.hasTag("@HIDE_MENU") && Upward::showContextMenu)
+        Upward::showContextMenu(false);
+    else if (quest.hasTag("@SHOW_MENU") && Upward::showContextMenu)
+        Upward::showContextMenu(true);
 
     if (state == QuestType::NEW_)
         startNewQuest(quest);
@@ -178,17 +181,19 @@ void PlayerQuests::startNewQuest(QuestType& quest) {
     const bool isRunningOut = getPlayerQuestProgress(quest.uid)->timeRemaining() > 0;
     if (!quest.hasTag("@AUTO_START") && !isRunningOut)
         return;
-    if (!hud::HUD::existing()) {
+    if (!(Upward::hasHud && Upward::hasHud())) {
         _unresolved.push_back(quest.uid);
-        hud::HUD::eventDispatcher().once(hud::HUD::EVENT_HUD_READY, this, &PlayerQuests::onHudReady);
+        if (Upward::onceHudReady)
+            Upward::onceHudReady(makeListener(this, &PlayerQuests::onHudReady));
         return;
     }
 
-    guided::GuidedExperienceControl::instance().stopPreviousStep();
+    if (Upward::stopGuidedStep)
+        Upward::stopGuidedStep();
     if (!quest.hasTag("@WAIT"))
         offerOrAcknowledge(quest);
-    else if (quest.hasTag(guided::GuidedHookHandler::HOOK_SCALE))
-        guided::GuidedHookHandler::instance().registerForHook(guided::GuidedHookHandler::HOOK_SCALE, quest);
+    else if (Upward::waitForGuidedHook)
+        Upward::waitForGuidedHook(quest);
 }
 
 void PlayerQuests::onHudReady() {
@@ -214,7 +219,7 @@ void PlayerQuests::updateQuestState(std::string_view uid, int newState) {
         onFirstAcknowledged(uid);
 
     // Forgetting the state lets a repeatable quest begin as new the next time.
-    if (newState == QuestType::COMPLETE && RepeatableQuestModule::instance().getRepeatablebyQuest(uid))
+    if (newState == QuestType::COMPLETE && isRepeatable(uid))
         model::player().clientData().deleteData(uid);
     else
         model::player().clientData().setIntData(uid, newState);
@@ -241,7 +246,8 @@ void PlayerQuests::questCompleted(std::string_view uid) {
     Log::info(fmt::format("PlayerQuests::questCompleted::uid: {}", uid));
     sendQuestCommand("player.quest.collect", uid);
     updateQuestState(uid, QuestType::COMPLETE);
-    RepeatableQuestModule::instance().questCompleted(uid);
+    if (Upward::repeatableQuestCollected)
+        Upward::repeatableQuestCollected(uid);
     model::player().setScalar(uid, QuestType::COMPLETE);
     track(uid, "_questComplete");
 }

@@ -1,17 +1,22 @@
-#include "game/module/quest/PlayerQuestProgress.h"
+#include "model/player/PlayerQuestProgress.h"
 
 #include "foundation/Clock.h"
-#include "game/module/quest/PlayerQuests.h"
-#include "hud/HUD.h"
-#include "hud/popups/CompleteRewardPopup.h"
 #include "model/Model.h"
+#include "model/Upward.h"
 #include "model/content/Location.h"
-#include "shell/FrontController.h"
-#include "system/ui/ModalWindowManager.h"
+#include "model/player/PlayerQuests.h"
 
 #include <cmath>
 
 namespace mirel::game {
+
+namespace {
+
+bool hudIsUp() {
+    return Upward::hasHud && Upward::hasHud();
+}
+
+} // namespace
 
 void PlayerQuestProgress::setQuest(std::string_view questUid) {
     _quest = &model::Model::instance().questCodec().getQuest(questUid);
@@ -86,12 +91,12 @@ void PlayerQuestProgress::handleAccept() {
     auto& underWay = model::player().quests().currentlyAcceptedQuests;
     if (underWay.contains(_quest->uid))
         return;
-    if (!hud::HUD::existing())
-        return hud::HUD::eventDispatcher().once(hud::HUD::EVENT_HUD_READY, this,
-                                                &PlayerQuestProgress::handleAccept);
+    if (!hudIsUp())
+        return whenHudReady(&PlayerQuestProgress::handleAccept);
 
     underWay.insert(_quest->uid);
-    hud::HUD::instance().questPrompt(_quest->uid);
+    if (Upward::showQuestPrompt)
+        Upward::showQuestPrompt(_quest->uid);
 }
 
 void PlayerQuestProgress::showComplete() {
@@ -102,11 +107,10 @@ void PlayerQuestProgress::showComplete() {
         PlayerQuests& book = model::player().quests();
         book.questCompleted(_quest->uid);
         book.removeQuest(_quest->uid);
-    } else if (hud::HUD::existing()) {
+    } else if (hudIsUp()) {
         scheduleCompletePopup();
     } else {
-        hud::HUD::eventDispatcher().once(hud::HUD::EVENT_HUD_READY, this,
-                                         &PlayerQuestProgress::scheduleCompletePopup);
+        whenHudReady(&PlayerQuestProgress::scheduleCompletePopup);
     }
 }
 
@@ -116,8 +120,13 @@ void PlayerQuestProgress::scheduleCompletePopup() {
 }
 
 void PlayerQuestProgress::openCompletePopup() {
-    shell::FrontController::instance().windowManager()->openModalWindow(
-        create<hud::CompleteRewardPopup>(hud::CompleteRewardPopup::QUEST_COMPLETE, _quest->uid));
+    if (Upward::openQuestComplete)
+        Upward::openQuestComplete(_quest->uid);
+}
+
+void PlayerQuestProgress::whenHudReady(void (PlayerQuestProgress::*step)()) {
+    if (Upward::onceHudReady)
+        Upward::onceHudReady(makeListener(this, step));
 }
 
 void PlayerQuestProgress::holdReward(std::string_view rewardUid, std::uint32_t quantity) {

@@ -73,6 +73,8 @@ private:
     std::optional<int> endTime() const;
     void scheduleCompletePopup();
     void openCompletePopup();
+    /// Runs `step` once the HUD is ready, unless this progress has gone by then.
+    void whenHudReady(void (PlayerQuestProgress::*step)());
 
     QuestType* _quest = nullptr;
     bool _finishedAndUncollected = false;
