@@ -4,6 +4,7 @@
 #include "engine/place/SPlace.h"
 #include "engine/ui/UIElement.h"
 #include "engine/ui/UILayer.h"
+#include "foundation/Log.h"
 #include "game/guided/GuidedExperienceManager.h"
 #include "game/module/avatar/AvatarObject.h"
 #include "gpurenderer/art/ArtAssetInstance.h"
@@ -16,6 +17,9 @@
 #include "hud/guided/HintWindow.h"
 #include "iso/world/BuildableObject.h"
 #include "model/content/Buildable.h"
+#include "shell/FrontController.h"
+#include "system/ui/IWindow.h"
+#include "system/ui/ModalWindowManager.h"
 
 namespace mirel::guided {
 
@@ -126,6 +130,12 @@ void GuidedSpotlightHelper::pointTo(engine::GameObject* object, std::string hint
 void GuidedSpotlightHelper::onCameraArrived() {
     if (!_gameObject)
         return;
+    // A window that came up while the camera moved and holds a flow of its own, such as a search that the player
+    // has paid for, is not the pointer's to close. The world that a find would show lies under it, so the find
+    // gives way.
+    const auto* windows = shell::FrontController::instance().windowManager();
+    if (isFind() && windows && windows->activeWindow() && windows->activeWindow()->holdsItsFlow())
+        return giveWay();
     const auto texture = _gameObject->artAssetInstance->getTexture();
     if (!texture)
         return awaitArt();
@@ -139,6 +149,17 @@ void GuidedSpotlightHelper::onCameraArrived() {
             _stopTimer, _stopCallback ? _stopCallback : Callback<>(this, &GuidedSpotlightHelper::stop), _stopTime);
     else
         _stopCallback();
+}
+
+bool GuidedSpotlightHelper::isFind() const {
+    return _hintString.empty() && (_stopTime > 0ms || _stopCallback);
+}
+
+void GuidedSpotlightHelper::giveWay() {
+    Log::info("GuidedSpotlightHelper: the find gives way to the open window");
+    stop();
+    if (const Callback<> end = std::exchange(_stopCallback, {}))
+        end();
 }
 
 GuidedSpotlightHelper::Spot GuidedSpotlightHelper::spotOf(const gpu::Texture& texture) const {
@@ -195,12 +216,12 @@ void GuidedSpotlightHelper::putPointer(Point point, Point tip, double spotSize) 
     overlay.setPointerRotation(0);
     overlay.hints().placeHint(tip);
 
-    const bool isFind = _hintString.empty() && (_stopTime > 0ms || _stopCallback);
-    overlay.hints().hintWindow()->sprite()->setVisible(!isFind);
-    _holeCut = !isFind;
+    const bool find = isFind();
+    overlay.hints().hintWindow()->sprite()->setVisible(!find);
+    _holeCut = !find;
     World::instance().events().removeEventListeners(Event::CHANGE, this);
     World::instance().events().addEventListener(Event::CHANGE, this, &GuidedSpotlightHelper::followCamera);
-    if (isFind) {
+    if (find) {
         overlay.modal().disable();
     } else {
         overlay.modal().enable();

@@ -42,6 +42,9 @@ public:
                                       Callback<> onFinish = {});
     /// The pointer and the shade stay, for the caller to take down.
     void stop();
+    /// Whether the pointer stands at the object: from its placing until `stop`. A find that gave way to a window
+    /// ends without having placed it.
+    bool isPointing() const { return _beaconLocation.has_value(); }
     /// Whether it points at something other than `object`. A neighbour's picture may reach into the hole, and
     /// a tap there must not do the lesson on what the pointer does not show.
     bool pointsElsewhereThan(const engine::GameObject& object) const;
@@ -56,6 +59,9 @@ private:
     };
     Spot spotOf(const gpu::Texture& texture) const;
     void onCameraArrived();
+    bool isFind() const;
+    /// The pointing ends at once, showing nothing, and its end runs.
+    void giveWay();
     /// Keeps the pointer, the hint and the hole on the object while the camera or the window changes.
     void followCamera();
     void awaitArt();

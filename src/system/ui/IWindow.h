@@ -26,6 +26,9 @@ public:
 
     /// Whether a request for another window closes this one.
     virtual bool isReplaceable() const { return false; }
+    /// Whether the window holds a flow of its own, such as a play that the player has paid for, which only that
+    /// flow may end: what closes the open window for a purpose of its own leaves this one alone.
+    virtual bool holdsItsFlow() const { return false; }
     /// Whether it is scaled to the art's resolution instead of being fitted to the stage.
     virtual bool scaleOverride() const { return false; }
     /// The button that the back key presses in a window that has neither a "back_btn" nor a "close_btn".

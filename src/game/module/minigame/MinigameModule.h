@@ -71,6 +71,9 @@ public:
     void doClose() override {}
     std::shared_ptr<display::DisplayObject> getSprite() override { return _sprite; }
     bool isReplaceable() const override { return false; }
+    /// A minigame ends through its movie, which quits a play under way and tells the tutorial; closed from
+    /// outside, a paid play would end without either.
+    bool holdsItsFlow() const override { return true; }
     bool takeBackKey() override;
 
     const Value& params() const { return _params; }

@@ -59,13 +59,18 @@ void goExploring(const std::string&) {
 Callback<> endOfFind() {
     guided::GuidedExperienceManager* overlay = hud::HUD::instance().guided();
     return {overlay, [overlay] {
+                auto& helper = GuidedSpotlightHelper::instance();
+                // A find that gave way to a window showed nothing: the pointer and the hint are a guided step's.
+                const bool shown = helper.isPointing();
                 overlay->unlockControls();
-                overlay->hidePointer();
-                overlay->hints().removeHint();
-                GuidedSpotlightHelper::instance().stop();
+                if (shown) {
+                    overlay->hidePointer();
+                    overlay->hints().removeHint();
+                }
+                helper.stop();
                 // The find borrowed the pointer and the hint of a step that may be guided meanwhile: it shows
                 // its way again, as after any change of the quest book.
-                if (overlay->isActive())
+                if (shown && overlay->isActive())
                     overlay->handleGuideStep();
             }};
 }
