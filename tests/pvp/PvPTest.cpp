@@ -99,6 +99,17 @@ TEST_F(PvP, ShowsOnlyResultsThatCameAfterTheContestWasAskedFor) {
     EXPECT_EQ(window->screen(), PvPwindow::RESULT_FRAME);
 }
 
+/// The player goes back to the list while a contest's outcome is on its way: the list is emptied to be asked for
+/// again, and the outcome that comes before the new list still names the opponent it was asked about.
+TEST_F(PvP, AnOutcomeThatComesAfterGoingBackToTheListStillNamesItsOpponent) {
+    play("tap PVP \n wait 1500 \n tap r2.interact_btn \n wait 300 \n tap raid_btn \n wait 4000 \n tap backToList_btn");
+    pvp().clearTargets(); // as it stands until the page lists the opponents again
+    event("pvp_setDetails,0,r2,20,8,9,2,3,,,");
+    ASSERT_TRUE(pvp().getResult());
+    ASSERT_TRUE(pvp().getResult()->target);
+    EXPECT_EQ(pvp().getResult()->target->name, "Marta Reed");
+}
+
 /// The skin serves every contest of the window: a win offers sharing, which posts once, and a loss after it
 /// offers the invitation again.
 TEST_F(PvP, EachOutcomeShowsItsOwnButtonAndAWinIsSharedOnce) {

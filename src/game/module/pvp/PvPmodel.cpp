@@ -118,6 +118,8 @@ std::shared_ptr<const PvPtarget> PvPmodel::getTarget(std::string_view uid) const
     for (const auto& target : _targets)
         if (target->uid == uid)
             return target;
+    if (_contested && _contested->uid == uid)
+        return _contested;
     Log::error("pvp target not found : " + std::string(uid));
     return nullptr;
 }

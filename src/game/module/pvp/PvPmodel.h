@@ -84,8 +84,12 @@ public:
     /// Sends nothing.
     void clearTargets() { _targets.clear(); }
     void addTarget(PvPtarget target);
-    /// The first with that uid; null, with an error in the log, for none.
+    /// The first listed with that uid, else the opponent of the contest last asked for; null, with an error in
+    /// the log, for none.
     std::shared_ptr<const PvPtarget> getTarget(std::string_view uid) const;
+    /// The opponent of a contest just asked for: its outcome may come back after the list was emptied to be
+    /// asked for again (the player went back to the list while it was on its way).
+    void setContested(std::shared_ptr<const PvPtarget> target) { _contested = std::move(target); }
 
     void setResult(PvPresult result);
     const std::optional<PvPresult>& getResult() const { return _result; }
@@ -100,6 +104,7 @@ public:
 
 private:
     Targets _targets;
+    std::shared_ptr<const PvPtarget> _contested;
     std::optional<PvPresult> _result;
     std::uint64_t _resultCount = 0;
 };

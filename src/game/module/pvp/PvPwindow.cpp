@@ -358,6 +358,7 @@ void PvPwindow::awaitOutcome() {
 
     services::InGameBITracking::trackGameAction("PVP", _pressedButton, player(), _target->uid,
                                                 services::EngagementMonitor::instance().engaged());
+    pvp().setContested(_target);
     FrontController::instance().send(fmt::format("PVP_doAction {} {}", static_cast<int>(_contest), _target->uid));
 }
 
