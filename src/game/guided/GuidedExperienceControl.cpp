@@ -6,6 +6,7 @@
 #include "game/guided/WindowSteps.h"
 #include "game/guided/WorldSteps.h"
 #include "game/module/exploration/MobileExploreModeManager.h"
+#include "game/module/inventory/InventoryWindow.h"
 #include "game/module/locations/LocationMapPopup.h"
 #include "hud/HUD.h"
 #include "iso/PlayMode.h"
@@ -32,16 +33,23 @@ void setTutorialMode(bool on) {
     }
 }
 
-/// A travel map that the player asked for while another window was up waits its turn in the queue. Once a step
-/// holds the screen it would open under the step's shade, where neither its cards nor its close button take a
-/// tap, and the step, waiting for its own target, would never move on. The step closes the window that is open
-/// as it puts up its shade; a travel map still waiting goes with it, as the tap that asked for it came before.
-void dropWaitingTravelMaps() {
+/// A window of the menu's buttons, a travel map or the inventory, that the player asked for while another
+/// window was up, or while that one made way for it, waits its turn in the queue. Once a step holds the
+/// screen it would open under the step's shade, where neither its cards nor its close button take a tap, the
+/// back key is the step's, and the step, waiting for its own target, would never move on. The step closes the
+/// window that is open as it puts up its shade; such a window still waiting goes with it, as the tap that
+/// asked for it came before.
+bool isMenuWindow(const ui::IWindow& window) {
+    return dynamic_cast<const game::LocationMapPopup*>(&window) ||
+           dynamic_cast<const game::InventoryWindow*>(&window);
+}
+
+void dropWaitingMenuWindows() {
     auto* windows = shell::FrontController::instance().windowManager();
     if (!windows)
         return;
     for (const ui::IWindow* window : windows->waitingWindows())
-        if (dynamic_cast<const game::LocationMapPopup*>(window))
+        if (isMenuWindow(*window))
             windows->withdraw(*window);
 }
 
@@ -121,7 +129,7 @@ void GuidedExperienceControl::guide(const game::QuestStep& step, const std::stri
     auto& front = shell::FrontController::instance();
     if (front.getPlayMode() == iso::PlayMode::EDIT)
         front.setPlayMode(iso::PlayMode::PLAY);
-    dropWaitingTravelMaps();
+    dropWaitingMenuWindows();
     control->doCurrentStep(step, questUid);
 
     if (game::MobileExploreModeManager::instance().isActive() && !step.hasTag("@EXPLORE"))
