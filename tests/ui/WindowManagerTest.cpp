@@ -74,6 +74,40 @@ TEST_F(WindowManagerTest, WindowsTakeTurnsAndUrgentOnesGoFirst) {
     EXPECT_EQ(patient->calls, "open ");
 }
 
+// The pause between two windows belongs to the queue: windows asked for meanwhile, or while the player builds
+// as the next one's turn comes, follow those that waited before them, the urgent ones first, each in the order
+// asked for.
+TEST_F(WindowManagerTest, WindowsAskedForInThePauseBetweenWindowsTakeTheirTurnsInOrder) {
+    for (const bool builds : {false, true}) {
+        open(manager);
+        const auto waiting = create<PlainWindow>();
+        manager.openModalWindow(waiting);
+        manager.closeWindow();
+        runFor(100ms);
+        if (builds)
+            shell::FrontController::instance().setPlayMode(iso::PlayMode::EDIT);
+        const auto late = create<PlainWindow>();
+        manager.openModalWindow(late);
+        const auto firstUrgent = create<PlainWindow>();
+        manager.openModalWindow(firstUrgent, "center", true);
+        const auto secondUrgent = create<PlainWindow>();
+        manager.openModalWindow(secondUrgent, "center", true);
+        runFor(400ms);
+        if (builds) {
+            EXPECT_EQ(manager.activeWindow(), nullptr);
+            shell::FrontController::instance().setPlayMode(iso::PlayMode::PLAY);
+        }
+
+        for (const auto& next : {firstUrgent, secondUrgent, waiting, late}) {
+            EXPECT_EQ(manager.activeWindow(), next.get()) << builds;
+            manager.closeWindow();
+            runFor(400ms);
+        }
+        EXPECT_EQ(manager.activeWindow(), nullptr) << builds;
+        EXPECT_EQ(late->calls, "open close ") << builds;
+    }
+}
+
 TEST_F(WindowManagerTest, AWindowClosedAtAnyPointOfItsOpeningLeavesNothingBehind) {
     for (int frames = 0; frames < POP_IN_FRAMES; ++frames) {
         const auto window = create<PlainWindow>();

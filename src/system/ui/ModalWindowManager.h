@@ -2,6 +2,7 @@
 
 #include "base/Events.h"
 #include "base/Geometry.h"
+#include "foundation/Clock.h"
 #include "system/ui/IModule.h"
 #include "system/ui/IWindow.h"
 
@@ -45,7 +46,7 @@ public:
 
     /// The window opens two frames after its turn has come, or up to half a second later while pictures are
     /// on their way, or up to four frames later while drawn frames paint its entrance's picture in the time
-    /// that they leave. High priority only moves it up the queue.
+    /// that they leave. High priority only moves it up the queue, ahead of the windows that were not urgent.
     void openModalWindow(std::shared_ptr<IWindow> window, std::string_view position = POS_CENTER,
                          bool highPriority = false, bool showShade = true);
     void closeWindow();
@@ -75,6 +76,7 @@ private:
         std::shared_ptr<IWindow> window;
         std::string position;
         bool showShade = true;
+        bool urgent = false;
     };
 
     void begin(Request request);
@@ -109,6 +111,8 @@ private:
     Request _active;
     std::deque<Request> _queue;
     bool _held = false;
+    /// The turn of the first in the queue, due a moment after the last window closed; 0 when none is due.
+    Clock::Id _nextTurn = 0;
     /// Of the active window, unscaled: the size it is laid out by, and its own without its markers.
     Point _blockingSize;
     Point _windowSize;

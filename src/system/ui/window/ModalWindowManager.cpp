@@ -153,15 +153,19 @@ void ModalWindowManager::openModalWindow(std::shared_ptr<IWindow> window, std::s
         return Log::error(
             "ModalWindowManager.openModalWindow() was not passed a valid IWindow; was passed: null");
 
-    Request request{std::move(window), std::string(position), showShade};
-    if (!_active.window && !_held && !playModeHoldsWindows())
+    Request request{std::move(window), std::string(position), showShade, highPriority};
+    // In the pause between two windows the turn is the queue's already: a newcomer waits behind those in it.
+    if (!_active.window && !_held && !_nextTurn && !playModeHoldsWindows())
         return begin(std::move(request));
 
-    _queue.insert(highPriority ? _queue.begin() : _queue.end(), std::move(request));
+    // An urgent window goes ahead of the others, and behind those that were urgent before it.
+    const auto place =
+        highPriority ? std::ranges::find(_queue, false, &Request::urgent) : _queue.end();
+    _queue.insert(place, std::move(request));
     Log::debug(fmt::format("Num in window queue: {}", _queue.size()));
-    if (!_active.window)
+    if (!_active.window && !_nextTurn)
         FrontController::instance().addPlayModeListener(this, &ModalWindowManager::onPlayModeChanged);
-    else if (_active.window->isReplaceable())
+    else if (_active.window && _active.window->isReplaceable())
         closeWindow();
 }
 
@@ -182,8 +186,12 @@ void ModalWindowManager::release() {
 }
 
 void ModalWindowManager::openNext() {
+    Clock::cancel(std::exchange(_nextTurn, 0));
     if (_queue.empty() || _held)
         return;
+    // Held by the play mode, the first in the queue keeps its place until the mode lets it open.
+    if (!_active.window && playModeHoldsWindows())
+        return FrontController::instance().addPlayModeListener(this, &ModalWindowManager::onPlayModeChanged);
     const Request next = std::move(_queue.front());
     _queue.pop_front();
     openModalWindow(next.window, next.position, false, next.showShade);
@@ -277,7 +285,7 @@ void ModalWindowManager::closeWindow() {
     _adBlockingArt = nullptr;
     _events.dispatchEvent(EVENT_CLOSE);
     if (!_queue.empty())
-        Clock::schedule({this, &ModalWindowManager::openNext}, PAUSE_BETWEEN_WINDOWS);
+        _nextTurn = Clock::reschedule(_nextTurn, {this, &ModalWindowManager::openNext}, PAUSE_BETWEEN_WINDOWS);
 }
 
 void ModalWindowManager::fadeShade() {
