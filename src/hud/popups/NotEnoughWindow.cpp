@@ -3,6 +3,7 @@
 #include "foundation/Log.h"
 #include "foundation/Utilities.h"
 #include "game/module/iap/InAppPurchaseModule.h"
+#include "game/module/sales/SaleOffers.h"
 #include "game/module/social/Virals.h"
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
@@ -97,6 +98,16 @@ const Offer* pickOffer(std::vector<const Offer*> offers, const std::string& rule
     return nullptr;
 }
 
+/// The row that is sold as `uid`: while a sale runs, its offer in place of the usual row, as the market sells
+/// it, so that the price shown is the one that a tap pays. A store's packs come as its list has them.
+const Offer* offerOf(const std::string& uid) {
+    const auto* usual = dynamic_cast<const Offer*>(model::Model::instance().playerScalarCodec().find(uid));
+    if (usual && usual->premiumPrice <= 0)
+        if (const auto* onSale = game::sales::runningOfferFor(uid))
+            return onSale;
+    return usual;
+}
+
 Strings storePacksOf(const std::string& currencyUid) {
     const std::string type = game::InAppPurchaseModule::getCurrencyType(currencyUid);
     Strings uids;
@@ -150,8 +161,7 @@ NotEnoughItemFactory::NotEnoughItemFactory(MovieClip& window) {
 void NotEnoughItemFactory::setDataProvider(const Strings& uids) {
     _data.clear();
     for (const auto& uid : uids) {
-        if (const auto* offer =
-                dynamic_cast<const Offer*>(model::Model::instance().playerScalarCodec().find(uid))) {
+        if (const auto* offer = offerOf(uid)) {
             if (canBuy(*offer))
                 _data.push_back(offer);
         } else
@@ -188,8 +198,7 @@ bool NotEnoughWindow::offersPurchase(const std::string& uid) {
         return false;
     Strings packs;
     return std::ranges::any_of(offerUidsOf(*item, packs), [](const std::string& offerUid) {
-        const auto* offer =
-            dynamic_cast<const Offer*>(model::Model::instance().playerScalarCodec().find(offerUid));
+        const auto* offer = offerOf(offerUid);
         return offer && canBuy(*offer);
     });
 }

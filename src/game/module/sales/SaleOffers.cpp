@@ -13,6 +13,17 @@ std::string runningZone() {
     return zone.value_or("");
 }
 
+const MarketItemType* runningOfferFor(std::string_view uid) {
+    const std::string zone = runningZone();
+    if (zone.empty())
+        return nullptr;
+    return dynamic_cast<const MarketItemType*>(
+        model::Model::instance().playerScalarCodec().findIf([&](const model::PlayerScalarItemType& row) {
+            const auto* offer = dynamic_cast<const MarketItemType*>(&row);
+            return offer && offer->saleZone == zone && offer->saleOf == uid;
+        }));
+}
+
 const MarketItemType* usualRowOf(const MarketItemType& offer) {
     if (offer.saleOf.empty())
         return nullptr;

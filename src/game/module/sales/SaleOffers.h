@@ -40,6 +40,9 @@ void keepOffered(std::vector<Row*>& rows) {
     });
 }
 
+/// The offer of the running sale that is sold in place of the row `uid`; null when none is.
+const MarketItemType* runningOfferFor(std::string_view uid);
+
 /// The usual row that an offer stands in for; null for another row, or when the content lacks it.
 const MarketItemType* usualRowOf(const MarketItemType& offer);
 
