@@ -333,6 +333,11 @@ void ClickHogItemStep::doCurrentStep(const game::QuestStep& step, const std::str
         });
         return;
     }
+    // The quest book changed during the play, and the step came back as it stopped: the play shows again what
+    // it showed, the hint that asks for the rest, or the lit item with the hint that says to tap it.
+    if (_itemFound)
+        return askForTheRest();
+    dropPointing();
     MovieClip* clip = nullptr;
     for (auto* item : bottom->getTileItemsRefs())
         if ((clip = scene->getItemMc(item->getClipName())))
@@ -379,26 +384,32 @@ void ClickHogItemStep::onItemFound() {
     removeBeacon(_beacon);
     if (auto* item = _sceneItem.get())
         item->removeEventListeners(SceneManager::ITEM_FOUND, this);
+    _itemFound = true;
     overlay().hidePointer();
     overlay().enableMouseEvents();
-    overlay().hints().placeHint();
-    overlay().hints().placeHintEnum(HintControl::_HINT_CENTER);
-    overlay().hints().events().once(Event::COMPLETE, this, &ClickHogItemStep::onHintConfirmed);
     trackTutorial("hog_guided_popup1_open");
-
     // The spotlight gives way to the ordinary shade.
     if (_uiSpotlight && _uiSpotlight->spotlight())
         _uiSpotlight->spotlight()->removeFromParent();
+    askForTheRest();
+    SceneManager::instance().guidedItemUid.clear();
+    setBarsInteractive(true);
+}
+
+void ClickHogItemStep::askForTheRest() {
+    overlay().hints().placeHint();
+    overlay().hints().placeHintEnum(HintControl::_HINT_CENTER);
+    overlay().hints().events().removeEventListeners(Event::COMPLETE, this);
+    overlay().hints().events().once(Event::COMPLETE, this, &ClickHogItemStep::onHintConfirmed);
     Log::info("ClickHogItemStep::_advanceHint():modal.enable");
     overlay().modal().enable();
     setHintTexts(overlay(), "TUTORIAL_PLAY_REMAINING_HOG");
     if (auto* window = hintWindow(overlay()))
         window->showOkBtn();
-    SceneManager::instance().guidedItemUid.clear();
-    setBarsInteractive(true);
 }
 
 void ClickHogItemStep::onHintConfirmed() {
+    _itemFound = false;
     Log::info("ClickHogItemStep:: _hideHint --> settings EndHogStep as registered step");
     overlay().hints().removeHint();
     Log::info("ClickHogItemStep::_hideHint(evt:Event):modal.disable");
@@ -421,6 +432,7 @@ void ClickHogItemStep::leaveScene() {
 
 void ClickHogItemStep::dropPointing() {
     const bool pointed = _beacon || _sceneItem.get() || _uiSpotlight;
+    _itemFound = false;
     removeBeacon(_beacon);
     if (auto* item = _sceneItem.get())
         item->removeEventListeners(SceneManager::ITEM_FOUND, this);

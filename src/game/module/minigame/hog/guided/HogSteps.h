@@ -75,6 +75,8 @@ private:
     ClickHogItemStep() = default;
 
     void onItemFound();
+    /// The hint after the lit item was found, whose button hands the step on.
+    void askForTheRest();
     void onHintConfirmed();
     /// Takes down the pointing of a play that no longer runs; the pointer only where it pointed.
     void dropPointing();
@@ -82,6 +84,8 @@ private:
     std::optional<UiSpotlight> _uiSpotlight;
     Weak<display::MovieClip> _sceneItem;
     std::shared_ptr<display::DisplayObject> _beacon;
+    /// From the find of the lit item until its hint is confirmed or the play is left.
+    bool _itemFound = false;
 };
 
 /// The last word after the scene: confirming it closes the minigame and tells that the guided scene has ended.
