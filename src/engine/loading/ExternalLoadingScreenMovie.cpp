@@ -50,8 +50,10 @@ void ExternalLoadingScreenMovie::onCreated() {
                                                 &ExternalLoadingScreenMovie::doScale);
 
     const auto& params = Network::instance().params;
-    if (params.MOVIE_SPRITE_CLASS.value().truthy())
-        return setUp(display::MovieLibrary::instance().createClip(params.MOVIE_SPRITE_CLASS.stringValue()));
+    if (params.MOVIE_SPRITE_CLASS.value().truthy()) {
+        _spriteClass = params.MOVIE_SPRITE_CLASS.stringValue();
+        return setUp(display::MovieLibrary::instance().createClip(_spriteClass));
+    }
     if (isFirstLoad())
         return load(params.MOVIE_LOADER.stringValue());
 
@@ -177,6 +179,11 @@ void ExternalLoadingScreenMovie::removeLoadingScreen() {
 void ExternalLoadingScreenMovie::destroy() {
     // Nothing may reach it from here on, least of all a movie that arrives late.
     expire();
+    // The title screen shows once a run: the loads after the first show a movie of another class, so its
+    // pictures, a screen large, go now rather than when they have long been unseen.
+    if (_movie && isFirstLoad() && !_spriteClass.empty() &&
+        Network::instance().params.MOVIE_SPRITE_CLASS.stringValue() != _spriteClass)
+        display::Stage::instance().forgetPictures(*_movie);
     LoadingScreens::instance().anyEnded = true;
     _sprite->removeFromParent();
     _sprite->removeChildren();

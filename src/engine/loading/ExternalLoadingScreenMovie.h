@@ -46,6 +46,8 @@ private:
     std::string _shortUrl;
     std::shared_ptr<display::Sprite> _sprite = create<display::Sprite>();
     std::shared_ptr<display::MovieClip> _movie;
+    /// The movie class that it shows, when a class was named.
+    std::string _spriteClass;
     Rectangle _movieBounds;
     bool _worldLoaded = false;
     int _progressStartFrame = 1;

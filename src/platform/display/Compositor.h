@@ -29,6 +29,8 @@ public:
     std::uint64_t paintedApartCount() const { return _cache.paintedApartCount(); }
     /// In place of a drawing that would be the last one again.
     void keepShown() { _cache.keepShown(); }
+    /// See `RasterCache::forget`.
+    void forgetPictures(const DisplayObject& tree) { _cache.forget(tree); }
     /// Whether drawing the same tree again would make the same calls.
     bool settled() const { return _cache.settled(); }
     /// Of the last drawing: the containers walked, and those whose calls were taken from the drawing before.

@@ -377,6 +377,35 @@ const Raster& RasterCache::rasterOf(const DisplayObject& object, Subject subject
     return *usage.raster;
 }
 
+void RasterCache::forget(const DisplayObject& tree) {
+    std::unordered_set<std::shared_ptr<Raster>> pictures;
+    const auto visit = [&](const auto& self, const DisplayObject& object) -> void {
+        if (const auto usage = _usages.find(&object); usage != _usages.end()) {
+            pictures.insert(usage->second.raster);
+            _usages.erase(usage);
+        }
+        if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object))
+            for (const auto& child : container->children())
+                self(self, *child);
+    };
+    visit(visit, tree);
+    for (const auto& [object, usage] : _usages)
+        if (usage.object.alive())
+            pictures.erase(usage.raster);
+    pictures.erase(nullptr);
+    if (pictures.empty())
+        return;
+    std::erase_if(_rasters, [&](const auto& entry) { return pictures.contains(entry.second); });
+    // An object that is gone, such as a copy made ahead, keeps no picture that was forgotten.
+    for (auto& [object, usage] : _usages)
+        if (pictures.contains(usage.raster))
+            usage.raster = nullptr;
+    pictures.clear();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 bool RasterCache::keepShowing(const DisplayObject* object) {
     const auto found = _usages.find(object);
     if (found == _usages.end() || !found->second.object.alive() || !found->second.raster)

@@ -62,6 +62,10 @@ public:
     /// In place of `rasterOf` for an object whose last picture is shown again as it was: it counts as drawn
     /// now. Answers false when the picture is no longer kept.
     bool keepShowing(const DisplayObject* object);
+    /// Lets go at once of the pictures that `tree` and the objects in it showed, but of none that another
+    /// object still shows: for what will not be shown again, whose pictures would otherwise be kept as long
+    /// as a closed window's.
+    void forget(const DisplayObject& tree);
     enum class Preparing {
         READY,
         /// Another thread paints it, or will once one is free; other pictures may be made meanwhile.

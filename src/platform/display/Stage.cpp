@@ -281,6 +281,10 @@ platform::PixelBuffer Stage::capture(const gpu::PixelRect& area) {
     return picture;
 }
 
+void Stage::forgetPictures(const DisplayObject& tree) {
+    _compositor->forgetPictures(tree);
+}
+
 std::uint64_t Stage::rasterCount() const {
     return _compositor->rasterCount();
 }

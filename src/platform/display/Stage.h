@@ -80,6 +80,8 @@ public:
     std::uint64_t rasterCount() const;
     /// How the interface was last drawn.
     const Compositor& compositor() const { return *_compositor; }
+    /// Lets go of the pictures of what will not be shown again; see `RasterCache::forget`.
+    void forgetPictures(const DisplayObject& tree);
 
     InputRouter& inputRouter() const { return *_inputRouter; }
 

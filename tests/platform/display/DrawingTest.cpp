@@ -554,6 +554,36 @@ TEST_F(DrawingTest, MoviesThatHoldTheSameArtShareItsPictures) {
     EXPECT_EQ(root().rasterCount(), rasters + 1);
 }
 
+/// A screen that shows once, such as the title screen, lets its pictures go when it ends; art that another
+/// movie still shows keeps its picture.
+TEST_F(DrawingTest, PicturesForgottenWithTheirTreeLeaveTheGpuUnlessAnotherShowsThem) {
+    openWindow();
+    const auto draw = [] { platform::FrameLoop::instance().step(true); };
+    const auto textureBytes = [] { return platform::Window::instance().renderer().textureBytes(); };
+    constexpr std::string_view MOVIE = R"({{"files": {{
+        "hill.svg": "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 120 60'><path d='M0 60 Q60 -20 120 60Z' fill='#6cb43f'/></svg>",
+        "sky.svg": "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 300 200'><rect width='300' height='200' fill='#8cd'/></svg>"}},
+        "root": {{"children": [{}]}}}})";
+    const auto hill = [&] { return play(fmt::format(MOVIE, R"({"svg": "hill.svg"})")); };
+    const auto sky = [&] { return play(fmt::format(MOVIE, R"({"svg": "sky.svg", "at": [0, 80]})")); };
+    const auto title = play(fmt::format(MOVIE, R"({"svg": "sky.svg", "at": [0, 80]}, {"svg": "hill.svg"})"));
+    root().addChild(title);
+    root().addChild(hill());
+    draw();
+    const std::uint64_t rasters = root().rasterCount();
+    const std::size_t bytes = textureBytes();
+
+    root().removeChild(title);
+    root().forgetPictures(*title);
+    EXPECT_LE(textureBytes(), bytes - 300 * 200 * 4) << "the sky, which only the title showed, left the GPU";
+    root().addChild(hill());
+    draw();
+    EXPECT_EQ(root().rasterCount(), rasters) << "the hill, still shown, kept its picture";
+    root().addChild(sky());
+    draw();
+    EXPECT_EQ(root().rasterCount(), rasters + 1) << "the sky is painted anew";
+}
+
 /// The parchment's middle stretches from a small picture; grain drawn across a middle keeps its detail.
 constexpr std::string_view PAPER =
     "<radialGradient id='paper' r='.75' cy='.42'><stop offset='.45' stop-color='#fff6df'/><stop offset='1' "
