@@ -85,6 +85,11 @@ public:
     std::vector<int> fds;
 };
 
+/// How soon an ordinary request is answered beside the peers of a test. A server that kept it waiting for a
+/// worker would answer it only when the peers' answers reach their deadline (5 s below); the bound leaves
+/// room for a loaded machine and the sanitizers, under which an answer has taken 1.5 s.
+constexpr milliseconds PROMPTLY{3000};
+
 /// An ordinary request, as the game makes one on a connection of its own: the status and how long it took.
 std::pair<std::string, milliseconds> ordinaryRequest(int port) {
     Peers peers;
@@ -138,7 +143,7 @@ TEST_F(ConnectionsTest, SlowPeersHoldNoWorkerAndAreClosedAtTheirDeadline) {
 
     const auto [status, took] = ordinaryRequest(port);
     EXPECT_EQ(status, "HTTP/1.1 200 OK");
-    EXPECT_LT(took, milliseconds(1000));
+    EXPECT_LT(took, PROMPTLY);
 
     // They go on with a header line every fifth of a second, and never end their headers: only a deadline for
     // the whole request closes them.
@@ -187,7 +192,7 @@ TEST_F(ConnectionsTest, PeersThatReadNoneOfTheirAnswersHoldNoWorker) {
 
     const auto [status, took] = ordinaryRequest(port);
     EXPECT_EQ(status, "HTTP/1.1 200 OK");
-    EXPECT_LT(took, milliseconds(1000));
+    EXPECT_LT(took, PROMPTLY);
 }
 
 TEST_F(ConnectionsTest, APeerAtItsBoundLosesTheConnectionThatHasWaitedLongest) {
@@ -198,7 +203,7 @@ TEST_F(ConnectionsTest, APeerAtItsBoundLosesTheConnectionThatHasWaitedLongest) {
 
     const auto [status, took] = ordinaryRequest(port);
     EXPECT_EQ(status, "HTTP/1.1 200 OK");
-    EXPECT_LT(took, milliseconds(1000));
+    EXPECT_LT(took, PROMPTLY);
     // The ten beyond the bound, and one more for the ordinary request, went the oldest first.
     for (int index = 0; index < 11; ++index)
         EXPECT_TRUE(Peers::closed(silent.fds[index], milliseconds(1000))) << index;
