@@ -289,6 +289,74 @@ TEST_F(GpuTest, AKeptPictureIsPaintedOnlyWhereTheSceneChangedAndAsAWholeDrawingW
     EXPECT_EQ(renderer().readPixels().at(31, 3), BLUE);
 }
 
+TEST_F(GpuTest, ABatchDrawnAgainMakesTheCallsOfOnePlacedAnew) {
+    auto& stage = Scene::instance().stage();
+    const auto holder = std::make_shared<Sprite>();
+    stage.addChild(holder);
+    std::vector<std::shared_ptr<Image>> images;
+    for (const auto& [x, y, rgb] : {std::tuple{2, 3, RED}, {30, 20, GREEN}, {70, 10, BLUE}}) {
+        images.push_back(add(stage, Texture::fromColor(8, 6, rgb), {double(x), double(y)}));
+        images.back()->removeFromParent();
+    }
+    std::vector<std::size_t> held{0, 1, 2};
+    const auto batchOf = [&] {
+        auto batch = std::make_shared<QuadBatch>();
+        for (const std::size_t image : held)
+            batch->addImage(*images[image]);
+        return batch;
+    };
+    auto batch = batchOf();
+    holder->addChild(batch);
+    const auto calls = [&] {
+        std::vector<DrawCommand> commands;
+        renderer().record(&commands);
+        drawScene();
+        renderer().record(nullptr);
+        std::vector<std::tuple<const BaseTexture*, std::vector<float>, std::uint8_t>> drawn;
+        for (const DrawCommand& command : commands) {
+            if (command.kind != DrawCommand::Kind::DRAW)
+                continue;
+            std::vector<float> corners;
+            for (const Vertex& vertex : command.quad)
+                corners.insert(corners.end(), {vertex.x, vertex.y, vertex.u, vertex.v});
+            drawn.emplace_back(command.texture, corners, command.quad[0].color.a);
+        }
+        return drawn;
+    };
+    calls();
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"the batch moves", [&] { holder->setPosition({-12.5, 4.25}); }},
+        {"the batch fades", [&] { holder->setAlpha(0.5); }},
+        {"it grows, and a quad leaves the screen", [&] { holder->setScaleX(3); }},
+        {"an image is added", [&] {
+             held.push_back(0);
+             batch->addImage(*images[0]);
+         }},
+        {"it is emptied and filled again", [&] {
+             held = {0};
+             batch->reset();
+             batch->addImage(*images[0]);
+         }},
+    };
+    for (const auto& [change, make] : cases) {
+        make();
+        const auto again = calls();
+        EXPECT_FALSE(again.empty()) << change;
+        const auto kept = std::exchange(batch, batchOf());
+        holder->removeChild(*kept);
+        holder->addChild(batch);
+        EXPECT_EQ(again, calls()) << change;
+        holder->removeChild(*batch);
+        batch = kept;
+        holder->addChild(batch);
+    }
+}
+
 TEST(Damage, GoesOnFromARepeatedBeginningAsALookAtTheWholeFrameWould) {
     const auto draw = [](float x, float y, DepthMode depth = DepthMode::OFF) {
         return DrawCommand{

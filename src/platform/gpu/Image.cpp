@@ -92,6 +92,7 @@ void Image::render(Painter& painter, const Placement& placement) {
 
 void QuadBatch::addImage(const Image& image) {
     countChange();
+    ++_version;
     auto& stamp = _stamps.emplace_back(image.stamp());
     place(stamp.quad, {image.transform(), std::clamp(image.alpha(), 0.0, 1.0)});
     _bounds = _bounds.united(image.bounds());
@@ -104,6 +105,7 @@ void QuadBatch::addImage(const Image& image) {
 void QuadBatch::reset() {
     if (!_stamps.empty())
         countChange();
+    ++_version;
     _stamps.clear();
     _textures.clear();
     _bounds = {};
@@ -112,8 +114,25 @@ void QuadBatch::reset() {
 void QuadBatch::render(Painter& painter, const Placement& placement) {
     if (!painter.isOnScreen(placement.matrix.apply(_bounds)))
         return;
-    for (const auto& stamp : _stamps)
-        painter.draw(stamp, placement);
+    // Where depth is tested, a stamp is drawn as the stamps before it left the depth.
+    if (painter.testsDepth()) {
+        for (const auto& stamp : _stamps)
+            painter.draw(stamp, placement);
+        return;
+    }
+    if (_placed.version != _version || _placed.matrix != placement.matrix || _placed.alpha != placement.alpha ||
+        _placed.screen != painter.screen()) {
+        _placed.stamps.clear();
+        for (const auto& stamp : _stamps)
+            if (auto placed = painter.placed(stamp, placement))
+                _placed.stamps.push_back(*placed);
+        _placed.version = _version;
+        _placed.matrix = placement.matrix;
+        _placed.alpha = placement.alpha;
+        _placed.screen = painter.screen();
+    }
+    for (const auto& stamp : _placed.stamps)
+        painter.drawPlaced(stamp);
 }
 
 } // namespace mirel::gpu

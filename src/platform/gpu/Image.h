@@ -85,6 +85,7 @@ private:
 };
 
 /// Many quads in one object: adding an image copies how it looks at that moment, and where it stands.
+/// Drawn where it was drawn last, with its quads as they were, it draws the quads that it placed then.
 class QuadBatch : public DisplayObject {
 public:
     QuadBatch() = default;
@@ -98,10 +99,23 @@ public:
     void render(Painter& painter, const Placement& placement) override;
 
 private:
+    /// What the last drawing placed on the screen, and where it placed the batch: the ground's and the
+    /// mist's thousands of quads stand still while the place lives around them.
+    struct Placed {
+        std::uint64_t version = 0;
+        Matrix matrix;
+        double alpha = 0;
+        Rectangle screen;
+        std::vector<Stamp> stamps;
+    };
+
     std::vector<Stamp> _stamps;
     /// Keeps the stamps' base textures alive.
     std::vector<TexturePtr> _textures;
     Rectangle _bounds;
+    /// Counts the changes of the stamps; none of them is placed at 0.
+    std::uint64_t _version = 1;
+    Placed _placed;
 };
 
 /// Spreads the texture's drawn region over the quad.

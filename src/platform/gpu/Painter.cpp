@@ -31,11 +31,19 @@ Painter::Painter(Renderer& renderer)
     : _renderer(renderer), _screen(0, 0, renderer.targetWidth(), renderer.targetHeight()) {}
 
 void Painter::draw(const Stamp& stamp, const Placement& placement) {
+    if (const auto onScreen = placed(stamp, placement))
+        drawPlaced(*onScreen);
+}
+
+std::optional<Stamp> Painter::placed(const Stamp& stamp, const Placement& placement) const {
     Stamp placed = stamp;
     place(placed.quad, placement);
     if (!overlaps(placed.quad, _screen))
-        return;
+        return std::nullopt;
+    return placed;
+}
 
+void Painter::drawPlaced(const Stamp& placed) {
     const auto depth = depthModeOf(placed);
     _renderer.draw(placed.texture, placed.quad, {placed.blend, placed.smoothing, depth});
     if (depth == DepthMode::SOLID)

@@ -3,6 +3,7 @@
 #include "base/Geometry.h"
 #include "platform/gpu/DrawState.h"
 
+#include <optional>
 #include <vector>
 
 namespace mirel::gpu {
@@ -35,7 +36,13 @@ public:
 
     Renderer& renderer() { return _renderer; }
     bool isOnScreen(const Rectangle& screenBounds) const { return _screen.intersects(screenBounds); }
+    const Rectangle& screen() const { return _screen; }
     void draw(const Stamp& stamp, const Placement& placement);
+    /// The two halves of `draw`: the stamp placed on the screen, none when it lies off it; and drawing it.
+    std::optional<Stamp> placed(const Stamp& stamp, const Placement& placement) const;
+    void drawPlaced(const Stamp& placed);
+    /// Whether depth decides what shows, so that how a stamp is drawn depends on the stamps before it.
+    bool testsDepth() const { return _depthTested; }
 
     /// Between these two, alpha-tested quads may come in any order: their solid pixels write depth at once,
     /// and their soft edges and shadows are blended at the end. Other quads are hidden by greater depth.
