@@ -234,6 +234,58 @@ TEST_F(GuidedSteps, WhatABuildingOrAMarkerCoversIsNotShown) {
     EXPECT_GT(hiddenNearer, 0) << "the cottage hides no rock nearer to the camera";
 }
 
+// The henhouse in front of the berry bush and the beehive beside it, each waiting: the bush's marker rises over
+// theirs. Where the tutorial points at the bush, the spot that takes taps reaches up to the foot of its marker as
+// it shows, as it reaches the foot of one that stays in its place, and still covers the bush.
+TEST_F(GuidedSteps, TheSpotReachesAMarkerThatRoseOverAnother) {
+    start();
+    play(R"(call cheat.player.reward {"value": "9*LEVEL 3000*GOLD"}
+        restart
+        start
+        tap defaultStrip.menuItem_1
+        tap tabFactory_mc.tab2_btn
+        tap henhouse.purchase_btn
+        wait 1500
+        place-near 63 74
+        wait 1500
+        tap defaultStrip.menuItem_1
+        tap tabFactory_mc.tab1_btn
+        tap subTabFactory_mc.tab4_btn
+        tap beehive.purchase_btn
+        wait 1500
+        place-near 61 75
+        wait 1500
+        skip 70
+        wait 2000)");
+    const engine::UIElement* raised = nullptr;
+    for (const auto& marker : engine::Command::instance().uiLayer().worldSpaceElements())
+        if (marker->isMarker() && marker->lift() > 0 && marker->object())
+            raised = marker.get();
+    ASSERT_TRUE(raised) << "no marker rose over another";
+    auto* bush = dynamic_cast<iso::BuildableObject*>(raised->object());
+    ASSERT_TRUE(bush);
+    // The one that the tutorial shows of its kind.
+    for (const auto& other : engine::Command::instance().sPlace().objectsOf<iso::BuildableObject>())
+        if (other->buildableUID() == bush->buildableUID() && other.get() != bush)
+            other->setIsStored(true);
+
+    ASSERT_EQ(GuidedSpotlightHelper::instance().pointToBuildable(bush->buildableUID(), "Pick the berries"), bush);
+    game.runFor(2s);
+    // The arrow takes taps of its own.
+    overlay().pointer().sprite()->setVisible(false);
+    const auto shaded = [](Point at) {
+        display::DisplayObject* target = display::Stage::instance().targetAt(at);
+        return target && overlay().modal().shade->contains(target);
+    };
+    const Rectangle marker = raised->getBounds(nullptr);
+    const IntRect& art = bush->projectionRect;
+    const Point middle = gpurenderer::CoordinateConvertor::convertFromProjectionToScreenSpace(
+        {(art.x1 + art.x2) / 2.0, (art.y1 + art.y2) / 2.0});
+    EXPECT_FALSE(shaded({marker.x + marker.width / 2, marker.y + marker.height - 3}));
+    EXPECT_FALSE(shaded(middle));
+    EXPECT_TRUE(shaded({marker.x - 300, marker.y}));
+}
+
 TEST_F(GuidedSteps, TheBoostStepHearsOnlyOfItsOwnBuilding) {
     start();
     auto& boost = BuildableBoostStep::instance();

@@ -66,6 +66,20 @@ bool isCovered(const iso::BuildableObject& object) {
     return false;
 }
 
+/// How far above the place that its object gives it the marker over the object shows on the screen, where it
+/// rose to keep clear of another's; 0 without one.
+double markerRise(const engine::GameObject& object) {
+    double rise = 0;
+    for (const auto& element : engine::Command::instance().uiLayer().worldSpaceElements()) {
+        const auto* parent = element->parent();
+        if (element->disposed() || element->object() != &object || !element->isMarker() || !element->visible() ||
+            element->lift() <= 0 || !parent)
+            continue;
+        rise = std::max(rise, parent->localToGlobal({0, element->lift()}).y - parent->localToGlobal({}).y);
+    }
+    return rise;
+}
+
 } // namespace
 
 int GuidedSpotlightHelper::panDuration() {
@@ -178,7 +192,10 @@ GuidedSpotlightHelper::Spot GuidedSpotlightHelper::spotOf(const gpu::Texture& te
     Point tip = point;
     if (const auto& drawing = _gameObject->artAssetInstance->localRect)
         tip.y = std::max(point.y, anchor.y + std::min(drawing->y1, drawing->y2) * zoom);
-    return {point, tip, size};
+    // A marker that rose over another's stands higher than its object puts it: the spot reaches up to it as it
+    // shows, and still down as far as before, over the object.
+    const double rise = markerRise(*_gameObject);
+    return {{point.x, point.y - rise}, tip, size + rise};
 }
 
 void GuidedSpotlightHelper::followCamera() {
