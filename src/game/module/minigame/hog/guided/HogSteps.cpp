@@ -325,8 +325,12 @@ void ClickHogItemStep::doCurrentStep(const game::QuestStep& step, const std::str
         stop();
         return PlayHogStep::backToTheMap(step);
     }
-    // The play may still be loading: the pointing waits for its scene.
-    if (!scene->isReady || bottom->getTileItemsRefs().empty()) {
+    // The play may still be loading: the pointing waits for its scene. Until the play has filled the bar, its
+    // tiles are the last play's, whose items the start has made unselectable: one of them, pointed at, could
+    // never be found.
+    std::vector<game::hog::SceneItemType*> items = bottom->getTileItemsRefs();
+    std::erase_if(items, [](const auto* item) { return !item->isSelectable() || item->isFound(); });
+    if (!scene->isReady || items.empty()) {
         game::hog::Scene::events().once(Event::COMPLETE, this, [this, &step] {
             if (_questStep == &step)
                 doCurrentStep(step, {});
@@ -339,7 +343,7 @@ void ClickHogItemStep::doCurrentStep(const game::QuestStep& step, const std::str
         return askForTheRest();
     dropPointing();
     MovieClip* clip = nullptr;
-    for (auto* item : bottom->getTileItemsRefs())
+    for (auto* item : items)
         if ((clip = scene->getItemMc(item->getClipName())))
             break;
     if (!clip)
