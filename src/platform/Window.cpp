@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -108,6 +109,14 @@ void Window::open(const WindowOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         failToOpen("start the video system");
     _videoStarted = true;
+    // With no display in reach SDL takes its offscreen driver, where the game would play on unseen; only
+    // SDL_VIDEODRIVER may ask for that.
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        !_offscreen && !std::getenv("SDL_VIDEODRIVER") &&
+        (!driver || std::string_view(driver) == "offscreen")) {
+        close();
+        throw std::runtime_error("Could not open a window: no display is in reach");
+    }
 
     for (auto [attribute, value] : CONTEXT_ATTRIBUTES)
         SDL_GL_SetAttribute(attribute, value);

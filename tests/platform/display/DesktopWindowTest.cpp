@@ -48,5 +48,30 @@ TEST_F(DesktopWindowTest, TheStageKeepsTheSizeThatTheWindowHasWhateverFullScreen
     EXPECT_EQ(heard(), "corner:click");
 }
 
+TEST_F(DesktopWindowTest, AWindowWithNoDisplayInReachIsNotOpenedUnseen) {
+    const auto kept = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::pair{name, value ? std::optional<std::string>(value) : std::nullopt};
+    };
+    const auto display = kept("DISPLAY");
+    const auto wayland = kept("WAYLAND_DISPLAY");
+    setenv("DISPLAY", ":4711", 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    auto& window = platform::Window::instance();
+    EXPECT_THROW(window.open({.width = 960, .height = 640, .offscreen = false}), std::runtime_error);
+    EXPECT_FALSE(window.isOpen());
+    for (const auto& [name, value] : {display, wayland}) {
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    // As the player may ask for it.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    window.open({.width = 960, .height = 640, .offscreen = false});
+    EXPECT_TRUE(window.isOpen());
+}
+
 } // namespace
 } // namespace mirel::display
