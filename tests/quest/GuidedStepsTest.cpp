@@ -18,6 +18,7 @@
 #include "hud/HUD.h"
 #include "hud/bars/TopBar.h"
 #include "hud/guided/HintWindow.h"
+#include "iso/BuildableManager.h"
 #include "iso/PlayMode.h"
 #include "iso/buildableStates/BuildableStateMachine.h"
 #include "iso/world/BuildableObject.h"
@@ -177,6 +178,28 @@ TEST_F(GuidedSteps, APointingForAWhileEndsOnceAndOnTime) {
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(pointerShows());
     EXPECT_FALSE(barsLocked());
+}
+
+// The building that a "Show me" looks for goes while the camera moves to it: the find ends as one that found
+// nothing, and the bars that it locked take taps again.
+TEST_F(GuidedSteps, AFindWhoseBuildingGoesOnTheWayEndsAndUnlocksTheBars) {
+    start();
+    auto& spotlight = GuidedSpotlightHelper::instance();
+    int ended = 0;
+    const Callback<> end(&overlay(), [&] {
+        ++ended;
+        overlay().unlockControls();
+        spotlight.stop();
+    });
+    const std::string bench = building("bench").objectId();
+    ASSERT_TRUE(spotlight.pointToBuildable("bench", {}, 2000ms, end));
+    EXPECT_TRUE(barsLocked());
+    model::Model::instance().buildableManager().sellBuildable("place1", bench);
+    game.runFor(4s);
+    ASSERT_EQ(GuidedSpotlightHelper::findBuildable("bench"), nullptr) << "the bench is still in the place";
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(barsLocked());
+    EXPECT_FALSE(pointerShows());
 }
 
 TEST_F(GuidedSteps, AmongManyTheOneShownIsOutOfTheMistAndNearest) {

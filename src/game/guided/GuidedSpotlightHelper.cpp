@@ -142,8 +142,13 @@ void GuidedSpotlightHelper::pointTo(engine::GameObject* object, std::string hint
 }
 
 void GuidedSpotlightHelper::onCameraArrived() {
-    if (!_gameObject)
+    // The object may have gone while the camera moved (sold, put away, or replaced as its building went up).
+    // A find then has nothing to show: it gives way, and so gives back the bars that it locked as it began.
+    if (!_gameObject) {
+        if (isFind())
+            giveWay();
         return;
+    }
     // A window that came up while the camera moved and holds a flow of its own, such as a search that the player
     // has paid for, is not the pointer's to close. The world that a find would show lies under it, so the find
     // gives way.
