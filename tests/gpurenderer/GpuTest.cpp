@@ -88,30 +88,6 @@ TEST_F(GpuTest, BlendsClipsAndRecolours) {
     EXPECT_THAT(renderer().readPixels().data, ElementsAre(IsColor(0x80008080u), IsColor(0x80008080u), 0, 0));
 }
 
-/// A quad without a texture skips the sampling of its white texel, and paints as one drawn from a white texture
-/// does: in every blend mode, recoloured or not, its corners' colours blended across it.
-TEST_F(GpuTest, AQuadWithoutATexturePaintsAsOneFromAWhiteTexture) {
-    BaseTexture white(Pixels(1, 1, 0xFFFFFFFF));
-    const std::optional<ColorMatrix> matrices[] = {
-        std::nullopt, ColorMatrix{0.5, 0.2, 0, 0, 10, 0, 1, 0, 0, 0, 0.3, 0, 0.4, 0, 0, 0, 0, 0, 0.8, 0}};
-    const auto picture = [&](BaseTexture* texture, BlendMode blend, const std::optional<ColorMatrix>& matrix) {
-        window().beginFrame();
-        renderer().clear(0xFF80C040);
-        renderer().setColorMatrix(matrix);
-        Quad quad = makeQuad(3, 2, 57, 41);
-        quad[0].color = Color::of(0xC04010, 0.8);
-        quad[1].color = Color::of(0x2080F0, 0.3);
-        quad[2].color = Color::of(0xFFFFFF, 0.55);
-        quad[3].color = Color::of(0x102030, 1);
-        renderer().draw(texture, quad, {blend});
-        return renderer().readPixels().data;
-    };
-    for (const auto blend : {BlendMode::NORMAL, BlendMode::MULTIPLY, BlendMode::ADD, BlendMode::DARKEN})
-        for (const auto& matrix : matrices)
-            EXPECT_TRUE(picture(nullptr, blend, matrix) == picture(&white, blend, matrix))
-                << int(blend) << (matrix ? ", recoloured" : "");
-}
-
 TEST_F(GpuTest, ImagesOfOneAtlasAreOneDrawCallAndOneUpload) {
     Pixels sheet(8, 4, RED);
     sheet.paste(Pixels(4, 4, GREEN), 4, 0);

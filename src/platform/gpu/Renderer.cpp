@@ -60,7 +60,7 @@ std::size_t bytesOnGpu(int width, int height, bool mipmapped) {
     return bytes;
 }
 
-enum ShaderFeature : unsigned { COLOR_MATRIX = 1, SOLID = 2, FRINGE = 4, OVER_WHITE = 8, UNTEXTURED = 16 };
+enum ShaderFeature : unsigned { COLOR_MATRIX = 1, SOLID = 2, FRINGE = 4, OVER_WHITE = 8 };
 
 constexpr const char* VERTEX_SHADER = R"(
 layout(location = 0) in vec3 position;
@@ -93,9 +93,6 @@ in vec4 tint;
 flat in int slot;
 out vec4 result;
 vec4 sampled() {
-    // What the white texel of a quad without a texture gives, unread: a software GPU filters every sample.
-    if (UNTEXTURED)
-        return vec4(1.0);
     if (TEXTURES > 3 && slot == 3)
         return texture(images[3], uv, LOD_BIAS);
     if (TEXTURES > 2 && slot == 2)
@@ -140,10 +137,10 @@ constexpr BlendFunction BLEND_FUNCTIONS[] = {
 GLuint linkProgram(unsigned features, std::size_t textures) {
     const auto header =
         fmt::format("#version 300 es\n"
-                    "const bool COLOR_MATRIX = {}, SOLID = {}, FRINGE = {}, OVER_WHITE = {}, UNTEXTURED = {};\n"
+                    "const bool COLOR_MATRIX = {}, SOLID = {}, FRINGE = {}, OVER_WHITE = {};\n"
                     "const int TEXTURES = {};\n",
                     bool(features & COLOR_MATRIX), bool(features & SOLID), bool(features & FRINGE),
-                    bool(features & OVER_WHITE), bool(features & UNTEXTURED), textures);
+                    bool(features & OVER_WHITE), textures);
     const GLuint program = glCreateProgram();
     const auto attach = [&](GLenum stage, const char* body) {
         const char* sources[] = {header.c_str(), body};
@@ -1034,8 +1031,7 @@ void Renderer::applyProgram(const Units& units) {
     const unsigned features = (_colorMatrix ? COLOR_MATRIX : 0u) |
                               (_waitingState.depth == DepthMode::SOLID ? SOLID : 0u) |
                               (_waitingState.depth == DepthMode::FRINGE ? FRINGE : 0u) |
-                              (_waitingState.blend == BlendMode::DARKEN ? OVER_WHITE : 0u) |
-                              (_waitingTextures.size() == 1 && _waitingTextures[0] == &_white ? UNTEXTURED : 0u);
+                              (_waitingState.blend == BlendMode::DARKEN ? OVER_WHITE : 0u);
     auto& program = programFor(features, _waitingTextures.size());
     glUseProgram(program.handle);
     if (program.units != units) {

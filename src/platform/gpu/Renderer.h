@@ -287,7 +287,7 @@ private:
     std::unordered_set<BaseTexture*> _uploaded;
     BaseTexture _white{Pixels(1, 1, 0xFFFFFFFF)};
     /// Indexed by the number of textures and the shader features in use, and compiled on first use.
-    std::array<std::array<Program, 32>, MAX_TEXTURES> _programs;
+    std::array<std::array<Program, 16>, MAX_TEXTURES> _programs;
     std::array<unsigned, 3> _samplers{};
     std::array<unsigned, 2> _buffers{};
     std::array<unsigned, 2> _offscreenStorage{};
