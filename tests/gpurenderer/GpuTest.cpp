@@ -289,6 +289,47 @@ TEST_F(GpuTest, AKeptPictureIsPaintedOnlyWhereTheSceneChangedAndAsAWholeDrawingW
     EXPECT_EQ(renderer().readPixels().at(31, 3), BLUE);
 }
 
+TEST_F(GpuTest, WhatAnOpaquePictureHidesIsLeftOutOfAKeptPictureThatStaysTheWholeDrawing) {
+    auto& stage = Scene::instance().stage();
+    // Soft all over, as a wisp of mist; and a cloud, solid in its middle and soft at its rim.
+    Pixels wisp(24, 24, 0x80406080);
+    Pixels cloud(80, 64, 0x60606060);
+    for (int y = 8; y < 56; ++y)
+        for (int x = 8; x < 72; ++x)
+            cloud.at(x, y) = 0xFFE0E8F0;
+    add(stage, Texture::fromColor(64, 48, 0x305020));
+    const auto drifting = add(stage, Texture::fromPixels(wisp), {4, 10});
+    const auto covering = add(stage, Texture::fromPixels(cloud), {50.3, 6.6});
+    // Mirrored, as half of the mist's clouds are drawn.
+    covering->setScaleX(-0.6);
+    covering->setScaleY(0.55);
+    const auto above = add(stage, Texture::fromPixels(wisp), {30, 20});
+
+    renderer().setRetained(true);
+    const auto kept = [&] {
+        window().beginFrame();
+        Scene::instance().render(renderer());
+        renderer().endFrame();
+        return renderer().readPixels();
+    };
+    kept();
+    int covered = 0;
+    for (int step = 0; step < 12; ++step) {
+        drifting->setX(4 + 3 * step);
+        above->setY(20 - step);
+        const Pixels picture = kept();
+        covered += renderer().stats().coveredCalls;
+        renderer().forgetPicture();
+        EXPECT_TRUE(picture.data == kept().data) << "step " << step;
+        renderer().setRetained(false);
+        EXPECT_TRUE(picture.data == drawScene().data) << "step " << step;
+        renderer().setRetained(true);
+        kept();
+    }
+    // The ground and the wisp beneath the cloud were left out where it hides them.
+    EXPECT_GT(covered, 12);
+}
+
 TEST_F(GpuTest, ABatchDrawnAgainMakesTheCallsOfOnePlacedAnew) {
     auto& stage = Scene::instance().stage();
     const auto holder = std::make_shared<Sprite>();

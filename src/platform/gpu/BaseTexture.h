@@ -37,6 +37,7 @@ public:
 
     int width() const { return _width; }
     int height() const { return _height; }
+    bool mipmapped() const { return _mipmapped; }
 
     /// Takes new content, of any size.
     void replace(Pixels pixels);
@@ -57,6 +58,9 @@ public:
     /// Whether every texel of the cells of `texels` is known to be wholly opaque; false while the ink is not
     /// known.
     bool opaqueWithin(const PixelRect& texels) const;
+    /// The wholly opaque cells among those of `texels`, as rectangles of texels that do not overlap, within
+    /// the texture; none while the ink is not known.
+    const std::vector<PixelRect>& opaqueAreasWithin(const PixelRect& texels) const;
 
 private:
     friend class Renderer;
@@ -89,6 +93,11 @@ private:
     /// The last question and its answer: a picture is drawn the same way frame after frame.
     mutable PixelRect _inkAsked;
     mutable std::optional<PixelRect> _inkAnswer;
+    /// The last few questions about opaque cells and their answers: the parts of an atlas that its quads
+    /// draw, such as the mist's clouds.
+    static constexpr std::size_t OPAQUE_ANSWERS = 8;
+    mutable std::vector<std::pair<PixelRect, std::vector<PixelRect>>> _opaqueAnswers;
+    mutable std::size_t _nextOpaqueAnswer = 0;
 };
 
 } // namespace mirel::gpu

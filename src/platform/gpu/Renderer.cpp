@@ -372,9 +372,17 @@ std::vector<PixelRect> Renderer::paintWhatChanged(const Target& screen) {
     findScreenBounds(areas.size() > 1);
     if (beneath > 0)
         copyBeneath(areas);
+    findCovers(beneath, _frame.size(), areas);
+    const bool covered = !_covers.empty();
+    if (covered)
+        rankCalls(_frame.size() - beneath);
+    _ranking = covered;
     for (std::size_t area = 0; area < areas.size(); ++area)
-        paint(areas[area], area == 0, beneath, _frame.size());
+        paint(areas[area], area == 0, beneath, _frame.size(), covered);
     flush();
+    _ranking = false;
+    _covers.clear();
+    _coverBase += covered ? _frame.size() - beneath : 0;
     _targets[0].scissor.reset();
     applyTarget();
     return areas;
@@ -607,6 +615,80 @@ std::optional<PixelRect> opaqueInside(const DrawCommand& command) {
     return PixelRect{left, top, right - left, bottom - top};
 }
 
+/// Of the texels from `low` to `high` along a side of an upright quad, where the quad's pixels from `x0` to
+/// `x1` show `u0` to `u1` of a texture `size` texels long: the pixels, from the first to past the last, whose
+/// samples reach no texel outside, `margin` texels in from each end. None when there are none.
+std::optional<std::pair<int, int>> pixelsShowing(int low, int high, double margin, float x0, float x1, float u0,
+                                                 float u1, int size) {
+    if (u0 == u1)
+        return std::nullopt;
+    // A bilinear sample at a pixel's centre reads the texel under it and the next one on.
+    const double first = low + margin + 0.5;
+    const double last = high - margin - 0.5;
+    if (first > last)
+        return std::nullopt;
+    const auto pixelAt = [&](double texel) { return x0 + (texel / size - u0) / (u1 - u0) * (x1 - x0); };
+    const double a = std::min(pixelAt(first), pixelAt(last));
+    const double b = std::max(pixelAt(first), pixelAt(last));
+    // The pixels whose centres lie within, less one at each end for the rounding of the interpolation.
+    const int begin = int(std::ceil(a - 0.5)) + 1;
+    const int end = int(std::floor(b - 0.5));
+    if (end <= begin)
+        return std::nullopt;
+    return std::pair{begin, end};
+}
+
+/// The pixels where a call paints opaque colour, whatever lay there: where an upright quad, mirrored or not,
+/// every vertex opaque, samples only wholly opaque texels.
+void coversOf(const DrawCommand& command, std::vector<PixelRect>& covers) {
+    if (command.kind != DrawCommand::Kind::DRAW || command.state.depth != DepthMode::OFF ||
+        (command.state.blend != BlendMode::NORMAL && command.state.blend != BlendMode::COPY))
+        return;
+    const auto& [topLeft, topRight, bottomLeft, bottomRight] = command.quad;
+    if (topLeft.x != bottomLeft.x || topRight.x != bottomRight.x || topLeft.y != topRight.y ||
+        bottomLeft.y != bottomRight.y || topLeft.u != bottomLeft.u || topRight.u != bottomRight.u ||
+        topLeft.v != topRight.v || bottomLeft.v != bottomRight.v ||
+        std::ranges::any_of(command.quad, [](const Vertex& vertex) { return vertex.color.a != 255; }))
+        return;
+    // The pixels wholly inside, a pixel in from each side.
+    const int left = int(std::ceil(std::min(topLeft.x, topRight.x))) + 1;
+    const int top = int(std::ceil(std::min(topLeft.y, bottomLeft.y))) + 1;
+    const int right = int(std::floor(std::max(topLeft.x, topRight.x))) - 1;
+    const int bottom = int(std::floor(std::max(topLeft.y, bottomLeft.y))) - 1;
+    if (right <= left || bottom <= top)
+        return;
+    const PixelRect inside{left, top, right - left, bottom - top};
+    const BaseTexture* texture = command.texture;
+    if (!texture) {
+        covers.push_back(inside);
+        return;
+    }
+    const int width = texture->width();
+    const int height = texture->height();
+    const auto texel = [](float at, int side) { return at * float(side); };
+    const int texelLeft = std::max(0, int(std::floor(texel(std::min(topLeft.u, topRight.u), width))));
+    const int texelTop = std::max(0, int(std::floor(texel(std::min(topLeft.v, bottomLeft.v), height))));
+    const int texelRight = std::min(width, int(std::ceil(texel(std::max(topLeft.u, topRight.u), width))));
+    const int texelBottom = std::min(height, int(std::ceil(texel(std::max(topLeft.v, bottomLeft.v), height))));
+    // A mipmap's texel stands for several, and its making reads a texel or so beyond them.
+    const double margin = command.state.smoothing == Smoothing::TRILINEAR && texture->mipmapped()
+                              ? 2.0 * BaseTexture::INK_CELL
+                              : 1.0;
+    for (const PixelRect& opaque : texture->opaqueAreasWithin(
+             {texelLeft, texelTop, texelRight - texelLeft, texelBottom - texelTop})) {
+        const auto across = pixelsShowing(opaque.x, opaque.x + opaque.width, margin, topLeft.x, topRight.x,
+                                          topLeft.u, topRight.u, width);
+        const auto down = pixelsShowing(opaque.y, opaque.y + opaque.height, margin, topLeft.y, bottomLeft.y,
+                                        topLeft.v, bottomLeft.v, height);
+        if (!across || !down)
+            continue;
+        const PixelRect pixels = Damage::intersection(
+            inside, {across->first, down->first, across->second - across->first, down->second - down->first});
+        if (pixels.width > 0 && pixels.height > 0)
+            covers.push_back(pixels);
+    }
+}
+
 /// Takes out of `area` what `hidden` covers, where what is left is a rectangle; answers false when nothing
 /// is.
 bool trim(PixelRect& area, const PixelRect& hidden) {
@@ -675,6 +757,90 @@ void Renderer::leaveOutHidden(std::vector<PixelRect>& areas) const {
                 left.push_back(area);
         areas = std::move(left);
     }
+}
+
+namespace {
+
+/// A call's rank, as a depth: exact in a float and in the depth buffer's 24 bits, where each is a step.
+constexpr std::size_t MAX_RANK = std::size_t(1) << 23;
+
+float depthOfRank(std::size_t rank) {
+    return float(rank) / float(1 << 24);
+}
+
+} // namespace
+
+void Renderer::findCovers(std::size_t begin, std::size_t end, const std::vector<PixelRect>& areas) {
+    _covers.clear();
+    const auto testsDepth = [](const DrawCommand& command) {
+        return command.kind == DrawCommand::Kind::CLEAR_DEPTH ||
+               (command.kind == DrawCommand::Kind::DRAW && command.state.depth != DepthMode::OFF);
+    };
+    const auto calls = std::span(_frame).subspan(begin, end - begin);
+    if (areas.empty() || end - begin >= MAX_RANK || std::ranges::any_of(calls, testsDepth))
+        return;
+    InForce state = inForceAt(_frame, begin);
+    std::vector<PixelRect> pixels;
+    for (std::size_t index = begin; index < end; ++index) {
+        const DrawCommand& command = _frame[index];
+        state.follow(command);
+        if (command.kind != DrawCommand::Kind::DRAW || state.level != 0 || state.matrix)
+            continue;
+        if (_screenBounds.size() == _frame.size() &&
+            std::ranges::none_of(areas, [&](const PixelRect& area) {
+                return Damage::intersects(_screenBounds[index], area);
+            }))
+            continue;
+        pixels.clear();
+        coversOf(command, pixels);
+        for (PixelRect cover : pixels) {
+            if (state.scissor)
+                cover = Damage::intersection(cover, *state.scissor);
+            if (cover.width > 0 && cover.height > 0)
+                _covers.push_back({index, cover});
+        }
+    }
+}
+
+void Renderer::rankCalls(std::size_t count) {
+    const std::pair size{_targets[0].width, _targets[0].height};
+    if (_coverBase > 0 && _coverBase + count < MAX_RANK && _coverSize == size)
+        return;
+    // What the depth buffer holds is not known, or the ranks would run out: all of it below the first.
+    setScissor(std::nullopt);
+    clearDepth();
+    _coverBase = 1;
+    _coverSize = size;
+}
+
+bool Renderer::markCovers(const PixelRect& area, std::size_t begin) {
+    _areaCovers.clear();
+    for (const Cover& cover : _covers) {
+        const PixelRect pixels = Damage::intersection(cover.pixels, area);
+        if (pixels.width > 0 && pixels.height > 0)
+            _areaCovers.push_back({cover.index, pixels});
+    }
+    if (_areaCovers.empty())
+        return false;
+    // A later cover writes a greater rank.
+    _depthOnly = true;
+    for (const Cover& cover : _areaCovers) {
+        const auto& [x, y, width, height] = cover.pixels;
+        Quad quad = makeQuad(float(x), float(y), float(width), float(height));
+        for (Vertex& vertex : quad)
+            vertex.depth = depthOfRank(_coverBase + cover.index - begin);
+        draw(nullptr, quad, {BlendMode::NORMAL, Smoothing::NONE, DepthMode::TEST});
+    }
+    flush();
+    _depthOnly = false;
+    return true;
+}
+
+bool Renderer::coveredLater(std::size_t index, const PixelRect& area) const {
+    const PixelRect bounds = Damage::intersection(_screenBounds.empty() ? area : _screenBounds[index], area);
+    return std::ranges::any_of(_areaCovers, [&](const Cover& cover) {
+        return cover.index > index && Damage::intersects(cover.pixels, bounds);
+    });
 }
 
 std::size_t Renderer::beneathOfFrame() const {
@@ -790,12 +956,14 @@ bool Renderer::defer(DrawCommand command) {
     return true;
 }
 
-void Renderer::paint(const PixelRect& area, bool first, std::size_t begin, std::size_t end) {
+void Renderer::paint(const PixelRect& area, bool first, std::size_t begin, std::size_t end, bool leaveOutCovered) {
     const int width = _targets[0].width;
     const int height = _targets[0].height;
     std::optional<PixelRect> clip = area;
     setScissor(clip);
     setColorMatrix(std::nullopt);
+    // Each call is tested against the rank of the last cover of its pixels, and left out beneath it.
+    const bool covered = leaveOutCovered && markCovers(area, begin);
     for (std::size_t index = begin; index < end; ++index) {
         const DrawCommand& command = _frame[index];
         switch (command.kind) {
@@ -814,10 +982,19 @@ void Renderer::paint(const PixelRect& area, bool first, std::size_t begin, std::
         case DrawCommand::Kind::POP_TARGET:
             break;
         case DrawCommand::Kind::DRAW:
-            if (Damage::intersects(_screenBounds.empty() ? Damage::boundsOf(command, clip, width, height)
-                                                         : _screenBounds[index],
-                                   area))
+            if (!Damage::intersects(_screenBounds.empty() ? Damage::boundsOf(command, clip, width, height)
+                                                          : _screenBounds[index],
+                                    area))
+                break;
+            if (covered && coveredLater(index, area)) {
+                ++_stats.coveredCalls;
+                Quad quad = command.quad;
+                for (Vertex& vertex : quad)
+                    vertex.depth = depthOfRank(_coverBase + index - begin);
+                draw(command.texture, quad, {command.state.blend, command.state.smoothing, DepthMode::TEST});
+            } else {
                 carryOut(command);
+            }
             break;
         case DrawCommand::Kind::CLEAR:
         case DrawCommand::Kind::CLEAR_DEPTH:
@@ -942,6 +1119,9 @@ void Renderer::clearDepth() {
         return;
     flush();
     const DriverClock clock(*this);
+    // Depth written by others is no rank.
+    if (_targets.size() == 1)
+        _coverBase = 0;
     if (_targets.size() == 1 && _targets[0].framebuffer && !_depthAttached) {
         attachDepth(_targets[0].width, _targets[0].height);
         applyTarget();
@@ -1016,9 +1196,17 @@ void Renderer::flush() {
     applyProgram(units);
     applyTextures();
     applyState(_waitingState);
+    if (_waitingState.depth != DepthMode::OFF && _targets.size() == 1 && !_ranking)
+        _coverBase = 0;
+    if (_depthOnly) {
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDepthMask(GL_TRUE);
+    }
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_waiting.size() * sizeof(Quad)), _waiting.data(),
                  GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, GLsizei(_waiting.size() * 6), GL_UNSIGNED_SHORT, nullptr);
+    if (_depthOnly)
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
     ++_stats.drawCalls;
     _stats.quads += int(_waiting.size());

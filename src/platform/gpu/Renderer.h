@@ -20,6 +20,9 @@ struct FrameStats {
     std::int64_t paintedPixels = 0;
     /// Of the picture of what lies beneath the mist (`Renderer::markBeneath`), by the last `endFrame`.
     std::int64_t paintedBeneath = 0;
+    /// Of the calls painted on the screen in the areas of a kept picture, those left out where an opaque
+    /// picture after them hides them.
+    int coveredCalls = 0;
 };
 
 /// Draws textured quads, in order, in as few draw calls as their textures and states allow.
@@ -178,7 +181,22 @@ private:
     void keepForNextFrame(const Target& screen);
     /// Carries out the frame's calls from `begin` to `end` again, all clipped to `area`. The first time,
     /// every target that they draw into is drawn; afterwards only those that show in the area.
-    void paint(const PixelRect& area, bool first, std::size_t begin, std::size_t end);
+    void paint(const PixelRect& area, bool first, std::size_t begin, std::size_t end, bool leaveOutCovered = false);
+    /// Finds the covers among the screen's calls from `begin` to `end` that lie in the areas: the pixels where a call paints opaque
+    /// colour whatever lay there, so that no call before it can change what shows. None where depth is
+    /// tested there, which the covers use.
+    void findCovers(std::size_t begin, std::size_t end, const std::vector<PixelRect>& areas);
+    /// Before the calls are painted in an area: writes the rank of the last cover of each pixel into the
+    /// depth buffer, so that every call before it is left out there by the depth test. Answers whether any
+    /// cover lies in the area.
+    bool markCovers(const PixelRect& area, std::size_t begin);
+    /// Gives the frame's `count` calls from the first painted on ranks above all that the depth buffer
+    /// holds, which is cleared when it may hold other depth or the ranks would run out; ranks go on from
+    /// frame to frame, so that it need not be cleared for each.
+    void rankCalls(std::size_t count);
+    /// Whether a cover after the call lies within the area where the call may paint; only such a call is
+    /// tested against the depth that the covers wrote.
+    bool coveredLater(std::size_t index, const PixelRect& area) const;
     /// Copies the picture beneath the mist into each area of the screen, pixel for pixel: it lies as the
     /// screen does. All before any area is painted, which the areas' not overlapping allows: each copy
     /// makes the software GPU finish what it was given, and so once rather than an area at a time.
@@ -251,6 +269,21 @@ private:
     std::size_t _mark = 0;
     std::size_t _repeated = 0;
     std::vector<PixelRect> _screenBounds;
+    /// The pixels of the screen that a call of the frame paints opaque, whatever lay there.
+    struct Cover {
+        std::size_t index;
+        PixelRect pixels;
+    };
+    std::vector<Cover> _covers;
+    /// Those in the area being painted, clipped to it.
+    std::vector<Cover> _areaCovers;
+    /// While covers are marked, the calls write depth and no colour.
+    bool _depthOnly = false;
+    /// The rank of the first call painted next; 0 while the screen's depth buffer may hold other depth. Of
+    /// a screen of that size, and while the calls are ranked.
+    std::size_t _coverBase = 0;
+    std::pair<int, int> _coverSize{0, 0};
+    bool _ranking = false;
     std::vector<PixelRect> _painted;
     /// The content that each of the last frame's calls drew from, in their order; 0 for none.
     std::vector<std::uint64_t> _lastContent;
