@@ -34,6 +34,8 @@ constexpr std::size_t FEW_OBJECTS = 12;
 /// Attempts in a row that change nothing before the game counts as locked. Windows pop in and out, and
 /// a few take several taps.
 constexpr int ATTEMPTS_IN_VAIN = 12;
+/// Longer than the shade of a window that has closed takes to fade.
+constexpr Millis SHADE_FADING = 1s;
 /// Tries at the market's button, where windows that come up by themselves cover it or take the tap.
 constexpr int MARKET_ATTEMPTS = 4;
 /// Buttons that leave a window, most wanted first.
@@ -361,6 +363,10 @@ void Monkey::leaveWindowsAndModes() {
         else if (++inVain == ATTEMPTS_IN_VAIN)
             locked(fmt::format("{} attempts to leave changed nothing; {}", inVain, now));
     }
+    // The shade of a window that has just closed, by a tap or by the game itself, takes taps for a moment
+    // while it fades, so that the rest of a double tap does not fall on what lies below. A player waits it out.
+    [[maybe_unused]] const bool faded =
+        _session.runUntil([] { return !findShowing("modalShade"); }, SHADE_FADING);
 }
 
 void Monkey::tapToLeave() {
