@@ -90,39 +90,11 @@ const std::vector<PixelRect>& BaseTexture::opaqueAreasWithin(const PixelRect& te
                                ? _opaqueAnswers.emplace_back()
                                : _opaqueAnswers[_nextOpaqueAnswer++ % OPAQUE_ANSWERS];
     asked = texels;
-    areas.clear();
     const auto [left, top, right, bottom] = cellsOf(texels);
     const auto opaque = [&](int row, int column) {
         return _opaque[std::size_t(row) * std::size_t(_inkColumns) + std::size_t(column)];
     };
-    // Runs of opaque cells along each row, joined with the run just above when they span the same columns.
-    std::vector<std::size_t> open;
-    for (int row = top; row < bottom; ++row) {
-        std::vector<std::size_t> stillOpen;
-        for (int column = left; column < right;) {
-            if (!opaque(row, column)) {
-                ++column;
-                continue;
-            }
-            const int start = column;
-            while (column < right && opaque(row, column))
-                ++column;
-            const PixelRect run{start * INK_CELL, row * INK_CELL,
-                                std::min(_width, column * INK_CELL) - start * INK_CELL,
-                                std::min(_height, (row + 1) * INK_CELL) - row * INK_CELL};
-            const auto above = std::ranges::find_if(open, [&](std::size_t area) {
-                return areas[area].x == run.x && areas[area].width == run.width;
-            });
-            if (above != open.end()) {
-                areas[*above].height = run.y + run.height - areas[*above].y;
-                stillOpen.push_back(*above);
-            } else {
-                stillOpen.push_back(areas.size());
-                areas.push_back(run);
-            }
-        }
-        open = std::move(stillOpen);
-    }
+    areas = rectanglesOfCells(left, top, right, bottom, INK_CELL, _width, _height, opaque);
     return areas;
 }
 

@@ -515,34 +515,9 @@ std::vector<PixelRect> Damage::tiledAreas(const std::vector<PixelRect>& rects, i
                 marked[std::size_t(row * columns + column)] = true;
     }
 
-    // Runs of marked tiles along each row, joined with the run just above when they span the same columns.
-    std::vector<PixelRect> areas;
-    std::vector<std::size_t> open;
-    for (int row = 0; row < rows; ++row) {
-        std::vector<std::size_t> stillOpen;
-        for (int column = 0; column < columns;) {
-            if (!marked[std::size_t(row * columns + column)]) {
-                ++column;
-                continue;
-            }
-            const int start = column;
-            while (column < columns && marked[std::size_t(row * columns + column)])
-                ++column;
-            const PixelRect run{start * TILE, row * TILE, std::min(width, column * TILE) - start * TILE,
-                                std::min(height, (row + 1) * TILE) - row * TILE};
-            const auto above = std::ranges::find_if(open, [&](std::size_t area) {
-                return areas[area].x == run.x && areas[area].width == run.width;
-            });
-            if (above != open.end()) {
-                areas[*above].height = run.y + run.height - areas[*above].y;
-                stillOpen.push_back(*above);
-            } else {
-                stillOpen.push_back(areas.size());
-                areas.push_back(run);
-            }
-        }
-        open = std::move(stillOpen);
-    }
+    std::vector<PixelRect> areas = rectanglesOfCells(0, 0, columns, rows, TILE, width, height, [&](int row, int column) {
+        return marked[std::size_t(row * columns + column)];
+    });
 
     // Each area costs a pass over the frame's calls: the two that grow least by it are joined.
     while (areas.size() > MAX_AREAS) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -16,6 +17,42 @@ struct PixelRect {
 
     bool operator==(const PixelRect&) const = default;
 };
+
+/// The rectangles that cover the cells of a grid for which `marked(row, column)` holds, among the columns from
+/// `left` to `right` and the rows from `top` to `bottom`: cells `cell` pixels square, cut at `width` x `height`.
+/// Runs of marked cells along each row are joined with the run just above when they span the same columns.
+template <class Marked>
+std::vector<PixelRect> rectanglesOfCells(int left, int top, int right, int bottom, int cell, int width, int height,
+                                         const Marked& marked) {
+    std::vector<PixelRect> areas;
+    std::vector<std::size_t> open;
+    for (int row = top; row < bottom; ++row) {
+        std::vector<std::size_t> stillOpen;
+        for (int column = left; column < right;) {
+            if (!marked(row, column)) {
+                ++column;
+                continue;
+            }
+            const int start = column;
+            while (column < right && marked(row, column))
+                ++column;
+            const PixelRect run{start * cell, row * cell, std::min(width, column * cell) - start * cell,
+                                std::min(height, (row + 1) * cell) - row * cell};
+            std::size_t above = 0;
+            while (above < open.size() && (areas[open[above]].x != run.x || areas[open[above]].width != run.width))
+                ++above;
+            if (above < open.size()) {
+                areas[open[above]].height = run.y + run.height - areas[open[above]].y;
+                stillOpen.push_back(open[above]);
+            } else {
+                stillOpen.push_back(areas.size());
+                areas.push_back(run);
+            }
+        }
+        open = std::move(stillOpen);
+    }
+    return areas;
+}
 
 /// A picture in memory: premultiplied 0xAARRGGBB (Cairo's ARGB32), rows from the top, no padding.
 struct Pixels {
