@@ -1,6 +1,8 @@
 #include "game/module/contextMenu/ContextMenuModule.h"
 #include "iso/VillageTest.h"
 #include "platform/display/Display.h"
+#include "shell/FrontController.h"
+#include "system/ui/ModalWindowManager.h"
 
 namespace mirel::game {
 namespace {
@@ -27,6 +29,28 @@ protected:
     void pressMenuButton() {
         auto& stage = display::Stage::instance();
         stage.tap(stage.reachablePoint(*menu().container()->find("defaultStrip.menuButton")).value());
+    }
+
+    /// A finger that rests a tenth of a second, as fingers do, while the bar goes on moving below it.
+    void tapAndHold(Point at, Point liftAt) {
+        auto& stage = display::Stage::instance();
+        stage.handleInput(display::Input::move(at));
+        stage.handleInput(display::Input::press(at));
+        game.runFor(100ms);
+        stage.handleInput(display::Input::move(liftAt));
+        stage.handleInput(display::Input::release(liftAt));
+        game.step();
+    }
+
+    /// The windows open or on their way, by class.
+    static Strings windows() {
+        const auto& manager = *shell::FrontController::instance().windowManager();
+        Strings names;
+        if (const auto* window = manager.activeWindow())
+            names.push_back(ui::classNameOf(*window));
+        for (const auto* window : manager.waitingWindows())
+            names.push_back(ui::classNameOf(*window));
+        return names;
     }
 
     const Strings DEFAULT{"Market", "Inventory", "Arrange", "Travel", "Explore"};
@@ -77,6 +101,43 @@ TEST_F(MenuBarTest, StaysShutOverAResizeAndOpensOnlyOnceWhenForced) {
     menu().showDefaultMenu();
     EXPECT_EQ(labels(), Strings());
     EXPECT_EQ(opened, 1);
+}
+
+
+// The default strip opens by itself for a drop and folds again a second later. A player reaching for the market
+// as it folds taps the button while it slides away from under the finger.
+TEST_F(MenuBarTest, AnItemTakesATapThatBeganOnItAsTheBarMoves) {
+    start();
+    pressMenuButton();
+    const struct {
+        Millis intoTheFold;
+        double strayed;
+        Strings opened;
+    } cases[] = {
+        {50ms, 0, {"BasicMarket"}},  {150ms, 0, {"BasicMarket"}}, {300ms, 0, {"BasicMarket"}},
+        {150ms, 5, {"BasicMarket"}}, {150ms, 60, {}},
+    };
+    for (const auto& [intoTheFold, strayed, opened] : cases) {
+        SCOPED_TRACE(fmt::format("{} ms, {} px", intoTheFold.count(), strayed));
+        menu().showDefaultMenu(true);
+        ASSERT_EQ(labels(), DEFAULT);
+        menu().showDefaultMenu();
+        game.runFor(intoTheFold);
+        const auto market = display::Stage::instance().reachablePoint(
+            *menu().container()->find("defaultStrip.menuItem_1"));
+        ASSERT_TRUE(market);
+        tapAndHold(*market, {market->x - strayed, market->y});
+        EXPECT_EQ(windows(), opened);
+        shell::FrontController::instance().closeWindow();
+        game.runFor(1s);
+    }
+
+    // At rest, a tap makes one click, and opens one window.
+    menu().showDefaultMenu(true);
+    ASSERT_EQ(labels(), DEFAULT);
+    tapAndHold(*display::Stage::instance().reachablePoint(*menu().container()->find("defaultStrip.menuItem_1")),
+               *display::Stage::instance().reachablePoint(*menu().container()->find("defaultStrip.menuItem_1")));
+    EXPECT_EQ(windows(), Strings{"BasicMarket"});
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "model/content/LocalizationModel.h"
 #include "platform/display/Display.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 namespace mirel::game {
@@ -18,6 +20,18 @@ using namespace display;
 namespace {
 
 constexpr std::string_view OUT_FINISH = "out_finish";
+/// How far a finger may stray between press and release and still have tapped, in stage pixels.
+constexpr double TAP_SLOP = 12;
+
+/// Whether a press on the object reaches it: it shows, takes taps, and no container around it keeps them from it.
+bool takesTaps(const DisplayObject& object) {
+    if (!object.stage() || !object.visible() || !object.mouseEnabled())
+        return false;
+    for (const DisplayObjectContainer* around = object.parent(); around; around = around->parent())
+        if (!around->visible() || !around->mouseChildren())
+            return false;
+    return true;
+}
 
 } // namespace
 
@@ -27,12 +41,41 @@ ContextMenuItem::ContextMenuItem(MovieClip& clip)
 void ContextMenuItem::onCreated() {
     _sprite->stop();
     _sprite->addEventListener(MouseEvent::CLICK, this, &ContextMenuItem::onClick);
+    _sprite->addEventListener(MouseEvent::MOUSE_DOWN, this, &ContextMenuItem::onPress);
     model::Model::instance().localization().addEventListener(Event::CHANGE, this, &ContextMenuItem::setLabel);
 }
 
 void ContextMenuItem::onClick() {
     if (_data && _endLabel != OUT_FINISH)
         ContextMenuCommandHandler::instance().handleCommand(*_data);
+}
+
+void ContextMenuItem::onPress(MouseEvent& event) {
+    _pressedAt = Point{event.stageX, event.stageY};
+    _pressedOn = dynamic_cast<DisplayObject*>(event.target());
+    if (auto* stage = _sprite->stage())
+        stage->addEventListener(MouseEvent::MOUSE_UP, this, &ContextMenuItem::onRelease);
+}
+
+/// The press and release of a tap on a resting item reach the same object, which makes a click. When the item
+/// has moved meanwhile, the release lands elsewhere on the strip, or on the world where the item was.
+void ContextMenuItem::onRelease(MouseEvent& event) {
+    if (auto* stage = _sprite->stage())
+        stage->removeEventListeners(MouseEvent::MOUSE_UP, this);
+    const auto pressedAt = std::exchange(_pressedAt, std::nullopt);
+    const Weak<DisplayObject> pressedOn = std::exchange(_pressedOn, nullptr);
+    auto* releasedOn = dynamic_cast<DisplayObject*>(event.target());
+    if (!pressedAt || !releasedOn || releasedOn == pressedOn.get() || !takesTaps(*_sprite))
+        return;
+    // A window or its shade that came up between press and release takes the tap, as do the rest of the bars.
+    const bool overTheStrip = _parent && _parent->contains(*releasedOn);
+    if (!overTheStrip && releasedOn != _sprite->stage())
+        return;
+    // A finger that slid off the item has changed its mind.
+    const bool overTheItem = _sprite->contains(*releasedOn);
+    if (!overTheItem && std::hypot(event.stageX - pressedAt->x, event.stageY - pressedAt->y) > TAP_SLOP)
+        return;
+    onClick();
 }
 
 void ContextMenuItem::setData(const ContextMenuItemType& data, std::string_view background) {
