@@ -21,10 +21,10 @@ struct CopyOutcome {
 };
 
 /// Runs the real game in a process of its own. With no display server it can show no dialog, and must not
-/// wait for one.
+/// wait for one: a game that still runs after two minutes is stopped, and fails the test by its exit code.
 CopyOutcome runGame(const std::string& dataDir) {
-    const std::string command = fmt::format("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen "
-                                            "SDL_AUDIODRIVER=dummy '{}' --data-dir '{}' 2>&1",
+    const std::string command = fmt::format("timeout -k 10 120 env -u DISPLAY -u WAYLAND_DISPLAY "
+                                            "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '{}' --data-dir '{}' 2>&1",
                                             MIREL_EXECUTABLE, dataDir);
     CopyOutcome outcome;
     FILE* pipe = ::popen(command.c_str(), "r");

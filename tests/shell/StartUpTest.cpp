@@ -15,8 +15,8 @@
 #include <fmt/format.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace mirel::shell {
@@ -241,41 +241,53 @@ TEST_F(StartUpTest, ADamagedSaveIsToldAndTheLastGoodCopyPlaysOn) {
     EXPECT_EQ(save(), std::string(save().size(), 'x'));
 }
 
-TEST_F(StartUpTest, AKillDuringTheFirstStartIsFollowedByANewGameEveryTime) {
-    // Every 50 ms of the first second of a new game, and the moment between the login kept with its mark of a
-    // save and the save's first commit, which no frame separates.
-    std::vector<int> moments{0};
-    for (int killedAt = 50; killedAt <= 1000; killedAt += 50)
-        moments.push_back(killedAt);
-    for (const int killedAt : moments) {
-        SCOPED_TRACE(killedAt);
-        const std::string folder = fmt::format("{}/killed-at-{}", tempDir(), killedAt);
-        // The game and its stand-in are killed together, as the game that runs its own stand-in is.
-        const pid_t killed = fork();
-        ASSERT_GE(killed, 0);
-        if (killed == 0) {
-            drive::Session doomed(drive::Options{.dataDir = folder});
-            if (killedAt == 0) {
-                doomed.launch();
-                login().addGetAuthTokenFinishCallback({this, [] { raise(SIGKILL); }});
-            }
-            doomed.runFor(killedAt == 0 ? 60s : killedAt * 1ms);
-            if (killedAt > 0)
-                raise(SIGKILL);
-            _exit(1);
-        }
-        int status = 0;
-        waitpid(killed, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the first start was not killed";
+/// A new game killed at a moment of its first start, in a process of its own. That process is this test program
+/// started again, which plays up to the kill, rather than a fork of this one: a fork carries over whatever lock
+/// another thread of this process holds at that instant (the stand-in's, the allocator's), and could wait on it
+/// for ever. The program started again finds the data folder in its environment.
+class AKilledFirstStartTest : public StartUpTest, public WithParamInterface<int> {
+protected:
+    static constexpr const char* FOLDER_VARIABLE = "MIREL_TEST_KILLED_START";
 
-        drive::Session first(drive::Options{.dataDir = folder});
-        EXPECT_NO_THROW(first.start(Milestone::PLAYER));
-        EXPECT_TRUE(login().userLoggedIn());
-        EXPECT_FALSE(platform::fileExists(folder + "/mirel.db.damaged"));
-        EXPECT_THAT(first.errors(), IsEmpty());
-        first.quit();
+    /// Plays a new game in the folder until its moment, and is killed there, as the game and the stand-in that
+    /// it runs are killed together.
+    [[noreturn]] void playUntilKilled(const std::string& folder, int killedAt) {
+        // Should the start stall, the test fails by this signal rather than waiting for ever.
+        alarm(300);
+        drive::Session doomed(drive::Options{.dataDir = folder});
+        if (killedAt == 0) {
+            doomed.launch();
+            login().addGetAuthTokenFinishCallback({this, [] { raise(SIGKILL); }});
+        }
+        doomed.runFor(killedAt == 0 ? 60s : killedAt * 1ms);
+        if (killedAt > 0)
+            raise(SIGKILL);
+        _exit(1);
     }
+};
+
+TEST_P(AKilledFirstStartTest, IsFollowedByANewGame) {
+    const int killedAt = GetParam();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* inherited = std::getenv(FOLDER_VARIABLE);
+    const std::string folder = inherited ? inherited : tempDir() + "/killed";
+    setenv(FOLDER_VARIABLE, folder.c_str(), 1);
+    EXPECT_EXIT(playUntilKilled(folder, killedAt), KilledBySignal(SIGKILL), "")
+        << "the first start was not killed";
+    unsetenv(FOLDER_VARIABLE);
+
+    drive::Session first(drive::Options{.dataDir = folder});
+    EXPECT_NO_THROW(first.start(Milestone::PLAYER));
+    EXPECT_TRUE(login().userLoggedIn());
+    EXPECT_FALSE(platform::fileExists(folder + "/mirel.db.damaged"));
+    EXPECT_THAT(first.errors(), IsEmpty());
+    first.quit();
 }
+
+// Every 50 ms of the first second of a new game, and at 0 the moment between the login kept with its mark of a
+// save and the save's first commit, which no frame separates.
+INSTANTIATE_TEST_SUITE_P(EveryMoment, AKilledFirstStartTest, Range(0, 1001, 50),
+                         [](const TestParamInfo<int>& moment) { return fmt::format("at{}ms", moment.param); });
 
 TEST_F(StartUpTest, AnAccountThatTheServerLostIsToldAndRegisteredAgainWithTheVillage) {
     // The device gives its secret back to the server that made it, and to nothing else.

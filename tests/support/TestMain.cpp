@@ -7,11 +7,58 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <thread>
+#include <unistd.h>
 
 namespace mirel {
+namespace {
+
+/// Names on the standard error, once, a test that has run for five minutes. A test that waits for ever is
+/// otherwise cut off by the test runner with nothing in its output to say which it was, since the test
+/// framework's own lines wait in a buffer. The watching thread takes no lock and allocates nothing, so that a
+/// test that forks copies no lock of its.
+class LongTestWatch : public testing::EmptyTestEventListener {
+public:
+    static constexpr std::chrono::seconds LONG = std::chrono::minutes(5);
+
+    LongTestWatch() {
+        std::thread([this] { watch(); }).detach();
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void OnTestStart(const testing::TestInfo& test) override {
+        _since.store(0);
+        const int length = std::snprintf(_line, sizeof _line, "%s.%s has run for five minutes\n",
+                                         test.test_suite_name(), test.name());
+        _length = std::min<int>(length, sizeof _line - 1);
+        _since.store(Clock::now().time_since_epoch().count());
+    }
+    void OnTestEnd(const testing::TestInfo&) override { _since.store(0); }
+
+    [[noreturn]] void watch() {
+        for (Clock::rep told = 0;; std::this_thread::sleep_for(std::chrono::seconds(10))) {
+            const Clock::rep since = _since.load();
+            if (since == 0 || since == told || Clock::now() - Clock::time_point(Clock::duration(since)) < LONG)
+                continue;
+            told = since;
+            [[maybe_unused]] const auto written = ::write(STDERR_FILENO, _line, _length);
+        }
+    }
+
+    char _line[512] = {};
+    int _length = 0;
+    std::atomic<Clock::rep> _since{0};
+};
+
+} // namespace
 
 int runTests(int argc, char** argv, void (*connectUpward)()) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -19,6 +66,8 @@ int runTests(int argc, char** argv, void (*connectUpward)()) {
     setenv("TZ", "UTC", 1);
 
     testing::InitGoogleMock(&argc, argv);
+    // Kept for the program's life: the watching thread is never stopped.
+    testing::UnitTest::GetInstance()->listeners().Append(new LongTestWatch);
     connectUpward();
     // Most tests start a fresh game on the same content.
     model::JSONParser::keepDocuments();
