@@ -282,5 +282,21 @@ TEST_F(WindowManagerTest, TheBackKeyClosesTheWindowOnTopThoughOneBelowOpenedLate
     EXPECT_FALSE(manager.isOpen());
 }
 
+TEST_F(WindowManagerTest, TheBackKeyIsTheUpperWindowsWhileItComesIn) {
+    ModalWindowManager above;
+    stage.addChild(above.sprite());
+    const auto below = open(manager);
+    const auto question = create<PlainWindow>();
+    question->closeButton->addEventListener(MouseEvent::CLICK, &above, &ModalWindowManager::closeWindow);
+    above.openModalWindow(question);
+
+    stage.pressKey(Keyboard::BACK);
+    runFrames(POP_IN_FRAMES);
+    EXPECT_TRUE(above.isOpen() && manager.isOpen());
+    EXPECT_EQ(below->calls, "open ");
+    stage.pressKey(Keyboard::BACK);
+    EXPECT_TRUE(!above.isOpen() && manager.isOpen());
+}
+
 } // namespace
 } // namespace mirel::ui

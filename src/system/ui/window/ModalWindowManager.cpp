@@ -111,14 +111,16 @@ std::vector<int> paintPath(DisplayObject& object) {
 }
 
 /// A layer may open a window while another layer's window shows over it, such as a building's window that
-/// comes up under the question whether to leave. The back key is then the upper window's.
+/// comes up under the question whether to leave. The back key is then the upper window's, from the moment that
+/// its turn comes: a quick second press, as the question that the first one asked pops in, would otherwise
+/// reach the window below, which would ask once more or close.
 bool isCoveredByAnotherWindow(const ModalWindowManager& manager) {
     Sprite& sprite = *manager.sprite();
     if (!sprite.stage())
         return false;
     const std::vector<int> own = paintPath(sprite);
     return std::ranges::any_of(ModalWindowManager::all(), [&](const ModalWindowManager* other) {
-        return other != &manager && other->isOpen() && other->sprite()->stage() &&
+        return other != &manager && other->activeWindow() && other->sprite()->stage() &&
                paintPath(*other->sprite()) > own;
     });
 }
