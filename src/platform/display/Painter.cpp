@@ -15,8 +15,12 @@ namespace {
 
 #ifdef __GLIBC__
 constexpr int OWN_PAGES_FROM = 256 * 1024;
-/// The allocator's own default.
-constexpr int TRIMMED_FROM = 128 * 1024;
+/// Free pages at the top of the heap that a free keeps. A software GPU bins each frame's triangles into 64 KB
+/// blocks on the heap and frees them once the frame is painted: a step of the mist at 1280 x 720 takes some
+/// 7 MB of them, which the allocator's default of 128 KB gave back to the system at every step, so that the
+/// next step faulted them in again, page by page. The trims after painting and at the raster cache's sweep
+/// still give back what is free.
+constexpr int TRIMMED_FROM = 16 * 1024 * 1024;
 /// The most that the allocator takes.
 constexpr int SCRATCH_ON_HEAP_TO = 32 * 1024 * 1024;
 bool largeBlocksApart = false;
@@ -119,8 +123,10 @@ void paintGroup(cairo_t* cairo, const DisplayObject& object, const Matrix& matri
 void giveLargeBlocksPagesOfTheirOwn() {
 #ifdef __GLIBC__
     largeBlocksApart = true;
-    if (scratchDepth == 0)
+    if (scratchDepth == 0) {
         mallopt(M_MMAP_THRESHOLD, OWN_PAGES_FROM);
+        mallopt(M_TRIM_THRESHOLD, TRIMMED_FROM);
+    }
 #endif
 }
 
