@@ -53,15 +53,14 @@ void ContextMenuItem::onClick() {
 void ContextMenuItem::onPress(MouseEvent& event) {
     _pressedAt = Point{event.stageX, event.stageY};
     _pressedOn = dynamic_cast<DisplayObject*>(event.target());
-    if (auto* stage = _sprite->stage())
-        stage->addEventListener(MouseEvent::MOUSE_UP, this, &ContextMenuItem::onRelease);
+    Stage::instance().addEventListener(MouseEvent::MOUSE_UP, this, &ContextMenuItem::onRelease);
 }
 
 /// The press and release of a tap on a resting item reach the same object, which makes a click. When the item
 /// has moved meanwhile, the release lands elsewhere on the strip, or on the world where the item was.
 void ContextMenuItem::onRelease(MouseEvent& event) {
-    if (auto* stage = _sprite->stage())
-        stage->removeEventListeners(MouseEvent::MOUSE_UP, this);
+    // The item may have left the stage meanwhile, as one that flew out does.
+    Stage::instance().removeEventListeners(MouseEvent::MOUSE_UP, this);
     const auto pressedAt = std::exchange(_pressedAt, std::nullopt);
     const Weak<DisplayObject> pressedOn = std::exchange(_pressedOn, nullptr);
     auto* releasedOn = dynamic_cast<DisplayObject*>(event.target());
@@ -69,7 +68,7 @@ void ContextMenuItem::onRelease(MouseEvent& event) {
         return;
     // A window or its shade that came up between press and release takes the tap, as do the rest of the bars.
     const bool overTheStrip = _parent && _parent->contains(*releasedOn);
-    if (!overTheStrip && releasedOn != _sprite->stage())
+    if (!overTheStrip && releasedOn != &Stage::instance())
         return;
     // A finger that slid off the item has changed its mind.
     const bool overTheItem = _sprite->contains(*releasedOn);
