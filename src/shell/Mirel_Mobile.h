@@ -25,6 +25,10 @@ public:
     /// Once the commands are done, gives the changes that the save could not take a last try before the game ends.
     static void saveWhatIsLeft();
 
+    /// Whether the shell is still settling: nothing shows and nothing can be played until it has, so a main
+    /// loop on the device's clock may let that time pass as fast as its frames run.
+    static bool settling();
+
 protected:
     void init() override;
 

@@ -16,6 +16,7 @@
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <cmath>
 #include <future>
 #include <thread>
 
@@ -63,6 +64,16 @@ public:
         std::this_thread::sleep_until(until);
     }
 
+    /// Runs the next frame at once, its time passed: for a while that nobody sees, which takes no longer than
+    /// the frames' own work, the game's clock keeping the pace of every frame.
+    void hurryToNext(double nextDueMs) {
+        if (auto* http = platform::Http::existing())
+            http->moveTransfersOn(Clock::now());
+        if (const double ahead = std::ceil(nextDueMs) - platform::Time::uptimeMs(); ahead > 0)
+            platform::Time::advance(Millis(ahead));
+        _drawDue = Clock::now();
+    }
+
     void sleepFor(Millis time) {
         std::this_thread::sleep_for(time);
         _drawDue = Clock::now();
@@ -87,7 +98,12 @@ void runFrames() {
     while (!application.exitRequested()) {
         if (application.active()) {
             const bool drew = frames.runDue() > 0;
-            pacer.waitForNext(frames.nextDueMs(), platform::FrameRate::frameTime(), drew);
+            // The shell's settling shows nothing: its frames run one after the other rather than at their
+            // pace, and the work that it waits for goes on beside them.
+            if (Mirel_Mobile::settling())
+                pacer.hurryToNext(frames.nextDueMs());
+            else
+                pacer.waitForNext(frames.nextDueMs(), platform::FrameRate::frameTime(), drew);
         } else {
             // Unseen, the game only looks at its timers and its window, and does not hurry back.
             frames.step(false);

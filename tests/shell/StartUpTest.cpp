@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "services/BITrack.h"
 #include "shell/AuthenticationManager.h"
+#include "shell/Mirel_Mobile.h"
 #include "shell/ServerSyncModule.h"
 #include "support/FullDisk.h"
 #include "support/GameTest.h"
@@ -185,6 +186,19 @@ TEST_F(StartUpTest, ANewPlayersUserIsAskedForWhileTheShellSettlesAndKeptOnlyByTh
     EXPECT_TRUE(login().newUser());
     EXPECT_NE(login().userId(), "");
     EXPECT_THAT(game.standIn().takeRequests(), Not(Contains("auth.preauth.generateUser")));
+    EXPECT_THAT(game.errors(), IsEmpty());
+}
+
+TEST_F(StartUpTest, TheShellSettlesForAFixedTimeOfTheGameAndThenTheInterfaceStarts) {
+    game.launch();
+    game.runFor(250ms);
+    EXPECT_TRUE(Mirel_Mobile::settling());
+    EXPECT_FALSE(login().userLoggedIn());
+    game.runFor(100ms);
+    // A main loop that hurries through the settling would otherwise never wait for a frame again.
+    EXPECT_FALSE(Mirel_Mobile::settling());
+    game.start(Milestone::PLAYER);
+    EXPECT_FALSE(Mirel_Mobile::settling());
     EXPECT_THAT(game.errors(), IsEmpty());
 }
 
