@@ -140,5 +140,18 @@ TEST_F(MenuBarTest, AnItemTakesATapThatBeganOnItAsTheBarMoves) {
     EXPECT_EQ(windows(), Strings{"BasicMarket"});
 }
 
+TEST_F(MenuBarTest, ThePlayerOpensTheMenuAgainAsItFoldsByItself) {
+    start();
+    pressMenuButton();
+    menu().showDefaultMenu(true);
+    ASSERT_EQ(labels(), DEFAULT);
+    menu().showDefaultMenu();
+    game.runFor(200ms);
+    pressMenuButton();
+    EXPECT_EQ(labels(), DEFAULT);
+    pressMenuButton();
+    EXPECT_EQ(labels(), Strings());
+}
+
 } // namespace
 } // namespace mirel::game

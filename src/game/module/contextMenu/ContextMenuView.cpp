@@ -117,7 +117,10 @@ MovieClip* ContextMenuView::getDefaultMenuItemByCommand(std::string_view command
 // The menu button.
 
 void ContextMenuView::onMenuButton() {
-    if (_inTransition)
+    // The strip that folds by itself, as a moment after a drop, is noted to open again once it is shut; one
+    // that folds for a building's menu lets that come in first.
+    const bool foldingBack = _nextAction == STATE_DEFAULT_MENU && !_slotsAreUp && !_shownSet;
+    if (_inTransition && !foldingBack)
         return;
     _playerWantsOpen = _shownSet || !_playerWantsOpen;
     showDefault();
