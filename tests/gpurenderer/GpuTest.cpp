@@ -289,6 +289,94 @@ TEST_F(GpuTest, AKeptPictureIsPaintedOnlyWhereTheSceneChangedAndAsAWholeDrawingW
     EXPECT_EQ(renderer().readPixels().at(31, 3), BLUE);
 }
 
+TEST_F(GpuTest, AnImageThatChangesAloneIsDrawnAgainInItsPlaceAsAWholeDrawingWould) {
+    auto& stage = Scene::instance().stage();
+    // As a figure stands in the world: in a layer whose depth its soft picture is tested against.
+    const auto layer = std::make_shared<Sprite>();
+    layer->setDepthTested(true);
+    layer->setPosition({1.5, 2.25});
+    stage.addChild(layer);
+    const auto house = add(*layer, Texture::fromColor(10, 8, RED), {10, 10});
+    house->setAlphaTest(true);
+    house->setDepth(0.5);
+    Pixels soft(6, 10, 0x80008000);
+    soft.at(2, 4) = GREEN;
+    auto picture = Texture::fromPixels(soft);
+    const auto figure = add(*layer, picture, {14, 12});
+    figure->setScale(0.5);
+    figure->setDepth(0.6);
+    figure->setSmoothing(Smoothing::TRILINEAR);
+    figure->setChangesAlone(true);
+    const auto walker = add(stage, Texture::fromColor(4, 6, BLUE), {40, 30});
+    // Over the figure, the same in every frame.
+    add(stage, Texture::fromPixels(Pixels(8, 8, 0x40404040)), {15, 14});
+
+    renderer().setRetained(true);
+    const auto kept = [&] {
+        window().beginFrame();
+        Scene::instance().render(renderer());
+        renderer().endFrame();
+        return renderer().readPixels();
+    };
+    kept();
+    kept();
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        /// Whether the scene walks its tree for it, rather than making its last calls again.
+        bool walked;
+        /// Of the screen's 3,072 pixels, at most.
+        std::int64_t painted = 12 * 14;
+    } cases[] = {
+        {"the figure shows another picture, of another size, and the last goes",
+         [&] {
+             picture = Texture::fromColor(5, 12, 0xFF808000);
+             figure->setTexture(picture);
+             figure->readjustSize();
+         },
+         false},
+        {"it steps", [&] { figure->setPosition({44.5, 11}); }, false},
+        {"it turns and fades", [&] {
+             figure->setRotation(0.3);
+             figure->setVertexAlphas(0.5);
+         },
+         false},
+        {"it is tinted, blends otherwise, and is smoothed less", [&] {
+             figure->setColor(0x8080FF);
+             figure->setBlendMode(BlendMode::ADD);
+             figure->setSmoothing(Smoothing::NONE);
+         },
+         false},
+        {"and a walker steps too", [&] {
+             figure->setX(15);
+             walker->setX(42);
+         },
+         true, 64 * 48},
+        {"it steps off the screen", [&] { figure->setX(90); }, true},
+        {"and comes back", [&] { figure->setX(14); }, true},
+        {"it stands behind the house", [&] { figure->setDepth(0.4); }, false},
+        {"it glows", [&] { figure->setFilter(Filter::createGlow(GREEN, 1, 1, 1)); }, true, 64 * 48},
+        {"it changes with its glow", [&] { figure->setX(13); }, true, 64 * 48},
+    };
+    for (const auto& [change, make, walked, painted] : cases) {
+        const std::uint64_t walks = Scene::instance().walks();
+        make();
+        const Pixels shown = kept();
+        EXPECT_EQ(Scene::instance().walks() != walks, walked) << change;
+        EXPECT_EQ(renderer().stats().redrawnCalls, walked ? 0 : 1) << change;
+        EXPECT_LE(renderer().stats().paintedPixels, painted) << change;
+        renderer().forgetPicture();
+        EXPECT_TRUE(shown.data == kept().data) << change;
+        renderer().setRetained(false);
+        EXPECT_TRUE(shown.data == drawScene().data) << change;
+        renderer().setRetained(true);
+        // Walked into the kept picture again, the figure's call is known there.
+        DisplayObject::countChange();
+        kept();
+    }
+}
+
 TEST_F(GpuTest, WhatAnOpaquePictureHidesIsLeftOutOfAKeptPictureThatStaysTheWholeDrawing) {
     auto& stage = Scene::instance().stage();
     // Soft all over, as a wisp of mist; and a cloud, solid in its middle and soft at its rim.
@@ -432,6 +520,59 @@ TEST(Damage, GoesOnFromARepeatedBeginningAsALookAtTheWholeFrameWould) {
     resumed.next(frames[0], 64, 48, 0, scene.size());
     for (std::size_t i = 1; i < frames.size(); ++i)
         EXPECT_EQ(resumed.next(frames[i], 64, 48, scene.size(), scene.size()), whole.next(frames[i], 64, 48))
+            << "frame " << i;
+}
+
+TEST(Damage, TakesInTheDrawsMadeAnewInARepeatedBeginningAsALookAtTheWholeFrameWould) {
+    const auto draw = [](float x, float y, DepthMode depth = DepthMode::OFF, std::uint8_t alpha = 255) {
+        DrawCommand command{
+            .kind = DrawCommand::Kind::DRAW, .quad = makeQuad(x, y, 6, 9), .state = {.depth = depth}};
+        for (Vertex& vertex : command.quad)
+            vertex.color = {alpha, alpha, alpha, alpha};
+        return command;
+    };
+    ColorMatrix sepia{};
+    sepia[0] = sepia[6] = sepia[12] = sepia[18] = 0.5f;
+    // The world that a frame repeats: its figures drawn after a clip and a colour matrix, tested against the
+    // depth that the buildings wrote; where the second figure is, its call is made anew.
+    const auto scene = [&](float first, float second, std::uint8_t alpha = 255) {
+        return std::vector<DrawCommand>{
+            {.kind = DrawCommand::Kind::CLEAR, .argb = BLACK},
+            {.kind = DrawCommand::Kind::CLEAR_DEPTH},
+            draw(4, 4, DepthMode::SOLID),
+            {.kind = DrawCommand::Kind::SCISSOR, .scissor = PixelRect{0, 0, 60, 44}},
+            draw(first, 20, DepthMode::TEST),
+            {.kind = DrawCommand::Kind::COLOR_MATRIX, .colorMatrix = sepia},
+            draw(second, 30, DepthMode::TEST, alpha),
+            {.kind = DrawCommand::Kind::COLOR_MATRIX},
+        };
+    };
+    constexpr std::size_t FIRST = 4;
+    constexpr std::size_t SECOND = 6;
+    const auto frame = [&](std::vector<DrawCommand> world, std::vector<DrawCommand> after) {
+        world.insert(world.end(), after.begin(), after.end());
+        return world;
+    };
+    const struct {
+        std::vector<DrawCommand> calls;
+        std::vector<std::size_t> redrawn;
+    } frames[] = {
+        {frame(scene(20, 40), {draw(50, 2)}), {}},
+        {frame(scene(22, 40), {draw(50, 2)}), {FIRST}},
+        {frame(scene(22, 40, 128), {draw(50, 3)}), {SECOND}},
+        {frame(scene(24, 36), {draw(50, 3)}), {FIRST, SECOND}},
+        // Made anew as it was.
+        {frame(scene(24, 36), {}), {FIRST}},
+        {frame(scene(24, 36), {draw(30, 40)}), {}},
+    };
+    const std::size_t world = scene(0, 0).size();
+    Damage whole;
+    Damage resumed;
+    whole.next(frames[0].calls, 64, 48);
+    resumed.next(frames[0].calls, 64, 48, 0, world);
+    for (std::size_t i = 1; i < std::size(frames); ++i)
+        EXPECT_EQ(resumed.next(frames[i].calls, 64, 48, world, world, {}, frames[i].redrawn),
+                  whole.next(frames[i].calls, 64, 48))
             << "frame " << i;
 }
 

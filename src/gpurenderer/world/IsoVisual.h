@@ -118,6 +118,9 @@ public:
     bool needsSorting = false;
     bool sortingChanged = false;
     bool stateChanged = false;
+    /// The art's box moved about the object where it stands: its visual moves with it, and keeps its place
+    /// among the others.
+    bool artMoved = false;
 
 protected:
     virtual double getSortIndex(double x, double y, double z) const;

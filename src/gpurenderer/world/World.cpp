@@ -196,12 +196,15 @@ void World::updateObject(IsoVisual& object, const IntRect& view) {
         object.pendingLoad = false;
     }
 
+    const bool artMoved = std::exchange(object.artMoved, false);
     object.updateOnScreen(view);
     object.updateSorting(view);
     if (object.onScreen) {
         if (!object.wasOnScreen || object.visibilityChanged || object.stateChanged || object.needsSorting ||
             object.sortingChanged)
             refresh(object);
+        else if (artMoved)
+            moveWithArt(object);
     } else if (object.wasOnScreen && (object.isVisible() || object.visibilityChanged)) {
         object.visibilityChanged = false;
         hide(object);
@@ -279,6 +282,15 @@ void World::show(IsoVisual& object) {
         }
         insert(object, placed);
     }
+    applyFlip(object, *visual);
+}
+
+void World::moveWithArt(IsoVisual& object) {
+    const auto visual = object.visual();
+    if (!visual || !contains(_shown, &object))
+        return;
+    const auto placed = object.containerSprite ? object.containerSprite : visual;
+    placed->setPosition(placedPosition(object));
     applyFlip(object, *visual);
 }
 

@@ -91,6 +91,7 @@ private:
     std::vector<IsoVisual*> takeObjectsToUpdate();
     void updateObject(IsoVisual& object, const IntRect& view);
     void refresh(IsoVisual& object);
+    void moveWithArt(IsoVisual& object);
 
     bool makeVisual(IsoVisual& object);
     void show(IsoVisual& object);

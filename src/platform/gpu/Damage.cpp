@@ -302,6 +302,14 @@ struct Damage::Scan {
     const std::vector<Item>* before = nullptr;
 
     void add(const DrawCommand& command, int width, int height);
+    /// Of a frame whose first calls are those that this scan went through, but for the draws at the indices
+    /// `redrawn`, which lie among them: takes in those draws, and adds where they changed. Answers false
+    /// when the calls up to them are not all the screen's.
+    bool redraw(std::span<const DrawCommand> frame, std::span<const std::size_t> redrawn, int width, int height,
+                std::vector<PixelRect>& changed);
+    std::uint64_t textureKey(const BaseTexture* texture) const;
+    std::uint64_t keyOf(const DrawCommand& command, const std::optional<PixelRect>& scissor,
+                        std::uint64_t color) const;
 };
 
 Damage::Damage() = default;
@@ -309,30 +317,56 @@ Damage::~Damage() = default;
 
 std::vector<PixelRect> Damage::next(std::span<const DrawCommand> frame, int width, int height,
                                     std::size_t repeated, std::size_t keepAt,
-                                    const std::vector<PixelRect>& beneath) {
+                                    const std::vector<PixelRect>& beneath,
+                                    std::span<const std::size_t> redrawn) {
     const bool whole = !_known || width != _width || height != _height;
     Scan scan;
     std::size_t from = 0;
+    std::vector<PixelRect> changed;
     if (!whole && repeated > 0 && _checkpoint && _checkpointAt == repeated && repeated <= frame.size()) {
         scan = *_checkpoint;
+        if (_checkpointAtEnd)
+            scan.items = _previous;
         from = repeated;
+        if (!redrawn.empty() && !scan.redraw(frame, redrawn, width, height, changed)) {
+            scan = Scan();
+            from = 0;
+            changed.clear();
+        }
     }
+    // Only the calls made anew differ in the part repeated: the rest is compared after it.
+    const std::size_t resumed = from > 0 && !redrawn.empty() && _previous.size() >= scan.items.size()
+                                    ? scan.items.size()
+                                    : 0;
     scan.items.reserve(frame.size());
     scan.before = whole ? nullptr : &_previous;
     std::unique_ptr<Scan> checkpoint;
+    bool checkpointAtEnd = false;
     for (std::size_t i = from; i <= frame.size(); ++i) {
-        if (i == keepAt && keepAt > 0)
+        if (i == keepAt && keepAt > 0 && i < frame.size())
             checkpoint = std::make_unique<Scan>(scan);
         if (i < frame.size())
             scan.add(frame[i], width, height);
     }
+    if (keepAt > 0 && keepAt == frame.size()) {
+        // Its items are the frame's, kept as `_previous`.
+        auto items = std::move(scan.items);
+        scan.items.clear();
+        checkpoint = std::make_unique<Scan>(scan);
+        scan.items = std::move(items);
+        checkpointAtEnd = true;
+    }
     _checkpoint = std::move(checkpoint);
     _checkpointAt = _checkpoint ? keepAt : 0;
+    _checkpointAtEnd = checkpointAtEnd;
 
-    auto changed =
-        whole ? std::vector{PixelRect{0, 0, width, height}} : changedBetween(_previous, scan.items);
-    if (!whole)
+    if (whole) {
+        changed = {PixelRect{0, 0, width, height}};
+    } else {
+        const auto more = changedBetween(std::span(_previous).subspan(resumed), std::span(scan.items).subspan(resumed));
+        changed.insert(changed.end(), more.begin(), more.end());
         changed.insert(changed.end(), beneath.begin(), beneath.end());
+    }
     _previous = std::move(scan.items);
     _width = width;
     _height = height;
@@ -340,13 +374,79 @@ std::vector<PixelRect> Damage::next(std::span<const DrawCommand> frame, int widt
     return merged(changed, width, height);
 }
 
+std::uint64_t Damage::Scan::textureKey(const BaseTexture* texture) const {
+    if (!texture)
+        return PLAIN_COLOR;
+    const auto found = drawn.find(texture);
+    return found != drawn.end() ? found->second : texture->contentKey();
+}
+
+std::uint64_t Damage::Scan::keyOf(const DrawCommand& command, const std::optional<PixelRect>& scissor,
+                                  std::uint64_t color) const {
+    Hasher key(std::uint64_t(command.kind));
+    key.add(scissor).add(color);
+    if (command.kind == DrawCommand::Kind::DRAW)
+        key.add(textureKey(command.texture)).addBytes(command.quad).addBytes(command.state);
+    else
+        key.add(command.argb);
+    return key.value();
+}
+
+bool Damage::Scan::redraw(std::span<const DrawCommand> frame, std::span<const std::size_t> redrawn, int width,
+                          int height, std::vector<PixelRect>& changed) {
+    // What the scan found in force at each call: the screen's clip, the colours, the last clear of depth.
+    std::optional<PixelRect> scissor;
+    std::uint64_t color = 0;
+    std::optional<std::size_t> clear;
+    PixelRect clearScissor;
+    std::size_t item = 0;
+    auto next = redrawn.begin();
+    for (std::size_t i = 0; next != redrawn.end() && i < frame.size(); ++i) {
+        const DrawCommand& command = frame[i];
+        switch (command.kind) {
+        case DrawCommand::Kind::SCISSOR:
+            scissor = command.scissor;
+            continue;
+        case DrawCommand::Kind::COLOR_MATRIX:
+            color = command.colorMatrix ? Hasher(1).addBytes(*command.colorMatrix).value() : 0;
+            continue;
+        case DrawCommand::Kind::PUSH_TARGET:
+        case DrawCommand::Kind::POP_TARGET:
+            return false;
+        case DrawCommand::Kind::CLEAR_DEPTH:
+            clear = item;
+            clearScissor = boundsOf(command, scissor, width, height);
+            break;
+        case DrawCommand::Kind::CLEAR:
+        case DrawCommand::Kind::DRAW:
+            break;
+        }
+        if (i == *next) {
+            ++next;
+            if (command.kind != DrawCommand::Kind::DRAW || item >= items.size())
+                return false;
+            const std::uint64_t key = keyOf(command, scissor, color);
+            PixelRect bounds = boundsOf(command, scissor, width, height);
+            if (color == 0)
+                bounds = inkedBoundsOf(command, bounds);
+            Item& before = items[item];
+            if (before.key != key) {
+                changed.push_back(before.bounds);
+                changed.push_back(bounds);
+                before = {key, bounds};
+            }
+            if (clear && command.state.depth != DepthMode::OFF) {
+                PixelRect& cleared = items[*clear].bounds;
+                const PixelRect tested = intersection(bounds, clearScissor);
+                cleared = isEmpty(cleared) ? tested : isEmpty(tested) ? cleared : united(cleared, tested);
+            }
+        }
+        ++item;
+    }
+    return next == redrawn.end();
+}
+
 void Damage::Scan::add(const DrawCommand& command, int width, int height) {
-    const auto textureKey = [&](const BaseTexture* texture) {
-        if (!texture)
-            return PLAIN_COLOR;
-        const auto found = drawn.find(texture);
-        return found != drawn.end() ? found->second : texture->contentKey();
-    };
     Level& level = levels.back();
     switch (command.kind) {
     case DrawCommand::Kind::SCISSOR:
@@ -375,31 +475,26 @@ void Damage::Scan::add(const DrawCommand& command, int width, int height) {
         break;
     }
 
-    Hasher key(std::uint64_t(command.kind));
-    key.add(level.scissor).add(colorKey);
-    if (command.kind == DrawCommand::Kind::DRAW)
-        key.add(textureKey(command.texture)).addBytes(command.quad).addBytes(command.state);
-    else
-        key.add(command.argb);
+    const std::uint64_t key = keyOf(command, level.scissor, colorKey);
 
     if (levels.size() > 1) {
         // What the target held before is part of its content, unless the first thing done is a clear.
         if (level.empty && command.kind != DrawCommand::Kind::CLEAR)
             level.content.add(textureKey(level.target));
         level.empty = false;
-        level.content.add(key.value());
+        level.content.add(key);
         return;
     }
     const std::size_t at = items.size();
     const bool same = command.kind == DrawCommand::Kind::DRAW && before && at < before->size() &&
-                      (*before)[at].key == key.value();
+                      (*before)[at].key == key;
     PixelRect bounds = same ? (*before)[at].bounds : boundsOf(command, level.scissor, width, height);
     if (command.kind == DrawCommand::Kind::DRAW && colorKey == 0 && !same)
         bounds = inkedBoundsOf(command, bounds);
     if (command.kind == DrawCommand::Kind::CLEAR_DEPTH) {
         depthClear = items.size();
         depthClearScissor = bounds;
-        items.push_back({key.value(), PixelRect{}});
+        items.push_back({key, PixelRect{}});
         return;
     }
     if (depthClear && command.kind == DrawCommand::Kind::DRAW && command.state.depth != DepthMode::OFF) {
@@ -407,10 +502,10 @@ void Damage::Scan::add(const DrawCommand& command, int width, int height) {
         const PixelRect tested = intersection(bounds, depthClearScissor);
         cleared = isEmpty(cleared) ? tested : isEmpty(tested) ? cleared : united(cleared, tested);
     }
-    items.push_back({key.value(), bounds});
+    items.push_back({key, bounds});
 }
 
-std::vector<PixelRect> Damage::changedBetween(const std::vector<Item>& before, const std::vector<Item>& now) {
+std::vector<PixelRect> Damage::changedBetween(std::span<const Item> before, std::span<const Item> now) {
     // The calls that are the same at both ends stay; most frames change a few calls in between, or none.
     std::size_t head = 0;
     while (head < before.size() && head < now.size() && before[head].key == now[head].key)

@@ -20,8 +20,10 @@ namespace mirel::gpu {
 /// within that clear: what it held before is not part of its content, so draw from it only there.
 class Damage {
 public:
-    /// Each area costs a pass over the frame's calls, and a draw call or more; as many pixels as this.
-    static constexpr std::int64_t AREA_COST = 64 * 64 * 2;
+    /// Each area costs a pass over the frame's calls, and a draw call or more; as many pixels as this. A
+    /// software GPU pays for the world's pixels several textures, layers and a depth test each, so that areas
+    /// close around what changed, such as a toon's new picture, paint quicker than one around them all.
+    static constexpr std::int64_t AREA_COST = 32 * 32;
     static constexpr std::size_t MAX_AREAS = 24;
 
     Damage();
@@ -33,12 +35,14 @@ public:
     /// not overlap, none when nothing changed, the whole screen for the first frame or a new size.
     ///
     /// A frame may begin with calls that the last frame began with: `repeated` of them, as many as that
-    /// frame's `keepAt` said, drawing from textures whose content is the same. Their part is then not looked
-    /// at again. `keepAt` is how many first calls of this frame the next may repeat. What lies under the
-    /// calls, where they draw over a picture of their own, changed within `beneath`.
+    /// frame's `keepAt` said, drawing from textures whose content is the same, but for the draws at the
+    /// indices `redrawn` (in order), which are made anew. Only those of their part are then looked at again.
+    /// `keepAt` is how many first calls of this frame the next may repeat. What lies under the calls, where
+    /// they draw over a picture of their own, changed within `beneath`.
     std::vector<PixelRect> next(std::span<const DrawCommand> frame, int width, int height,
                                 std::size_t repeated = 0, std::size_t keepAt = 0,
-                                const std::vector<PixelRect>& beneath = {});
+                                const std::vector<PixelRect>& beneath = {},
+                                std::span<const std::size_t> redrawn = {});
 
     /// The next frame is painted whole.
     void forget() { _known = false; }
@@ -68,20 +72,22 @@ private:
     /// Goes through a frame's calls in order, and turns those that paint the screen into items.
     struct Scan;
 
-    std::vector<PixelRect> changedBetween(const std::vector<Item>& before, const std::vector<Item>& now);
+    std::vector<PixelRect> changedBetween(std::span<const Item> before, std::span<const Item> now);
     /// At most `FEW_AREAS` boxes around the rectangles.
     static std::vector<PixelRect> fewAreas(const std::vector<PixelRect>& rects);
     /// The tiles that the rectangles touch, as rectangles of tiles.
     static std::vector<PixelRect> tiledAreas(const std::vector<PixelRect>& rects, int width, int height);
     static void joinOverlapping(std::vector<PixelRect>& areas);
 
-    static constexpr std::size_t FEW_AREAS = 4;
+    static constexpr std::size_t FEW_AREAS = 8;
     static constexpr int TILE = 32;
 
     std::vector<Item> _previous;
-    /// How the last frame's scan stood after its first `_checkpointAt` calls.
+    /// How the last frame's scan stood after its first `_checkpointAt` calls; after all of them, its items
+    /// are `_previous`.
     std::unique_ptr<Scan> _checkpoint;
     std::size_t _checkpointAt = 0;
+    bool _checkpointAtEnd = false;
     /// Kept from frame to frame, for their room: the last frame's calls by key and position, and how many
     /// of each key are matched.
     std::vector<std::pair<std::uint64_t, std::size_t>> _earlier;

@@ -7,6 +7,50 @@
 
 namespace mirel::gpu {
 
+DisplayObject::~DisplayObject() {
+    if (_alone && _alone->listed)
+        std::erase(_changedAlone, this);
+}
+
+void DisplayObject::forgetChangedAlone() {
+    for (DisplayObject* object : _changedAlone)
+        object->_alone->listed = false;
+    _changedAlone.clear();
+}
+
+void DisplayObject::setChangesAlone(bool alone) {
+    if (alone == changesAlone())
+        return;
+    if (!alone && _alone->listed)
+        std::erase(_changedAlone, this);
+    _alone = alone ? std::make_unique<DrawnAlone>() : nullptr;
+    // Until it is drawn so, a change of it is one of the scene's.
+    countChange();
+}
+
+void DisplayObject::countAloneChange() {
+    ++_changeCount;
+    ++_aloneChangeCount;
+    if (!std::exchange(_alone->listed, true))
+        _changedAlone.push_back(this);
+}
+
+void DisplayObject::noteDrawn(const Painter& painter, std::size_t firstCall) {
+    if (!_alone)
+        return;
+    _alone->walk = painter.walk();
+    _alone->firstCall = firstCall;
+    _alone->calls = painter.calls() - firstCall;
+}
+
+const DrawnAlone* DisplayObject::drawnAlone(std::uint64_t walk) const {
+    return _alone && walk != 0 && _alone->walk == walk && _alone->calls == 1 ? _alone.get() : nullptr;
+}
+
+std::optional<RedrawnCall> DisplayObject::redrawnAlone(const Painter&, std::uint64_t) const {
+    return std::nullopt;
+}
+
 void DisplayObject::setScale(double scale) {
     setScaleX(scale);
     setScaleY(scale);
@@ -37,6 +81,10 @@ Matrix DisplayObject::transform() const {
     const double cos = std::cos(_rotation);
     const double sin = std::sin(_rotation);
     return {_scale.x * cos, _scale.x * sin, -_scale.y * sin, _scale.y * cos, _position.x, _position.y};
+}
+
+Placement DisplayObject::placedIn(const Placement& parent) const {
+    return {transform().then(parent.matrix), parent.alpha * std::min(_alpha, 1.0)};
 }
 
 Matrix DisplayObject::globalTransform() const {
@@ -120,10 +168,16 @@ DisplayObject* Sprite::hitTest(Point point) {
 void Sprite::render(Painter& painter, const Placement& placement) {
     if (_depthTested)
         painter.beginDepthTest();
-    for (const auto& child : _children)
-        if (child->_visible && child->_alpha > 0)
-            child->render(painter, {child->transform().then(placement.matrix),
-                                    placement.alpha * std::min(child->_alpha, 1.0)});
+    for (const auto& child : _children) {
+        if (!child->_visible || !(child->_alpha > 0))
+            continue;
+        if (child->_alone) {
+            // Drawn again by itself, it is placed as here.
+            child->_alone->walk = 0;
+            child->_alone->parent = placement;
+        }
+        child->render(painter, child->placedIn(placement));
+    }
     if (_depthTested)
         painter.endDepthTest();
 }

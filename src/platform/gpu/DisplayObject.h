@@ -2,9 +2,11 @@
 
 #include "base/Events.h"
 #include "base/Geometry.h"
+#include "platform/gpu/DrawState.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -12,6 +14,7 @@ namespace mirel::gpu {
 
 class Painter;
 class Sprite;
+struct DrawnAlone;
 struct Placement;
 
 /// A node of the GPU scene. Its parent owns it.
@@ -21,26 +24,24 @@ public:
 
     DisplayObject(const DisplayObject&) = delete;
     DisplayObject& operator=(const DisplayObject&) = delete;
+    ~DisplayObject() override;
 
     double x() const { return _position.x; }
     double y() const { return _position.y; }
     Point position() const { return _position; }
     void setX(double x) { setPosition({x, _position.y}); }
     void setY(double y) { setPosition({_position.x, y}); }
-    void setPosition(Point position) {
-        if (std::exchange(_position, position) != position)
-            countChange();
-    }
+    void setPosition(Point position) { changeOwn(_position, position); }
 
     double scaleX() const { return _scale.x; }
     double scaleY() const { return _scale.y; }
-    virtual void setScaleX(double scale) { changeTo(_scale.x, scale); }
-    virtual void setScaleY(double scale) { changeTo(_scale.y, scale); }
+    virtual void setScaleX(double scale) { changeOwn(_scale.x, scale); }
+    virtual void setScaleY(double scale) { changeOwn(_scale.y, scale); }
     void setScale(double scale);
 
     /// Radians, clockwise, about the object's origin.
     double rotation() const { return _rotation; }
-    void setRotation(double radians) { changeTo(_rotation, radians); }
+    void setRotation(double radians) { changeOwn(_rotation, radians); }
 
     /// The size in the parent's coordinates. Setting it scales.
     double width() const { return bounds().width; }
@@ -76,6 +77,18 @@ public:
     /// still, a drawing of the scene makes the same calls as the one before.
     static std::uint64_t changeCount() { return _changeCount; }
     static void countChange() { ++_changeCount; }
+    /// Of those, the changes of objects that change alone, and those objects, since `forgetChangedAlone`.
+    static std::uint64_t aloneChangeCount() { return _aloneChangeCount; }
+    static const std::vector<DisplayObject*>& changedAlone() { return _changedAlone; }
+    static void forgetChangedAlone();
+
+    /// Whether the object's own changes (where it stands, its scale and turn, and how an image looks) reach
+    /// no other object's calls, so that a scene whose only changes are such may make the calls of its last
+    /// drawing again with these objects' own made anew (`redrawnAlone`), without a walk of its tree.
+    bool changesAlone() const { return _alone != nullptr; }
+    /// The call that the object would make now in place of its one call of the scene's walk `walk`, where
+    /// it stands among the same parents, if it made one call then and makes one now.
+    virtual std::optional<RedrawnCall> redrawnAlone(const Painter& painter, std::uint64_t walk) const;
 
 protected:
     DisplayObject() = default;
@@ -86,6 +99,27 @@ protected:
         if (std::exchange(member, value) != value)
             countChange();
     }
+    /// The same for a member of the object's own look, which may change alone.
+    template <class T>
+    void changeOwn(T& member, const T& value) {
+        if (std::exchange(member, value) != value)
+            countOwnChange();
+    }
+    void countOwnChange() {
+        if (_alone)
+            countAloneChange();
+        else
+            countChange();
+    }
+    /// Only for an object that draws no children.
+    void setChangesAlone(bool alone);
+    /// Where the object is drawn within its parent's placement.
+    Placement placedIn(const Placement& parent) const;
+    /// After the object was drawn, from the `firstCall` of the painter's renderer on.
+    void noteDrawn(const Painter& painter, std::size_t firstCall);
+    /// Where the object's parent was placed when the object was last drawn alone; none unless in `walk`,
+    /// with one call.
+    const DrawnAlone* drawnAlone(std::uint64_t walk) const;
 
     EventDispatcher* eventParent() const override;
     virtual bool isStage() const { return false; }
@@ -96,9 +130,14 @@ private:
     Matrix globalTransform() const;
     virtual void announceOnStage();
 
+    void countAloneChange();
+
     static inline std::uint64_t _changeCount = 0;
+    static inline std::uint64_t _aloneChangeCount = 0;
+    static inline std::vector<DisplayObject*> _changedAlone;
 
     Sprite* _parent = nullptr;
+    std::unique_ptr<DrawnAlone> _alone;
     Point _position;
     Point _scale{1, 1};
     double _rotation = 0;

@@ -94,6 +94,16 @@ using ColorMatrix = std::array<float, 20>;
 
 class BaseTexture;
 
+/// A draw that a frame makes in place of the one at `index` of the last frame's calls, which it repeats
+/// otherwise; its depth is tested as that one's was.
+struct RedrawnCall {
+    std::size_t index = 0;
+    BaseTexture* texture = nullptr;
+    Quad quad{};
+    BlendMode blend = BlendMode::NORMAL;
+    Smoothing smoothing = Smoothing::BILINEAR;
+};
+
 /// One call made to the renderer, as `Renderer::record` keeps it.
 struct DrawCommand {
     enum class Kind { DRAW, CLEAR, CLEAR_DEPTH, SCISSOR, COLOR_MATRIX, PUSH_TARGET, POP_TARGET };

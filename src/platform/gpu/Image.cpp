@@ -35,17 +35,17 @@ void Image::setCorners(double width, double height) {
 
 void Image::setColor(std::uint32_t rgb) {
     for (auto& corner : _corners)
-        changeTo(corner.rgb, rgb);
+        changeOwn(corner.rgb, rgb);
 }
 
 void Image::setVertexAlphas(double alpha) {
     for (auto& corner : _corners)
-        changeTo(corner.alpha, alpha);
+        changeOwn(corner.alpha, alpha);
 }
 
 void Image::setDepth(double depth) {
     for (auto& corner : _corners)
-        changeTo(corner.depth, depth);
+        changeOwn(corner.depth, depth);
 }
 
 Point Image::pointAt(double across, double down) const {
@@ -85,9 +85,22 @@ Rectangle Image::localBounds() const {
 
 void Image::render(Painter& painter, const Placement& placement) {
     if (_filter && _texture)
-        _filter->render(painter, *this, placement);
-    else
-        painter.draw(stamp(), placement);
+        return _filter->render(painter, *this, placement);
+    if (!changesAlone())
+        return painter.draw(stamp(), placement);
+    const std::size_t first = painter.calls();
+    painter.draw(stamp(), placement);
+    noteDrawn(painter, first);
+}
+
+std::optional<RedrawnCall> Image::redrawnAlone(const Painter& painter, std::uint64_t walk) const {
+    const DrawnAlone* drawn = drawnAlone(walk);
+    if (!drawn || (_filter && _texture))
+        return std::nullopt;
+    const auto placed = painter.placed(stamp(), placedIn(drawn->parent));
+    if (!placed)
+        return std::nullopt;
+    return RedrawnCall{drawn->firstCall, placed->texture, placed->quad, placed->blend, placed->smoothing};
 }
 
 void QuadBatch::addImage(const Image& image) {

@@ -21,7 +21,7 @@ public:
     /// The corners stay where they are until `readjustSize`.
     void setTexture(TexturePtr texture) {
         if (texture != _texture)
-            countChange();
+            countOwnChange();
         _texture = std::move(texture);
     }
     /// Makes the image an upright rectangle of its texture's size again.
@@ -31,10 +31,10 @@ public:
     std::uint32_t vertexColor(int corner) const { return _corners.at(corner).rgb; }
     double vertexAlpha(int corner) const { return _corners.at(corner).alpha; }
     double vertexDepth(int corner) const { return _corners.at(corner).depth; }
-    void setVertexPosition(int corner, double x, double y) { changeTo(_corners.at(corner).position, {x, y}); }
-    void setVertexColor(int corner, std::uint32_t rgb) { changeTo(_corners.at(corner).rgb, rgb); }
-    void setVertexAlpha(int corner, double alpha) { changeTo(_corners.at(corner).alpha, alpha); }
-    void setVertexDepth(int corner, double depth) { changeTo(_corners.at(corner).depth, depth); }
+    void setVertexPosition(int corner, double x, double y) { changeOwn(_corners.at(corner).position, {x, y}); }
+    void setVertexColor(int corner, std::uint32_t rgb) { changeOwn(_corners.at(corner).rgb, rgb); }
+    void setVertexAlpha(int corner, double alpha) { changeOwn(_corners.at(corner).alpha, alpha); }
+    void setVertexDepth(int corner, double depth) { changeOwn(_corners.at(corner).depth, depth); }
 
     /// These set all four corners.
     void setColor(std::uint32_t rgb);
@@ -42,9 +42,9 @@ public:
     void setDepth(double depth);
 
     BlendMode blendMode() const { return _blendMode; }
-    void setBlendMode(BlendMode mode) { changeTo(_blendMode, mode); }
+    void setBlendMode(BlendMode mode) { changeOwn(_blendMode, mode); }
     Smoothing smoothing() const { return _smoothing; }
-    void setSmoothing(Smoothing smoothing) { changeTo(_smoothing, smoothing); }
+    void setSmoothing(Smoothing smoothing) { changeOwn(_smoothing, smoothing); }
     /// In a depth-tested container, makes the image's solid pixels hide whatever has a smaller depth.
     bool alphaTest() const { return _alphaTest; }
     void setAlphaTest(bool test) { changeTo(_alphaTest, test); }
@@ -58,6 +58,12 @@ public:
 
     /// What the image draws, in its own coordinates.
     Stamp stamp() const;
+
+    /// Lets a change of the image's texture, corners, colours, blending, smoothing or place in its parent be
+    /// drawn by itself where it stands among the scene's last calls: an image that changes often, alone in
+    /// a scene that stands still, such as a figure's latest picture. Not for an image with a filter.
+    using DisplayObject::setChangesAlone;
+    std::optional<RedrawnCall> redrawnAlone(const Painter& painter, std::uint64_t walk) const override;
 
     Rectangle localBounds() const override;
     void render(Painter& painter, const Placement& placement) override;

@@ -27,8 +27,12 @@ void place(Quad& quad, const Placement& placement) {
     }
 }
 
-Painter::Painter(Renderer& renderer)
-    : _renderer(renderer), _screen(0, 0, renderer.targetWidth(), renderer.targetHeight()) {}
+Painter::Painter(Renderer& renderer, std::uint64_t walk)
+    : _renderer(renderer), _walk(walk), _screen(0, 0, renderer.targetWidth(), renderer.targetHeight()) {}
+
+std::size_t Painter::calls() const {
+    return _renderer.keptCalls();
+}
 
 void Painter::draw(const Stamp& stamp, const Placement& placement) {
     if (const auto onScreen = placed(stamp, placement))

@@ -17,6 +17,19 @@ struct Placement {
     double alpha = 1;
 };
 
+/// Where an object that changes alone (`DisplayObject::changesAlone`) was drawn by the last walk of a scene
+/// that drew it.
+struct DrawnAlone {
+    /// The walk, counted by the scene; 0 for none.
+    std::uint64_t walk = 0;
+    /// The calls that it made, from the first, in the frame's calls.
+    std::size_t firstCall = 0;
+    std::size_t calls = 0;
+    Placement parent;
+    /// Among the objects changed alone.
+    bool listed = false;
+};
+
 /// Moves and fades a quad.
 void place(Quad& quad, const Placement& placement);
 
@@ -32,9 +45,13 @@ struct Stamp {
 /// Carries one drawing of the scene: places quads on the screen, drops those outside it, and resolves depth.
 class Painter {
 public:
-    explicit Painter(Renderer& renderer);
+    /// `walk` counts a scene's walks of its tree, 0 when this drawing is none.
+    explicit Painter(Renderer& renderer, std::uint64_t walk = 0);
 
     Renderer& renderer() { return _renderer; }
+    std::uint64_t walk() const { return _walk; }
+    /// How many calls the renderer has kept in the frame so far, where it keeps them for its end.
+    std::size_t calls() const;
     bool isOnScreen(const Rectangle& screenBounds) const { return _screen.intersects(screenBounds); }
     const Rectangle& screen() const { return _screen; }
     void draw(const Stamp& stamp, const Placement& placement);
@@ -53,6 +70,7 @@ private:
     DepthMode depthModeOf(const Stamp& stamp);
 
     Renderer& _renderer;
+    std::uint64_t _walk;
     Rectangle _screen;
     bool _depthTested = false;
     bool _depthWritten = false;

@@ -365,8 +365,13 @@ std::vector<PixelRect> Renderer::paintWhatChanged(const Target& screen) {
     const auto after = [beneath](std::size_t calls) { return calls > beneath ? calls - beneath : 0; };
     const auto under = beneath > 0 ? paintBeneath(beneath, wasComposed) : std::vector<PixelRect>();
     const bool pictureKept = _damage.known() && _lastSize == std::pair{screen.width, screen.height};
+    // Those made anew beneath are in `under`.
+    std::vector<std::size_t> redrawn;
+    for (const std::size_t index : _redrawn)
+        if (index >= beneath)
+            redrawn.push_back(index - beneath);
     std::vector<PixelRect> areas = _damage.next(std::span(_frame).subspan(beneath), screen.width, screen.height,
-                                                after(_repeated), after(_mark), under);
+                                                after(_repeated), after(_mark), under, redrawn);
     if (pictureKept)
         leaveOutHidden(areas);
     findScreenBounds(areas.size() > 1);
@@ -397,9 +402,13 @@ void Renderer::keepForNextFrame(const Target& screen) {
     _lastMarkTextures.clear();
     for (std::size_t i = 0; i < _lastMark; ++i) {
         BaseTexture* texture = _frame[i].texture;
-        if (texture &&
-            std::ranges::find(_lastMarkTextures, texture, &MarkTexture::first) == _lastMarkTextures.end())
-            _lastMarkTextures.emplace_back(texture, texture->contentKey());
+        if (!texture)
+            continue;
+        const auto found = std::ranges::find(_lastMarkTextures, texture, &MarkTexture::texture);
+        if (found != _lastMarkTextures.end())
+            ++found->calls;
+        else
+            _lastMarkTextures.push_back({texture, texture->contentKey(), 1});
     }
     _room.note(FRAME_ROOM, _frame.size());
     _room.note(BOUNDS_ROOM, _screenBounds.size());
@@ -412,6 +421,7 @@ void Renderer::keepForNextFrame(const Target& screen) {
     _frame.clear();
     _mark = 0;
     _repeated = 0;
+    _redrawn.clear();
     _beneathAt = 0;
     _beneathTestsDepth = false;
     _frameTextures.clear();
@@ -577,6 +587,7 @@ void Renderer::leaveOutCovered() {
         _frame.insert(_frame.begin(), *clip);
     _mark = 0;
     _repeated = 0;
+    _redrawn.clear();
     _beneathAt = 0;
     _beneathTestsDepth = false;
 }
@@ -857,10 +868,14 @@ std::size_t Renderer::beneathOfFrame() const {
 std::vector<PixelRect> Renderer::paintBeneath(std::size_t end, bool wasComposed) {
     const int width = _targets[0].width;
     const int height = _targets[0].height;
-    // Repeated from the last frame, the calls beneath are those that the picture was last painted with.
-    if (_repeated >= end && wasComposed && _beneathDamage.known())
+    // Repeated from the last frame, the calls beneath are those that the picture was last painted with, but
+    // for those made anew.
+    const bool repeated = _repeated >= end && wasComposed;
+    const auto redrawn = std::span(_redrawn).first(std::size_t(std::ranges::lower_bound(_redrawn, end) - _redrawn.begin()));
+    if (repeated && redrawn.empty() && _beneathDamage.known())
         return {};
-    auto areas = _beneathDamage.next(std::span(_frame).first(end), width, height);
+    auto areas = repeated ? _beneathDamage.next(std::span(_frame).first(end), width, height, end, end, {}, redrawn)
+                          : _beneathDamage.next(std::span(_frame).first(end), width, height, 0, end);
     if (areas.empty())
         return areas;
     findScreenBounds(areas.size() > 1);
@@ -912,20 +927,54 @@ void Renderer::dropBeneath() {
     applyTarget();
 }
 
-bool Renderer::repeatMarked() {
+bool Renderer::repeatMarked(std::span<const RedrawnCall> redrawn) {
     if (!_deferring || !_frame.empty() || _lastMark == 0 || _lastMark > _lastFrame.size())
         return false;
-    for (const auto& [texture, key] : _lastMarkTextures)
-        if (texture->contentKey() != key)
+    std::vector<const RedrawnCall*> calls;
+    for (const RedrawnCall& call : redrawn)
+        calls.push_back(&call);
+    std::ranges::sort(calls, {}, &RedrawnCall::index);
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const std::size_t index = calls[i]->index;
+        if (index >= _lastMark || (i > 0 && calls[i - 1]->index == index))
             return false;
+        // An alpha-tested draw has its fringe drawn again at the end of its layer.
+        const DrawCommand& before = _lastFrame[index];
+        if (before.kind != DrawCommand::Kind::DRAW || before.state.depth == DepthMode::SOLID ||
+            before.state.depth == DepthMode::FRINGE)
+            return false;
+    }
+    // A texture with new content, or gone, is drawn by none of the calls that are made again as they were.
+    const auto redrawnFrom = [&](const BaseTexture* texture) {
+        return std::size_t(std::ranges::count_if(
+            calls, [&](const RedrawnCall* call) { return _lastFrame[call->index].texture == texture; }));
+    };
+    for (const MarkTexture& kept : _lastMarkTextures)
+        if ((kept.gone || kept.texture->contentKey() != kept.content) && redrawnFrom(kept.texture) != kept.calls)
+            return false;
+
     const auto begin = _lastFrame.begin();
     const auto end = begin + std::ptrdiff_t(_lastMark);
     _frame.insert(_frame.end(), begin, end);
+    _stats.redrawnCalls += int(calls.size());
+    for (const RedrawnCall* call : calls) {
+        DrawCommand& command = _frame[call->index];
+        command.texture = call->texture;
+        command.quad = call->quad;
+        command.state.blend = call->blend;
+        command.state.smoothing = call->smoothing;
+        _redrawn.push_back(call->index);
+        if (call->texture) {
+            upload(*call->texture);
+            _frameTextures.insert(call->texture);
+        }
+    }
     if (_recording)
-        _recording->insert(_recording->end(), begin, end);
+        _recording->insert(_recording->end(), _frame.begin(), _frame.end());
     // They are up on the GPU still: a texture that goes is let go here, which forgets the mark.
-    for (const auto& [texture, key] : _lastMarkTextures)
-        _frameTextures.insert(texture);
+    for (const MarkTexture& kept : _lastMarkTextures)
+        if (!kept.gone && redrawnFrom(kept.texture) < kept.calls)
+            _frameTextures.insert(kept.texture);
     const auto scissor =
         std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(begin),
                      [](const DrawCommand& command) { return command.kind == DrawCommand::Kind::SCISSOR; });
@@ -1473,10 +1522,10 @@ void Renderer::replay(const std::vector<DrawCommand>& commands) {
 }
 
 void Renderer::release(BaseTexture& texture) {
-    if (std::ranges::find(_lastMarkTextures, &texture, &MarkTexture::first) != _lastMarkTextures.end()) {
-        _lastMark = 0;
-        _lastMarkTextures.clear();
-    }
+    // The marked calls that draw from it can be repeated only when they are made anew.
+    for (MarkTexture& kept : _lastMarkTextures)
+        if (kept.texture == &texture)
+            kept.gone = true;
     if (_deferring && _frameTextures.erase(&texture)) {
         // The frame drew from it while it was what it is: a stand-in keeps its content until the frame is
         // painted.

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <optional>
+#include <span>
 #include <unordered_set>
 
 namespace mirel::gpu {
@@ -23,6 +24,8 @@ struct FrameStats {
     /// Of the calls painted on the screen in the areas of a kept picture, those left out where an opaque
     /// picture after them hides them.
     int coveredCalls = 0;
+    /// Of the calls repeated from the last frame, those made anew by objects that changed alone.
+    int redrawnCalls = 0;
 };
 
 /// Draws textured quads, in order, in as few draw calls as their textures and states allow.
@@ -73,10 +76,13 @@ public:
     /// of their own, painted again only where they change, and composes what follows over it, so that a
     /// step of the mist paints none of them again. Every pixel stays what a whole drawing makes of it.
     void markBeneath();
-    /// At the start of a kept picture's frame: makes again the calls that the last frame marked, and
-    /// answers whether it could. It cannot when a texture that they draw from has new content since, or
-    /// was let go. The caller knows that the calls would be the same.
-    bool repeatMarked();
+    /// At the start of a kept picture's frame: makes again the calls that the last frame marked, each of
+    /// `redrawn` in place of the one at its index, and answers whether it could. It cannot when a texture
+    /// that the others draw from has new content since, or was let go, nor for a draw whose depth was
+    /// alpha-tested. The caller knows that the calls would be these.
+    bool repeatMarked(std::span<const RedrawnCall> redrawn = {});
+    /// The calls that the frame keeps for its end so far; none unless the picture is kept.
+    std::size_t keptCalls() const { return _deferring ? _frame.size() : 0; }
     /// Copies a kept picture to the window, where the screen is not a buffer of the renderer's own anyway.
     void copyToWindow();
     /// Fills the target, within the scissor, with a premultiplied 0xAARRGGBB.
@@ -263,11 +269,20 @@ private:
     /// from with their content then.
     std::vector<DrawCommand> _lastFrame;
     std::size_t _lastMark = 0;
-    using MarkTexture = std::pair<BaseTexture*, std::uint64_t>;
+    struct MarkTexture {
+        /// Only compared once the texture is gone.
+        BaseTexture* texture;
+        std::uint64_t content;
+        /// Of the marked calls, those that draw from it.
+        std::size_t calls;
+        bool gone = false;
+    };
     std::vector<MarkTexture> _lastMarkTextures;
     /// Of this frame.
     std::size_t _mark = 0;
     std::size_t _repeated = 0;
+    /// Of the repeated calls, in order, those made anew.
+    std::vector<std::size_t> _redrawn;
     std::vector<PixelRect> _screenBounds;
     /// The pixels of the screen that a call of the frame paints opaque, whatever lay there.
     struct Cover {

@@ -43,17 +43,41 @@ void Scene::advance() {
 }
 
 void Scene::render(Renderer& renderer) {
-    const auto now =
-        std::tuple(DisplayObject::changeCount(), renderer.targetWidth(), renderer.targetHeight());
-    if (_rendered != now || !renderer.repeatMarked()) {
+    if (!repeat(renderer)) {
         renderer.clear(0xFF000000 | (visible() ? _backgroundColor : 0));
         if (visible()) {
-            Painter painter(renderer);
+            Painter painter(renderer, ++_walks);
             _stage->render(painter, {});
         }
     }
+    DisplayObject::forgetChangedAlone();
     renderer.markRepeatable();
-    _rendered = std::tuple(DisplayObject::changeCount(), renderer.targetWidth(), renderer.targetHeight());
+    _rendered = renderedNow(renderer);
+}
+
+Scene::Rendered Scene::renderedNow(const Renderer& renderer) const {
+    return {DisplayObject::changeCount(), DisplayObject::aloneChangeCount(), renderer.targetWidth(),
+            renderer.targetHeight()};
+}
+
+bool Scene::repeat(Renderer& renderer) const {
+    const Rendered now = renderedNow(renderer);
+    if (!_rendered || now.width != _rendered->width || now.height != _rendered->height)
+        return false;
+    if (now.changes == _rendered->changes)
+        return renderer.repeatMarked();
+    if (now.changes - now.aloneChanges != _rendered->changes - _rendered->aloneChanges || !visible())
+        return false;
+    // Only objects that change alone changed: each makes its call again where it stood among the others.
+    std::vector<RedrawnCall> redrawn;
+    const Painter painter(renderer);
+    for (const DisplayObject* object : DisplayObject::changedAlone()) {
+        auto call = object->redrawnAlone(painter, _walks);
+        if (!call)
+            return false;
+        redrawn.push_back(std::move(*call));
+    }
+    return renderer.repeatMarked(redrawn);
 }
 
 void Scene::touch(int id, TouchPhase phase, Point position) {

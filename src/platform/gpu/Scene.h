@@ -5,7 +5,6 @@
 #include "platform/gpu/Touch.h"
 
 #include <optional>
-#include <tuple>
 
 namespace mirel::gpu {
 
@@ -38,8 +37,11 @@ public:
     void setSimulateMultitouch(bool simulate) { _simulateMultitouch = simulate; }
 
     /// Fills the screen with the background and draws the stage. The first thing drawn in a kept picture's
-    /// frame, it repeats the calls of the last frame when no object has changed since.
+    /// frame, it repeats the calls of the last frame when no object has changed since, and when only objects
+    /// that change alone did, with their own calls made anew.
     void render(Renderer& renderer);
+    /// How many times the stage's tree has been walked.
+    std::uint64_t walks() const { return _walks; }
 
     /// Input, in stage pixels. A move or end of a touch that did not begin here is ignored.
     void touch(int id, TouchPhase phase, Point position);
@@ -62,8 +64,19 @@ private:
     int _stageHeight = 0;
     std::uint32_t _backgroundColor = 0;
     double _lastFrameMs = 0;
-    /// The objects' changes and the screen's size at the last `render`.
-    std::optional<std::tuple<std::uint64_t, int, int>> _rendered;
+    /// The objects' changes, of them those made alone, and the screen's size, at the last `render`.
+    struct Rendered {
+        std::uint64_t changes = 0;
+        std::uint64_t aloneChanges = 0;
+        int width = 0;
+        int height = 0;
+    };
+    Rendered renderedNow(const Renderer& renderer) const;
+    /// Makes the calls of the last `render` again, if they are what a walk would make now.
+    bool repeat(Renderer& renderer) const;
+
+    std::optional<Rendered> _rendered;
+    std::uint64_t _walks = 0;
     bool _simulateMultitouch = false;
 };
 

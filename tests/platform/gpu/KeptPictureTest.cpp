@@ -184,6 +184,45 @@ TEST_F(KeptPicture, ComposesTheMistsStepsOverTheWorldBeneathIt) {
     EXPECT_GT(paintedBeneath, 0);
 }
 
+/// Toons hammer at the bakery, beside the village's own life and with the place paused: a frame in which only
+/// their pictures changed makes the world's last calls again with theirs put in, beneath the drifting mist,
+/// and every frame is what a whole drawing of its calls gives.
+TEST_F(KeptPicture, PutsTheToonsNewPicturesInTheWorldsLastCallsAsAWholeDrawingWould) {
+    Session game({.window = true});
+    auto& renderer = startKept(game);
+    std::ostringstream said;
+    Script script(game, said);
+    for (int toon = 0; toon < 3; ++toon) {
+        script.run(fmt::format("console toon add {} wren {} {}", 901 + toon, 61 + toon, 64 - toon));
+        script.run(fmt::format("console toon work {} TOON_BUILD 600000 bakery 2 {} 58", 901 + toon, 64 + toon));
+    }
+    const struct {
+        const char* does;
+        int frames;
+    } steps[] = {
+        {"wait 3000", 60},
+        {"console pause", 60},
+        {"console pause", 30},
+    };
+    int redrawn = 0;
+    for (const auto& [does, frames] : steps) {
+        script.run(does);
+        std::vector<gpu::DrawCommand> shown;
+        for (int frame = 0; frame < frames; ++frame) {
+            if (auto calls = drawFrame(game, renderer); !calls.empty())
+                shown = std::move(calls);
+            redrawn += renderer.stats().redrawnCalls;
+            // After a frame that made calls anew, and now and then.
+            if (renderer.stats().redrawnCalls == 0 && frame % 5 != 4)
+                continue;
+            EXPECT_EQ(differences(screenPicture(renderer), drawnWhole(renderer, shown)), "")
+                << does << ", frame " << frame;
+        }
+    }
+    script.finish();
+    EXPECT_GT(redrawn, 10) << "the toons' pictures were not put in alone";
+}
+
 /// A race goes on after its window was hidden for longer than the interface keeps pictures that it does not
 /// show: the first frame after makes them again, and what the player finds then leaves the scene, frame for
 /// frame as a whole drawing has it.

@@ -33,6 +33,8 @@ void ToonObject::onCreated() {
     image = std::make_shared<gpurenderer::ScalableImage>(gpu::Texture::fromColor(1, 1, 0));
     image->setVertexAlphas(0);
     image->setSmoothing(gpu::Smoothing::TRILINEAR);
+    // A new picture of the figure is drawn by itself among the world's calls.
+    image->setChangesAlone(true);
     setScaleX(1 / DETAIL);
     setScaleY(1 / DETAIL);
 
@@ -52,9 +54,14 @@ std::shared_ptr<StickAvatar> ToonObject::releaseDisplay() {
     return std::move(_display);
 }
 
-void ToonObject::follow() {
-    if (const auto* toon = ToonManager::instance().lib.get(toInt(_toonId)))
-        setPosition(toon->realX(), toon->realY(), 0);
+bool ToonObject::follow() {
+    const auto* toon = ToonManager::instance().lib.get(toInt(_toonId));
+    // Set where it stands already, the object would be sorted among the others again.
+    if (!toon || (_followed && toon->realX() == x() && toon->realY() == y()))
+        return false;
+    _followed = true;
+    setPosition(toon->realX(), toon->realY(), 0);
+    return true;
 }
 
 void ToonObject::onDrawn() {
@@ -65,8 +72,10 @@ void ToonObject::onDrawn() {
     if (const auto* kept = drawing.recorded ? _pictures.find(drawing, _display->filters()) : nullptr)
         return show(*kept);
     auto picture = paint();
-    if (!picture)
-        return follow();
+    if (!picture) {
+        follow();
+        return;
+    }
     show(drawing.recorded ? _pictures.keep(drawing, _display->filters(), std::move(*picture)) : *picture);
 }
 
@@ -96,11 +105,20 @@ void ToonObject::show(const ToonPictures::Picture& picture) {
     // The view's centre, 5 by 5, is the model's origin: the ground between the feet.
     _anchor = {5 * DETAIL - picture.left, 5 * DETAIL - picture.top};
     const double scale = 1 / DETAIL;
-    artAssetInstance->localRect =
-        IntRect{toInt(-_anchor.x * scale), toInt(-_anchor.y * scale),
-                toInt((picture.width - _anchor.x) * scale), toInt((picture.height - _anchor.y) * scale)};
+    const IntRect box{toInt(-_anchor.x * scale), toInt(-_anchor.y * scale),
+                      toInt((picture.width - _anchor.x) * scale), toInt((picture.height - _anchor.y) * scale)};
+    const auto& before = artAssetInstance->localRect;
+    const bool reframed =
+        !before || before->x1 != box.x1 || before->y1 != box.y1 || before->x2 != box.x2 || before->y2 != box.y2;
+    artAssetInstance->localRect = box;
     _hasPicture = true;
-    follow();
+    if (follow() || !reframed)
+        return;
+    // Mirrored or holding others, it is placed as it was first shown.
+    if (isFlipped() || containerSprite || attachToObject)
+        return setPosition(x(), y(), 0);
+    artMoved = true;
+    setNeedsUpdate();
 }
 
 const ToonPictures::Picture* ToonPictures::find(const skeleton::StickDrawing& drawing,

@@ -84,7 +84,8 @@ private:
     /// Paints what the figure drew last; none when it drew nothing that shows.
     std::optional<ToonPictures::Picture> paint() const;
     void show(const ToonPictures::Picture& picture);
-    void follow();
+    /// Puts the object where its toon is; answers whether it moved.
+    bool follow();
 
     std::string _toonId;
     std::shared_ptr<StickAvatar> _display;
@@ -92,6 +93,7 @@ private:
     ToonPictures _pictures;
     bool _hasPicture = false;
     bool _removed = false;
+    bool _followed = false;
 };
 
 /// Carries the toon command lines to the displays of the toons, and keeps a display in the world for each.
