@@ -392,6 +392,13 @@ void playRealWindow(benchmark::State& state) {
     Monkey player(game, 1);
     player.leaveWindowsAndModes();
     settle(game);
+    // Where the peak is reached: after each step, the peak so far, and what the heap and the textures hold.
+    const auto step = [&](const std::string& name) {
+        state.counters["peakAfter" + name + "MB"] = megabytes("VmHWM:");
+        state.counters["heapAfter" + name + "MB"] = heapInUseMegabytes();
+        state.counters["texturesAfter" + name + "MB"] = textureMegabytes();
+    };
+    step("Start");
     // One state alone for 30 s, kept pictures only, for a profiler: MIREL_REAL_WINDOW_ONLY=still, paused,
     // toons, toonsSettled or travelMenu.
     if (const char* only = std::getenv("MIREL_REAL_WINDOW_ONLY")) {
@@ -407,12 +414,6 @@ void playRealWindow(benchmark::State& state) {
     }
     measurePainting(state, game, 5 * platform::FrameLoop::FRAME_RATE, true,
                     {still(), stillSwapped(), paused(), toonsWorking(), toonsSettled(), travelMenu()}, 2);
-    // Where the peak is reached: after each step, the peak so far, and what the heap and the textures hold.
-    const auto step = [&](const std::string& name) {
-        state.counters["peakAfter" + name + "MB"] = megabytes("VmHWM:");
-        state.counters["heapAfter" + name + "MB"] = heapInUseMegabytes();
-        state.counters["texturesAfter" + name + "MB"] = textureMegabytes();
-    };
     step("Painting");
 
     for (const auto& [opener, name] : {std::pair{"defaultStrip.menuItem_1", "Market"},

@@ -644,6 +644,46 @@ TEST_F(GpuSceneTest, ADamagedTextureFileIsAFailure) {
     EXPECT_FALSE(CompressedTexture::decode(CompressedTexture{1 << 20, 1 << 20, 1, {}}.encode()));
 }
 
+TEST_F(GpuTest, ASheetDrawnOnlySmallHoldsNoFirstLevelAndDrawsAsOneHeldWhole) {
+    // Each texel unlike its neighbours, so that every level and its filtering show.
+    constexpr int SIDE = 128;
+    Pixels content(SIDE, SIDE);
+    for (int y = 0; y < SIDE; ++y)
+        for (int x = 0; x < SIDE; ++x)
+            content.at(x, y) =
+                0xFF000000 | ((std::uint32_t(x) * 2654435761u ^ std::uint32_t(y) * 40503u) >> 8);
+    const auto sheet = [&] {
+        return std::make_unique<BaseTexture>(
+            SIDE, SIDE, BaseTexture::PatchSource([&](const BaseTexture::PatchSink& sink) {
+                sink({0, 0, SIDE, SIDE}, content.data.data());
+            }),
+            true);
+    };
+    const auto draw = [&](BaseTexture& texture, float texelsAPixel) {
+        window().beginFrame();
+        renderer().clear(BLACK);
+        renderer().draw(&texture, makeQuad(0.3f, 0.6f, SIDE / texelsAPixel, SIDE / texelsAPixel),
+                        {.smoothing = Smoothing::TRILINEAR});
+        return renderer().readPixels();
+    };
+    const auto small = sheet();
+    const auto whole = sheet();
+    const std::size_t before = renderer().textureBytes();
+    const auto smallFirst = draw(*small, 3);
+    const std::size_t smallBytes = renderer().textureBytes() - before;
+    const auto wholeClose = draw(*whole, 1.5);
+    EXPECT_EQ(renderer().textureBytes() - before - smallBytes, smallBytes + SIDE * SIDE * 4);
+
+    for (const float shrunk : {3.0f, 2.5f, 7.0f})
+        EXPECT_TRUE(draw(*small, shrunk).data == draw(*whole, shrunk).data) << shrunk;
+    EXPECT_TRUE(draw(*whole, 3).data == smallFirst.data);
+    // Close up it takes its first level.
+    for (const float close : {1.5f, 1.0f, 2.0f})
+        EXPECT_TRUE(draw(*small, close).data == draw(*whole, close).data) << close;
+    EXPECT_TRUE(draw(*small, 1.5).data == wholeClose.data);
+    EXPECT_EQ(renderer().textureBytes() - before, 2 * (smallBytes + SIDE * SIDE * 4));
+}
+
 TEST_F(GpuTest, ATextureFileGoesUpPatchByPatchAndIsTransparentBetween) {
     // More texels than one batch of inflating, so that the patches go up in two.
     CompressedTexture file{1100, 1000, 1, {}};

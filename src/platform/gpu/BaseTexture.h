@@ -79,6 +79,9 @@ private:
     /// Both empty for a render target, and once uploaded.
     PixelSource _source;
     PatchSource _patches;
+    /// On a software GPU, whose textures lie in the process's memory, a mipmapped sheet that is drawn only
+    /// small holds its levels from the second on, and its source to make the first when a draw needs it.
+    PatchSource _firstLevelLater;
     /// Set while a GPU context holds this texture.
     Renderer* _renderer = nullptr;
     unsigned _handle = 0;

@@ -60,6 +60,50 @@ std::size_t bytesOnGpu(int width, int height, bool mipmapped) {
     return bytes;
 }
 
+/// What a texture holds on the GPU: all its levels, or those from the second on.
+std::size_t bytesHeld(const BaseTexture& texture, bool firstLevelLater) {
+    const std::size_t all = bytesOnGpu(texture.width(), texture.height(), texture.mipmapped());
+    return firstLevelLater ? all - std::size_t(texture.width()) * std::size_t(texture.height()) * 4 : all;
+}
+
+/// Where a pixel of a quad spans at least this many texels of a mipmapped texture, the shader's `LOD_BIAS` of
+/// -0.5 and the nearest level pick the second level or a later one: the first is picked up to 2 texels a
+/// pixel, and what a pixel spans comes out a little apart from what the quad's corners say.
+constexpr double SHRUNK_PAST_FIRST_LEVEL = 2.2;
+
+/// Texels of `texture` that a step of one pixel along the screen's x or y spans, along the texture's u or v,
+/// at the least over the quad's two triangles: the software GPU picks a level by the largest of these four,
+/// or by the longer of the steps, which is no shorter. 0 for a quad that covers no pixel.
+double texelsAPixel(const BaseTexture& texture, const Quad& quad) {
+    const auto ofTriangle = [&](const Vertex& corner, const Vertex& across, const Vertex& down) {
+        const double ax = across.x - corner.x;
+        const double ay = across.y - corner.y;
+        const double dx = down.x - corner.x;
+        const double dy = down.y - corner.y;
+        const double au = double(across.u - corner.u) * texture.width();
+        const double av = double(across.v - corner.v) * texture.height();
+        const double du = double(down.u - corner.u) * texture.width();
+        const double dv = double(down.v - corner.v) * texture.height();
+        const double area = ax * dy - dx * ay;
+        if (std::abs(area) < 1e-9)
+            return 0.0;
+        // The texels' edges times the inverse of the screen's.
+        const double uPerX = (au * dy - du * ay) / area;
+        const double vPerX = (av * dy - dv * ay) / area;
+        const double uPerY = (du * ax - au * dx) / area;
+        const double vPerY = (dv * ax - av * dx) / area;
+        return std::max({std::abs(uPerX), std::abs(vPerX), std::abs(uPerY), std::abs(vPerY)});
+    };
+    const auto& [topLeft, topRight, bottomLeft, bottomRight] = quad;
+    return std::min(ofTriangle(topLeft, topRight, bottomLeft), ofTriangle(bottomRight, bottomLeft, topRight));
+}
+
+/// Whether drawing `quad` samples no texel of the texture's first level.
+bool shrunkPastFirstLevel(const BaseTexture& texture, const Quad& quad, DrawState state) {
+    return state.smoothing == Smoothing::TRILINEAR && texture.mipmapped() &&
+           texelsAPixel(texture, quad) >= SHRUNK_PAST_FIRST_LEVEL;
+}
+
 enum ShaderFeature : unsigned { COLOR_MATRIX = 1, SOLID = 2, FRINGE = 4, OVER_WHITE = 8 };
 
 constexpr const char* VERTEX_SHADER = R"(
@@ -998,7 +1042,7 @@ bool Renderer::defer(DrawCommand command) {
     if (!_deferring)
         return false;
     if (command.texture) {
-        upload(*command.texture);
+        upload(*command.texture, command.quad, command.state);
         _frameTextures.insert(command.texture);
     }
     _frame.push_back(std::move(command));
@@ -1190,14 +1234,15 @@ void Renderer::draw(BaseTexture* texture, const Quad& quad, DrawState state) {
     if (state != _waitingState || _waiting.size() == MAX_QUADS)
         flush();
     _waitingState = state;
-    const auto slot = float(slotFor(*texture));
+    const auto slot = float(slotFor(*texture, quad));
     for (auto& vertex : _waiting.emplace_back(quad))
         vertex.textureSlot = slot;
 }
 
 /// Only trilinear quads, the world's, share a draw call across textures: there a few sheets alternate in
 /// depth order, whereas a software GPU pays for every texture of a call at every pixel.
-std::size_t Renderer::slotFor(BaseTexture& texture) {
+std::size_t Renderer::slotFor(BaseTexture& texture, const Quad& quad) {
+    makeFirstLevelFor(texture, quad, _waitingState);
     const auto found = std::ranges::find(_waitingTextures, &texture);
     if (found != _waitingTextures.end())
         return std::size_t(found - _waitingTextures.begin());
@@ -1206,7 +1251,7 @@ std::size_t Renderer::slotFor(BaseTexture& texture) {
         _waitingState.smoothing == Smoothing::TRILINEAR && _waitingTextures.size() < MAX_TEXTURES;
     if (!mayShare)
         flush();
-    upload(texture);
+    upload(texture, quad, _waitingState);
     _waitingTextures.push_back(&texture);
     return _waitingTextures.size() - 1;
 }
@@ -1426,22 +1471,72 @@ Pixels Renderer::readPixels() {
     return pixels;
 }
 
+namespace {
+
+/// A new texture on the GPU, bound. `swizzled` for our pixels, which lie in memory as blue, green, red,
+/// alpha.
+GLuint makeTexture(bool mipmapped, bool swizzled) {
+    GLuint handle = 0;
+    glGenTextures(1, &handle);
+    glBindTexture(GL_TEXTURE_2D, handle);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mipmapped ? MAX_MIPMAP_LEVEL : 0);
+    if (swizzled) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_BLUE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
+    }
+    return handle;
+}
+
+} // namespace
+
+void Renderer::upload(BaseTexture& texture, const Quad& first, DrawState state) {
+    if (texture._renderer)
+        return makeFirstLevelFor(texture, first, state);
+    // On a software GPU the textures lie in the process's memory, where a sheet's first level takes three
+    // quarters of it. A sheet whose first draw shrinks it past that level keeps its levels from the second
+    // on, in a texture of half its sides, which samples as the sheet: the level picked there is one less,
+    // for a pixel that spans exactly half as many of its texels, and each level holds the same texels.
+    const bool halves = texture._width % 2 == 0 && texture._height % 2 == 0 &&
+                        std::max(texture._width, texture._height) >> (MAX_MIPMAP_LEVEL + 1) > 0;
+    if (!texture._patches || !halves || !isSoftwareGpu() || !shrunkPastFirstLevel(texture, first, state) ||
+        !(epoxy_gl_version() >= 32 || epoxy_has_gl_extension("GL_OES_copy_image")))
+        return upload(texture);
+    auto source = texture._patches;
+    upload(texture);
+    const DriverClock clock(*this);
+    const GLuint whole = std::exchange(texture._handle, makeTexture(true, true));
+    glTexStorage2D(GL_TEXTURE_2D, MAX_MIPMAP_LEVEL, GL_RGBA8, texture._width / 2, texture._height / 2);
+    for (int level = 1; level <= MAX_MIPMAP_LEVEL; ++level)
+        glCopyImageSubData(whole, GL_TEXTURE_2D, level, 0, 0, 0, texture._handle, GL_TEXTURE_2D, level - 1, 0,
+                           0, 0, std::max(1, texture._width >> level), std::max(1, texture._height >> level),
+                           1);
+    glDeleteTextures(1, &whole);
+    _textureBytes -= bytesHeld(texture, false) - bytesHeld(texture, true);
+    texture._firstLevelLater = std::move(source);
+}
+
+void Renderer::makeFirstLevelFor(BaseTexture& texture, const Quad& quad, DrawState state) {
+    if (!texture._firstLevelLater || shrunkPastFirstLevel(texture, quad, state))
+        return;
+    // What was drawn from it before is drawn as it was asked for; what comes now samples the whole sheet.
+    flush();
+    const DriverClock clock(*this);
+    glDeleteTextures(1, &texture._handle);
+    texture._handle = makeTexture(true, true);
+    _textureBytes += bytesHeld(texture, false) - bytesHeld(texture, true);
+    uploadPatches(texture._width, texture._height, true, std::exchange(texture._firstLevelLater, nullptr));
+    glGenerateMipmap(GL_TEXTURE_2D);
+}
+
 void Renderer::upload(BaseTexture& texture) {
     if (texture._renderer)
         return;
     texture._renderer = this;
     _uploaded.insert(&texture);
     _textureBytes += bytesOnGpu(texture._width, texture._height, texture._mipmapped);
-    glGenTextures(1, &texture._handle);
-    glBindTexture(GL_TEXTURE_2D, texture._handle);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, texture._mipmapped ? MAX_MIPMAP_LEVEL : 0);
-
-    if (texture._source || texture._patches) {
-        // Our pixels lie in memory as blue, green, red, alpha.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_BLUE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
+    texture._handle = makeTexture(texture._mipmapped, texture._source || texture._patches);
+    if (texture._source || texture._patches)
         ++_stats.textureUploads;
-    }
     const int width = std::max(1, texture._width);
     const int height = std::max(1, texture._height);
     if (texture._patches) {
@@ -1536,6 +1631,7 @@ void Renderer::release(BaseTexture& texture) {
         kept->_framebuffer = std::exchange(texture._framebuffer, 0);
         kept->_serial = texture._serial;
         kept->_version = texture._version;
+        kept->_firstLevelLater = std::exchange(texture._firstLevelLater, nullptr);
         texture._renderer = nullptr;
         _uploaded.erase(&texture);
         _uploaded.insert(kept.get());
@@ -1556,7 +1652,8 @@ void Renderer::release(BaseTexture& texture) {
     texture._handle = 0;
     texture._renderer = nullptr;
     _uploaded.erase(&texture);
-    _textureBytes -= bytesOnGpu(texture._width, texture._height, texture._mipmapped);
+    _textureBytes -= bytesHeld(texture, bool(texture._firstLevelLater));
+    texture._firstLevelLater = nullptr;
 }
 
 } // namespace mirel::gpu

@@ -237,7 +237,7 @@ private:
     /// The depth and stencil of the renderer's own screen buffer, made when a frame first tests depth: most
     /// never do, and at 1920 x 1080 it holds 8 MB, which a software GPU takes from the process.
     void attachDepth(int width, int height);
-    std::size_t slotFor(BaseTexture& texture);
+    std::size_t slotFor(BaseTexture& texture, const Quad& quad);
     void applyTarget();
     /// Puts the waiting textures in the order of their kinds, in which `applyTextures` binds them.
     Units bindInOrderOfKinds();
@@ -245,7 +245,11 @@ private:
     /// Linked on first use.
     Program& programFor(unsigned features, std::size_t textures);
     void applyTextures();
+    /// `first` is the draw that needs it first.
+    void upload(BaseTexture& texture, const Quad& first, DrawState state);
     void upload(BaseTexture& texture);
+    /// A sheet that holds its levels from the second on gets its first, when `quad` is drawn from it.
+    void makeFirstLevelFor(BaseTexture& texture, const Quad& quad, DrawState state);
     /// Into the texture bound now.
     void uploadPatches(int width, int height, bool mipmapped, const BaseTexture::PatchSource& patches);
     void release(BaseTexture& texture);
