@@ -399,16 +399,18 @@ void playRealWindow(benchmark::State& state) {
         state.counters["texturesAfter" + name + "MB"] = textureMegabytes();
     };
     step("Start");
-    // One state alone for 30 s, kept pictures only, for a profiler: MIREL_REAL_WINDOW_ONLY=still, paused,
-    // toons, toonsSettled or travelMenu.
+    // One state alone for 30 s (or MIREL_REAL_WINDOW_SECONDS), kept pictures only, for a profiler:
+    // MIREL_REAL_WINDOW_ONLY=still, paused, toons, toonsSettled or travelMenu.
     if (const char* only = std::getenv("MIREL_REAL_WINDOW_ONLY")) {
+        const char* seconds = std::getenv("MIREL_REAL_WINDOW_SECONDS");
+        const int shown = seconds ? std::max(1, toInt(seconds)) : 30;
         const std::vector<Shown> states{still(), paused(), toonsWorking(), toonsSettled(), travelMenu()};
         const auto alone = std::ranges::find(states, std::string(only), &Shown::name);
         if (alone == states.end()) {
             state.SkipWithError("MIREL_REAL_WINDOW_ONLY names no state");
             return;
         }
-        measurePainting(state, game, 30 * platform::FrameLoop::FRAME_RATE, true,
+        measurePainting(state, game, shown * platform::FrameLoop::FRAME_RATE, true,
                         {{.name = alone->name, .enter = alone->enter, .leave = alone->leave}});
         return;
     }

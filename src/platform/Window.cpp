@@ -96,6 +96,7 @@ bool Window::showMessage(const Message& message) const {
 
 void Window::open(const WindowOptions& options) {
     close();
+    _presents = 0;
     _offscreen = options.offscreen;
     _width = options.width;
     _height = options.height;
@@ -219,6 +220,7 @@ bool Window::present() {
     const bool painted = _renderer->endFrame();
     if (_offscreen || !painted)
         return false;
+    ++_presents;
     _renderer->copyToWindow();
     // A frame that changed a marker shows the marker, not the whole screen again.
     if (_partialPresent && _showsAreasOnly && _renderer->keepsPictureInWindow())

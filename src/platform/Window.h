@@ -2,6 +2,7 @@
 
 #include "base/Instances.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -65,6 +66,8 @@ public:
     /// Shows the frame, unless nothing of it changed since the frame shown last, and answers whether it did.
     /// Read it back (`renderer().readPixels()`) before this.
     bool present();
+    /// How many frames have been shown since the window opened.
+    std::uint64_t presents() const { return _presents; }
     /// In place of a frame that would make the same calls as the one shown last: nothing is drawn or shown,
     /// and the picture stays. Answers false, and does nothing, unless the window keeps that picture whole.
     bool keepFrame();
@@ -100,6 +103,7 @@ private:
     /// Frames left to watch the window's size for.
     int _settling = 0;
     bool _showsAreasOnly = true;
+    std::uint64_t _presents = 0;
 };
 
 } // namespace mirel::platform

@@ -1,5 +1,12 @@
 #include "DisplayTest.h"
+#include "platform/FrameLoop.h"
+#include "platform/Time.h"
 #include "platform/Window.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/gpu/Image.h"
+#include "platform/gpu/Renderer.h"
+#include "platform/gpu/Scene.h"
 
 #include <cstdlib>
 
@@ -46,6 +53,60 @@ TEST_F(DesktopWindowTest, TheStageKeepsTheSizeThatTheWindowHasWhateverFullScreen
     record(corner, {MouseEvent::CLICK});
     root().tap({930, 620});
     EXPECT_EQ(heard(), "corner:click");
+}
+
+/// Whatever asks for a frame, one whose pixels would not change is neither painted nor shown: a place that
+/// moves only under a window that covers it, a screen where nothing moves any more, a change to what is not
+/// shown. Motion that shows is painted and shown at each frame.
+TEST_F(DesktopWindowTest, AFrameThatWouldChangeNoPixelIsNeitherPaintedNorShown) {
+    auto& window = platform::Window::instance();
+    window.open({.width = 320, .height = 200, .offscreen = false});
+    ASSERT_TRUE(window.renderer().isRetained());
+    auto& scene = gpu::Scene::instance().stage();
+    scene.addChild(std::make_shared<gpu::Image>(320, 200, 0x305020));
+    const auto walker = std::make_shared<gpu::Image>(12, 20, 0xFFC040);
+    walker->setY(90);
+    scene.addChild(walker);
+    auto& unseen = addBox(root(), "unseen", {10, 10, 20, 20}, 0xFF0000);
+    unseen.setVisible(false);
+    auto& cover = root().addNew<Bitmap>(std::make_shared<BitmapData>(320, 200, false, 0xFF336699));
+
+    const struct {
+        const char* does;
+        bool covered;
+        bool walks;
+        bool changesUnseen;
+        bool shows;
+    } cases[] = {
+        {"the place moves under a window that covers it", true, true, false, false},
+        {"the place moves", false, true, false, true},
+        {"nothing moves any more", false, false, false, false},
+        {"only what is not shown changes", false, false, true, false},
+        {"the place moves again under the window", true, true, true, false},
+    };
+    int step = 0;
+    for (const auto& [does, covered, walks, changesUnseen, shows] : cases) {
+        cover.setVisible(covered);
+        const auto frame = [&] {
+            ++step;
+            if (walks)
+                walker->setX(10 * (step % 30));
+            if (changesUnseen)
+                unseen.setX(step % 50);
+            platform::Time::advance(platform::FrameLoop::FRAME_TIME);
+            platform::FrameLoop::instance().step();
+        };
+        frame();
+        frame();
+        const std::uint64_t presents = window.presents();
+        int painted = 0;
+        for (int i = 0; i < 20; ++i) {
+            frame();
+            painted += window.renderer().stats().paintedPixels > 0;
+        }
+        EXPECT_EQ(window.presents() - presents, shows ? 20u : 0u) << does;
+        EXPECT_EQ(painted, shows ? 20 : 0) << does;
+    }
 }
 
 TEST_F(DesktopWindowTest, AWindowWithNoDisplayInReachIsNotOpenedUnseen) {

@@ -147,6 +147,10 @@ TEST_F(KeptPicture, ComposesTheMistsStepsOverTheWorldBeneathIt) {
         {"skip 130", 20, false},
         {"tap defaultStrip.menuItem_1", 30, false},
         {"key escape", 30, false},
+        // The travel menu's panel hides the world in the middle, and the mist drifts on around it.
+        {"tap defaultStrip.menuItem_4", 60, false},
+        {"wait 300", 40, false},
+        {"tap close_btn", 30, false},
         {"pinch 1.2", 12, false},
         // The villagers walk under the clouds at the top right.
         {"drag 510 415 900 150", 40, false},
