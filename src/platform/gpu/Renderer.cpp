@@ -359,6 +359,11 @@ void Renderer::beginFrame(int width, int height) {
         resizeOffscreen(width, height);
     screen = {screen.framebuffer, width, height, std::nullopt, !_offscreen};
     applyTarget();
+    _held.clear();
+    _heldBeneath = 0;
+    _worldEnd.reset();
+    _largeCovers.reset();
+    _hiding = _retained && !_hiders.empty() && _lastSize == std::pair{width, height};
     if (_retained) {
         _deferring = true;
         _frameTargets = {screen};
@@ -378,6 +383,7 @@ bool Renderer::endFrame() {
     auto* const recording = std::exchange(_recording, nullptr);
     // A copy: the picture beneath is drawn as a target pushed on the screen.
     const Target screen = _targets[0];
+    settleHeld();
     _painted = _frameTargets.size() > 1 ? carryOutAsCalled(screen) : paintWhatChanged(screen);
     for (const PixelRect& area : _painted)
         _stats.paintedPixels += std::int64_t(area.width) * area.height;
@@ -444,16 +450,28 @@ void Renderer::keepForNextFrame(const Target& screen) {
     // A part drawn from textures that were let go meanwhile is not repeated: their stand-ins go now.
     _lastMark = _letGo.empty() && _frameTargets.size() == 1 ? _mark : 0;
     _lastMarkTextures.clear();
-    for (std::size_t i = 0; i < _lastMark; ++i) {
-        BaseTexture* texture = _frame[i].texture;
+    const auto markTexture = [this](BaseTexture* texture) {
         if (!texture)
-            continue;
+            return;
         const auto found = std::ranges::find(_lastMarkTextures, texture, &MarkTexture::texture);
         if (found != _lastMarkTextures.end())
             ++found->calls;
         else
             _lastMarkTextures.push_back({texture, texture->contentKey(), 1});
+    };
+    for (std::size_t i = 0; i < _lastMark; ++i)
+        markTexture(_frame[i].texture);
+    // The calls held out all belong to the world's part: repeated, it stays out where it was hidden. Their
+    // textures count among the marked calls', which none of the calls made anew draws.
+    _lastHeld.clear();
+    _lastHeldBeneath = 0;
+    if (_lastMark > 0) {
+        _lastHeld = std::move(_held);
+        _lastHeldBeneath = _heldBeneath;
+        for (const Held& held : _lastHeld)
+            markTexture(held.command.texture);
     }
+    findHiders();
     _room.note(FRAME_ROOM, _frame.size());
     _room.note(BOUNDS_ROOM, _screenBounds.size());
     _lastContent.resize(_frame.size());
@@ -470,9 +488,16 @@ void Renderer::keepForNextFrame(const Target& screen) {
     _beneathTestsDepth = false;
     _frameTextures.clear();
     _letGo.clear();
+    _held.clear();
+    _worldEnd.reset();
+    _largeCovers.reset();
+    _hiding = false;
 }
 
 void Renderer::markRepeatable() {
+    _hiding = false;
+    if (_deferring)
+        _worldEnd = _frame.size();
     if (!_deferring || _frameTargets.size() > 1)
         return;
     const auto drawsIntoTarget = [](const DrawCommand& command) {
@@ -484,6 +509,7 @@ void Renderer::markRepeatable() {
 
 void Renderer::markBeneath() {
     _beneathAt = 0;
+    _heldBeneath = _held.size();
     if (!_deferring || _frameTargets.size() > 1 || _frameTargets.back().scissor || _frame.empty())
         return;
     // The calls that follow begin as a frame would, unclipped and in plain colours.
@@ -634,6 +660,10 @@ void Renderer::leaveOutCovered() {
     _redrawn.clear();
     _beneathAt = 0;
     _beneathTestsDepth = false;
+    // What is left lies over the world's calls.
+    if (_worldEnd)
+        _worldEnd = 0;
+    _largeCovers.reset();
 }
 
 namespace {
@@ -972,7 +1002,7 @@ void Renderer::dropBeneath() {
 }
 
 bool Renderer::repeatMarked(std::span<const RedrawnCall> redrawn) {
-    if (!_deferring || !_frame.empty() || _lastMark == 0 || _lastMark > _lastFrame.size())
+    if (!_deferring || !_frame.empty() || !_held.empty() || _lastMark == 0 || _lastMark > _lastFrame.size())
         return false;
     std::vector<const RedrawnCall*> calls;
     for (const RedrawnCall& call : redrawn)
@@ -1013,8 +1043,19 @@ bool Renderer::repeatMarked(std::span<const RedrawnCall> redrawn) {
             _frameTextures.insert(call->texture);
         }
     }
-    if (_recording)
-        _recording->insert(_recording->end(), _frame.begin(), _frame.end());
+    if (_recording) {
+        // With the calls that were held out, where they stood.
+        auto held = _lastHeld.begin();
+        for (std::size_t index = 0; index <= _lastMark; ++index) {
+            for (; held != _lastHeld.end() && held->at == index; ++held)
+                _recording->push_back(held->command);
+            if (index < _lastMark)
+                _recording->push_back(_frame[index]);
+        }
+    }
+    _held = std::move(_lastHeld);
+    _lastHeld.clear();
+    _heldBeneath = _lastHeldBeneath;
     // They are up on the GPU still: a texture that goes is let go here, which forgets the mark.
     for (const MarkTexture& kept : _lastMarkTextures)
         if (!kept.gone && redrawnFrom(kept.texture) < kept.calls)
@@ -1045,8 +1086,154 @@ bool Renderer::defer(DrawCommand command) {
         upload(*command.texture, command.quad, command.state);
         _frameTextures.insert(command.texture);
     }
-    _frame.push_back(std::move(command));
+    if (!_hiding || !hold(command))
+        _frame.push_back(std::move(command));
     return true;
+}
+
+namespace {
+
+bool within(const PixelRect& inner, const PixelRect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+/// Only a window's panel, an eighth of the screen or more, hides enough of the world to be worth a look at
+/// each of its calls; the bars of the interface do not.
+constexpr std::int64_t HIDER_SHARE = 8;
+constexpr std::size_t MAX_HIDERS = 4;
+
+} // namespace
+
+bool Renderer::hold(DrawCommand& command) {
+    if (command.kind != DrawCommand::Kind::DRAW || command.state.depth != DepthMode::OFF ||
+        _frameTargets.size() > 1)
+        return false;
+    const Target& screen = _frameTargets.back();
+    const PixelRect bounds = Damage::boundsOf(command, screen.scissor, screen.width, screen.height);
+    if (bounds.width <= 0 || bounds.height <= 0)
+        return false;
+    if (std::ranges::any_of(_hiders, [&](const PixelRect& hider) { return within(bounds, hider); })) {
+        _held.push_back({_frame.size(), std::move(command), bounds});
+        return true;
+    }
+    return false;
+}
+
+std::vector<Renderer::Cover> Renderer::opaqueCalls(std::size_t begin, std::int64_t minPixels) const {
+    std::vector<Cover> covers;
+    const int width = _targets[0].width;
+    const int height = _targets[0].height;
+    InForce state = inForceAt(_frame, begin);
+    std::vector<PixelRect> pixels;
+    for (std::size_t index = begin; index < _frame.size(); ++index) {
+        const DrawCommand& command = _frame[index];
+        state.follow(command);
+        if (command.kind != DrawCommand::Kind::DRAW || state.level != 0 || state.matrix)
+            continue;
+        // Most calls are too small to be worth the look at their texels.
+        const PixelRect box = Damage::boundsOf(command, state.scissor, width, height);
+        if (std::int64_t(box.width) * box.height < minPixels)
+            continue;
+        // A picture opaque all over is opaque to a pixel of its rim; others where their texels are.
+        pixels.clear();
+        if (const auto inside = opaqueInside(command))
+            pixels.push_back(*inside);
+        else
+            coversOf(command, pixels);
+        for (PixelRect cover : pixels) {
+            if (state.scissor)
+                cover = Damage::intersection(cover, *state.scissor);
+            if (std::int64_t(cover.width) * cover.height >= std::max<std::int64_t>(minPixels, 1))
+                covers.push_back({index, cover});
+        }
+    }
+    return covers;
+}
+
+const std::vector<Renderer::Cover>& Renderer::largeCovers() {
+    if (!_largeCovers)
+        _largeCovers = opaqueCalls(std::min(_worldEnd.value_or(0), _frame.size()),
+                                   std::int64_t(_targets[0].width) * _targets[0].height / HIDER_SHARE);
+    return *_largeCovers;
+}
+
+bool Renderer::settleHeld() {
+    if (_held.empty())
+        return true;
+    // A held call stays out where a call after it paints all its pixels opaque: they show that call's
+    // colour, or what is drawn over it, whatever lay there. Most lie within a hider that stands again.
+    std::vector<PixelRect> standing;
+    if (_worldEnd) {
+        for (const PixelRect& hider : _hiders)
+            if (std::ranges::any_of(largeCovers(), [&](const Cover& cover) { return within(hider, cover.pixels); }))
+                standing.push_back(hider);
+    }
+    const auto inStanding = [&](const Held& held) {
+        return std::ranges::any_of(standing, [&](const PixelRect& hider) { return within(held.bounds, hider); });
+    };
+    if (std::ranges::all_of(_held, inStanding))
+        return true;
+    const auto covers = opaqueCalls(std::min(_worldEnd.value_or(_held.front().at), _frame.size()), 0);
+    const auto hidden = [&](const Held& held) {
+        return inStanding(held) || std::ranges::any_of(covers, [&](const Cover& cover) {
+                   return cover.index >= held.at && within(held.bounds, cover.pixels);
+               });
+    };
+    if (std::ranges::all_of(_held, hidden))
+        return true;
+
+    std::vector<DrawCommand> frame;
+    frame.reserve(_frame.size() + _held.size());
+    std::vector<Held> out;
+    std::size_t back = 0;
+    std::size_t backBeneath = 0;
+    std::size_t outBeneath = 0;
+    std::size_t next = 0;
+    for (std::size_t index = 0; index <= _frame.size(); ++index) {
+        for (; next < _held.size() && _held[next].at == index; ++next) {
+            Held& held = _held[next];
+            if (hidden(held)) {
+                outBeneath += next < _heldBeneath;
+                held.at = frame.size();
+                out.push_back(std::move(held));
+                continue;
+            }
+            frame.push_back(held.command);
+            ++back;
+            backBeneath += next < _heldBeneath;
+        }
+        if (index < _frame.size())
+            frame.push_back(std::move(_frame[index]));
+    }
+    _frame = std::move(frame);
+    _largeCovers.reset();
+    _held = std::move(out);
+    _heldBeneath = outBeneath;
+    if (_mark > 0)
+        _mark += back;
+    if (_worldEnd)
+        *_worldEnd += back;
+    if (_beneathAt > 0)
+        _beneathAt += backBeneath;
+    // The part repeated is no longer the last frame's, and the calls made anew stand elsewhere.
+    if (back > 0) {
+        _repeated = 0;
+        _redrawn.clear();
+    }
+    return false;
+}
+
+void Renderer::findHiders() {
+    _hiders.clear();
+    if (!_worldEnd || _frameTargets.size() > 1)
+        return;
+    for (const Cover& cover : largeCovers())
+        _hiders.push_back(cover.pixels);
+    const auto pixels = [](const PixelRect& rect) { return std::int64_t(rect.width) * rect.height; };
+    std::ranges::sort(_hiders, std::greater{}, pixels);
+    if (_hiders.size() > MAX_HIDERS)
+        _hiders.resize(MAX_HIDERS);
 }
 
 void Renderer::paint(const PixelRect& area, bool first, std::size_t begin, std::size_t end, bool leaveOutCovered) {
@@ -1639,6 +1826,9 @@ void Renderer::release(BaseTexture& texture) {
         for (DrawCommand& command : _frame)
             if (command.texture == &texture)
                 command.texture = kept.get();
+        for (Held& held : _held)
+            if (held.command.texture == &texture)
+                held.command.texture = kept.get();
         _letGo.push_back(std::move(kept));
         return;
     }

@@ -69,7 +69,10 @@ public:
     /// answers false, and counts nothing, unless the picture of the last is kept as it is.
     bool keepFrame();
     /// The calls of the frame so far, which must be its first, are a part that the next frame may begin
-    /// with again (`repeatMarked`), when they draw into no target of their own.
+    /// with again (`repeatMarked`), when they draw into no target of their own. They are the world's: until
+    /// then, a call on the screen that lies wholly where the last frame's later calls painted opaque colour
+    /// (a window's panel over the place) is held out of a kept picture's frame, and put back at its end
+    /// unless a later call of this frame paints all its pixels opaque again.
     void markRepeatable();
     /// The calls of the frame so far, on the screen and unclipped, are what lies beneath a layer that changes
     /// more often than they do: the world beneath its drifting mist. A kept picture holds them in a picture
@@ -176,6 +179,20 @@ private:
     const Target& current() const { return _deferring ? _frameTargets.back() : _targets.back(); }
     /// Keeps the call for `endFrame` while a kept picture's frame is on; answers whether it did.
     bool defer(DrawCommand command);
+    /// Holds the call out of the frame when it lies wholly within what the last frame hid; answers whether
+    /// it did.
+    bool hold(DrawCommand& command);
+    /// Puts back into the frame the calls held out of it that no later call of it hides, and answers
+    /// whether all of them stay out.
+    bool settleHeld();
+    /// Where the frame's calls from `begin` on paint opaque colour on the screen, whatever lay there: the
+    /// call and its pixels, where they are at least `minPixels`.
+    struct Cover;
+    std::vector<Cover> opaqueCalls(std::size_t begin, std::int64_t minPixels) const;
+    /// Those after the world's calls that are large enough to hide some of them; found once a frame.
+    const std::vector<Cover>& largeCovers();
+    /// From the frame's calls after the world's, where the next frame may hold the world's calls out.
+    void findHiders();
     /// The two ways a deferred frame is painted; each answers the areas of the screen that it painted. Inside
     /// a target that is read back the calls are carried out as they came, and the screen painted whole;
     /// otherwise only where the frame differs from the last, over the picture beneath where there is one.
@@ -293,6 +310,26 @@ private:
         std::size_t index;
         PixelRect pixels;
     };
+    /// A call held out of the frame, where it would stand among the frame's calls, and the pixels that it
+    /// may touch.
+    struct Held {
+        std::size_t at;
+        DrawCommand command;
+        PixelRect bounds;
+    };
+    /// Where the last frame's calls after the world's painted opaque colour on the screen; while `_hiding`,
+    /// the world's calls wholly within one of these are held out of the frame.
+    std::vector<PixelRect> _hiders;
+    bool _hiding = false;
+    /// Where the world's calls of this frame end; none until they do.
+    std::optional<std::size_t> _worldEnd;
+    std::vector<Held> _held;
+    std::optional<std::vector<Cover>> _largeCovers;
+    /// Of the held calls, how many came before the picture beneath was marked.
+    std::size_t _heldBeneath = 0;
+    /// The calls held out of the part of the last frame that this one may repeat.
+    std::vector<Held> _lastHeld;
+    std::size_t _lastHeldBeneath = 0;
     std::vector<Cover> _covers;
     /// Those in the area being painted, clipped to it.
     std::vector<Cover> _areaCovers;

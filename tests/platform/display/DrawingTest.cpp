@@ -6,6 +6,7 @@
 #include "platform/display/Painter.h"
 #include "platform/display/SvgArt.h"
 #include "platform/gpu/Image.h"
+#include "platform/gpu/Painter.h"
 #include "platform/gpu/Renderer.h"
 #include "platform/gpu/Scene.h"
 #include "support/Colors.h"
@@ -254,6 +255,75 @@ TEST_F(DrawingTest, AFrameWhoseChangesACoverHidesPaintsNothing) {
         else
             EXPECT_EQ(paintedFrames, 0) << what;
         EXPECT_TRUE(matchesAWholeDrawing()) << what;
+    }
+}
+
+/// Marks the scene's calls before it as what lies beneath a layer that changes more often, as the mist does.
+class BeneathMark : public gpu::DisplayObject {
+public:
+    Rectangle localBounds() const override { return {}; }
+    void render(gpu::Painter& painter, const gpu::Placement&) override { painter.renderer().markBeneath(); }
+};
+
+/// The place goes on moving under an opaque window, over a picture of the world beneath its mist: what the
+/// window hides of the world is neither painted on the screen nor into that picture, however it moves, and
+/// what moves out from under it, or shows through the window, is; every picture is what a whole drawing
+/// makes.
+TEST_F(DrawingTest, WhatAWindowHidesOfTheWorldIsNotPaintedBeneathIt) {
+    openWindow();
+    gpu::Renderer& renderer = platform::Window::instance().renderer();
+    renderer.setRetained(true);
+    auto& scene = gpu::Scene::instance().stage();
+    scene.addChild(std::make_shared<gpu::Image>(240, 140, 0x0000FF));
+    const auto walker = std::make_shared<gpu::Image>(12, 20, 0xFFC040);
+    walker->setY(50);
+    scene.addChild(walker);
+    scene.addChild(std::make_shared<BeneathMark>());
+    // The mist over the world, still.
+    const auto cloud = std::make_shared<gpu::Image>(60, 30, 0xE0E8F0);
+    cloud->setVertexAlphas(0.5);
+    cloud->setPosition({150, 90});
+    scene.addChild(cloud);
+    auto& panel = root().addNew<Bitmap>(std::make_shared<BitmapData>(140, 100, false, 0xFFE0C090));
+    panel.setPosition(50, 20);
+    int step = 0;
+    const auto matchesAWholeDrawing = [&] {
+        const auto kept = renderer.readPixels().data;
+        renderer.forgetPicture();
+        return kept == root().capture().pixels;
+    };
+
+    const struct {
+        const char* does;
+        double alpha;
+        /// Where the walker walks, left to right, a step a frame.
+        int from;
+        int to;
+        bool paintsBeneath;
+    } cases[] = {
+        {"walks under the window", 1, 60, 170, false},
+        {"walks out from under it", 1, 0, 200, true},
+        {"walks under it again", 1, 60, 170, false},
+        {"walks under it as it fades", 0.99, 60, 170, true},
+        {"walks under it, opaque again", 1, 60, 170, false},
+    };
+    for (const auto& [does, alpha, from, to, paintsBeneath] : cases) {
+        panel.setAlpha(alpha);
+        std::int64_t beneath = 0;
+        std::int64_t painted = 0;
+        for (int i = 0; i < 22; ++i) {
+            walker->setX(from + 10 * (++step % ((to - from) / 10)));
+            platform::Time::advance(platform::FrameLoop::FRAME_TIME);
+            platform::FrameLoop::instance().step();
+            // The first two frames take the window as it now is.
+            if (i < 2)
+                continue;
+            beneath += renderer.stats().paintedBeneath;
+            painted += renderer.stats().paintedPixels;
+        }
+        EXPECT_EQ(beneath > 0, paintsBeneath) << does;
+        EXPECT_EQ(painted > 0, paintsBeneath) << does;
+        EXPECT_TRUE(matchesAWholeDrawing()) << does;
     }
 }
 
