@@ -1001,13 +1001,15 @@ void Renderer::dropBeneath() {
     applyTarget();
 }
 
-bool Renderer::repeatMarked(std::span<const RedrawnCall> redrawn) {
+std::size_t Renderer::redrawnFrom(std::span<const RedrawnCall* const> calls, std::span<const DrawCommand> lastFrame,
+                                  const BaseTexture* texture) {
+    return std::size_t(std::ranges::count_if(
+        calls, [&](const RedrawnCall* call) { return lastFrame[call->index].texture == texture; }));
+}
+
+bool Renderer::canRepeatMarked(std::span<const RedrawnCall* const> calls) const {
     if (!_deferring || !_frame.empty() || !_held.empty() || _lastMark == 0 || _lastMark > _lastFrame.size())
         return false;
-    std::vector<const RedrawnCall*> calls;
-    for (const RedrawnCall& call : redrawn)
-        calls.push_back(&call);
-    std::ranges::sort(calls, {}, &RedrawnCall::index);
     for (std::size_t i = 0; i < calls.size(); ++i) {
         const std::size_t index = calls[i]->index;
         if (index >= _lastMark || (i > 0 && calls[i - 1]->index == index))
@@ -1019,13 +1021,29 @@ bool Renderer::repeatMarked(std::span<const RedrawnCall> redrawn) {
             return false;
     }
     // A texture with new content, or gone, is drawn by none of the calls that are made again as they were.
-    const auto redrawnFrom = [&](const BaseTexture* texture) {
-        return std::size_t(std::ranges::count_if(
-            calls, [&](const RedrawnCall* call) { return _lastFrame[call->index].texture == texture; }));
-    };
-    for (const MarkTexture& kept : _lastMarkTextures)
-        if ((kept.gone || kept.texture->contentKey() != kept.content) && redrawnFrom(kept.texture) != kept.calls)
-            return false;
+    return std::ranges::none_of(_lastMarkTextures, [&](const MarkTexture& kept) {
+        return (kept.gone || kept.texture->contentKey() != kept.content) &&
+               redrawnFrom(calls, _lastFrame, kept.texture) != kept.calls;
+    });
+}
+
+void Renderer::recordRepeated() {
+    auto held = _lastHeld.begin();
+    for (std::size_t index = 0; index <= _lastMark; ++index) {
+        for (; held != _lastHeld.end() && held->at == index; ++held)
+            _recording->push_back(held->command);
+        if (index < _lastMark)
+            _recording->push_back(_frame[index]);
+    }
+}
+
+bool Renderer::repeatMarked(std::span<const RedrawnCall> redrawn) {
+    std::vector<const RedrawnCall*> calls;
+    for (const RedrawnCall& call : redrawn)
+        calls.push_back(&call);
+    std::ranges::sort(calls, {}, &RedrawnCall::index);
+    if (!canRepeatMarked(calls))
+        return false;
 
     const auto begin = _lastFrame.begin();
     const auto end = begin + std::ptrdiff_t(_lastMark);
@@ -1043,22 +1061,14 @@ bool Renderer::repeatMarked(std::span<const RedrawnCall> redrawn) {
             _frameTextures.insert(call->texture);
         }
     }
-    if (_recording) {
-        // With the calls that were held out, where they stood.
-        auto held = _lastHeld.begin();
-        for (std::size_t index = 0; index <= _lastMark; ++index) {
-            for (; held != _lastHeld.end() && held->at == index; ++held)
-                _recording->push_back(held->command);
-            if (index < _lastMark)
-                _recording->push_back(_frame[index]);
-        }
-    }
+    if (_recording)
+        recordRepeated();
     _held = std::move(_lastHeld);
     _lastHeld.clear();
     _heldBeneath = _lastHeldBeneath;
     // They are up on the GPU still: a texture that goes is let go here, which forgets the mark.
     for (const MarkTexture& kept : _lastMarkTextures)
-        if (!kept.gone && redrawnFrom(kept.texture) < kept.calls)
+        if (!kept.gone && redrawnFrom(calls, _lastFrame, kept.texture) < kept.calls)
             _frameTextures.insert(kept.texture);
     const auto scissor =
         std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(begin),

@@ -177,6 +177,13 @@ private:
 
     /// The target that the calls so far aim at, whether or not they have been carried out.
     const Target& current() const { return _deferring ? _frameTargets.back() : _targets.back(); }
+    /// Whether the last frame's marked calls can be made again with these, sorted by their index, put in.
+    bool canRepeatMarked(std::span<const RedrawnCall* const> calls) const;
+    /// How many of the marked calls that the last frame drew from the texture these make anew.
+    static std::size_t redrawnFrom(std::span<const RedrawnCall* const> calls,
+                                   std::span<const DrawCommand> lastFrame, const BaseTexture* texture);
+    /// Writes the repeated calls into the recording, with the calls that were held out where they stood.
+    void recordRepeated();
     /// Keeps the call for `endFrame` while a kept picture's frame is on; answers whether it did.
     bool defer(DrawCommand command);
     /// Holds the call out of the frame when it lies wholly within what the last frame hid; answers whether
