@@ -1668,6 +1668,48 @@ Pixels Renderer::readPixels() {
     return pixels;
 }
 
+Pixels Renderer::drawnWholeAside(const std::vector<DrawCommand>& commands) {
+    if (_deferring)
+        endFrame();
+    flush();
+    if (_targets.size() != 1)
+        throw std::logic_error("drawnWholeAside inside a target");
+    // The calls aim at the buffer aside as at the screen; what they would change of the renderer's own
+    // state (the stats, the ranks in the screen's depth, its attached depth) is put back.
+    const Target screen = _targets[0];
+    const FrameStats stats = _stats;
+    const std::size_t coverBase = _coverBase;
+    const bool depthAttached = std::exchange(_depthAttached, true);
+    GLuint framebuffer = 0;
+    std::array<GLuint, 2> storage{};
+    {
+        const DriverClock clock(*this);
+        glGenFramebuffers(1, &framebuffer);
+        glGenRenderbuffers(GLsizei(storage.size()), storage.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        attachStorage(storage[0], GL_RGBA8, GL_COLOR_ATTACHMENT0, screen.width, screen.height);
+        attachStorage(storage[1], GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL_ATTACHMENT, screen.width, screen.height);
+    }
+    _targets[0] = {framebuffer, screen.width, screen.height, std::nullopt, screen.isBottomUp()};
+    _colorMatrix.reset();
+    applyTarget();
+    replay(commands);
+    Pixels pixels = readPixels();
+    _targets.resize(1);
+    _targets[0] = screen;
+    _colorMatrix.reset();
+    _stats = stats;
+    _coverBase = coverBase;
+    _depthAttached = depthAttached;
+    {
+        const DriverClock clock(*this);
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteRenderbuffers(GLsizei(storage.size()), storage.data());
+    }
+    applyTarget();
+    return pixels;
+}
+
 namespace {
 
 /// A new texture on the GPU, bound. `swizzled` for our pixels, which lie in memory as blue, green, red,

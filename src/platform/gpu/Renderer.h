@@ -113,6 +113,11 @@ public:
 
     /// The content of the current target; the screen's is opaque.
     Pixels readPixels();
+    /// Draws the calls as a frame that is drawn whole would, into a buffer aside of the screen's size that
+    /// lies as the screen does, and answers what it shows: a kept picture can so be held against its whole
+    /// drawing and go on as it was, with all that the next frame is compared with. Outside a frame; the
+    /// textures that the calls name must still be alive.
+    Pixels drawnWholeAside(const std::vector<DrawCommand>& commands);
 
     const FrameStats& stats() const { return _stats; }
 

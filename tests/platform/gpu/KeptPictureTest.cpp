@@ -49,13 +49,11 @@ platform::PixelBuffer screenPicture(gpu::Renderer& renderer) {
     return picture;
 }
 
-/// The calls painted whole over the kept picture. The kept picture goes on from there, painted whole once.
+/// The calls drawn whole aside. The kept picture goes on undisturbed, as a player's does, so that a fault
+/// in what a frame paints shows in the frames after it too.
 platform::PixelBuffer drawnWhole(gpu::Renderer& renderer, const std::vector<gpu::DrawCommand>& calls) {
-    renderer.setRetained(false);
-    platform::Window::instance().beginFrame();
-    renderer.replay(calls);
-    auto picture = screenPicture(renderer);
-    renderer.setRetained(true);
+    platform::PixelBuffer picture(renderer.targetWidth(), renderer.targetHeight());
+    picture.pixels = renderer.drawnWholeAside(calls).data;
     return picture;
 }
 
