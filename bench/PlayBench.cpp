@@ -305,9 +305,10 @@ Shown travelMenu() {
 /// states `shown`, by turns, `rounds` times: for each second shown, the processor time of the whole process
 /// (the software GPU's threads too), of that the game's own part (all threads but the GPU driver's work),
 /// the frames presented and the share of the screen painted. Of the frames kept, the share that painted
-/// nothing, the game's own processor time on its thread in each of those, and the share of the screen
-/// painted into the picture of the world beneath the mist. A state marked `whole` is measured in whole
-/// drawings too, in the same turn.
+/// nothing, the game's own processor time on its thread in each of those, the share of the screen
+/// painted into the picture of the world beneath the mist, and the processor time of the whole process in
+/// each frame that painted more than a tenth of the screen, a step of the mist. A state marked `whole` is
+/// measured in whole drawings too, in the same turn.
 void measurePainting(benchmark::State& state, Session& game, int frames, bool windowKeepsBackBuffer,
                      const std::vector<Shown>& shown, int rounds = 1) {
     const double screen = double(renderer().targetWidth()) * renderer().targetHeight();
@@ -318,10 +319,17 @@ void measurePainting(benchmark::State& state, Session& game, int frames, bool wi
         double paintedBeneath = 0;
         int unpainted = 0;
         Seconds unpaintedTime{};
+        int steps = 0;
+        Seconds stepTime{};
         const Seconds before = processTime();
         const Seconds gameBefore = processGameTime();
         for (int i = 0; i < frames; ++i) {
+            const Seconds frameStart = processTime();
             const Seconds frame = measure([&] { drawnFrame(game); }).game;
+            if (double(renderer().stats().paintedPixels) > screen / 10) {
+                ++steps;
+                stepTime += processTime() - frameStart;
+            }
             painted += double(renderer().stats().paintedPixels);
             paintedBeneath += double(renderer().stats().paintedBeneath);
             if (renderer().stats().paintedPixels == 0) {
@@ -340,6 +348,7 @@ void measurePainting(benchmark::State& state, Session& game, int frames, bool wi
             add("PaintedBeneath", paintedBeneath / screen / frames / rounds);
             add("Unpainted", unpainted / double(frames) / rounds);
             add("UnpaintedFrameMs", unpainted ? ms(unpaintedTime) / unpainted / rounds : 0);
+            add("StepCpuMs", steps ? ms(stepTime) / steps / rounds : 0);
         }
     };
     renderer().measureDriver(true);

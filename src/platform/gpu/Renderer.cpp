@@ -42,6 +42,8 @@ private:
 
 namespace {
 
+GLuint makeTexture(bool mipmapped, bool swizzled);
+
 /// As many as 16-bit indices reach.
 constexpr std::size_t MAX_QUADS = 16384;
 constexpr int MAX_MIPMAP_LEVEL = 3;
@@ -255,6 +257,8 @@ Renderer::~Renderer() {
     _deferring = false;
     _frameTextures.clear();
     _waiting.clear();
+    if (_beneathPicture)
+        _beneathPicture->_renderer = nullptr;
     while (!_uploaded.empty())
         release(**_uploaded.begin());
 }
@@ -971,11 +975,16 @@ void Renderer::holdBeneath(int width, int height, bool depth) {
         dropBeneath();
     const DriverClock clock(*this);
     if (!_beneathFramebuffer) {
-        // Of the screen's own kind, so that what is drawn into it and copied out is what the screen gets.
+        // Of the screen's own kind, so that what is drawn into it and copied out is what the screen gets. A
+        // texture, so that its copies are drawn among the calls that follow, in the same pass.
         glGenFramebuffers(1, &_beneathFramebuffer);
         glGenRenderbuffers(2, _beneathStorage.data());
         glBindFramebuffer(GL_FRAMEBUFFER, _beneathFramebuffer);
-        attachStorage(_beneathStorage[0], GL_RGBA8, GL_COLOR_ATTACHMENT0, width, height);
+        _beneathPicture = BaseTexture::renderTarget(width, height);
+        _beneathPicture->_handle = makeTexture(false, false);
+        _beneathPicture->_renderer = this;
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _beneathPicture->_handle, 0);
         _beneathWidth = width;
         _beneathHeight = height;
         _beneathHasDepth = false;
@@ -993,9 +1002,14 @@ void Renderer::dropBeneath() {
     _beneathDamage.forget();
     if (!_beneathFramebuffer)
         return;
+    flush();
     const DriverClock clock(*this);
     glDeleteFramebuffers(1, &_beneathFramebuffer);
     glDeleteRenderbuffers(2, _beneathStorage.data());
+    glDeleteTextures(1, &_beneathPicture->_handle);
+    _beneathPicture->_handle = 0;
+    _beneathPicture->_renderer = nullptr;
+    _beneathPicture.reset();
     _beneathFramebuffer = 0;
     _beneathStorage = {};
     applyTarget();
@@ -1296,18 +1310,25 @@ void Renderer::paint(const PixelRect& area, bool first, std::size_t begin, std::
 }
 
 void Renderer::copyBeneath(const std::vector<PixelRect>& areas) {
-    const int height = _targets[0].height;
-    flush();
-    const DriverClock clock(*this);
+    // Texel for texel, each pixel's centre on its texel's: sampled without filtering, copied as it lies.
+    const auto width = float(_beneathWidth);
+    const auto height = float(_beneathHeight);
+    const bool bottomUp = _targets[0].isBottomUp();
+    setScissor(std::nullopt);
+    setColorMatrix(std::nullopt);
     for (const PixelRect& area : areas) {
-        // Setting the scissor binds the screen for reading too.
-        setScissor(area);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, _beneathFramebuffer);
-        const int y = _targets[0].isBottomUp() ? height - area.y - area.height : area.y;
-        glBlitFramebuffer(area.x, y, area.x + area.width, y + area.height, area.x, y, area.x + area.width,
-                          y + area.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        Quad quad = makeQuad(float(area.x), float(area.y), float(area.width), float(area.height));
+        const float left = float(area.x) / width;
+        const float right = float(area.x + area.width) / width;
+        const float top = float(area.y) / height;
+        const float bottom = float(area.y + area.height) / height;
+        for (Vertex& vertex : quad) {
+            vertex.u = vertex.u == 0 ? left : right;
+            const float v = vertex.v == 0 ? top : bottom;
+            vertex.v = bottomUp ? 1 - v : v;
+        }
+        draw(_beneathPicture.get(), quad, {BlendMode::COPY, Smoothing::NONE, DepthMode::OFF});
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _targets.back().framebuffer);
 }
 
 void Renderer::findScreenBounds(bool wanted) {

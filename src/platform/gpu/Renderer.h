@@ -233,8 +233,9 @@ private:
     /// tested against the depth that the covers wrote.
     bool coveredLater(std::size_t index, const PixelRect& area) const;
     /// Copies the picture beneath the mist into each area of the screen, pixel for pixel: it lies as the
-    /// screen does. All before any area is painted, which the areas' not overlapping allows: each copy
-    /// makes the software GPU finish what it was given, and so once rather than an area at a time.
+    /// screen does. All before any area is painted, which the areas' not overlapping allows, as quads of
+    /// one draw call among the areas' calls: a copy between framebuffers would make the software GPU finish
+    /// all it was given and wait for its threads, each time.
     void copyBeneath(const std::vector<PixelRect>& areas);
     /// Leaves out the frame's calls that a later call on the screen hides wholly, with opaque texels over
     /// all of it (a window that covers the place): what they would paint could never show, so their
@@ -359,6 +360,7 @@ private:
     /// The picture of what lies beneath the mist, as the screen would show it without the calls that follow,
     /// with a depth buffer of its own once they test depth; and where it changes.
     unsigned _beneathFramebuffer = 0;
+    std::unique_ptr<BaseTexture> _beneathPicture;
     std::array<unsigned, 2> _beneathStorage{};
     int _beneathWidth = 0;
     int _beneathHeight = 0;
