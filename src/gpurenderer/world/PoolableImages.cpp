@@ -1,6 +1,7 @@
 #include "gpurenderer/world/PoolableImages.h"
 
 #include "base/Numbers.h"
+#include "platform/AmbientSteps.h"
 
 namespace mirel::gpurenderer {
 
@@ -57,34 +58,63 @@ void PoolableAnimatedImage::reset(const std::vector<gpu::TexturePtr>& textures, 
 }
 
 void PoolableAnimatedImage::advanceTime(double seconds) {
+    // The animation keeps its pace, but while it plays on, its pictures change only in the frames of ambient
+    // steps, in which all the world's animations change theirs: the frames between paint nothing for it.
+    // Its end shows at once.
+    struct Shown {
+        PoolableAnimatedImage& image;
+        ~Shown() {
+            if (platform::AmbientSteps::now() || !image.isPlaying())
+                image.showCurrentFrame();
+        }
+    } shown{*this};
     if (_loop && _currentTime == _totalTime)
-        setCurrentFrame(0);
+        moveTo(0);
     if (!_playing || seconds == 0 || _currentTime == _totalTime)
         return;
 
     const double time = _currentTime + seconds;
     if (time < _totalTime)
-        return setCurrFrameByTime(time);
+        return moveToTime(time);
     if (!hasEventListener(Event::COMPLETE))
-        return setCurrFrameByTime(_loop ? std::fmod(time, _totalTime) : _totalTime);
+        return moveToTime(_loop ? std::fmod(time, _totalTime) : _totalTime);
 
     _currentFrame = numFrames() - 1;
     _currentTime = _totalTime;
+    showCurrentFrame();
     dispatchEvent(Event::COMPLETE);
 }
 
 void PoolableAnimatedImage::setCurrentFrame(int frame) {
-    const auto& shown = _frames[checked(frame)];
-    _currentFrame = frame;
-    _currentTime = shown.startTime;
-    setTexture(shown.texture);
+    moveTo(frame);
+    showCurrentFrame();
 }
 
 void PoolableAnimatedImage::setCurrFrameByTime(double seconds) {
+    moveToTime(seconds);
+    showCurrentFrame();
+}
+
+void PoolableAnimatedImage::pause() {
+    _playing = false;
+    showCurrentFrame();
+}
+
+void PoolableAnimatedImage::moveTo(int frame) {
+    _currentTime = _frames[checked(frame)].startTime;
+    _currentFrame = frame;
+}
+
+void PoolableAnimatedImage::moveToTime(double seconds) {
     const double time = std::clamp(seconds, 0.0, _totalTime);
     const auto next = std::ranges::upper_bound(_frames, time, {}, &Frame::startTime);
-    setCurrentFrame(int(next - _frames.begin()) - 1);
+    moveTo(int(next - _frames.begin()) - 1);
     _currentTime = time;
+}
+
+void PoolableAnimatedImage::showCurrentFrame() {
+    if (_currentFrame >= 0 && _currentFrame < numFrames())
+        setTexture(_frames[std::size_t(_currentFrame)].texture);
 }
 
 void PoolableAnimatedImage::stop() {

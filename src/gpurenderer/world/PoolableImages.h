@@ -39,7 +39,7 @@ public:
     int numFrames() const { return int(_frames.size()); }
 
     void play() { _playing = true; }
-    void pause() { _playing = false; }
+    void pause();
     void stop();
     bool isPlaying() const { return _playing && !isComplete(); }
     bool isComplete() const { return !_loop && _currentTime >= _totalTime; }
@@ -71,6 +71,10 @@ private:
     };
 
     std::size_t checked(int frame, int spare = 0) const;
+    /// To a frame, whose picture shows later.
+    void moveTo(int frame);
+    void moveToTime(double seconds);
+    void showCurrentFrame();
     void updateStartTimes();
 
     std::vector<Frame> _frames;

@@ -23,8 +23,9 @@ constexpr std::string_view TIMELINE_KEYS[] = {"children", "let",    "extends", "
                                               "labels",   "states", "scripts"};
 constexpr std::string_view SYMBOL_KEYS[] = {"params", "base"};
 constexpr std::string_view PLACEMENT_KEYS[] = {
-    "name",    "at",    "scale", "rotation", "alpha", "visible", "pivot", "on",     "keys",   "frame",
-    "filters", "blend", "tint",  "clip",     "mask",  "mouse",   "if",    "unless", "repeat", "each"};
+    "name", "at",    "scale", "rotation", "alpha",  "visible", "pivot",
+    "on",   "keys",  "frame", "filters",  "blend",  "tint",    "clip",
+    "mask", "mouse", "if",    "unless",   "repeat", "each",    "pixelSteps"};
 constexpr std::string_view SVG_KEYS[] = {"svg", "size", "slice"};
 constexpr std::string_view SHAPE_KEYS[] = {"rect", "ellipse", "fill", "stroke", "radius", "slice"};
 constexpr std::string_view AREA_KEYS[] = {"area"};
@@ -359,6 +360,7 @@ void MovieReader::addChild(Symbol& symbol, const Value& source, const Scope& sco
     readPose(placement, child);
     readLook(placement, child);
     readKeys(child["keys"], placement, symbol);
+    placement.pixelSteps = child["pixelSteps"].truthy();
     if (needsHolder(placement))
         placement.content = holderOf(std::move(placement.content));
     if (child["frame"].truthy())

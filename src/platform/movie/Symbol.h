@@ -86,6 +86,9 @@ struct Placement {
     std::string mask;
     bool visible = true;
     bool takesInput = true;
+    /// Its place moves from where it rests by whole pixels of the screen only, in the frames of ambient
+    /// steps (`platform::AmbientSteps`): a slow bob then changes no pixel between its steps.
+    bool pixelSteps = false;
 };
 
 /// One step of a frame script. These are all that a movie can do.

@@ -1,5 +1,6 @@
 #include "platform/movie/Timeline.h"
 
+#include "platform/AmbientSteps.h"
 #include "platform/Random.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/FrameTicker.h"
@@ -85,6 +86,18 @@ std::shared_ptr<DisplayObject> makeChild(const Placement& placement) {
     return object;
 }
 
+/// Moves `pose` from where the placement rests by whole pixels of the screen only, as `parent` stands on it
+/// now: the picture then lands on the same pixels, shifted, whatever fraction of a pixel its rest lies at.
+/// Turned or skewed, it is left as it is.
+void toWholePixels(Pose& pose, const Placement& placement, const DisplayObject& parent) {
+    const Matrix screen = parent.concatenatedMatrix();
+    if (screen.b != 0 || screen.c != 0 || screen.a == 0 || screen.d == 0)
+        return;
+    const Pose rest = placement.poseAt(placement.spans.empty() ? 1 : placement.spans.front().first);
+    pose[POSE_X] = rest[POSE_X] + roundHalfUp((pose[POSE_X] - rest[POSE_X]) * screen.a) / screen.a;
+    pose[POSE_Y] = rest[POSE_Y] + roundHalfUp((pose[POSE_Y] - rest[POSE_Y]) * screen.d) / screen.d;
+}
+
 std::shared_ptr<MovieClip> buildDeclaredClip(const Symbol& symbol) {
     const auto* library = MovieLibrary::existing();
     for (const std::string& name : symbol.declarations) {
@@ -131,6 +144,11 @@ void Timeline::jump(int frame, bool playing) {
 }
 
 void Timeline::advance() {
+    _advancing = true;
+    struct Reset {
+        bool& advancing;
+        ~Reset() { advancing = false; }
+    } reset{_advancing};
     enter(_frame % _symbol->frameCount + 1);
 }
 
@@ -147,7 +165,7 @@ void Timeline::enter(int frame) {
         if (!_instances[index].object && placement.existsOn(_frame))
             place(index);
         else if (_instances[index].object && !placement.tracks.empty())
-            writePose(_instances[index], placement);
+            writePose(_instances[index], placement, _advancing);
     }
     connectMasks();
     if (_frame == frame)
@@ -160,7 +178,7 @@ void Timeline::place(std::size_t index) {
     Instance& instance = _instances[index] = {object};
     for (int property = 0; property < POSE_SIZE; ++property)
         instance.written[property] = (*object.*POSE_ACCESS[property].get)();
-    writePose(instance, placement);
+    writePose(instance, placement, false);
     // Last, because taking the text's size moves the field from where it was placed.
     if (const auto* text = std::get_if<Placement::Text>(&placement.content))
         static_cast<TextField&>(*object).setAutoSize(text->autoSize);
@@ -188,11 +206,17 @@ void Timeline::connectMasks() {
     }
 }
 
-void Timeline::writePose(Instance& instance, const Placement& placement) const {
-    const Pose pose = placement.poseAt(_frame);
+void Timeline::writePose(Instance& instance, const Placement& placement, bool advancing) const {
+    Pose pose = placement.poseAt(_frame);
     DisplayObject& object = *instance.object;
+    // Between steps it stays where the last one put it.
+    const bool stays = placement.pixelSteps && advancing && !platform::AmbientSteps::now();
+    if (placement.pixelSteps && !stays)
+        toWholePixels(pose, placement, object.parent() ? *object.parent() : _clip);
     for (int property = 0; property < POSE_SIZE; ++property) {
         const auto [get, set] = POSE_ACCESS[property];
+        if (stays && (property == POSE_X || property == POSE_Y))
+            continue;
         if ((object.*get)() != instance.written[property])
             instance.leftToCode.set(property);
         if (instance.leftToCode[property])

@@ -37,7 +37,8 @@ private:
     void place(std::size_t index);
     void withdraw(std::size_t index);
     void connectMasks();
-    void writePose(Instance& instance, const Placement& placement) const;
+    /// Only a frame `advancing` as the clip plays waits for a step to move what moves by whole pixels.
+    void writePose(Instance& instance, const Placement& placement, bool advancing) const;
     void runScript();
     void perform(const FrameOperation& operation);
 
@@ -49,6 +50,7 @@ private:
     int _scriptDepth = 0;
     int _chainedScripts = 0;
     bool _playing = false;
+    bool _advancing = false;
 };
 
 } // namespace mirel::display

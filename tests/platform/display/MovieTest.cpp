@@ -1,4 +1,5 @@
 #include "DisplayTest.h"
+#include "platform/AmbientSteps.h"
 #include "platform/Codecs.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
@@ -64,6 +65,46 @@ TEST_F(MovieTest, SpansMoveWhatCodeHasNotSet) {
     EXPECT_EQ(clip->currentFrame(), 1);
     EXPECT_EQ(dot.x(), 7);
     EXPECT_EQ(dot.alpha(), 1);
+}
+
+/// A slow bob under a scaled parent that stands at a fraction of a pixel: the child moves from its rest by
+/// whole pixels of the screen, only in the frames of ambient steps, and keeps close to its curve; a jump
+/// places it at once.
+TEST_F(MovieTest, PixelStepsMoveByWholePixelsOfTheScreenInTheSharedFrames) {
+    auto& parent = root().addNew<Sprite>();
+    parent.setPosition(10.3, 20.6);
+    parent.setScale(0.37, 0.37);
+    const auto clip = play(R"({"root": {"frames": 80, "children": [
+        {"name": "bob", "area": [10, 10], "at": [3, 5], "pixelSteps": true,
+         "keys": {"40": {"y": -10, "ease": "inOut"}, "80": {"y": 5, "ease": "inOut"}}},
+        {"name": "free", "area": [10, 10], "at": [3, 5],
+         "keys": {"40": {"y": -10, "ease": "inOut"}, "80": {"y": 5, "ease": "inOut"}}}]}})");
+    parent.addChild(clip);
+    auto& bob = clip->require("bob");
+    const auto& free = clip->require("free");
+    int moves = 0;
+    double lowest = 0;
+    for (int frame = 0; frame < 160; ++frame) {
+        const double before = bob.y();
+        runFrames();
+        const double pixels = (bob.y() - 5) * 0.37;
+        EXPECT_NEAR(pixels, std::round(pixels), 1e-9) << "frame " << frame;
+        EXPECT_EQ(bob.x(), 3);
+        lowest = std::min(lowest, pixels);
+        if (bob.y() == before)
+            continue;
+        ++moves;
+        EXPECT_TRUE(platform::AmbientSteps::now()) << "frame " << frame;
+        EXPECT_LE(std::abs(pixels - (free.y() - 5) * 0.37), 0.5) << "frame " << frame;
+    }
+    // Up by 15 units of 0.37 pixels and down again, twice: a step for each whole pixel on the way.
+    EXPECT_EQ(lowest, -6);
+    EXPECT_GE(moves, 20);
+    EXPECT_LE(moves, 160 / platform::AmbientSteps::FRAMES);
+
+    // A jump puts it where that frame has it, whether or not the frame is a step.
+    clip->gotoAndStop(40);
+    EXPECT_EQ(bob.y(), 5 - 6 / 0.37);
 }
 
 TEST_F(MovieTest, AButtonRunsItsScriptsAndFollowsThePointer) {

@@ -1,5 +1,6 @@
 #include "drive/Script.h"
 #include "drive/Session.h"
+#include "platform/AmbientSteps.h"
 #include "platform/Window.h"
 #include "platform/display/Compositor.h"
 #include "platform/display/Stage.h"
@@ -184,6 +185,33 @@ TEST_F(KeptPicture, ComposesTheMistsStepsOverTheWorldBeneathIt) {
     // The mist stepped while the world stood still, and the world beneath it was painted where it moved.
     EXPECT_GE(stillSteps, 4);
     EXPECT_GT(paintedBeneath, 0);
+}
+
+/// Paused, the markers bob and the villagers idle: their pictures move by whole pixels of the screen or
+/// change only in the frames of ambient steps, all in the same ones, so that the frames between paint nothing
+/// but the mist's steps, and each painted frame is what a whole drawing of its calls gives.
+TEST_F(KeptPicture, StepsSlowMotionByWholePixelsAllInTheSameFramesAsAWholeDrawingWould) {
+    Session game({.window = true});
+    auto& renderer = startKept(game);
+    std::ostringstream said;
+    Script script(game, said);
+    script.run("wait 100");
+    script.run("console pause");
+    int stepsPainted = 0;
+    std::vector<gpu::DrawCommand> shown;
+    for (int frame = 0; frame < 160; ++frame) {
+        if (auto calls = drawFrame(game, renderer); !calls.empty())
+            shown = std::move(calls);
+        const auto painted = double(renderer.stats().paintedPixels);
+        if (painted == 0)
+            continue;
+        const bool mist = painted * 10 > double(renderer.targetWidth()) * renderer.targetHeight();
+        EXPECT_TRUE(mist || platform::AmbientSteps::now()) << "frame " << frame;
+        stepsPainted += !mist;
+        EXPECT_EQ(differences(screenPicture(renderer), drawnWhole(renderer, shown)), "") << "frame " << frame;
+    }
+    script.finish();
+    EXPECT_GE(stepsPainted, 10);
 }
 
 /// Toons hammer at the bakery, beside the village's own life and with the place paused: a frame in which only
