@@ -180,6 +180,58 @@ TEST_F(GpuTest, TheSmallestStepOfDepthDecidesAndSoftPixelsStillBlend) {
     }
 }
 
+TEST_F(GpuTest, AQuadATexelToAPixelAtWholePixelsShowsItsTexelsAndAnyOtherIsFiltered) {
+    // Every texel apart from its neighbours, so that any filtering shows.
+    Pixels noise(20, 12);
+    for (std::size_t i = 0; i < noise.data.size(); ++i)
+        noise.data[i] = 0xFF000000 | std::uint32_t(i * 2654435761u >> 8 & 0xFFFFFF);
+    BaseTexture plain{Pixels(noise), false};
+    BaseTexture mipmapped{Pixels(noise), true};
+    const struct {
+        const char* what;
+        BaseTexture* texture;
+        Smoothing smoothing;
+        float x, y;
+        bool mirrored;
+        /// The texels drawn, as a part of an atlas would be, and how far down they are moved.
+        PixelRect texels;
+        float down;
+        bool exact;
+    } cases[] = {
+        {"bilinear", &plain, Smoothing::BILINEAR, 3, 5, false, {0, 0, 20, 12}, 0, true},
+        {"mipmapped", &mipmapped, Smoothing::TRILINEAR, 40, 30, false, {0, 0, 20, 12}, 0, true},
+        {"mirrored", &plain, Smoothing::BILINEAR, 7, 2, true, {0, 0, 20, 12}, 0, true},
+        {"a part", &mipmapped, Smoothing::TRILINEAR, 11, 9, false, {5, 3, 9, 6}, 0, true},
+        {"half a pixel across", &plain, Smoothing::BILINEAR, 3.5f, 5, false, {0, 0, 20, 12}, 0, false},
+        {"half a texel down", &plain, Smoothing::BILINEAR, 3, 5, false, {0, 0, 20, 11}, 0.5f, false},
+    };
+    for (const auto& each : cases) {
+        window().beginFrame();
+        renderer().clear(BLACK);
+        const auto& [left, top, width, height] = each.texels;
+        Quad quad = makeQuad(each.x, each.y, float(width), float(height));
+        for (Vertex& vertex : quad) {
+            const bool right = vertex.u == 1;
+            vertex.u = float(left + (right != each.mirrored ? width : 0)) / 20;
+            vertex.v = (float(top) + (vertex.v == 1 ? float(height) : 0) + each.down) / 12;
+        }
+        renderer().draw(each.texture, quad, {.smoothing = each.smoothing});
+        const auto frame = renderer().readPixels();
+        int texelsShown = 0;
+        for (int row = 0; row < height; ++row) {
+            for (int column = 0; column < width; ++column) {
+                const int texel = each.mirrored ? left + width - 1 - column : left + column;
+                const auto shown = frame.at(int(std::ceil(each.x)) + column, int(each.y) + row);
+                texelsShown += shown == noise.at(texel, top + row);
+            }
+        }
+        if (each.exact)
+            EXPECT_EQ(texelsShown, width * height) << each.what;
+        else
+            EXPECT_LT(texelsShown, width * height / 2) << each.what;
+    }
+}
+
 TEST_F(GpuTest, AGlowSurroundsItsImage) {
     add(Scene::instance().stage(), Texture::fromColor(16, 16, BLUE), {24, 16})
         ->setFilter(Filter::createGlow(GREEN, 1, 1, 1));

@@ -234,6 +234,27 @@ void applyState(DrawState state) {
     glDepthMask(state.depth == DepthMode::SOLID);
 }
 
+/// Whether each pixel's centre of the quad falls on a texel's centre: an upright quad, mirrored or not, at
+/// whole pixels, a texel to a pixel. Filtered or not, such a quad shows its texels as they are.
+bool samplesTexelForPixel(const BaseTexture& texture, const Quad& quad) {
+    const auto& [topLeft, topRight, bottomLeft, bottomRight] = quad;
+    if (topLeft.y != topRight.y || bottomLeft.y != bottomRight.y || topLeft.x != bottomLeft.x ||
+        topRight.x != bottomRight.x || topLeft.u != bottomLeft.u || topRight.u != bottomRight.u ||
+        topLeft.v != topRight.v || bottomLeft.v != bottomRight.v)
+        return false;
+    const auto whole = [](float value) { return value == std::floor(value); };
+    if (!whole(topLeft.x) || !whole(topLeft.y) || !whole(bottomRight.x) || !whole(bottomRight.y))
+        return false;
+    const double width = texture.width();
+    const double height = texture.height();
+    const auto near = [](double a, double b) { return std::abs(a - b) < 1e-3; };
+    const auto wholeTexel = [&](double at) { return near(at, std::round(at)); };
+    const double across = std::abs(double(topRight.u - topLeft.u) * width);
+    const double down = std::abs(double(bottomLeft.v - topLeft.v) * height);
+    return near(across, std::abs(topRight.x - topLeft.x)) && near(down, std::abs(bottomLeft.y - topLeft.y)) &&
+           wholeTexel(double(topLeft.u) * width) && wholeTexel(double(topLeft.v) * height);
+}
+
 } // namespace
 
 bool Renderer::paintsInSoftware() {
@@ -1452,9 +1473,13 @@ void Renderer::draw(BaseTexture* texture, const Quad& quad, DrawState state) {
     if (state != _waitingState || _waiting.size() == MAX_QUADS)
         flush();
     _waitingState = state;
-    const auto slot = float(slotFor(*texture, quad));
+    const std::size_t slot = slotFor(*texture, quad);
+    // A texture whose quads all show its texels as they are is sampled unfiltered, which costs a software
+    // GPU far less at each pixel: the interface's pictures over the mist, painted again at each of its steps.
+    _waitingExact[slot] = _waitingExact[slot] && state.smoothing != Smoothing::NONE &&
+                          samplesTexelForPixel(*texture, quad);
     for (auto& vertex : _waiting.emplace_back(quad))
-        vertex.textureSlot = slot;
+        vertex.textureSlot = float(slot);
 }
 
 /// Only trilinear quads, the world's, share a draw call across textures: there a few sheets alternate in
@@ -1490,11 +1515,13 @@ Renderer::Units Renderer::bindInOrderOfKinds() {
     };
     std::array<BaseTexture*, MAX_TEXTURES> met{};
     std::copy_n(_waitingTextures.begin(), count, met.begin());
+    const auto exact = _waitingExact;
     std::array<std::size_t, MAX_TEXTURES> order{0, 1, 2, 3};
     std::stable_sort(order.begin(), order.begin() + std::ptrdiff_t(count),
                      [&](std::size_t a, std::size_t b) { return kindOf(met[a]) < kindOf(met[b]); });
     for (std::size_t unit = 0; unit < count; ++unit) {
         _waitingTextures[unit] = met[order[unit]];
+        _waitingExact[unit] = exact[order[unit]];
         units[order[unit]] = int(unit);
     }
     return units;
@@ -1525,6 +1552,7 @@ void Renderer::flush() {
     _room.note(WAITING_ROOM, _waiting.size());
     _waiting.clear();
     _waitingTextures.clear();
+    _waitingExact.fill(true);
 }
 
 void Renderer::applyProgram(const Units& units) {
@@ -1584,9 +1612,10 @@ void Renderer::applyTextures() {
     for (GLuint unit = 0; unit < _waitingTextures.size(); ++unit) {
         const auto& texture = *_waitingTextures[unit];
         const auto best = texture._mipmapped ? Smoothing::TRILINEAR : Smoothing::BILINEAR;
+        const auto smoothing = _waitingExact[unit] ? Smoothing::NONE : std::min(_waitingState.smoothing, best);
         glActiveTexture(GL_TEXTURE0 + unit);
         glBindTexture(GL_TEXTURE_2D, texture._handle);
-        glBindSampler(unit, _samplers[std::size_t(std::min(_waitingState.smoothing, best))]);
+        glBindSampler(unit, _samplers[std::size_t(smoothing)]);
     }
 }
 

@@ -381,6 +381,9 @@ private:
 
     std::vector<Quad> _waiting;
     std::vector<BaseTexture*> _waitingTextures;
+    /// For each of them, whether every quad drawn from it shows its texels as they are, a pixel's centre on a
+    /// texel's.
+    std::array<bool, MAX_TEXTURES> _waitingExact{true, true, true, true};
     DrawState _waitingState;
     /// The room of the waiting quads, of a kept picture's two frames of calls and of their bounds, which the
     /// largest frame ever drawn would otherwise keep; by the clock, as the interface forgets its pictures.
