@@ -10,6 +10,41 @@ namespace mirel::gpu {
 DisplayObject::~DisplayObject() {
     if (_alone && _alone->listed)
         std::erase(_changedAlone, this);
+    if (_listedOwn)
+        std::erase(_changedOwn, this);
+}
+
+void DisplayObject::forgetChangedOwn() {
+    for (DisplayObject* object : _changedOwn)
+        object->_listedOwn = false;
+    _changedOwn.clear();
+}
+
+void DisplayObject::countOwnChangeOfOthers() {
+    ++_changeCount;
+    ++_ownChangeCount;
+    if (!std::exchange(_listedOwn, true))
+        _changedOwn.push_back(this);
+}
+
+void DisplayObject::noteHeld(const Painter& painter, std::size_t calls, std::size_t held) {
+    const Placement* parent = painter.parentOf(this);
+    if (painter.walk() == 0 || !parent || painter.calls() != calls || painter.heldCalls() != held + 1) {
+        if (_held)
+            _held->walk = 0;
+        return;
+    }
+    if (!_held)
+        _held = std::make_unique<DrawnHeld>();
+    *_held = {painter.walk(), held, *parent};
+}
+
+const DrawnHeld* DisplayObject::drawnHeld(std::uint64_t walk) const {
+    return _held && walk != 0 && _held->walk == walk ? _held.get() : nullptr;
+}
+
+std::optional<RedrawnCall> DisplayObject::heldAnew(const Painter&, std::uint64_t) const {
+    return std::nullopt;
 }
 
 void DisplayObject::forgetChangedAlone() {
@@ -176,7 +211,9 @@ void Sprite::render(Painter& painter, const Placement& placement) {
             child->_alone->walk = 0;
             child->_alone->parent = placement;
         }
+        painter.enter(child.get(), placement);
         child->render(painter, child->placedIn(placement));
+        painter.enter(nullptr, placement);
     }
     if (_depthTested)
         painter.endDepthTest();

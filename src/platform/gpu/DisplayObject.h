@@ -15,6 +15,7 @@ namespace mirel::gpu {
 class Painter;
 class Sprite;
 struct DrawnAlone;
+struct DrawnHeld;
 struct Placement;
 
 /// A node of the GPU scene. Its parent owns it.
@@ -90,6 +91,17 @@ public:
     /// it stands among the same parents, if it made one call then and makes one now.
     virtual std::optional<RedrawnCall> redrawnAlone(const Painter& painter, std::uint64_t walk) const;
 
+    /// Of the changes, those of the own look or place of objects that do not change alone, and those
+    /// objects, since `forgetChangedOwn`. When such objects changed alone all the same, because the only
+    /// call of each was held out of a kept picture's frame (`Renderer::hold`), the scene may make its last
+    /// calls again, each of theirs made anew and held out again (`heldAnew`).
+    static std::uint64_t ownChangeCount() { return _ownChangeCount; }
+    static const std::vector<DisplayObject*>& changedOwn() { return _changedOwn; }
+    static void forgetChangedOwn();
+    /// The call that the object would make now in place of its one call of the walk `walk`, which the
+    /// frame held out, where it stands among the same parents; with the index of the held call.
+    virtual std::optional<RedrawnCall> heldAnew(const Painter& painter, std::uint64_t walk) const;
+
 protected:
     DisplayObject() = default;
 
@@ -109,7 +121,7 @@ protected:
         if (_alone)
             countAloneChange();
         else
-            countChange();
+            countOwnChangeOfOthers();
     }
     /// Only for an object that draws no children.
     void setChangesAlone(bool alone);
@@ -120,6 +132,11 @@ protected:
     /// Where the object's parent was placed when the object was last drawn alone; none unless in `walk`,
     /// with one call.
     const DrawnAlone* drawnAlone(std::uint64_t walk) const;
+    /// After the object drew one call, when the painter had made `calls` and held `held` before it: notes
+    /// whether the frame held it out, and where.
+    void noteHeld(const Painter& painter, std::size_t calls, std::size_t held);
+    /// Where the object was drawn by the walk `walk`, if its one call was held out.
+    const DrawnHeld* drawnHeld(std::uint64_t walk) const;
 
     EventDispatcher* eventParent() const override;
     virtual bool isStage() const { return false; }
@@ -131,13 +148,18 @@ private:
     virtual void announceOnStage();
 
     void countAloneChange();
+    void countOwnChangeOfOthers();
 
     static inline std::uint64_t _changeCount = 0;
     static inline std::uint64_t _aloneChangeCount = 0;
     static inline std::vector<DisplayObject*> _changedAlone;
+    static inline std::uint64_t _ownChangeCount = 0;
+    static inline std::vector<DisplayObject*> _changedOwn;
 
     Sprite* _parent = nullptr;
     std::unique_ptr<DrawnAlone> _alone;
+    std::unique_ptr<DrawnHeld> _held;
+    bool _listedOwn = false;
     Point _position;
     Point _scale{1, 1};
     double _rotation = 0;

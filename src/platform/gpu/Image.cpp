@@ -86,8 +86,12 @@ Rectangle Image::localBounds() const {
 void Image::render(Painter& painter, const Placement& placement) {
     if (_filter && _texture)
         return _filter->render(painter, *this, placement);
-    if (!changesAlone())
-        return painter.draw(stamp(), placement);
+    if (!changesAlone()) {
+        const std::size_t calls = painter.calls();
+        const std::size_t held = painter.heldCalls();
+        painter.draw(stamp(), placement);
+        return noteHeld(painter, calls, held);
+    }
     const std::size_t first = painter.calls();
     painter.draw(stamp(), placement);
     noteDrawn(painter, first);
@@ -95,12 +99,22 @@ void Image::render(Painter& painter, const Placement& placement) {
 
 std::optional<RedrawnCall> Image::redrawnAlone(const Painter& painter, std::uint64_t walk) const {
     const DrawnAlone* drawn = drawnAlone(walk);
-    if (!drawn || (_filter && _texture))
+    return drawn ? callAnew(painter, drawn->parent, drawn->firstCall) : std::nullopt;
+}
+
+std::optional<RedrawnCall> Image::heldAnew(const Painter& painter, std::uint64_t walk) const {
+    const DrawnHeld* drawn = drawnHeld(walk);
+    return drawn ? callAnew(painter, drawn->parent, drawn->index) : std::nullopt;
+}
+
+std::optional<RedrawnCall> Image::callAnew(const Painter& painter, const Placement& parent,
+                                           std::size_t index) const {
+    if (_filter && _texture)
         return std::nullopt;
-    const auto placed = painter.placed(stamp(), placedIn(drawn->parent));
+    const auto placed = painter.placed(stamp(), placedIn(parent));
     if (!placed)
         return std::nullopt;
-    return RedrawnCall{drawn->firstCall, placed->texture, placed->quad, placed->blend, placed->smoothing};
+    return RedrawnCall{index, placed->texture, placed->quad, placed->blend, placed->smoothing};
 }
 
 void QuadBatch::addImage(const Image& image) {

@@ -64,6 +64,7 @@ public:
     /// a scene that stands still, such as a figure's latest picture. Not for an image with a filter.
     using DisplayObject::setChangesAlone;
     std::optional<RedrawnCall> redrawnAlone(const Painter& painter, std::uint64_t walk) const override;
+    std::optional<RedrawnCall> heldAnew(const Painter& painter, std::uint64_t walk) const override;
 
     Rectangle localBounds() const override;
     void render(Painter& painter, const Placement& placement) override;
@@ -72,6 +73,10 @@ protected:
     void setCorners(double width, double height);
 
 private:
+    /// The one call that the image would make now where its parent was placed so, as the call at `index`.
+    std::optional<RedrawnCall> callAnew(const Painter& painter, const Placement& parent,
+                                        std::size_t index) const;
+
     struct Corner {
         Point position;
         std::uint32_t rgb = 0xFFFFFF;

@@ -34,6 +34,10 @@ std::size_t Painter::calls() const {
     return _renderer.keptCalls();
 }
 
+std::size_t Painter::heldCalls() const {
+    return _renderer.heldCalls();
+}
+
 void Painter::draw(const Stamp& stamp, const Placement& placement) {
     if (const auto onScreen = placed(stamp, placement))
         drawPlaced(*onScreen);

@@ -9,6 +9,7 @@
 namespace mirel::gpu {
 
 class BaseTexture;
+class DisplayObject;
 class Renderer;
 
 /// Where an object is drawn: its transform to the screen, and the opacity that it and its ancestors give it.
@@ -28,6 +29,15 @@ struct DrawnAlone {
     Placement parent;
     /// Among the objects changed alone.
     bool listed = false;
+};
+
+/// Where an image whose one call a kept picture's frame held out, as the window over it hid it, was drawn
+/// by the last walk of a scene that drew it.
+struct DrawnHeld {
+    std::uint64_t walk = 0;
+    /// Among the calls held out of that frame.
+    std::size_t index = 0;
+    Placement parent;
 };
 
 /// Moves and fades a quad.
@@ -50,8 +60,19 @@ public:
 
     Renderer& renderer() { return _renderer; }
     std::uint64_t walk() const { return _walk; }
-    /// How many calls the renderer has kept in the frame so far, where it keeps them for its end.
+    /// How many calls the renderer has kept in the frame so far, where it keeps them for its end, and how
+    /// many it has held out of it.
     std::size_t calls() const;
+    std::size_t heldCalls() const;
+    /// The child that a container draws now, and where the container is placed; no child once it is drawn.
+    void enter(const DisplayObject* child, const Placement& parent) {
+        _child = child;
+        _parent = &parent;
+    }
+    /// Where the container that draws `child` now is placed; none when another drew it.
+    const Placement* parentOf(const DisplayObject* child) const {
+        return _child == child ? _parent : nullptr;
+    }
     bool isOnScreen(const Rectangle& screenBounds) const { return _screen.intersects(screenBounds); }
     const Rectangle& screen() const { return _screen; }
     void draw(const Stamp& stamp, const Placement& placement);
@@ -72,6 +93,8 @@ private:
     Renderer& _renderer;
     std::uint64_t _walk;
     Rectangle _screen;
+    const DisplayObject* _child = nullptr;
+    const Placement* _parent = nullptr;
     bool _depthTested = false;
     bool _depthWritten = false;
     std::vector<Stamp> _fringes;

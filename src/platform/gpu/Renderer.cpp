@@ -408,12 +408,13 @@ bool Renderer::endFrame() {
     auto* const recording = std::exchange(_recording, nullptr);
     // A copy: the picture beneath is drawn as a target pushed on the screen.
     const Target screen = _targets[0];
-    settleHeld();
+    const bool heldStayOut = settleHeld();
     _painted = _frameTargets.size() > 1 ? carryOutAsCalled(screen) : paintWhatChanged(screen);
     for (const PixelRect& area : _painted)
         _stats.paintedPixels += std::int64_t(area.width) * area.height;
     _recording = recording;
     keepForNextFrame(screen);
+    _lastHeldAsHeld = heldStayOut && !_lastHeld.empty();
     return !_painted.empty();
 }
 
@@ -1042,9 +1043,20 @@ std::size_t Renderer::redrawnFrom(std::span<const RedrawnCall* const> calls, std
         calls, [&](const RedrawnCall* call) { return lastFrame[call->index].texture == texture; }));
 }
 
-bool Renderer::canRepeatMarked(std::span<const RedrawnCall* const> calls) const {
+bool Renderer::canRepeatMarked(std::span<const RedrawnCall* const> calls,
+                               std::span<const RedrawnCall> heldAnew) const {
     if (!_deferring || !_frame.empty() || !_held.empty() || _lastMark == 0 || _lastMark > _lastFrame.size())
         return false;
+    // A held call made anew keeps the place and the plain depth of the one that it replaces; the texture
+    // that that one drew from is still drawn from by the call, or by no call when it is gone.
+    for (const RedrawnCall& call : heldAnew)
+        if (!_lastHeldAsHeld || call.index >= _lastHeld.size() ||
+            std::ranges::count(heldAnew, call.index, &RedrawnCall::index) > 1 ||
+            std::ranges::any_of(_lastMarkTextures, [&](const MarkTexture& kept) {
+                return kept.texture == _lastHeld[call.index].command.texture &&
+                       (kept.gone || kept.texture->contentKey() != kept.content);
+            }))
+            return false;
     for (std::size_t i = 0; i < calls.size(); ++i) {
         const std::size_t index = calls[i]->index;
         if (index >= _lastMark || (i > 0 && calls[i - 1]->index == index))
@@ -1072,13 +1084,28 @@ void Renderer::recordRepeated() {
     }
 }
 
-bool Renderer::repeatMarked(std::span<const RedrawnCall> redrawn) {
+bool Renderer::repeatMarked(std::span<const RedrawnCall> redrawn, std::span<const RedrawnCall> heldAnew) {
     std::vector<const RedrawnCall*> calls;
     for (const RedrawnCall& call : redrawn)
         calls.push_back(&call);
     std::ranges::sort(calls, {}, &RedrawnCall::index);
-    if (!canRepeatMarked(calls))
+    if (!canRepeatMarked(calls, heldAnew))
         return false;
+
+    const Target& screen = _frameTargets.back();
+    for (const RedrawnCall& call : heldAnew) {
+        Held& held = _lastHeld[call.index];
+        held.command.texture = call.texture;
+        held.command.quad = call.quad;
+        held.command.state.blend = call.blend;
+        held.command.state.smoothing = call.smoothing;
+        // Where it may touch, unclipped: the wider, the sooner it is put back, which is always right.
+        held.bounds = Damage::boundsOf(held.command, std::nullopt, screen.width, screen.height);
+        if (call.texture) {
+            upload(*call.texture, call.quad, held.command.state);
+            _frameTextures.insert(call.texture);
+        }
+    }
 
     const auto begin = _lastFrame.begin();
     const auto end = begin + std::ptrdiff_t(_lastMark);

@@ -80,12 +80,16 @@ public:
     /// step of the mist paints none of them again. Every pixel stays what a whole drawing makes of it.
     void markBeneath();
     /// At the start of a kept picture's frame: makes again the calls that the last frame marked, each of
-    /// `redrawn` in place of the one at its index, and answers whether it could. It cannot when a texture
-    /// that the others draw from has new content since, or was let go, nor for a draw whose depth was
-    /// alpha-tested. The caller knows that the calls would be these.
-    bool repeatMarked(std::span<const RedrawnCall> redrawn = {});
-    /// The calls that the frame keeps for its end so far; none unless the picture is kept.
+    /// `redrawn` in place of the one at its index, and each of `heldAnew` in place of the call at its index
+    /// among those that the last frame held out, which stays held out unless the frame's end finds it shown;
+    /// answers whether it could. It cannot when a texture that the others draw from has new content since,
+    /// or was let go, nor for a draw whose depth was alpha-tested. The caller knows that the calls would be
+    /// these.
+    bool repeatMarked(std::span<const RedrawnCall> redrawn = {}, std::span<const RedrawnCall> heldAnew = {});
+    /// The calls that the frame keeps for its end so far; none unless the picture is kept. Of the world's,
+    /// those held out of it so far.
     std::size_t keptCalls() const { return _deferring ? _frame.size() : 0; }
+    std::size_t heldCalls() const { return _deferring ? _held.size() : 0; }
     /// Copies a kept picture to the window, where the screen is not a buffer of the renderer's own anyway.
     void copyToWindow();
     /// Fills the target, within the scissor, with a premultiplied 0xAARRGGBB.
@@ -183,7 +187,8 @@ private:
     /// The target that the calls so far aim at, whether or not they have been carried out.
     const Target& current() const { return _deferring ? _frameTargets.back() : _targets.back(); }
     /// Whether the last frame's marked calls can be made again with these, sorted by their index, put in.
-    bool canRepeatMarked(std::span<const RedrawnCall* const> calls) const;
+    bool canRepeatMarked(std::span<const RedrawnCall* const> calls,
+                         std::span<const RedrawnCall> heldAnew) const;
     /// How many of the marked calls that the last frame drew from the texture these make anew.
     static std::size_t redrawnFrom(std::span<const RedrawnCall* const> calls,
                                    std::span<const DrawCommand> lastFrame, const BaseTexture* texture);
@@ -343,6 +348,8 @@ private:
     /// The calls held out of the part of the last frame that this one may repeat.
     std::vector<Held> _lastHeld;
     std::size_t _lastHeldBeneath = 0;
+    /// All that the last frame held out stayed out, each where the walk that made it held it.
+    bool _lastHeldAsHeld = false;
     std::vector<Cover> _covers;
     /// Those in the area being painted, clipped to it.
     std::vector<Cover> _areaCovers;

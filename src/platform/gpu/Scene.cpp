@@ -51,13 +51,14 @@ void Scene::render(Renderer& renderer) {
         }
     }
     DisplayObject::forgetChangedAlone();
+    DisplayObject::forgetChangedOwn();
     renderer.markRepeatable();
     _rendered = renderedNow(renderer);
 }
 
 Scene::Rendered Scene::renderedNow(const Renderer& renderer) const {
-    return {DisplayObject::changeCount(), DisplayObject::aloneChangeCount(), renderer.targetWidth(),
-            renderer.targetHeight()};
+    return {DisplayObject::changeCount(), DisplayObject::aloneChangeCount(), DisplayObject::ownChangeCount(),
+            renderer.targetWidth(), renderer.targetHeight()};
 }
 
 bool Scene::repeat(Renderer& renderer) const {
@@ -66,9 +67,13 @@ bool Scene::repeat(Renderer& renderer) const {
         return false;
     if (now.changes == _rendered->changes)
         return renderer.repeatMarked();
-    if (now.changes - now.aloneChanges != _rendered->changes - _rendered->aloneChanges || !visible())
+    const auto others = [](const Rendered& rendered) {
+        return rendered.changes - rendered.aloneChanges - rendered.ownChanges;
+    };
+    if (others(now) != others(*_rendered) || !visible())
         return false;
-    // Only objects that change alone changed: each makes its call again where it stood among the others.
+    // Only objects that change alone changed, and objects whose one call a window hid: each makes its call
+    // again where it stood among the others, or held out where it was.
     std::vector<RedrawnCall> redrawn;
     const Painter painter(renderer);
     for (const DisplayObject* object : DisplayObject::changedAlone()) {
@@ -77,7 +82,14 @@ bool Scene::repeat(Renderer& renderer) const {
             return false;
         redrawn.push_back(std::move(*call));
     }
-    return renderer.repeatMarked(redrawn);
+    std::vector<RedrawnCall> held;
+    for (const DisplayObject* object : DisplayObject::changedOwn()) {
+        auto call = object->heldAnew(painter, _walks);
+        if (!call)
+            return false;
+        held.push_back(std::move(*call));
+    }
+    return renderer.repeatMarked(redrawn, held);
 }
 
 void Scene::touch(int id, TouchPhase phase, Point position) {

@@ -64,10 +64,12 @@ private:
     int _stageHeight = 0;
     std::uint32_t _backgroundColor = 0;
     double _lastFrameMs = 0;
-    /// The objects' changes, of them those made alone, and the screen's size, at the last `render`.
+    /// The objects' changes, of them those made alone and those of objects' own, and the screen's size, at
+    /// the last `render`.
     struct Rendered {
         std::uint64_t changes = 0;
         std::uint64_t aloneChanges = 0;
+        std::uint64_t ownChanges = 0;
         int width = 0;
         int height = 0;
     };

@@ -266,9 +266,9 @@ public:
 };
 
 /// The place goes on moving under an opaque window, over a picture of the world beneath its mist: what the
-/// window hides of the world is neither painted on the screen nor into that picture, however it moves, and
-/// what moves out from under it, or shows through the window, is; every picture is what a whole drawing
-/// makes.
+/// window hides of the world is neither painted on the screen nor into that picture, however it moves, nor
+/// is the world walked for it, and what moves out from under it, or shows through the window, is; every
+/// picture is what a whole drawing makes.
 TEST_F(DrawingTest, WhatAWindowHidesOfTheWorldIsNotPaintedBeneathIt) {
     openWindow();
     gpu::Renderer& renderer = platform::Window::instance().renderer();
@@ -311,8 +311,10 @@ TEST_F(DrawingTest, WhatAWindowHidesOfTheWorldIsNotPaintedBeneathIt) {
         panel.setAlpha(alpha);
         std::int64_t beneath = 0;
         std::int64_t painted = 0;
+        std::uint64_t walks = 0;
         for (int i = 0; i < 22; ++i) {
             walker->setX(from + 10 * (++step % ((to - from) / 10)));
+            const std::uint64_t walked = gpu::Scene::instance().walks();
             platform::Time::advance(platform::FrameLoop::FRAME_TIME);
             platform::FrameLoop::instance().step();
             // The first two frames take the window as it now is.
@@ -320,9 +322,12 @@ TEST_F(DrawingTest, WhatAWindowHidesOfTheWorldIsNotPaintedBeneathIt) {
                 continue;
             beneath += renderer.stats().paintedBeneath;
             painted += renderer.stats().paintedPixels;
+            walks += gpu::Scene::instance().walks() - walked;
         }
         EXPECT_EQ(beneath > 0, paintsBeneath) << does;
         EXPECT_EQ(painted > 0, paintsBeneath) << does;
+        // What the window hides, the scene knows from where the walker's call is held, without a walk.
+        EXPECT_EQ(walks > 0, paintsBeneath) << does;
         EXPECT_TRUE(matchesAWholeDrawing()) << does;
     }
 }
