@@ -97,6 +97,10 @@ std::function<void(cairo_t*)> Drawing::paintingApart() const {
     return _slice ? nullptr : _art->paintingApart();
 }
 
+std::string Drawing::paintingApartSource() const {
+    return _slice ? std::string() : _art->paintingApartSource();
+}
+
 bool Drawing::hitsContent(Point local) const {
     if (stretch() == UNSTRETCHED)
         return _art->hits(local);

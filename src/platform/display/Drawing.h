@@ -28,6 +28,8 @@ public:
     /// What `paintContent` paints, as work that another thread can do while this one goes on, sharing nothing
     /// with the tree; none when it cannot be painted apart from it.
     std::function<void(cairo_t*)> paintingApart() const;
+    /// What that work paints from, as text; empty where there is no such work.
+    std::string paintingApartSource() const;
     bool hitsContent(Point local) const override;
     Revision contentRevision() const override;
 

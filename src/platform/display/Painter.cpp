@@ -4,6 +4,8 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Drawing.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 
 #ifdef __GLIBC__
@@ -276,6 +278,17 @@ std::function<gpu::Pixels()> rasterizingContentApart(const DisplayObject& object
         }
         return pixels;
     };
+}
+
+std::string paintingApartSource(const DisplayObject& object, const Matrix& matrix,
+                                const gpu::PixelRect& area) {
+    const auto* drawing = dynamic_cast<const Drawing*>(&object);
+    std::string source = drawing ? drawing->paintingApartSource() : std::string();
+    if (source.empty())
+        return source;
+    const Matrix relative = relativeTo(area, matrix);
+    return fmt::format("{:a} {:a} {:a} {:a} {:a} {:a} {}x{}\n{}", relative.a, relative.b, relative.c,
+                       relative.d, relative.tx, relative.ty, area.width, area.height, source);
 }
 
 } // namespace mirel::display

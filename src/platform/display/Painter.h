@@ -62,6 +62,10 @@ gpu::Pixels rasterizeContent(const DisplayObject& object, const Matrix& matrix, 
 /// of art without text and without a slice.
 std::function<gpu::Pixels()> rasterizingContentApart(const DisplayObject& object, const Matrix& matrix,
                                                      const gpu::PixelRect& area);
+/// What the work of `rasterizingContentApart` paints from, as text: the same wherever it paints the same
+/// pixels. Empty where there is no such work.
+std::string paintingApartSource(const DisplayObject& object, const Matrix& matrix,
+                                const gpu::PixelRect& area);
 /// From now on a block of 256 KB or more gets pages of its own, which leave the process with it: a picture's
 /// pixels, and under a software GPU its texture. By default the allocator soon keeps such blocks on its heap,
 /// where their pages stay resident after they are freed.

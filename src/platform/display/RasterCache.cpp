@@ -1,5 +1,6 @@
 #include "platform/display/RasterCache.h"
 
+#include "platform/DataFolder.h"
 #include "platform/FrameLoop.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Canvas.h"
@@ -473,11 +474,12 @@ RasterCache::Preparing RasterCache::prepare(const DisplayObject& object, Subject
                           .pixels = painted->pixels(),
                           .raster = {.scale = scale,
                                      .bounds = painted->matrix.inverted().apply(toRectangle(painted->area))},
-                          .painting = std::async(std::launch::async, [work = std::move(work)] {
-                              const auto started = std::chrono::steady_clock::now();
-                              gpu::Pixels pixels = work();
-                              return std::pair{std::move(pixels), msSince(started)};
-                          })});
+                          .painting = std::async(std::launch::async,
+                                                 [work = std::move(work), kept = keptPictures(),
+                                                  source = paintingApartSource(object, painted->matrix,
+                                                                               painted->area)] {
+                                                     return paintOrRead(work, kept, source);
+                                                 })});
         return Preparing::APART;
     }
     // A nine-sliced one is made of pieces, each painted as the whole would be there, which can cost more
@@ -512,6 +514,22 @@ RasterCache::Preparing RasterCache::prepare(const DisplayObject& object, Subject
     Raster& raster = *add(rasterize(object, subject, scale), revision);
     learn(object, subject, scale, raster);
     return handOver(raster);
+}
+
+KeptPictures RasterCache::keptPictures() {
+    return KeptPictures(platform::DataFolder::instance().cachePath("pictures"));
+}
+
+std::pair<gpu::Pixels, double> RasterCache::paintOrRead(const std::function<gpu::Pixels()>& work,
+                                                       const KeptPictures& kept, const std::string& source) {
+    const std::string key = source.empty() ? std::string() : KeptPictures::keyOf(source);
+    if (auto picture = kept.read(key))
+        return {std::move(picture->pixels), picture->paintingMs};
+    const auto started = std::chrono::steady_clock::now();
+    gpu::Pixels pixels = work();
+    const double ms = msSince(started);
+    kept.write(key, pixels, ms);
+    return {std::move(pixels), ms};
 }
 
 bool RasterCache::Apart::done() const {

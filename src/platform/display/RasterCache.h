@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/display/DisplayObject.h"
+#include "platform/display/KeptPictures.h"
 #include "platform/gpu/BaseTexture.h"
 
 #include <array>
@@ -119,6 +120,11 @@ private:
     struct InPieces;
 
     static Kind kindOf(const DisplayObject& object, Subject subject);
+    /// Where pictures painted apart are kept from one run to the next.
+    static KeptPictures keptPictures();
+    /// On another thread: the kept picture of `source`, or else `work`'s, which is then kept.
+    static std::pair<gpu::Pixels, double> paintOrRead(const std::function<gpu::Pixels()>& work,
+                                                      const KeptPictures& kept, const std::string& source);
     std::shared_ptr<Raster> obtain(const DisplayObject& object, Subject subject, Revision revision,
                                    Point scale);
     std::shared_ptr<Raster> find(Revision revision, Point scale) const;

@@ -224,6 +224,14 @@ std::function<void(cairo_t*)> SvgArt::paintingApart() const {
     };
 }
 
+std::string SvgArt::paintingApartSource() const {
+    const Rectangle view = ink();
+    if (view.isEmpty() || contains(_source, "<text"))
+        return {};
+    return fmt::format("{:a} {:a} {:a} {:a}\n{}", view.x, view.y, view.width, view.height,
+                       _isDocument ? _source : wrapped(_source, view));
+}
+
 bool SvgArt::hits(Point point) const {
     const Rectangle view = ink();
     if (!view.contains(point))

@@ -55,6 +55,9 @@ public:
     /// nothing of this drawing, so that the game's thread may go on painting it meanwhile. None for art that
     /// holds text.
     std::function<void(cairo_t*)> paintingApart() const;
+    /// What that work paints from, as text: two drawings whose texts are the same paint the same. Empty where
+    /// there is no such work.
+    std::string paintingApartSource() const;
     Revision revision() const { return _revision; }
     /// Trimmed.
     const std::string& source() const { return _source; }
