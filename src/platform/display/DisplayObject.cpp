@@ -26,15 +26,17 @@ bool isDrawn(const DisplayObject& object) {
 namespace {
 
 Revision lastRevision = 0;
+/// The last revision that may have changed what the stage shows.
+Revision lastShownRevision = 0;
 
 } // namespace
 
 Revision nextRevision() {
-    return ++lastRevision;
+    return lastShownRevision = ++lastRevision;
 }
 
 Revision latestRevision() {
-    return lastRevision;
+    return lastShownRevision;
 }
 
 DisplayObject::~DisplayObject() {
@@ -253,20 +255,27 @@ void DisplayObject::setClipping(std::optional<Rectangle> rectangle, bool scrolls
 }
 
 void DisplayObject::contentChanged() {
-    _contentRevision = nextRevision();
+    // Whether it shows is the tree's to tell.
+    _contentRevision = ++lastRevision;
     treeChanged();
 }
 
 void DisplayObject::treeChanged() {
+    // A tree that is off the stage and masks nothing shows nowhere: a clip that plays in it (the tutorial's
+    // pointer, put away) does not make the stage draw a frame. Putting it on the stage changes the stage.
+    bool shows = false;
+    for (const DisplayObject* object = this; object && !shows; object = object->_parent)
+        shows = object->_maskUsers > 0 || object == Stage::existing();
     for (DisplayObject* object = this; object; object = object->_parent)
-        object->_treeRevision = nextRevision();
+        object->_treeRevision = shows ? nextRevision() : ++lastRevision;
 }
 
 void DisplayObject::placementChanged() {
     if (_parent)
         _parent->treeChanged();
-    else
-        nextRevision(); // A mask need not stand in the tree.
+    // A mask need not stand in the tree, nor in the stage's.
+    if (!_parent || isMask())
+        nextRevision();
 }
 
 EventDispatcher* DisplayObject::eventParent() const {

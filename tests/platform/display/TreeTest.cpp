@@ -48,6 +48,38 @@ TEST_F(TreeTest, ReparentingTellsEveryDescendantAndRefusesRings) {
     EXPECT_FALSE(button);
 }
 
+/// What the stage may show changes with the trees on it and with the masks that they use, wherever those
+/// stand; a tree off the stage moves unseen until it is put on.
+TEST_F(TreeTest, ChangesOffTheStageShowNowhereUnlessTheyMaskWhatIsOnIt) {
+    auto& shown = addBox(root(), "shown", {0, 0, 10, 10});
+    const auto away = create<Sprite>();
+    auto& inside = addBox(*away, "inside", {0, 0, 10, 10});
+    const auto maskHolder = create<Sprite>();
+    auto& mask = addBox(*maskHolder, "mask", {0, 0, 5, 5});
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        bool shows;
+    } cases[] = {
+        {"a child off the stage moves", [&] { inside.setX(inside.x() + 1); }, false},
+        {"its content changes", [&] { inside.graphics().beginFill(0xFF).drawRect(0, 0, 4, 4).endFill(); },
+         false},
+        {"a child on the stage moves", [&] { shown.setX(shown.x() + 1); }, true},
+        {"a mask off the stage is set", [&] { shown.setMask(&mask); }, true},
+        {"that mask moves", [&] { mask.setX(mask.x() + 1); }, true},
+        {"the tree off the stage is put on it", [&] { root().addChild(away); }, true},
+        {"its child moves there", [&] { inside.setX(inside.x() + 1); }, true},
+        {"it is taken off again", [&] { away->removeFromParent(); }, true},
+        {"and its child moves", [&] { inside.setY(inside.y() + 1); }, false},
+    };
+    for (const auto& [change, make, shows] : cases) {
+        const Revision before = latestRevision();
+        make();
+        EXPECT_EQ(latestRevision() != before, shows) << change;
+    }
+}
+
 TEST_F(TreeTest, HitsFollowTheDrawnShapeAndItsClipping) {
     auto& below = addBox(root(), "below", {0, 0, 200, 200});
     auto& shade = root().addNew<Sprite>();

@@ -264,8 +264,9 @@ TEST_F(KeptPicture, IsTheWholeDrawingOfFindsAfterTheWindowWasHidden) {
     auto& renderer = startKept(game);
     script.runAll("tap ok_btn \n wait 3000 \n expect window Minigame_HOG");
 
+    // The calls of the last frame drawn: a frame that changes nothing keeps its picture.
+    std::vector<gpu::DrawCommand> shown;
     const auto playDrawn = [&](const std::string& when, int frames) {
-        std::vector<gpu::DrawCommand> shown;
         for (int frame = 0; frame < frames; ++frame) {
             if (auto calls = drawFrame(game, renderer); !calls.empty())
                 shown = std::move(calls);
@@ -277,8 +278,10 @@ TEST_F(KeptPicture, IsTheWholeDrawingOfFindsAfterTheWindowWasHidden) {
     };
     playDrawn("before", 10);
     const std::uint64_t made = display::Stage::instance().rasterCount();
-    // Hidden, the game runs undrawn frames; the first frame shown again is painted where it changed.
+    // Hidden, the game runs undrawn frames; shown again, the window is painted whole, as the desktop has it
+    // when a window comes back.
     script.runAll("suspend \n wait 70000 \n resume");
+    platform::Window::instance().expose();
     playDrawn("shown again", 10);
     EXPECT_GT(display::Stage::instance().rasterCount(), made + 20) << "the pictures were not made again";
 
