@@ -232,6 +232,59 @@ TEST_F(GpuTest, AQuadATexelToAPixelAtWholePixelsShowsItsTexelsAndAnyOtherIsFilte
     }
 }
 
+TEST_F(GpuTest, ADrawChangesNoPixelBeyondItsInkedBoundsWhichLieCloseAroundItsTexels) {
+    // Two pictures of an atlas: a blob with a wide transparent rim, and beside it one inked only in its
+    // first column, which a filtered sample at the first picture's edge reaches.
+    Pixels sheet(64, 32);
+    for (int y = 8; y < 20; ++y)
+        for (int x = 10; x < 22; ++x)
+            sheet.at(x, y) = 0xC0806040;
+    for (int y = 0; y < 32; ++y)
+        sheet.at(32, y) = 0xFF2080C0;
+    BaseTexture atlas(std::move(sheet));
+    const struct {
+        const char* what;
+        float x, y, scaleX, scaleY;
+        /// Of the first picture, the texels drawn across; its last column lies next to the neighbour's ink.
+        int left, right;
+        Smoothing smoothing;
+    } cases[] = {
+        {"shrunk", 5.3f, 7.6f, 0.75f, 0.75f, 0, 31, Smoothing::BILINEAR},
+        {"mirrored", 40.7f, 3.2f, -0.75f, 0.9f, 0, 31, Smoothing::BILINEAR},
+        {"enlarged", -3.4f, 1.1f, 1.4f, 1.3f, 0, 31, Smoothing::BILINEAR},
+        {"unfiltered", 9.5f, 11.25f, 1.1f, 0.8f, 0, 31, Smoothing::NONE},
+        {"beside the neighbour", 2.6f, 4.4f, 1.2f, 1.2f, 16, 32, Smoothing::BILINEAR},
+    };
+    for (const auto& each : cases) {
+        const float width = float(each.right - each.left) * each.scaleX;
+        Quad quad = makeQuad(each.x, each.y, width, 32 * each.scaleY);
+        for (Vertex& vertex : quad)
+            vertex.u = float(vertex.u == 1 ? each.right : each.left) / 64;
+        const DrawCommand command{.texture = &atlas, .quad = quad, .state = {.smoothing = each.smoothing}};
+        window().beginFrame();
+        renderer().clear(BLACK);
+        renderer().draw(&atlas, quad, command.state);
+        const auto frame = renderer().readPixels();
+        const PixelRect box = Damage::boundsOf(command, std::nullopt, 64, 48);
+        const PixelRect inked = Damage::inkedBoundsOf(command, box);
+        int changed = 0;
+        for (int y = 0; y < 48; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                changed += frame.at(x, y) != BLACK;
+                if (!Damage::intersects(inked, {x, y, 1, 1})) {
+                    EXPECT_EQ(frame.at(x, y), BLACK) << each.what << " at " << x << ", " << y;
+                }
+            }
+        }
+        EXPECT_GT(changed, 0) << each.what;
+        // The blob's rim is left out, but for a pixel or two of filtering and rounding.
+        if (each.left == 0) {
+            EXPECT_LT(std::int64_t(inked.width) * inked.height * 2, std::int64_t(box.width) * box.height)
+                << each.what;
+        }
+    }
+}
+
 TEST_F(GpuTest, AGlowSurroundsItsImage) {
     add(Scene::instance().stage(), Texture::fromColor(16, 16, BLUE), {24, 16})
         ->setFilter(Filter::createGlow(GREEN, 1, 1, 1));

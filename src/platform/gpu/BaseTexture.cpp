@@ -44,24 +44,63 @@ void BaseTexture::findInk(const Pixels& pixels) {
     const int rows = (_height + INK_CELL - 1) / INK_CELL;
     _ink.assign(std::size_t(_inkColumns) * std::size_t(rows), false);
     _opaque.assign(_ink.size(), true);
+    _inkBoxes.assign(_ink.size(), {INK_CELL, INK_CELL, 0, 0});
     for (int y = 0; y < _height; ++y) {
         const std::uint32_t* row = pixels.data.data() + std::size_t(y) * std::size_t(_width);
         for (int column = 0; column < _inkColumns; ++column) {
-            const int end = std::min(_width, (column + 1) * INK_CELL);
+            const int begin = column * INK_CELL;
+            const int end = std::min(_width, begin + INK_CELL);
             std::uint32_t any = 0;
             std::uint32_t all = 0xFF000000;
-            for (int x = column * INK_CELL; x < end; ++x) {
+            for (int x = begin; x < end; ++x) {
                 any |= row[x];
                 all &= row[x];
             }
             const std::size_t cell =
                 std::size_t(y / INK_CELL) * std::size_t(_inkColumns) + std::size_t(column);
-            if (any != 0)
+            if (any != 0) {
                 _ink[cell] = true;
+                int first = begin;
+                while (row[first] == 0)
+                    ++first;
+                int last = end - 1;
+                while (row[last] == 0)
+                    --last;
+                auto& [left, top, right, bottom] = _inkBoxes[cell];
+                left = std::min<std::uint8_t>(left, std::uint8_t(first - begin));
+                right = std::max<std::uint8_t>(right, std::uint8_t(last + 1 - begin));
+                top = std::min<std::uint8_t>(top, std::uint8_t(y % INK_CELL));
+                bottom = std::uint8_t(y % INK_CELL + 1);
+            }
             if ((all & 0xFF000000) != 0xFF000000)
                 _opaque[cell] = false;
         }
     }
+}
+
+std::optional<PixelRect> BaseTexture::exactInkWithin(const PixelRect& texels) const {
+    if (_ink.empty() || _inkBoxes.size() != _ink.size())
+        return std::nullopt;
+    const auto [left, top, right, bottom] = cellsOf(texels);
+    int inkLeft = texels.x + texels.width;
+    int inkTop = texels.y + texels.height;
+    int inkRight = texels.x;
+    int inkBottom = texels.y;
+    for (int row = top; row < bottom; ++row) {
+        for (int column = left; column < right; ++column) {
+            const std::size_t cell = std::size_t(row) * std::size_t(_inkColumns) + std::size_t(column);
+            if (!_ink[cell])
+                continue;
+            const auto& box = _inkBoxes[cell];
+            inkLeft = std::min(inkLeft, std::max(texels.x, column * INK_CELL + box[0]));
+            inkTop = std::min(inkTop, std::max(texels.y, row * INK_CELL + box[1]));
+            inkRight = std::max(inkRight, std::min(texels.x + texels.width, column * INK_CELL + box[2]));
+            inkBottom = std::max(inkBottom, std::min(texels.y + texels.height, row * INK_CELL + box[3]));
+        }
+    }
+    if (inkLeft >= inkRight || inkTop >= inkBottom)
+        return PixelRect{};
+    return PixelRect{inkLeft, inkTop, inkRight - inkLeft, inkBottom - inkTop};
 }
 
 bool BaseTexture::opaqueWithin(const PixelRect& texels) const {

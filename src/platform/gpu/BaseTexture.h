@@ -55,6 +55,9 @@ public:
     /// rectangle of texels that they cover; empty when there are none. None while that is not known: before
     /// the texture is uploaded, for patches, for a render target and once something was drawn into it.
     std::optional<PixelRect> inkWithin(const PixelRect& texels) const;
+    /// Within `texels`, the box of the texels other than transparent, to a texel; empty when there are
+    /// none, and none while that is not known, as for `inkWithin`.
+    std::optional<PixelRect> exactInkWithin(const PixelRect& texels) const;
     /// Whether every texel of the cells of `texels` is known to be wholly opaque; false while the ink is not
     /// known.
     bool opaqueWithin(const PixelRect& texels) const;
@@ -92,6 +95,9 @@ private:
     std::vector<bool> _ink;
     /// One flag a cell, as `_ink`: every texel of the cell wholly opaque.
     std::vector<bool> _opaque;
+    /// For each cell with ink, the box of its texels other than transparent, from its top left: left, top,
+    /// right and bottom.
+    std::vector<std::array<std::uint8_t, 4>> _inkBoxes;
     int _inkColumns = 0;
     /// The last question and its answer: a picture is drawn the same way frame after frame.
     mutable PixelRect _inkAsked;

@@ -262,6 +262,24 @@ PixelRect Damage::inkedBoundsOf(const DrawCommand& command, const PixelRect& bou
     if (isEmpty(*ink))
         return {};
 
+    if (command.state.smoothing != Smoothing::TRILINEAR || !texture->mipmapped()) {
+        // Only the first level is sampled, a texel or its neighbours at a pixel's centre: a texel beyond the
+        // quad's, in the next picture of an atlas, and a pixel more each way for the rounding.
+        const auto& [left, top, across, down] = *texels;
+        const PixelRect reach =
+            intersection({left - 1, top - 1, across + 2, down + 2}, {0, 0, int(width), int(height)});
+        const auto exact = texture->exactInkWithin(reach);
+        if (!exact || isEmpty(*exact))
+            return exact ? PixelRect{} : bounds;
+        const double inkRight = exact->x + exact->width;
+        const double inkBottom = exact->y + exact->height;
+        const auto [x0, y0, x1, y1] =
+            map->targetBoxOf(exact->x - 0.5, exact->y - 0.5, inkRight + 0.5, inkBottom + 0.5);
+        const int x = int(std::floor(x0)) - 1;
+        const int y = int(std::floor(y0)) - 1;
+        return intersection(bounds, {x, y, int(std::ceil(x1)) + 1 - x, int(std::ceil(y1)) + 1 - y});
+    }
+
     // A sample reaches a texel or two of the mipmap in use, up to twice as coarse as the pixels along the
     // quad's longer texel side; a cell more each way covers that when the texture is shrunk by up to four,
     // and a margin of pixels beyond it when it is shrunk further or unevenly.

@@ -429,6 +429,7 @@ std::vector<PixelRect> Renderer::carryOutAsCalled(const Target& screen) {
 
 std::vector<PixelRect> Renderer::paintWhatChanged(const Target& screen) {
     leaveOutCovered();
+    _cuts.clear();
     // Composed over the picture beneath or not, the screen's calls are other ones.
     const std::size_t beneath = beneathOfFrame();
     const bool wasComposed = std::exchange(_composed, beneath > 0);
@@ -451,6 +452,7 @@ std::vector<PixelRect> Renderer::paintWhatChanged(const Target& screen) {
     if (pictureKept)
         leaveOutHidden(areas);
     findScreenBounds(areas.size() > 1);
+    findCuts(beneath, areas);
     if (beneath > 0)
         copyBeneath(areas);
     findCovers(beneath, _frame.size(), areas);
@@ -1338,15 +1340,17 @@ void Renderer::paint(const PixelRect& area, bool first, std::size_t begin, std::
                                                           : _screenBounds[index],
                                     area))
                 break;
-            if (covered && coveredLater(index, area)) {
-                ++_stats.coveredCalls;
-                Quad quad = command.quad;
-                for (Vertex& vertex : quad)
-                    vertex.depth = depthOfRank(_coverBase + index - begin);
-                draw(command.texture, quad, {command.state.blend, command.state.smoothing, DepthMode::TEST});
-            } else {
-                carryOut(command);
+            if (index < _cuts.size() && _cuts[index]) {
+                // Clipped to where it may change a pixel, which costs a draw call of its own.
+                const PixelRect cut = Damage::intersection(*_cuts[index], clip.value_or(area));
+                if (cut.width <= 0 || cut.height <= 0)
+                    break;
+                setScissor(cut);
+                paintCall(index, begin, area, covered);
+                setScissor(clip);
+                break;
             }
+            paintCall(index, begin, area, covered);
             break;
         case DrawCommand::Kind::CLEAR:
         case DrawCommand::Kind::CLEAR_DEPTH:
@@ -1354,6 +1358,40 @@ void Renderer::paint(const PixelRect& area, bool first, std::size_t begin, std::
             carryOut(command);
             break;
         }
+    }
+}
+
+void Renderer::paintCall(std::size_t index, std::size_t begin, const PixelRect& area, bool covered) {
+    const DrawCommand& command = _frame[index];
+    if (!covered || !coveredLater(index, area))
+        return carryOut(command);
+    ++_stats.coveredCalls;
+    Quad quad = command.quad;
+    for (Vertex& vertex : quad)
+        vertex.depth = depthOfRank(_coverBase + index - begin);
+    draw(command.texture, quad, {command.state.blend, command.state.smoothing, DepthMode::TEST});
+}
+
+void Renderer::findCuts(std::size_t begin, const std::vector<PixelRect>& areas) {
+    _cuts.clear();
+    if (areas.empty())
+        return;
+    _cuts.resize(_frame.size());
+    const int width = _targets[0].width;
+    const int height = _targets[0].height;
+    InForce state;
+    for (std::size_t index = 0; index < _frame.size(); ++index) {
+        const DrawCommand& command = _frame[index];
+        state.follow(command);
+        if (index < begin || command.kind != DrawCommand::Kind::DRAW || state.level != 0 || state.matrix ||
+            !command.texture)
+            continue;
+        const PixelRect bounds = Damage::boundsOf(command, state.scissor, width, height);
+        if (std::int64_t(bounds.width) * bounds.height < MIN_CUT)
+            continue;
+        const PixelRect inked = Damage::inkedBoundsOf(command, bounds);
+        if (std::int64_t(bounds.width) * bounds.height - std::int64_t(inked.width) * inked.height >= MIN_CUT)
+            _cuts[index] = inked;
     }
 }
 

@@ -222,6 +222,13 @@ private:
     /// Carries out the frame's calls from `begin` to `end` again, all clipped to `area`. The first time,
     /// every target that they draw into is drawn; afterwards only those that show in the area.
     void paint(const PixelRect& area, bool first, std::size_t begin, std::size_t end, bool leaveOutCovered = false);
+    /// Carries out a draw of the frame in an area, tested against the covers' depth where a later cover may
+    /// hide it.
+    void paintCall(std::size_t index, std::size_t begin, const PixelRect& area, bool covered);
+    /// Of the screen's calls from `begin` on, those large enough that clipping them to where their texels
+    /// may change a pixel spares more than a draw call costs, such as the mist's clouds, whose pictures
+    /// are half transparent: where to clip each.
+    void findCuts(std::size_t begin, const std::vector<PixelRect>& areas);
     /// Finds the covers among the screen's calls from `begin` to `end` that lie in the areas: the pixels where a call paints opaque
     /// colour whatever lay there, so that no call before it can change what shows. None where depth is
     /// tested there, which the covers use.
@@ -323,6 +330,9 @@ private:
     /// Of the repeated calls, in order, those made anew.
     std::vector<std::size_t> _redrawn;
     std::vector<PixelRect> _screenBounds;
+    std::vector<std::optional<PixelRect>> _cuts;
+    /// The pixels that a draw call costs a software GPU, about.
+    static constexpr std::int64_t MIN_CUT = 2048;
     /// The pixels of the screen that a call of the frame paints opaque, whatever lay there.
     struct Cover {
         std::size_t index;
