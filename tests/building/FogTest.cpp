@@ -1,3 +1,4 @@
+#include "drive/Script.h"
 #include "game/module/exploration/RevealMask.h"
 #include "game/module/fogofwar/FoWBatch.h"
 #include "game/module/fogofwar/FoWModule.h"
@@ -5,10 +6,12 @@
 #include "game/module/fogofwar/FoWView.h"
 #include "gpurenderer/world/World.h"
 #include "iso/VillageTest.h"
+#include "platform/AmbientSteps.h"
 #include "platform/gpu/Scene.h"
 
 #include <numeric>
 #include <set>
+#include <sstream>
 
 namespace mirel::game {
 namespace {
@@ -86,15 +89,19 @@ protected:
     }
 };
 
-/// Each step of the mist paints everything under it again, so all of its batches step in the same frames, and
-/// only a few times a second.
+/// Each step of the mist paints everything under it again, so all of its batches step in the same frames,
+/// only a few times a second, and among the ambient steps in which the world's slow motion shows.
 TEST_F(FogTest, AllBatchesStepTogetherAFewTimesASecond) {
     start();
+    // A pan stops the drift while it lasts.
+    std::ostringstream said;
+    drive::Script(game, said).run("drag 600 400 613 393");
     std::vector<FoWBatch*> batches;
     findBatches(gpu::Scene::instance().stage(), batches);
     ASSERT_GE(batches.size(), 2u);
 
     std::vector<int> stepped;
+    int steppedOnAmbientSteps = 0;
     std::set<FoWBatch*> moved;
     std::vector<Point> before;
     for (int frame = 0; frame < 120; ++frame) {
@@ -105,8 +112,10 @@ TEST_F(FogTest, AllBatchesStepTogetherAFewTimesASecond) {
         for (std::size_t i = 0; i < batches.size(); ++i) {
             if (batches[i]->position() != before[i]) {
                 moved.insert(batches[i]);
-                if (stepped.empty() || stepped.back() != frame)
+                if (stepped.empty() || stepped.back() != frame) {
                     stepped.push_back(frame);
+                    steppedOnAmbientSteps += platform::AmbientSteps::now();
+                }
             }
         }
     }
@@ -115,6 +124,7 @@ TEST_F(FogTest, AllBatchesStepTogetherAFewTimesASecond) {
     EXPECT_LE(stepped.size(), std::size_t(120 / FoWView::DRIFT_STEP_FRAMES));
     for (std::size_t i = 1; i < stepped.size(); ++i)
         EXPECT_EQ((stepped[i] - stepped[i - 1]) % FoWView::DRIFT_STEP_FRAMES, 0) << stepped[i];
+    EXPECT_EQ(steppedOnAmbientSteps, int(stepped.size()));
 }
 
 TEST_F(FogTest, AMoveDuringAPassIsNotForgotten) {

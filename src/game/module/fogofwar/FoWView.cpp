@@ -9,6 +9,7 @@
 #include "gpurenderer/world/CoordinateConvertor.h"
 #include "gpurenderer/world/World.h"
 #include "loading/XResourceLoader.h"
+#include "platform/AmbientSteps.h"
 #include "platform/Random.h"
 #include "platform/display/BitmapData.h"
 #include "platform/gpu/Painter.h"
@@ -267,8 +268,11 @@ int FoWView::getNumFogObjectsOnScreen() const {
 
 void FoWView::update() {
     if (_driftOn) {
-        // Every batch steps in the same frame, so that what lies under the mist is painted once for all.
-        const bool shown = ++_driftFrames % DRIFT_STEP_FRAMES == 0;
+        // Every batch steps in the same frame, so that what lies under the mist is painted once for all, and
+        // in a frame of the ambient steps, so that the world's slow motion is painted with it: by the frame's
+        // number, however long a pan stopped the drift.
+        static_assert(DRIFT_STEP_FRAMES % platform::AmbientSteps::FRAMES == 0);
+        const bool shown = platform::FrameLoop::instance().frame() % DRIFT_STEP_FRAMES == 0;
         for (const auto& batch : _batches)
             batch->drift(shown);
     }

@@ -88,8 +88,6 @@ private:
 
     std::optional<double> _previousZoom;
     bool _driftOn = true;
-    /// Frames drifted, which time the steps that show.
-    int _driftFrames = 0;
 
     /// Something has changed since the last pass began.
     bool _updatePending = false;
