@@ -14,11 +14,6 @@ namespace {
 
 /// Read by the software GPU alone, when it starts.
 constexpr const char* THREADS_VARIABLE = "LP_NUM_THREADS";
-/// The screen's pixels that one painting thread is given. A frame paints a few markers, or at a step of the
-/// mist about half of the screen: at 1280 x 720 two threads paint that within a frame, and cost a fifth less
-/// of the processor than four, and a third less than one for each of 15 cores.
-constexpr long PIXELS_A_THREAD = 512L * 1024;
-constexpr int MAX_THREADS = 4;
 
 bool setThreads = false;
 
@@ -46,13 +41,18 @@ bool hasExtension(std::string_view extensions, std::string_view name) {
 
 } // namespace
 
+int paintingThreads(int width, int height, int cores) {
+    const long pixels = long(std::max(1, width)) * std::max(1, height);
+    if (pixels <= PIXELS_ON_THE_GAMES_THREAD)
+        return 0;
+    return std::clamp(int((pixels + PIXELS_A_THREAD - 1) / PIXELS_A_THREAD), 1,
+                      std::min(MAX_THREADS, std::max(1, cores)));
+}
+
 void fitThreads(int width, int height) {
     if (std::getenv(THREADS_VARIABLE))
         return;
-    const long pixels = long(std::max(1, width)) * std::max(1, height);
-    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-    const int threads =
-        std::clamp(int((pixels + PIXELS_A_THREAD - 1) / PIXELS_A_THREAD), 1, std::min(MAX_THREADS, cores));
+    const int threads = paintingThreads(width, height, int(std::thread::hardware_concurrency()));
     setThreads = setenv(THREADS_VARIABLE, std::to_string(threads).c_str(), 0) == 0;
 }
 

@@ -11,6 +11,18 @@ namespace mirel::platform {
 /// painted and shown pixel, and every thread that it keeps in step, costs the processor.
 namespace softwareGpu {
 
+/// The screen's pixels up to which the software GPU paints on the game's own thread, with no threads of its
+/// own. A frame paints a few markers, or at a step of the mist about half of the screen: at 1280 x 720 two
+/// painting threads cost a fifth more of the processor than none, which paints as many frames within their
+/// time, and the process held some 30 MB more at its peak with them, 25 MB more with one.
+constexpr long PIXELS_ON_THE_GAMES_THREAD = 1280L * 720;
+/// Beyond that, the pixels that one painting thread is given, up to `MAX_THREADS`: at 1280 x 720 two cost a
+/// fifth less of the processor than four, and a third less than one for each of 15 cores.
+constexpr long PIXELS_A_THREAD = 512L * 1024;
+constexpr int MAX_THREADS = 4;
+
+/// The painting threads that a window of that size is given on a machine of `cores`.
+int paintingThreads(int width, int height, int cores);
 /// Before the GL driver starts: gives the software GPU as many painting threads as a window of that size
 /// needs, rather than one for each core, which spend more time waiting for each other at every draw than
 /// painting the few pixels that most frames change. Nothing happens where the user chose a number, and only
