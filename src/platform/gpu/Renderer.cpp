@@ -1387,7 +1387,9 @@ void Renderer::findCuts(std::size_t begin, const std::vector<PixelRect>& areas) 
             !command.texture)
             continue;
         const PixelRect bounds = Damage::boundsOf(command, state.scissor, width, height);
-        if (std::int64_t(bounds.width) * bounds.height < MIN_CUT)
+        // Most frames paint a few small areas, which most of the large calls miss.
+        if (std::int64_t(bounds.width) * bounds.height < MIN_CUT ||
+            std::ranges::none_of(areas, [&](const PixelRect& area) { return Damage::intersects(bounds, area); }))
             continue;
         const PixelRect inked = Damage::inkedBoundsOf(command, bounds);
         if (std::int64_t(bounds.width) * bounds.height - std::int64_t(inked.width) * inked.height >= MIN_CUT)
