@@ -26,9 +26,7 @@ using platform::Application;
 namespace {
 
 constexpr Millis SHELL_SETTLING_TIME = 300ms;
-/// When, within that wait, the GPU learns its first-time work: after the first picture has been shown.
-constexpr Millis GPU_WARMING_TIME = 40ms;
-/// And when a returning user's login begins: in the frame after that work.
+/// When, within that wait, a returning user's login begins: after the first picture has been shown.
 constexpr Millis LOGIN_AHEAD_TIME = 100ms;
 
 struct Settling : Singleton<Settling> {
@@ -140,12 +138,6 @@ void Mirel_Mobile::init() {
         _shell = create<DesktopShell>();
     _shell->init();
     // The title screen's largest picture is painted on a thread of its own while the shell settles.
-    Clock::schedule({this,
-                     [] {
-                         if (auto& window = platform::Window::instance(); window.isOpen())
-                             window.renderer().warmUp();
-                     }},
-                    GPU_WARMING_TIME);
     Clock::schedule({this, [] { AuthenticationManager::instance().loginAhead(); }}, LOGIN_AHEAD_TIME);
     Settling::instance().endsAtMs = platform::Time::uptimeMs() + SHELL_SETTLING_TIME.count();
     Clock::schedule({this, [this] { uiLayer::init(); }}, SHELL_SETTLING_TIME);

@@ -108,7 +108,7 @@ void CompressedAtlasDirectory::readList(std::string_view text) {
     }
     AtlasSheets::instance().keepOnly(sheets);
     // The sheets come in a few frames, and go up with mipmaps that the GPU makes: its first-time work for
-    // that is done meanwhile, unless the shell had it done while it settled.
+    // that is done meanwhile. Done while the shell settled, it held the start up as long.
     if (auto& window = platform::Window::instance(); window.isOpen())
         window.renderer().warmUp();
     serveRegisteredAssets();
