@@ -510,6 +510,24 @@ protected:
             play("tap-pointer \n wait 1500");
         ASSERT_EQ(hintTitle(), title);
     }
+
+    /// Sows the field and hurries it along through the boost window.
+    void sowAndHurry() {
+        play(R"(tap-pointer
+                expect text Hint_mc.title_txt Hurry it along
+                wait 500
+                tap-pointer
+                expect window BoostWindow
+                wait 500
+                tap-pointer)");
+    }
+
+    /// From the start to the lesson that buys a flower bed in the market.
+    void followToTheFlowers() {
+        openTheTutorial();
+        sowAndHurry();
+        followUntil("Plant some flowers");
+    }
 };
 
 TEST_F(Tutorial, TheMenuBarComesBackForEachButtonThatItPointsAt) {
@@ -517,14 +535,8 @@ TEST_F(Tutorial, TheMenuBarComesBackForEachButtonThatItPointsAt) {
     play("expect text Hint_mc.title_txt Sow the field");
     // Folded by the player, it stays under the shade.
     tapMenuButton();
-    play(R"(wait 1000
-            tap-pointer
-            expect text Hint_mc.title_txt Hurry it along
-            wait 500
-            tap-pointer
-            expect window BoostWindow
-            wait 500
-            tap-pointer)");
+    play("wait 1000");
+    sowAndHurry();
     followUntil("Lift the mist");
     followUntil("Plant some flowers");
     // A drop that was picked up opened the bar for its flight, and folds it again a second later, when the
@@ -535,15 +547,7 @@ TEST_F(Tutorial, TheMenuBarComesBackForEachButtonThatItPointsAt) {
 }
 
 TEST_F(Tutorial, ArrangeModeEndsWhenTheTutorialGoesOn) {
-    openTheTutorial();
-    play(R"(tap-pointer
-            expect text Hint_mc.title_txt Hurry it along
-            wait 500
-            tap-pointer
-            expect window BoostWindow
-            wait 500
-            tap-pointer)");
-    followUntil("Plant some flowers");
+    followToTheFlowers();
     // The placing is given up, and the menu is free for a moment before the market is pointed at again.
     play(R"(wait 2000
             tap-pointer
@@ -558,6 +562,35 @@ TEST_F(Tutorial, ArrangeModeEndsWhenTheTutorialGoesOn) {
             wait 2500)");
     EXPECT_EQ(FrontController::instance().getPlayMode(), iso::PlayMode::PLAY);
     play("tap-pointer \n expect window BasicMarket");
+}
+
+// The market may come up by another way than its lifted button, such as a window that was held back while the
+// village was being arranged. The flower bed bought from it is placed with the placing menu, and the market's
+// button is not lifted out of the menu again meanwhile.
+TEST_F(Tutorial, AFlowerBedFromAMarketOpenedAnotherWayIsPlaced) {
+    followToTheFlowers();
+    play("wait 2000");
+    ASSERT_NE(overlay().liftedClip(), nullptr);
+    auto& place = engine::Command::instance().sPlace();
+    const auto flowerBeds = [&place] {
+        return std::ranges::count_if(place.objectsOf<iso::BuildableObject>(),
+                                     [](const auto& bed) { return bed->buildableUID() == "flower_bed"; });
+    };
+    const auto before = flowerBeds();
+    hud::HUD::instance().openModalWindow("MARKET");
+    play(R"(expect window BasicMarket
+            wait 500
+            tap-pointer
+            wait 500
+            tap-pointer
+            wait 1500)");
+    EXPECT_EQ(FrontController::instance().getPlayMode(), iso::PlayMode::PLACE_NEW);
+    EXPECT_NE(place.cursorObjControl().getGob(), nullptr);
+    EXPECT_EQ(overlay().liftedClip(), nullptr);
+    EXPECT_TRUE(drive::findShowing("contextStrip.menuItem_3"));
+    play("tap-pointer \n wait 1500");
+    EXPECT_EQ(FrontController::instance().getPlayMode(), iso::PlayMode::PLAY);
+    EXPECT_EQ(flowerBeds(), before + 1);
 }
 
 // The baking lesson points at the bakery while a building bought on the way is still being placed: that tap

@@ -87,6 +87,10 @@ void PlaceBuildableFromMarketStep::doCurrentStep(const game::QuestStep& step, co
 void PlaceBuildableFromMarketStep::userPurchase(const std::string& uid) {
     if (!_questStep || !model::player().quests().findGuidedQuest())
         return;
+    // The market may have come up by another way than its lifted button, such as a window held back while the
+    // village was being arranged. Pointing at the button on would put the menu back in place of the one that
+    // places the building, and lift the market's button out of it.
+    _button.cancel();
     overlay().restoreStolenUI();
     overlay().hidePointer();
     overlay().lockControls();
