@@ -11,6 +11,18 @@ add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-r
                     -ffp-contract=off -ffunction-sections -fdata-sections)
 add_link_options(-Wl,--gc-sections -Wl,--as-needed)
 
+# Each test program linked the whole game: under the sanitizers some forty copies of it took 12 GB of disk.
+# A build for checking links the rules and the game as shared libraries, once; a build for playing keeps them
+# static, its programs whole.
+option(MIREL_SHARED_LIBRARIES "Link the rules and the game as shared libraries" OFF)
+if(MIREL_SHARED_LIBRARIES)
+    set(MIREL_LIBRARY_KIND SHARED)
+    # One setting for all, so that the test programs can share the precompiled headers of their libraries.
+    add_compile_options(-fPIC)
+else()
+    set(MIREL_LIBRARY_KIND STATIC)
+endif()
+
 find_program(MOLD mold)
 if(MOLD)
     add_link_options(-fuse-ld=mold)

@@ -12,6 +12,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <thread>
@@ -29,12 +30,27 @@ std::size_t pictureHeaderSize(const std::string& key) {
     return PICTURE_SIGNATURE.size() + 4 + key.size() + 4 * 4;
 }
 
-/// The build id that the linker gave the game, in hexadecimal; empty when it gave none.
+/// The build id that the linker gave the file holding the game's code (the program, or the shared library that
+/// a build for checking makes of it), in hexadecimal; empty when it gave none.
 std::string gameBuildId() {
-    std::string id;
+    struct Search {
+        std::uintptr_t code = reinterpret_cast<std::uintptr_t>(&gameBuildId);
+        std::string id;
+    } search;
     dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* found) {
-            // The program itself comes first.
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            auto& search = *static_cast<Search*>(data);
+            const auto holdsTheCode = [&] {
+                for (int i = 0; i < info->dlpi_phnum; ++i) {
+                    const ElfW(Phdr)& header = info->dlpi_phdr[i];
+                    const std::uintptr_t start = info->dlpi_addr + header.p_vaddr;
+                    if (header.p_type == PT_LOAD && search.code >= start && search.code < start + header.p_memsz)
+                        return true;
+                }
+                return false;
+            };
+            if (!holdsTheCode())
+                return 0;
             for (int i = 0; i < info->dlpi_phnum; ++i) {
                 const ElfW(Phdr)& header = info->dlpi_phdr[i];
                 if (header.p_type != PT_NOTE)
@@ -48,9 +64,8 @@ std::string gameBuildId() {
                     const auto* description = name + ((note.n_namesz + 3) & ~3u);
                     if (note.n_type == NT_GNU_BUILD_ID && note.n_namesz == 4 &&
                         std::memcmp(name, "GNU", 4) == 0 && description + note.n_descsz <= end) {
-                        auto& text = *static_cast<std::string*>(found);
                         for (std::uint32_t byte = 0; byte < note.n_descsz; ++byte)
-                            text += fmt::format("{:02x}", description[byte]);
+                            search.id += fmt::format("{:02x}", description[byte]);
                         return 1;
                     }
                     at = description + ((note.n_descsz + 3) & ~3u);
@@ -58,8 +73,8 @@ std::string gameBuildId() {
             }
             return 1;
         },
-        &id);
-    return id;
+        &search);
+    return search.id;
 }
 
 /// What else decides the pixels: the code that paints them.
