@@ -88,6 +88,25 @@ TEST_F(GpuTest, BlendsClipsAndRecolours) {
     EXPECT_THAT(renderer().readPixels().data, ElementsAre(IsColor(0x80008080u), IsColor(0x80008080u), 0, 0));
 }
 
+TEST_F(GpuTest, QuadsOfOneCallKeepTheirOwnCornerColoursWhiteOrNot) {
+    BaseTexture gray(Pixels(1, 1, 0xFF808080));
+    Quad white = makeQuad(0, 0, 1, 1);
+    Quad tinted = makeQuad(1, 0, 1, 1);
+    for (Vertex& vertex : tinted)
+        vertex.color = Color::of(0xFF0000, 0.5);
+    // White first and tinted first: the corners of either make a call tinted or not.
+    for (const bool whiteFirst : {true, false}) {
+        window().beginFrame();
+        renderer().clear(BLACK);
+        renderer().draw(&gray, whiteFirst ? white : tinted);
+        renderer().draw(&gray, whiteFirst ? tinted : white);
+        const auto frame = renderer().readPixels();
+        EXPECT_EQ(renderer().stats().drawCalls, 1);
+        EXPECT_THAT(frame.at(0, 0), IsColor(0xFF808080)) << whiteFirst;
+        EXPECT_THAT(frame.at(1, 0), IsColor(0xFF400000)) << whiteFirst;
+    }
+}
+
 TEST_F(GpuTest, ImagesOfOneAtlasAreOneDrawCallAndOneUpload) {
     Pixels sheet(8, 4, RED);
     sheet.paste(Pixels(4, 4, GREEN), 4, 0);
@@ -152,7 +171,7 @@ TEST_F(GpuTest, ProgramsLinkedAheadDrawEachQuadFromItsOwnTexture) {
     EXPECT_EQ(drawRow(textures, colors, {2, 0, 1, 0}), 1);
     int links = 0;
     while (!renderer().linkAhead())
-        ASSERT_LT(++links, 3);
+        ASSERT_LT(++links, 4);
     // The counts of textures that no call had met, through their programs linked ahead.
     for (const std::vector<int>& order : {std::vector{0}, {1, 0, 0, 1}, {3, 1, 2, 0, 3}})
         EXPECT_EQ(drawRow(textures, colors, order), 1);

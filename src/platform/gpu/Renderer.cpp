@@ -106,23 +106,35 @@ bool shrunkPastFirstLevel(const BaseTexture& texture, const Quad& quad, DrawStat
            texelsAPixel(texture, quad) >= SHRUNK_PAST_FIRST_LEVEL;
 }
 
-enum ShaderFeature : unsigned { COLOR_MATRIX = 1, SOLID = 2, FRINGE = 4, OVER_WHITE = 8 };
+/// `UNTINTED` for a call from one texture whose every corner is opaque white (the mist's clouds, the
+/// copies beneath it, most of the interface): its texels are its colours, and neither the corner colours
+/// nor their multiplying cost a software GPU anything at each pixel.
+enum ShaderFeature : unsigned { COLOR_MATRIX = 1, SOLID = 2, FRINGE = 4, OVER_WHITE = 8, UNTINTED = 16 };
 
+// A call that draws from one texture names no slot.
 constexpr const char* VERTEX_SHADER = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec2 texCoord;
 layout(location = 2) in vec4 color;
 layout(location = 3) in float textureSlot;
 uniform vec4 projection;
+out vec2 uv;
+#if !UNTINTED
+out vec4 tint;
+#endif
+#if TEXTURES > 1
 // Where each of the call's textures, in the order in which its quads met them, is bound.
 uniform ivec4 units;
-out vec2 uv;
-out vec4 tint;
 flat out int slot;
+#endif
 void main() {
+#if TEXTURES > 1
     slot = units[int(textureSlot)];
+#endif
     uv = texCoord;
+#if !UNTINTED
     tint = color;
+#endif
     gl_Position = vec4(position.xy * projection.xy + projection.zw, position.z * 2.0 - 1.0, 1.0);
 })";
 
@@ -131,20 +143,30 @@ precision highp float;
 const float SOLID_ALPHA = 0.97;
 // Leaning towards the larger mipmap keeps drawn outlines sharp.
 const float LOD_BIAS = -0.5;
-uniform sampler2D images[4];
+uniform sampler2D images[TEXTURES];
 uniform mat4 colorFactors;
 uniform vec4 colorOffsets;
 in vec2 uv;
+#if !UNTINTED
 in vec4 tint;
+#endif
+#if TEXTURES > 1
 flat in int slot;
+#endif
 out vec4 result;
 vec4 sampled() {
-    if (TEXTURES > 3 && slot == 3)
+#if TEXTURES > 3
+    if (slot == 3)
         return texture(images[3], uv, LOD_BIAS);
-    if (TEXTURES > 2 && slot == 2)
+#endif
+#if TEXTURES > 2
+    if (slot == 2)
         return texture(images[2], uv, LOD_BIAS);
-    if (TEXTURES > 1 && slot == 1)
+#endif
+#if TEXTURES > 1
+    if (slot == 1)
         return texture(images[1], uv, LOD_BIAS);
+#endif
     return texture(images[0], uv, LOD_BIAS);
 }
 void main() {
@@ -154,7 +176,11 @@ void main() {
         texel = clamp(colorFactors * texel + colorOffsets, 0.0, 1.0);
         texel.rgb *= texel.a;
     }
+#if UNTINTED
+    result = texel;
+#else
     result = texel * tint;
+#endif
     if ((SOLID && result.a < SOLID_ALPHA) || (FRINGE && result.a >= SOLID_ALPHA))
         discard;
     if (OVER_WHITE)
@@ -183,10 +209,12 @@ constexpr BlendFunction BLEND_FUNCTIONS[] = {
 GLuint linkProgram(unsigned features, std::size_t textures) {
     const auto header =
         fmt::format("#version 300 es\n"
-                    "const bool COLOR_MATRIX = {}, SOLID = {}, FRINGE = {}, OVER_WHITE = {};\n"
-                    "const int TEXTURES = {};\n",
+                    "#define UNTINTED {}\n"
+                    "#define TEXTURES {}\n"
+                    "const bool COLOR_MATRIX = {}, SOLID = {}, FRINGE = {}, OVER_WHITE = {};\n",
+                    int(bool(features & UNTINTED)), textures,
                     bool(features & COLOR_MATRIX), bool(features & SOLID), bool(features & FRINGE),
-                    bool(features & OVER_WHITE), textures);
+                    bool(features & OVER_WHITE));
     const GLuint program = glCreateProgram();
     const auto attach = [&](GLenum stage, const char* body) {
         const char* sources[] = {header.c_str(), body};
@@ -1545,6 +1573,10 @@ void Renderer::draw(BaseTexture* texture, const Quad& quad, DrawState state) {
     // GPU far less at each pixel: the interface's pictures over the mist, painted again at each of its steps.
     _waitingExact[slot] = _waitingExact[slot] && state.smoothing != Smoothing::NONE &&
                           samplesTexelForPixel(*texture, quad);
+    _waitingTinted = _waitingTinted || std::ranges::any_of(quad, [](const Vertex& vertex) {
+                         return vertex.color.r != 255 || vertex.color.g != 255 || vertex.color.b != 255 ||
+                                vertex.color.a != 255;
+                     });
     for (auto& vertex : _waiting.emplace_back(quad))
         vertex.textureSlot = float(slot);
 }
@@ -1620,13 +1652,15 @@ void Renderer::flush() {
     _waiting.clear();
     _waitingTextures.clear();
     _waitingExact.fill(true);
+    _waitingTinted = false;
 }
 
 void Renderer::applyProgram(const Units& units) {
     const unsigned features = (_colorMatrix ? COLOR_MATRIX : 0u) |
                               (_waitingState.depth == DepthMode::SOLID ? SOLID : 0u) |
                               (_waitingState.depth == DepthMode::FRINGE ? FRINGE : 0u) |
-                              (_waitingState.blend == BlendMode::DARKEN ? OVER_WHITE : 0u);
+                              (_waitingState.blend == BlendMode::DARKEN ? OVER_WHITE : 0u) |
+                              (_waitingTinted || _waitingTextures.size() > 1 ? 0u : UNTINTED);
     auto& program = programFor(features, _waitingTextures.size());
     glUseProgram(program.handle);
     if (program.units != units) {
@@ -1662,17 +1696,19 @@ Renderer::Program& Renderer::programFor(unsigned features, std::size_t textures)
 }
 
 bool Renderer::linkAhead() {
-    std::array<std::size_t, MAX_TEXTURES> counts{};
-    std::iota(counts.begin(), counts.end(), 1);
-    const auto linked = [&](std::size_t textures) { return _programs[textures - 1][0].handle != 0; };
+    // Each count of textures, and a texture untinted.
+    constexpr std::pair<unsigned, std::size_t> PROGRAMS[] = {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {UNTINTED, 1}};
+    const auto linked = [&](const std::pair<unsigned, std::size_t>& program) {
+        return _programs[program.second - 1][program.first].handle != 0;
+    };
     // A renderer that has drawn nothing may never draw.
-    if (std::none_of(counts.begin(), counts.end(), linked))
+    if (std::ranges::none_of(PROGRAMS, linked))
         return false;
-    if (const auto next = std::ranges::find_if_not(counts, linked); next != counts.end()) {
+    if (const auto next = std::ranges::find_if_not(PROGRAMS, linked); next != std::end(PROGRAMS)) {
         const DriverClock clock(*this);
-        programFor(0, *next);
+        programFor(next->first, next->second);
     }
-    return std::ranges::all_of(counts, linked);
+    return std::ranges::all_of(PROGRAMS, linked);
 }
 
 void Renderer::applyTextures() {

@@ -136,10 +136,10 @@ public:
     void warmUp();
 
     /// Links ahead the next program of the plain quad shader, for a count of textures that no call has
-    /// needed yet, once anything has been drawn: a software GPU keeps some 1.1 MB for each program, and which
-    /// counts of textures a screen's calls share first depends on what it shows, so that a count first met
-    /// late would grow the process in the middle of play, and be linked inside a frame. One program takes
-    /// 0.5 to 2 ms. Answers whether all of them are linked.
+    /// needed yet or for one texture untinted, once anything has been drawn: a software GPU keeps some 1.1
+    /// MB for each program, and which counts of textures a screen's calls share first depends on what it
+    /// shows, so that a count first met late would grow the process in the middle of play, and be linked
+    /// inside a frame. One program takes 0.5 to 2 ms. Answers whether all of them are linked.
     bool linkAhead();
 
     /// While on, the processor time that this thread spends inside the driver is added up, so that a
@@ -401,6 +401,8 @@ private:
     /// For each of them, whether every quad drawn from it shows its texels as they are, a pixel's centre on a
     /// texel's.
     std::array<bool, MAX_TEXTURES> _waitingExact{true, true, true, true};
+    /// Whether a corner of the waiting quads is of another colour than opaque white.
+    bool _waitingTinted = false;
     DrawState _waitingState;
     /// The room of the waiting quads, of a kept picture's two frames of calls and of their bounds, which the
     /// largest frame ever drawn would otherwise keep; by the clock, as the interface forgets its pictures.
@@ -410,7 +412,7 @@ private:
     std::unordered_set<BaseTexture*> _uploaded;
     BaseTexture _white{Pixels(1, 1, 0xFFFFFFFF)};
     /// Indexed by the number of textures and the shader features in use, and compiled on first use.
-    std::array<std::array<Program, 16>, MAX_TEXTURES> _programs;
+    std::array<std::array<Program, 32>, MAX_TEXTURES> _programs;
     std::array<unsigned, 3> _samplers{};
     std::array<unsigned, 2> _buffers{};
     std::array<unsigned, 2> _offscreenStorage{};
