@@ -47,6 +47,10 @@ GLuint makeTexture(bool mipmapped, bool swizzled);
 /// As many as 16-bit indices reach.
 constexpr std::size_t MAX_QUADS = 16384;
 constexpr int MAX_MIPMAP_LEVEL = 3;
+/// A software GPU keeps a copy of the state of each draw call, tens of KB, until it paints the calls, which
+/// it does when the frame is shown: a frame that painted a thousand calls held some 16 MB of them at once.
+/// Told to paint what it was given every so many calls, it holds a few hundred KB.
+constexpr int CALLS_A_FLUSH = 32;
 
 /// Gives the bound framebuffer's attachment a new storage of that size.
 void attachStorage(GLuint storage, GLenum format, GLenum attachment, int width, int height) {
@@ -291,6 +295,7 @@ bool Renderer::paintsInSoftware() {
 
 Renderer::Renderer(bool offscreen) : _offscreen(offscreen) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &_maxTextureSize);
+    _software = isSoftwareGpu();
     glEnable(GL_BLEND);
     glDisable(GL_DITHER);
     glDepthFunc(GL_GEQUAL);
@@ -1643,6 +1648,10 @@ void Renderer::flush() {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_waiting.size() * sizeof(Quad)), _waiting.data(),
                  GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, GLsizei(_waiting.size() * 6), GL_UNSIGNED_SHORT, nullptr);
+    if (_software && ++_unflushedCalls == CALLS_A_FLUSH) {
+        _unflushedCalls = 0;
+        glFlush();
+    }
     if (_depthOnly)
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 

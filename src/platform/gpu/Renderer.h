@@ -297,6 +297,9 @@ private:
     void release(BaseTexture& texture);
 
     bool _offscreen;
+    bool _software = false;
+    /// Draw calls since the software GPU was last told to paint what it was given.
+    int _unflushedCalls = 0;
     bool _warmedUp = false;
     int _maxTextureSize = 0;
     std::vector<Target> _targets{1};
