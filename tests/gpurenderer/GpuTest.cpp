@@ -131,31 +131,35 @@ TEST_F(GpuTest, ImagesOfOneAtlasAreOneDrawCallAndOneUpload) {
     EXPECT_EQ(renderer().stats().textureUploads, 0);
 }
 
-TEST_F(GpuTest, AlternatingSheetsShareADrawCall) {
+TEST_F(GpuTest, AlternatingSheetsShareADrawCallAndPicturesWithoutMipmapsDoNot) {
+    // Sharing, pictures would make a software GPU compile its code for each set of their kinds.
     const std::uint32_t colors[] = {RED, GREEN, BLUE, 0xFFFFFF00, 0xFF00FFFF};
-    std::vector<TexturePtr> sheets;
-    for (const auto color : colors)
-        sheets.push_back(Texture::fromColor(1, 1, color));
     const int order[] = {0, 1, 0, 2, 3, 1, 4, 0};
-    for (int x = 0; x < 8; ++x)
-        add(Scene::instance().stage(), sheets[order[x]], Point(x, 0))->setSmoothing(Smoothing::TRILINEAR);
+    for (const auto& [mipmapped, calls] : {std::pair{true, 2}, std::pair{false, 8}}) {
+        Scene::instance().stage().removeChildren();
+        std::vector<TexturePtr> sheets;
+        for (const auto color : colors)
+            sheets.push_back(
+                std::make_shared<Texture>(std::make_shared<BaseTexture>(Pixels(1, 1, color), mipmapped)));
+        for (int x = 0; x < 8; ++x)
+            add(Scene::instance().stage(), sheets[order[x]], Point(x, 0))->setSmoothing(Smoothing::TRILINEAR);
 
-    const auto frame = drawScene();
-    for (int x = 0; x < 8; ++x)
-        EXPECT_EQ(frame.at(x, 0), colors[order[x]]) << x;
-    EXPECT_EQ(renderer().stats().drawCalls, 2);
+        const auto frame = drawScene();
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(frame.at(x, 0), colors[order[x]]) << x;
+        EXPECT_EQ(renderer().stats().drawCalls, calls) << mipmapped;
+    }
 }
 
-TEST_F(GpuTest, TexturesOfEveryKindShareADrawCallAndEachQuadKeepsItsOwn) {
-    // Sides that are powers of two or not, with mipmaps or without, met out of the order of their kinds, and
-    // then in other orders through the same shaders.
+TEST_F(GpuTest, SheetsOfEveryKindShareADrawCallAndEachQuadKeepsItsOwn) {
+    // Sides that are powers of two or not, met out of the order of their kinds, and then in other orders
+    // through the same shaders.
     const std::uint32_t colors[] = {RED, GREEN, BLUE, 0xFFFFFF00, 0xFF00FFFF};
-    const std::tuple<int, int, bool> kinds[] = {
-        {3, 3, true}, {1, 1, false}, {3, 2, false}, {2, 3, false}, {4, 4, true}};
+    const std::pair<int, int> kinds[] = {{3, 3}, {1, 1}, {3, 2}, {2, 3}, {4, 4}};
     std::vector<std::unique_ptr<BaseTexture>> textures;
     for (std::size_t i = 0; i < std::size(kinds); ++i) {
-        const auto [width, height, mipmapped] = kinds[i];
-        textures.push_back(std::make_unique<BaseTexture>(Pixels(width, height, colors[i]), mipmapped));
+        const auto [width, height] = kinds[i];
+        textures.push_back(std::make_unique<BaseTexture>(Pixels(width, height, colors[i]), true));
     }
     const std::vector<int> orders[] = {{0, 1, 0, 2, 3, 1, 4, 0, 4, 3}, {3, 2, 1, 0, 2, 0, 4, 4, 0, 4}};
     for (const auto& order : orders)
@@ -166,7 +170,7 @@ TEST_F(GpuTest, ProgramsLinkedAheadDrawEachQuadFromItsOwnTexture) {
     const std::uint32_t colors[] = {RED, GREEN, BLUE, 0xFFFFFF00};
     std::vector<std::unique_ptr<BaseTexture>> textures;
     for (const auto color : colors)
-        textures.push_back(std::make_unique<BaseTexture>(Pixels(1, 1, color)));
+        textures.push_back(std::make_unique<BaseTexture>(Pixels(1, 1, color), true));
     EXPECT_FALSE(renderer().linkAhead()) << "nothing has been drawn";
     EXPECT_EQ(drawRow(textures, colors, {2, 0, 1, 0}), 1);
     int links = 0;

@@ -1586,16 +1586,19 @@ void Renderer::draw(BaseTexture* texture, const Quad& quad, DrawState state) {
         vertex.textureSlot = float(slot);
 }
 
-/// Only trilinear quads, the world's, share a draw call across textures: there a few sheets alternate in
-/// depth order, whereas a software GPU pays for every texture of a call at every pixel.
+/// Only trilinear quads of mipmapped textures, the world's sheets, share a draw call across textures: there a
+/// few sheets alternate in depth order, whereas a software GPU pays for every texture of a call at every
+/// pixel, and compiles its code anew for each set of kinds of textures that calls bind. The interface's
+/// pictures, which are drawn trilinear too, made it compile some seventy sets more, 250 KB each.
 std::size_t Renderer::slotFor(BaseTexture& texture, const Quad& quad) {
     makeFirstLevelFor(texture, quad, _waitingState);
     const auto found = std::ranges::find(_waitingTextures, &texture);
     if (found != _waitingTextures.end())
         return std::size_t(found - _waitingTextures.begin());
 
-    const bool mayShare =
-        _waitingState.smoothing == Smoothing::TRILINEAR && _waitingTextures.size() < MAX_TEXTURES;
+    const bool mayShare = _waitingState.smoothing == Smoothing::TRILINEAR && texture._mipmapped &&
+                          std::ranges::all_of(_waitingTextures, &BaseTexture::_mipmapped) &&
+                          _waitingTextures.size() < MAX_TEXTURES;
     if (!mayShare)
         flush();
     upload(texture, quad, _waitingState);
