@@ -11,7 +11,9 @@
 #include "support/Colors.h"
 #include "support/GameTest.h"
 
+#include <malloc.h>
 #include <memory>
+#include <optional>
 #include <span>
 #include <tuple>
 #include <vector>
@@ -105,6 +107,53 @@ TEST_F(GpuTest, QuadsOfOneCallKeepTheirOwnCornerColoursWhiteOrNot) {
         EXPECT_THAT(frame.at(0, 0), IsColor(0xFF808080)) << whiteFirst;
         EXPECT_THAT(frame.at(1, 0), IsColor(0xFF400000)) << whiteFirst;
     }
+}
+
+/// Llvmpipe paints on the calling thread, as in a real window of up to 1280 x 720, from before the window
+/// opens.
+struct PaintingOnTheCallingThread {
+    static constexpr const char* VARIABLE = "LP_NUM_THREADS";
+    const char* const set = std::getenv(VARIABLE);
+    const std::optional<std::string> before = set ? std::optional<std::string>(set) : std::nullopt;
+
+    PaintingOnTheCallingThread() { setenv(VARIABLE, "0", 1); }
+    ~PaintingOnTheCallingThread() {
+        if (before)
+            setenv(VARIABLE, before->c_str(), 1);
+        else
+            unsetenv(VARIABLE);
+    }
+};
+
+class GpuOnTheCallingThreadTest : PaintingOnTheCallingThread, public GpuTest {};
+
+TEST_F(GpuOnTheCallingThreadTest, AFrameOfManyDrawCallsLeavesASoftwareGpuHoldingLittle) {
+#ifdef __GLIBC__
+    if (!Renderer::paintsInSoftware())
+        GTEST_SKIP() << "what a GPU of its own holds is not on the heap";
+    const auto heap = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return std::int64_t(info.uordblks + info.hblkhd);
+    };
+    // Textures that alternate draw apart, as the mist's clouds clipped each to its ink do.
+    BaseTexture red(Pixels(1, 1, RED));
+    BaseTexture blue(Pixels(1, 1, BLUE));
+    window().beginFrame();
+    renderer().draw(&red, makeQuad(0, 0, 1, 1));
+    renderer().draw(&blue, makeQuad(1, 0, 1, 1));
+    const std::int64_t before = heap();
+    constexpr int CALLS = 1000;
+    for (int i = 0; i < CALLS; ++i)
+        renderer().draw(i % 2 ? &blue : &red, makeQuad(float(i % 64), float(i / 64), 1, 1));
+    // Some 28 MB in one painting; a few MB in passes.
+    EXPECT_LT(heap() - before, 8 << 20);
+    EXPECT_GE(renderer().stats().drawCalls, CALLS);
+    const auto frame = renderer().readPixels();
+    EXPECT_EQ(frame.at(0, 0), RED);
+    EXPECT_EQ(frame.at(63, 8), BLUE);
+#else
+    GTEST_SKIP() << "reads the heap's figures";
+#endif
 }
 
 TEST_F(GpuTest, ImagesOfOneAtlasAreOneDrawCallAndOneUpload) {
