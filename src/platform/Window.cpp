@@ -2,6 +2,7 @@
 
 #include "platform/SoftwareGpu.h"
 #include "platform/WindowSurface.h"
+#include "platform/gpu/AsideContext.h"
 #include "platform/gpu/Renderer.h"
 
 #include <SDL.h>
@@ -141,9 +142,36 @@ void Window::open(const WindowOptions& options) {
     _renderer->setRetained(!_offscreen, driver == "x11");
     _glx = driver == "x11";
     softwareGpu::keepThreadsOnlyFor(gpu::Renderer::paintsInSoftware());
+    if (driver == "x11" && gpu::Renderer::paintsInSoftware())
+        startContextAside();
     if (driver == "x11" && _renderer->keepsPictureInWindow() &&
         !SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE))
         _partialPresent = softwareGpu::PartialPresent::ofCurrentContext();
+}
+
+bool Window::useContextAside() {
+    if (_renderer && !_asideContext)
+        startContextAside();
+    return _renderer && _renderer->hasAside();
+}
+
+void Window::startContextAside() {
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+    _asideWindow = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    _asideContext = _asideWindow ? SDL_GL_CreateContext(_asideWindow) : nullptr;
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+    SDL_GL_MakeCurrent(_window, _context);
+    // Without it the renderer does all of its work itself.
+    if (!_asideContext) {
+        if (_asideWindow)
+            SDL_DestroyWindow(std::exchange(_asideWindow, nullptr));
+        return;
+    }
+    SDL_Window* window = _asideWindow;
+    SDL_GLContext context = _asideContext;
+    _renderer->useAside(std::make_unique<gpu::AsideContext>(
+        [window, context] { return SDL_GL_MakeCurrent(window, context) == 0; },
+        [window] { SDL_GL_MakeCurrent(window, nullptr); }));
 }
 
 void Window::failToOpen(const char* what) {
@@ -154,7 +182,12 @@ void Window::failToOpen(const char* what) {
 
 void Window::close() {
     _partialPresent.reset();
+    // The renderer stops the thread of the context aside.
     _renderer.reset();
+    if (_asideContext)
+        SDL_GL_DeleteContext(std::exchange(_asideContext, nullptr));
+    if (_asideWindow)
+        SDL_DestroyWindow(std::exchange(_asideWindow, nullptr));
     if (_context)
         SDL_GL_DeleteContext(std::exchange(_context, nullptr));
     if (_window)

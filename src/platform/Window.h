@@ -78,6 +78,10 @@ public:
     void showPaintedAreasOnly(bool only) { _showsAreasOnly = only; }
 
     SDL_Window* handle() const { return _window; }
+    /// Has the renderer make the mipmaps of its textures and put its atlas sheets on the GPU in a context
+    /// that shares the window's, on a thread of its own (`gpu::AsideContext`), as a window on a software GPU
+    /// in X11 does from its opening. Answers whether it can.
+    bool useContextAside();
 
     /// Shows the message over the window when it is open, and waits until the player dismisses it. Answers
     /// false when there is no desktop to show it on.
@@ -86,10 +90,14 @@ public:
 private:
     void close();
     [[noreturn]] void failToOpen(const char* what);
+    void startContextAside();
     bool readSize();
 
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
+    /// The context aside, with a hidden window of its own.
+    SDL_Window* _asideWindow = nullptr;
+    void* _asideContext = nullptr;
     std::unique_ptr<gpu::Renderer> _renderer;
     std::unique_ptr<softwareGpu::PartialPresent> _partialPresent;
     int _width = WindowOptions{}.width;

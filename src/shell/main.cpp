@@ -1,3 +1,4 @@
+#include "engine/loading/ExternalLoadingScreenMovie.h"
 #include "foundation/Log.h"
 #include "foundation/Properties.h"
 #include "platform/Application.h"
@@ -98,9 +99,10 @@ void runFrames() {
     while (!application.exitRequested()) {
         if (application.active()) {
             const bool drew = frames.runDue() > 0;
-            // The shell's settling shows nothing: its frames run one after the other rather than at their
-            // pace, and the work that it waits for goes on beside them.
-            if (Mirel_Mobile::settling())
+            // The shell's settling shows nothing, and the first loading screen, once the place is in, only
+            // runs out its progress: their frames run one after the other rather than at their pace, and
+            // the work that they wait for goes on beside them.
+            if (Mirel_Mobile::settling() || engine::ExternalLoadingScreenMovie::playsOut())
                 pacer.hurryToNext(frames.nextDueMs());
             else
                 pacer.waitForNext(frames.nextDueMs(), platform::FrameRate::frameTime(), drew);

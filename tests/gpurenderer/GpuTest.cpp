@@ -7,6 +7,7 @@
 #include "platform/gpu/ParticleSystem.h"
 #include "platform/gpu/Renderer.h"
 #include "platform/gpu/Scene.h"
+#include "platform/gpu/Texture.h"
 #include "platform/gpu/TextureAtlas.h"
 #include "support/Colors.h"
 #include "support/GameTest.h"
@@ -859,6 +860,59 @@ TEST_F(GpuTest, ASheetDrawnOnlySmallHoldsNoFirstLevelAndDrawsAsOneHeldWhole) {
         EXPECT_TRUE(draw(*small, close).data == draw(*whole, close).data) << close;
     EXPECT_TRUE(draw(*small, 1.5).data == wholeClose.data);
     EXPECT_EQ(renderer().textureBytes() - before, 2 * (smallBytes + SIDE * SIDE * 4));
+}
+
+TEST_F(GpuTest, MipmapsAndSheetsMadeInAContextAsideDrawAsThoseOfTheWindowsContext) {
+    // Each texel unlike its neighbours, with sides that are not powers of two.
+    static constexpr int WIDTH = 150;
+    static constexpr int HEIGHT = 106;
+    Pixels content(WIDTH, HEIGHT);
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x)
+            content.at(x, y) = 0xFF000000 | ((std::uint32_t(x) * 2654435761u ^ std::uint32_t(y) * 40503u) >> 8);
+    const auto sheet = [&] {
+        return std::make_shared<BaseTexture>(
+            WIDTH, HEIGHT, BaseTexture::PatchSource([content](const BaseTexture::PatchSink& sink) {
+                sink({0, 0, WIDTH / 2, HEIGHT}, content.data.data());
+                Pixels right(WIDTH - WIDTH / 2, HEIGHT);
+                for (int y = 0; y < HEIGHT; ++y)
+                    for (int x = WIDTH / 2; x < WIDTH; ++x)
+                        right.at(x - WIDTH / 2, y) = content.at(x, y);
+                sink({WIDTH / 2, 0, WIDTH - WIDTH / 2, HEIGHT}, right.data.data());
+            }),
+            true);
+    };
+    const auto picture = [&] {
+        return std::make_shared<BaseTexture>(WIDTH, HEIGHT, BaseTexture::PixelSource([&] { return content; }),
+                                             true);
+    };
+    const auto draw = [&](BaseTexture& texture, float texelsAPixel) {
+        window().beginFrame();
+        renderer().clear(BLACK);
+        renderer().draw(&texture, makeQuad(0.3f, 0.6f, WIDTH / texelsAPixel, HEIGHT / texelsAPixel),
+                        {.smoothing = Smoothing::TRILINEAR});
+        return renderer().readPixels().data;
+    };
+    // A sheet first drawn small, then close, takes its first level and makes its mipmaps again.
+    const auto drawAll = [&](bool ahead) {
+        std::vector<std::vector<std::uint32_t>> frames;
+        for (const auto& texture : {sheet(), picture()}) {
+            const auto whole = std::make_shared<const Texture>(texture);
+            if (ahead)
+                renderer().uploadAhead(whole);
+            for (const float shrunk : {3.0f, 2.5f, 7.0f, 1.5f})
+                frames.push_back(draw(*texture, shrunk));
+        }
+        // Gone before it was drawn.
+        if (ahead)
+            renderer().uploadAhead(std::make_shared<const Texture>(sheet()));
+        return frames;
+    };
+
+    const auto own = drawAll(false);
+    ASSERT_TRUE(window().useContextAside());
+    EXPECT_TRUE(drawAll(false) == own);
+    EXPECT_TRUE(drawAll(true) == own);
 }
 
 TEST_F(GpuTest, ATextureFileGoesUpPatchByPatchAndIsTransparentBetween) {

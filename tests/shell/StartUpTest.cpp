@@ -1,6 +1,7 @@
 #include "core/localserver/persistence/Sqlite.h"
 #include "core/vexlin/ServerCommunicationManager.h"
 #include "drive/Script.h"
+#include "engine/loading/ExternalLoadingScreenMovie.h"
 #include "foundation/Log.h"
 #include "loading/CMS.h"
 #include "model/Model.h"
@@ -199,6 +200,18 @@ TEST_F(StartUpTest, TheShellSettlesForAFixedTimeOfTheGameAndThenTheInterfaceStar
     EXPECT_FALSE(Mirel_Mobile::settling());
     game.start(Milestone::PLAYER);
     EXPECT_FALSE(Mirel_Mobile::settling());
+    EXPECT_THAT(game.errors(), IsEmpty());
+}
+
+TEST_F(StartUpTest, TheFirstLoadingScreenPlaysOutOnceThePlaceIsInAndNoLongerOncePlayBegins) {
+    // A main loop hurries through it, and would run play at the speed of its frames.
+    using engine::ExternalLoadingScreenMovie;
+    game.launch();
+    game.start(Milestone::PLAYER);
+    EXPECT_FALSE(ExternalLoadingScreenMovie::playsOut());
+    ASSERT_TRUE(game.runUntil([] { return ExternalLoadingScreenMovie::playsOut(); }));
+    game.start();
+    EXPECT_FALSE(ExternalLoadingScreenMovie::playsOut());
     EXPECT_THAT(game.errors(), IsEmpty());
 }
 

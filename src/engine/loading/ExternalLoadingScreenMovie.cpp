@@ -18,6 +18,7 @@ constexpr double MAX_OVERHANG = 1.08;
 
 struct LoadingScreens : Singleton<LoadingScreens> {
     bool anyEnded = false;
+    bool playsOut = false;
     /// The clip whose pictures are made ahead, until the first screen shows.
     std::shared_ptr<display::MovieClip> madeAhead;
 };
@@ -37,6 +38,10 @@ void ExternalLoadingScreenMovie::makeAhead(const std::string& symbol) {
     auto& stage = display::Stage::instance();
     stage.prepare(*movie, stage);
     LoadingScreens::instance().madeAhead = std::move(movie);
+}
+
+bool ExternalLoadingScreenMovie::playsOut() {
+    return LoadingScreens::instance().playsOut;
 }
 
 bool ExternalLoadingScreenMovie::isFirstLoad() const {
@@ -168,7 +173,8 @@ void ExternalLoadingScreenMovie::followProgress() {
 void ExternalLoadingScreenMovie::onLoadComplete() {
     _worldLoaded = true;
     if (!_movie || !isFirstLoad())
-        removeLoadingScreen();
+        return removeLoadingScreen();
+    LoadingScreens::instance().playsOut = true;
 }
 
 void ExternalLoadingScreenMovie::removeLoadingScreen() {
@@ -185,6 +191,7 @@ void ExternalLoadingScreenMovie::destroy() {
         Network::instance().params.MOVIE_SPRITE_CLASS.stringValue() != _spriteClass)
         display::Stage::instance().forgetPictures(*_movie);
     LoadingScreens::instance().anyEnded = true;
+    LoadingScreens::instance().playsOut = false;
     _sprite->removeFromParent();
     _sprite->removeChildren();
     _movie = nullptr;

@@ -24,6 +24,8 @@ public:
 
     /// True until the first screen of the run has gone.
     bool isFirstLoad() const;
+    /// While the first screen of the run plays out its progress, the place being in.
+    static bool playsOut();
     void removeLoadingScreen();
     void destroy();
 

@@ -3,8 +3,10 @@
 #include "base/Numbers.h"
 #include "loading/XResourceLoader.h"
 #include "platform/Codecs.h"
+#include "platform/Window.h"
 #include "platform/gpu/BigEndian.h"
 #include "platform/gpu/CompressedTexture.h"
+#include "platform/gpu/Renderer.h"
 
 namespace mirel::gpurenderer {
 
@@ -32,8 +34,12 @@ Result<gpu::TexturePtr> AtlasSheets::sheetOf(const std::string& address, std::st
         return decoded.failure();
     const auto signature = file.substr(0, SIGNATURE_SIZE);
     auto& sheet = _sheets[address];
-    if (!sheet.texture || sheet.signature != signature)
+    if (!sheet.texture || sheet.signature != signature) {
         sheet = {std::string(signature), std::move(*decoded).toTexture()};
+        // Its first draw comes once the place is in, and finds it inflated and on the GPU.
+        if (auto& window = platform::Window::instance(); window.isOpen())
+            window.renderer().uploadAhead(sheet.texture);
+    }
     return sheet.texture;
 }
 

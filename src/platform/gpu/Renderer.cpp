@@ -1,6 +1,7 @@
 #include "platform/gpu/Renderer.h"
 
 #include "platform/Time.h"
+#include "platform/gpu/Texture.h"
 
 #include <epoxy/gl.h>
 #include <fmt/format.h>
@@ -308,6 +309,7 @@ Renderer::Renderer(bool offscreen) : _offscreen(offscreen) {
 
 /// The other GL objects go with the context.
 Renderer::~Renderer() {
+    dropUploadsAhead(true);
     _deferring = false;
     _frameTextures.clear();
     _waiting.clear();
@@ -1891,6 +1893,40 @@ GLuint makeTexture(bool mipmapped, bool swizzled) {
     return handle;
 }
 
+/// The levels of a texture of that size, the first included.
+int levelsFor(int width, int height, bool mipmapped) {
+    int levels = 1;
+    while (mipmapped && levels <= MAX_MIPMAP_LEVEL && std::max(width, height) >> levels > 0)
+        ++levels;
+    return levels;
+}
+
+/// Into the texture bound now, each call to the driver made through `clocked`.
+template <class Clocked>
+void putPatches(int width, int height, bool mipmapped, const BaseTexture::PatchSource& patches,
+                const Clocked& clocked) {
+    // All levels at once: a level added later makes the driver copy the whole texture anew.
+    const int levels = levelsFor(width, height, mipmapped);
+    clocked([&] { glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, width, height); });
+    // A new texture's content is undefined: the gaps between the patches are cleared a band at a time.
+    constexpr int BAND_BYTES = 1 << 20;
+    const int band = std::clamp(BAND_BYTES / (4 * width), 1, height);
+    const std::vector<std::uint32_t> transparent(std::size_t(width) * std::size_t(band));
+    for (int y = 0; y < height; y += band)
+        clocked([&] {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, std::min(band, height - y), GL_RGBA, GL_UNSIGNED_BYTE,
+                            transparent.data());
+        });
+    patches([&](const PixelRect& area, const std::uint32_t* pixels) {
+        if (area.width <= 0 || area.height <= 0)
+            return;
+        clocked([&] {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, area.x, area.y, area.width, area.height, GL_RGBA,
+                            GL_UNSIGNED_BYTE, pixels);
+        });
+    });
+}
+
 } // namespace
 
 void Renderer::upload(BaseTexture& texture, const Quad& first, DrawState state) {
@@ -1929,7 +1965,7 @@ void Renderer::makeFirstLevelFor(BaseTexture& texture, const Quad& quad, DrawSta
     texture._handle = makeTexture(true, true);
     _textureBytes += bytesHeld(texture, false) - bytesHeld(texture, true);
     uploadPatches(texture._width, texture._height, true, std::exchange(texture._firstLevelLater, nullptr));
-    glGenerateMipmap(GL_TEXTURE_2D);
+    makeMipmaps(texture._handle);
 }
 
 void Renderer::upload(BaseTexture& texture) {
@@ -1938,9 +1974,13 @@ void Renderer::upload(BaseTexture& texture) {
     texture._renderer = this;
     _uploaded.insert(&texture);
     _textureBytes += bytesOnGpu(texture._width, texture._height, texture._mipmapped);
-    texture._handle = makeTexture(texture._mipmapped, texture._source || texture._patches);
     if (texture._source || texture._patches)
         ++_stats.textureUploads;
+    if (texture._patches && takeUploadAhead(texture)) {
+        texture._patches = nullptr;
+        return;
+    }
+    texture._handle = makeTexture(texture._mipmapped, texture._source || texture._patches);
     const int width = std::max(1, texture._width);
     const int height = std::max(1, texture._height);
     if (texture._patches) {
@@ -1951,43 +1991,98 @@ void Renderer::upload(BaseTexture& texture) {
             pixels = std::exchange(texture._source, nullptr)();
         texture.findInk(pixels);
         const DriverClock clock(*this);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     pixels.data.empty() ? nullptr : pixels.data.data());
+        if (texture._mipmapped && _aside) {
+            // Levels that another context adds would replace the texture's storage under this one's feet.
+            glTexStorage2D(GL_TEXTURE_2D, levelsFor(width, height, true), GL_RGBA8, width, height);
+            if (!pixels.data.empty())
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                                pixels.data.data());
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         pixels.data.empty() ? nullptr : pixels.data.data());
+        }
     }
-    const DriverClock clock(*this);
     if (texture._mipmapped)
-        glGenerateMipmap(GL_TEXTURE_2D);
+        makeMipmaps(texture._handle);
+}
+
+void Renderer::makeMipmaps(unsigned handle) {
+    const DriverClock clock(*this);
+    if (!_aside || !_aside->makeMipmaps(handle))
+        return glGenerateMipmap(GL_TEXTURE_2D);
+    // What another context changed in a texture shows in this one once it is bound again.
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindTexture(GL_TEXTURE_2D, handle);
+}
+
+void Renderer::useAside(std::unique_ptr<AsideContext> aside) {
+    flush();
+    dropUploadsAhead(true);
+    _aside = std::move(aside);
+}
+
+bool Renderer::hasAside() const {
+    return _aside && _aside->usable();
+}
+
+void Renderer::uploadAhead(const std::shared_ptr<const Texture>& sheet) {
+    dropUploadsAhead(false);
+    BaseTexture* texture = sheet ? sheet->base() : nullptr;
+    if (!texture || texture->_renderer || !texture->_patches || _uploadsAhead.contains(texture) || !hasAside())
+        return;
+    const int width = std::max(1, texture->_width);
+    const int height = std::max(1, texture->_height);
+    const bool mipmapped = texture->_mipmapped;
+    auto handle = std::make_shared<unsigned>(0);
+    auto work = _aside->give([handle, width, height, mipmapped, patches = texture->_patches] {
+        *handle = makeTexture(mipmapped, true);
+        putPatches(width, height, mipmapped, patches, [](const auto& call) { call(); });
+        if (mipmapped)
+            glGenerateMipmap(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    });
+    if (work)
+        _uploadsAhead[texture] = {sheet, std::move(work), std::move(handle)};
+}
+
+bool Renderer::takeUploadAhead(BaseTexture& texture) {
+    const auto found = _uploadsAhead.find(&texture);
+    if (found == _uploadsAhead.end())
+        return false;
+    const UploadAhead ahead = std::move(found->second);
+    _uploadsAhead.erase(found);
+    const DriverClock clock(*this);
+    _aside->wait(ahead.work);
+    // A sheet gone, whose place another took.
+    if (const auto sheet = ahead.sheet.lock(); !sheet || sheet->base() != &texture) {
+        glDeleteTextures(1, ahead.handle.get());
+        return false;
+    }
+    texture._handle = *ahead.handle;
+    // What another context made shows in this one once it is bound.
+    glBindTexture(GL_TEXTURE_2D, texture._handle);
+    return true;
+}
+
+void Renderer::dropUploadsAhead(bool all) {
+    std::erase_if(_uploadsAhead, [this, all](auto& entry) {
+        if (!all && !entry.second.sheet.expired())
+            return false;
+        _aside->wait(entry.second.work);
+        glDeleteTextures(1, entry.second.handle.get());
+        return true;
+    });
 }
 
 void Renderer::uploadPatches(int width, int height, bool mipmapped, const BaseTexture::PatchSource& patches) {
-    // All levels at once: a level added later makes the driver copy the whole texture anew.
-    int levels = 1;
-    while (mipmapped && levels <= MAX_MIPMAP_LEVEL && std::max(width, height) >> levels > 0)
-        ++levels;
-    {
+    putPatches(width, height, mipmapped, patches, [this](const auto& call) {
         const DriverClock clock(*this);
-        glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, width, height);
-    }
-    // A new texture's content is undefined: the gaps between the patches are cleared a band at a time.
-    constexpr int BAND_BYTES = 1 << 20;
-    const int band = std::clamp(BAND_BYTES / (4 * width), 1, height);
-    const std::vector<std::uint32_t> transparent(std::size_t(width) * std::size_t(band));
-    for (int y = 0; y < height; y += band) {
-        const DriverClock clock(*this);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, std::min(band, height - y), GL_RGBA, GL_UNSIGNED_BYTE,
-                        transparent.data());
-    }
-    patches([&](const PixelRect& area, const std::uint32_t* pixels) {
-        if (area.width <= 0 || area.height <= 0)
-            return;
-        const DriverClock clock(*this);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, area.x, area.y, area.width, area.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                        pixels);
+        call();
     });
 }
 
 void Renderer::warmUp() {
-    if (_offscreen || std::exchange(_warmedUp, true))
+    if (_offscreen || hasAside() || std::exchange(_warmedUp, true))
         return;
     flush();
     const DriverClock clock(*this);

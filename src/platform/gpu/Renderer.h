@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/SpareRoom.h"
+#include "platform/gpu/AsideContext.h"
 #include "platform/gpu/BaseTexture.h"
 #include "platform/gpu/Damage.h"
 #include "platform/gpu/DrawState.h"
@@ -8,9 +9,12 @@
 #include <chrono>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace mirel::gpu {
+
+class Texture;
 
 /// What the GPU was asked to do since the frame began.
 struct FrameStats {
@@ -131,9 +135,16 @@ public:
     /// Waits until the GPU has done all that it was asked.
     void finish();
     /// Makes the mipmaps of a tiny texture of the kind that atlas sheets are, once, in a window: a software
-    /// GPU compiles its shaders for that the first time, some 0.15 s that would otherwise fall in the first
-    /// frame that shows a sheet.
+    /// GPU compiles its shaders for that the first time, some 85 ms that would otherwise fall in the first
+    /// frame that shows a sheet. Nothing is done when there is a context aside.
     void warmUp();
+    /// From now on the mipmaps of textures are made in `aside`, a context that shares this one's textures,
+    /// and atlas sheets may go up there ahead (`uploadAhead`): its own context never compiles for mipmaps.
+    void useAside(std::unique_ptr<AsideContext> aside);
+    bool hasAside() const;
+    /// Puts an atlas sheet, made of patches and not yet drawn, on the GPU in the context aside, beside the
+    /// game's thread, so that its first draw finds it there. Nothing happens without a context aside.
+    void uploadAhead(const std::shared_ptr<const Texture>& sheet);
 
     /// Links ahead the next program of the plain quad shader, for a count of textures that no call has
     /// needed yet or for one texture untinted, once anything has been drawn: a software GPU keeps some 1.1
@@ -294,6 +305,12 @@ private:
     void makeFirstLevelFor(BaseTexture& texture, const Quad& quad, DrawState state);
     /// Into the texture bound now.
     void uploadPatches(int width, int height, bool mipmapped, const BaseTexture::PatchSource& patches);
+    /// Of the texture bound now, `handle`, from its first level.
+    void makeMipmaps(unsigned handle);
+    /// Takes over what went up ahead for `texture`, bound; false when nothing did.
+    bool takeUploadAhead(BaseTexture& texture);
+    /// Lets go of the sheets that went up ahead and are gone since, or all of them.
+    void dropUploadsAhead(bool all);
     void release(BaseTexture& texture);
 
     bool _offscreen;
@@ -301,6 +318,14 @@ private:
     /// Draw calls since the software GPU was last told to paint what it was given.
     int _unflushedCalls = 0;
     bool _warmedUp = false;
+    std::unique_ptr<AsideContext> _aside;
+    /// The sheets going up in the context aside, until they are drawn or gone.
+    struct UploadAhead {
+        std::weak_ptr<const Texture> sheet;
+        std::shared_ptr<const AsideContext::Work> work;
+        std::shared_ptr<unsigned> handle;
+    };
+    std::unordered_map<const BaseTexture*, UploadAhead> _uploadsAhead;
     int _maxTextureSize = 0;
     std::vector<Target> _targets{1};
     std::optional<ColorMatrix> _colorMatrix;
