@@ -893,10 +893,11 @@ TEST_F(GpuTest, MipmapsAndSheetsMadeInAContextAsideDrawAsThoseOfTheWindowsContex
                         {.smoothing = Smoothing::TRILINEAR});
         return renderer().readPixels().data;
     };
-    // A sheet first drawn small, then close, takes its first level and makes its mipmaps again.
+    // A sheet first drawn small, then close, takes its first level and makes its mipmaps again; the next
+    // sheet drawn small takes its levels while they may still be being made.
     const auto drawAll = [&](bool ahead) {
         std::vector<std::vector<std::uint32_t>> frames;
-        for (const auto& texture : {sheet(), picture()}) {
+        for (const auto& texture : {sheet(), picture(), sheet()}) {
             const auto whole = std::make_shared<const Texture>(texture);
             if (ahead)
                 renderer().uploadAhead(whole);
@@ -910,6 +911,8 @@ TEST_F(GpuTest, MipmapsAndSheetsMadeInAContextAsideDrawAsThoseOfTheWindowsContex
     };
 
     const auto own = drawAll(false);
+    for (std::size_t frame = 0; frame < 4; ++frame)
+        EXPECT_TRUE(own[frame + 8] == own[frame]) << frame;
     ASSERT_TRUE(window().useContextAside());
     EXPECT_TRUE(drawAll(false) == own);
     EXPECT_TRUE(drawAll(true) == own);

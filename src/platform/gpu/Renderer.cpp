@@ -1946,6 +1946,10 @@ void Renderer::upload(BaseTexture& texture, const Quad& first, DrawState state) 
     const DriverClock clock(*this);
     const GLuint whole = std::exchange(texture._handle, makeTexture(true, true));
     glTexStorage2D(GL_TEXTURE_2D, MAX_MIPMAP_LEVEL, GL_RGBA8, texture._width / 2, texture._height / 2);
+    // The software GPU copies the levels at once, though its painting threads may still be making them; the
+    // context aside has finished its own.
+    if (!hasAside())
+        glFinish();
     for (int level = 1; level <= MAX_MIPMAP_LEVEL; ++level)
         glCopyImageSubData(whole, GL_TEXTURE_2D, level, 0, 0, 0, texture._handle, GL_TEXTURE_2D, level - 1, 0,
                            0, 0, std::max(1, texture._width >> level), std::max(1, texture._height >> level),
