@@ -61,6 +61,11 @@ void keepThreadsOnlyFor(bool softwareGpu) {
         unsetenv(THREADS_VARIABLE);
 }
 
+bool paintsOnTheGamesThread() {
+    const char* threads = std::getenv(THREADS_VARIABLE);
+    return threads && std::string_view(threads) == "0";
+}
+
 std::unique_ptr<PartialPresent> PartialPresent::ofCurrentContext() {
     const auto display = function<CurrentDisplay>("glXGetCurrentDisplay");
     const auto context = function<CurrentContext>("glXGetCurrentContext");

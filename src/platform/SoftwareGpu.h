@@ -30,6 +30,9 @@ int paintingThreads(int width, int height, int cores);
 void fitThreads(int width, int height);
 /// After the context was made: forgets the number again where another driver took the window.
 void keepThreadsOnlyFor(bool softwareGpu);
+/// Whether the software GPU, if it is the driver, paints on the game's own thread with no threads of its
+/// own, as in a window of up to `PIXELS_ON_THE_GAMES_THREAD`.
+bool paintsOnTheGamesThread();
 
 /// Shows only the changed areas of a window whose back buffer keeps the picture (a software GPU in an X11
 /// window), by copying them to the window, rather than the whole buffer at a swap.

@@ -181,7 +181,7 @@ TEST_F(GpuTest, ImagesOfOneAtlasAreOneDrawCallAndOneUpload) {
     EXPECT_EQ(renderer().stats().textureUploads, 0);
 }
 
-TEST_F(GpuTest, AlternatingSheetsShareADrawCallAndPicturesWithoutMipmapsDoNot) {
+TEST_F(GpuOnTheCallingThreadTest, AlternatingSheetsShareADrawCallAndPicturesWithoutMipmapsDoNot) {
     // Sharing, pictures would make a software GPU compile its code for each set of their kinds.
     const std::uint32_t colors[] = {RED, GREEN, BLUE, 0xFFFFFF00, 0xFF00FFFF};
     const int order[] = {0, 1, 0, 2, 3, 1, 4, 0};

@@ -1,5 +1,6 @@
 #include "platform/gpu/Renderer.h"
 
+#include "platform/SoftwareGpu.h"
 #include "platform/Time.h"
 #include "platform/gpu/Texture.h"
 
@@ -50,7 +51,9 @@ constexpr std::size_t MAX_QUADS = 16384;
 constexpr int MAX_MIPMAP_LEVEL = 3;
 /// A software GPU keeps a copy of the state of each draw call, tens of KB, until it paints the calls, which
 /// it does when the frame is shown: a frame that painted a thousand calls held some 16 MB of them at once.
-/// Told to paint what it was given every so many calls, it holds a few hundred KB.
+/// Painting on the game's thread and told to paint what it was given every so many calls, it holds a few
+/// hundred KB. With painting threads it starts a new set of calls, of its own size, while they paint the
+/// last: flushed so, it held 7 to 12 MB more.
 constexpr int CALLS_A_FLUSH = 32;
 
 /// Gives the bound framebuffer's attachment a new storage of that size.
@@ -296,7 +299,7 @@ bool Renderer::paintsInSoftware() {
 
 Renderer::Renderer(bool offscreen) : _offscreen(offscreen) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &_maxTextureSize);
-    _software = isSoftwareGpu();
+    _paintsOnTheGamesThread = isSoftwareGpu() && platform::softwareGpu::paintsOnTheGamesThread();
     glEnable(GL_BLEND);
     glDisable(GL_DITHER);
     glDepthFunc(GL_GEQUAL);
@@ -1588,19 +1591,21 @@ void Renderer::draw(BaseTexture* texture, const Quad& quad, DrawState state) {
         vertex.textureSlot = float(slot);
 }
 
-/// Only trilinear quads of mipmapped textures, the world's sheets, share a draw call across textures: there a
-/// few sheets alternate in depth order, whereas a software GPU pays for every texture of a call at every
-/// pixel, and compiles its code anew for each set of kinds of textures that calls bind. The interface's
-/// pictures, which are drawn trilinear too, made it compile some seventy sets more, 250 KB each.
+/// Only trilinear quads share a draw call across textures: there a few sheets alternate in depth order,
+/// whereas a software GPU pays for every texture of a call at every pixel. Painting on the game's thread it
+/// shares only mipmapped textures, the world's sheets: it compiles its code anew for each set of kinds of
+/// textures that calls bind, and the interface's pictures, drawn trilinear too, made it compile some seventy
+/// sets more, 250 KB each. With painting threads, a call more holds more than that: there they share.
 std::size_t Renderer::slotFor(BaseTexture& texture, const Quad& quad) {
     makeFirstLevelFor(texture, quad, _waitingState);
     const auto found = std::ranges::find(_waitingTextures, &texture);
     if (found != _waitingTextures.end())
         return std::size_t(found - _waitingTextures.begin());
 
-    const bool mayShare = _waitingState.smoothing == Smoothing::TRILINEAR && texture._mipmapped &&
-                          std::ranges::all_of(_waitingTextures, &BaseTexture::_mipmapped) &&
-                          _waitingTextures.size() < MAX_TEXTURES;
+    const bool mayShare =
+        _waitingState.smoothing == Smoothing::TRILINEAR && _waitingTextures.size() < MAX_TEXTURES &&
+        (!_paintsOnTheGamesThread ||
+         (texture._mipmapped && std::ranges::all_of(_waitingTextures, &BaseTexture::_mipmapped)));
     if (!mayShare)
         flush();
     upload(texture, quad, _waitingState);
@@ -1653,7 +1658,7 @@ void Renderer::flush() {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_waiting.size() * sizeof(Quad)), _waiting.data(),
                  GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, GLsizei(_waiting.size() * 6), GL_UNSIGNED_SHORT, nullptr);
-    if (_software && ++_unflushedCalls == CALLS_A_FLUSH) {
+    if (_paintsOnTheGamesThread && ++_unflushedCalls == CALLS_A_FLUSH) {
         _unflushedCalls = 0;
         glFlush();
     }
@@ -1710,19 +1715,24 @@ Renderer::Program& Renderer::programFor(unsigned features, std::size_t textures)
 }
 
 bool Renderer::linkAhead() {
-    // Each count of textures, and a texture untinted.
-    constexpr std::pair<unsigned, std::size_t> PROGRAMS[] = {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {UNTINTED, 1}};
+    // Each count of textures, and a texture untinted. Painting on the game's thread only the world's sheets
+    // share calls, and a place whose calls alternate among three or four links those as it is first drawn.
+    constexpr std::pair<unsigned, std::size_t> PROGRAMS[] = {{0, 1}, {0, 2}, {UNTINTED, 1}, {0, 3}, {0, 4}};
+    const auto wanted = std::span(PROGRAMS).first(_paintsOnTheGamesThread ? 3 : std::size(PROGRAMS));
     const auto linked = [&](const std::pair<unsigned, std::size_t>& program) {
         return _programs[program.second - 1][program.first].handle != 0;
     };
     // A renderer that has drawn nothing may never draw.
-    if (std::ranges::none_of(PROGRAMS, linked))
+    const auto drawn = [](const auto& programs) {
+        return std::ranges::any_of(programs, [](const Program& program) { return program.handle != 0; });
+    };
+    if (std::ranges::none_of(_programs, drawn))
         return false;
-    if (const auto next = std::ranges::find_if_not(PROGRAMS, linked); next != std::end(PROGRAMS)) {
+    if (const auto next = std::ranges::find_if_not(wanted, linked); next != wanted.end()) {
         const DriverClock clock(*this);
         programFor(next->first, next->second);
     }
-    return std::ranges::all_of(PROGRAMS, linked);
+    return std::ranges::all_of(wanted, linked);
 }
 
 void Renderer::applyTextures() {

@@ -150,7 +150,8 @@ public:
     /// needed yet or for one texture untinted, once anything has been drawn: a software GPU keeps some 1.1
     /// MB for each program, and which counts of textures a screen's calls share first depends on what it
     /// shows, so that a count first met late would grow the process in the middle of play, and be linked
-    /// inside a frame. One program takes 0.5 to 2 ms. Answers whether all of them are linked.
+    /// inside a frame. Painting on the game's thread, where only the world's sheets share calls, only one and
+    /// two textures are linked ahead. One program takes 0.5 to 2 ms. Answers whether all of them are linked.
     bool linkAhead();
 
     /// While on, the processor time that this thread spends inside the driver is added up, so that a
@@ -314,7 +315,8 @@ private:
     void release(BaseTexture& texture);
 
     bool _offscreen;
-    bool _software = false;
+    /// A software GPU with no painting threads of its own.
+    bool _paintsOnTheGamesThread = false;
     /// Draw calls since the software GPU was last told to paint what it was given.
     int _unflushedCalls = 0;
     bool _warmedUp = false;
