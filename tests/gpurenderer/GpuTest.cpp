@@ -918,6 +918,41 @@ TEST_F(GpuTest, MipmapsAndSheetsMadeInAContextAsideDrawAsThoseOfTheWindowsContex
     EXPECT_TRUE(drawAll(true) == own);
 }
 
+TEST_F(GpuTest, ASheetGoingUpAsideUnderACoverShowsInAKeptPictureOnceUncovered) {
+    // Large, so that it is still going up when the first frame is made.
+    static constexpr int SIDE = 2000;
+    const auto base = std::make_shared<BaseTexture>(
+        SIDE, SIDE, BaseTexture::PatchSource([](const BaseTexture::PatchSink& sink) {
+            Pixels patch(SIDE, SIDE / 2, GREEN);
+            for (int x = 0; x < SIDE; ++x)
+                patch.at(x, x / 2) = RED;
+            sink({0, 0, SIDE, SIDE / 2}, patch.data.data());
+            sink({0, SIDE / 2, SIDE, SIDE / 2}, Pixels(SIDE, SIDE / 2, BLUE).data.data());
+        }),
+        true);
+    const auto sheet = std::make_shared<const Texture>(base);
+    auto& stage = Scene::instance().stage();
+    const auto image = add(stage, sheet, {-4, -3});
+    image->setScale(0.04);
+    const auto cover = add(stage, Texture::fromColor(64, 48, 0x305020));
+
+    ASSERT_TRUE(window().useContextAside());
+    renderer().setRetained(true);
+    renderer().uploadAhead(sheet);
+    const auto kept = [&] {
+        window().beginFrame();
+        Scene::instance().render(renderer());
+        renderer().endFrame();
+        return renderer().readPixels();
+    };
+    kept();
+    cover->setVisible(false);
+    const Pixels uncovered = kept();
+    renderer().setRetained(false);
+    EXPECT_TRUE(uncovered.data == drawScene().data);
+    EXPECT_EQ(drawScene().at(60, 40), BLUE);
+}
+
 TEST_F(GpuTest, ATextureFileGoesUpPatchByPatchAndIsTransparentBetween) {
     // More texels than one batch of inflating, so that the patches go up in two.
     CompressedTexture file{1100, 1000, 1, {}};

@@ -96,6 +96,11 @@ void AsideContext::wait(const std::shared_ptr<const Work>& work) {
     _changed.wait(lock, [&work] { return work->done; });
 }
 
+bool AsideContext::isDone(const std::shared_ptr<const Work>& work) {
+    const std::lock_guard lock(_mutex);
+    return work->done;
+}
+
 bool AsideContext::makeMipmaps(unsigned texture) {
     const auto work = give(
         [texture] {

@@ -1195,7 +1195,9 @@ bool Renderer::defer(DrawCommand command) {
     if (!_deferring)
         return false;
     if (command.texture) {
-        upload(*command.texture, command.quad, command.state);
+        // A sheet still going up aside is taken when a call from it is painted: under a cover, none is.
+        if (!goesUpAhead(*command.texture))
+            upload(*command.texture, command.quad, command.state);
         _frameTextures.insert(command.texture);
     }
     if (!_hiding || !hold(command))
@@ -2059,6 +2061,11 @@ void Renderer::uploadAhead(const std::shared_ptr<const Texture>& sheet) {
         _uploadsAhead[texture] = {sheet, std::move(work), std::move(handle)};
 }
 
+bool Renderer::goesUpAhead(const BaseTexture& texture) const {
+    const auto found = _uploadsAhead.find(&texture);
+    return found != _uploadsAhead.end() && !_aside->isDone(found->second.work);
+}
+
 bool Renderer::takeUploadAhead(BaseTexture& texture) {
     const auto found = _uploadsAhead.find(&texture);
     if (found == _uploadsAhead.end())
@@ -2068,10 +2075,6 @@ bool Renderer::takeUploadAhead(BaseTexture& texture) {
     const DriverClock clock(*this);
     _aside->wait(ahead.work);
     // A sheet gone, whose place another took.
-    if (const auto sheet = ahead.sheet.lock(); !sheet || sheet->base() != &texture) {
-        glDeleteTextures(1, ahead.handle.get());
-        return false;
-    }
     texture._handle = *ahead.handle;
     // What another context made shows in this one once it is bound.
     glBindTexture(GL_TEXTURE_2D, texture._handle);
@@ -2080,7 +2083,7 @@ bool Renderer::takeUploadAhead(BaseTexture& texture) {
 
 void Renderer::dropUploadsAhead(bool all) {
     std::erase_if(_uploadsAhead, [this, all](auto& entry) {
-        if (!all && !entry.second.sheet.expired())
+        if (!all && entry.second.sheet.use_count() > 1)
             return false;
         _aside->wait(entry.second.work);
         glDeleteTextures(1, entry.second.handle.get());

@@ -308,9 +308,11 @@ private:
     void uploadPatches(int width, int height, bool mipmapped, const BaseTexture::PatchSource& patches);
     /// Of the texture bound now, `handle`, from its first level.
     void makeMipmaps(unsigned handle);
+    /// Whether `texture` is still going up in the context aside.
+    bool goesUpAhead(const BaseTexture& texture) const;
     /// Takes over what went up ahead for `texture`, bound; false when nothing did.
     bool takeUploadAhead(BaseTexture& texture);
-    /// Lets go of the sheets that went up ahead and are gone since, or all of them.
+    /// Lets go of the sheets that went up ahead and that nothing else holds any more, or of all of them.
     void dropUploadsAhead(bool all);
     void release(BaseTexture& texture);
 
@@ -321,9 +323,10 @@ private:
     int _unflushedCalls = 0;
     bool _warmedUp = false;
     std::unique_ptr<AsideContext> _aside;
-    /// The sheets going up in the context aside, until they are drawn or gone.
+    /// The sheets going up in the context aside, until they are painted, or nothing else holds them. Held
+    /// here, a sheet lives on while its calls wait for the frame's end, though it was not put on the GPU.
     struct UploadAhead {
-        std::weak_ptr<const Texture> sheet;
+        std::shared_ptr<const Texture> sheet;
         std::shared_ptr<const AsideContext::Work> work;
         std::shared_ptr<unsigned> handle;
     };
