@@ -171,7 +171,12 @@ void Window::startContextAside() {
     SDL_GLContext context = _asideContext;
     _renderer->useAside(std::make_unique<gpu::AsideContext>(
         [window, context] { return SDL_GL_MakeCurrent(window, context) == 0; },
-        [window] { SDL_GL_MakeCurrent(window, nullptr); }));
+        [window] {
+            SDL_GL_MakeCurrent(window, nullptr);
+            // The window library keeps the current context per thread; a thread it did not make must give
+            // that back.
+            SDL_TLSCleanup();
+        }));
 }
 
 void Window::failToOpen(const char* what) {

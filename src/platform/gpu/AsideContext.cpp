@@ -145,8 +145,7 @@ void AsideContext::run() {
         _changed.notify_all();
     }
     lock.unlock();
-    if (usable)
-        _detach();
+    _detach();
 }
 
 } // namespace mirel::gpu

@@ -25,7 +25,7 @@ public:
     };
 
     /// `attach` makes the context current on the calling thread, answering whether it could; `detach`
-    /// lets it go again. Both run on the thread.
+    /// lets it go again, last, whether or not it could. Both run on the thread.
     AsideContext(std::function<bool()> attach, std::function<void()> detach);
     ~AsideContext();
     AsideContext(const AsideContext&) = delete;
