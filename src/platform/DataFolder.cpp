@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,8 +12,78 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <sstream>
 
 namespace mirel::platform {
+namespace {
+
+/// The folders that this process holds, by device and inode. Record locks never conflict within one process,
+/// and closing any descriptor of a lock file lets go of the process's lock on it, so a second opening here is
+/// refused before it opens that file.
+struct HeldFolders {
+    std::mutex mutex;
+    std::set<DataFolder::FolderId> folders;
+};
+
+HeldFolders& heldFolders() {
+    static HeldFolders held;
+    return held;
+}
+
+std::string alreadyRunning(const std::string& folder) {
+    return fmt::format(
+        "Mirel is already running with the data folder {}. Only one copy at a time can play it.", folder);
+}
+
+/// Whether the process has begun to end. A copy that was killed holds its locks until the kernel has taken
+/// the rest of it down, which takes some milliseconds after its main thread is gone, and longer on a busy
+/// machine.
+bool isEnding(pid_t process) {
+    std::ifstream file(fmt::format("/proc/{}/stat", process));
+    std::string line;
+    if (!std::getline(file, line))
+        return true;
+    // After the command's name, which may hold anything: the state, four numbers, the terminal's group, the
+    // flags.
+    std::istringstream fields(line.substr(line.rfind(')') + 1));
+    char state = 0;
+    long skipped = 0;
+    unsigned long flags = 0;
+    fields >> state >> skipped >> skipped >> skipped >> skipped >> skipped >> flags;
+    constexpr unsigned long EXITING = 0x4;
+    return state == 'Z' || state == 'X' || (flags & EXITING) != 0;
+}
+
+/// Takes the write lock on the whole file, waiting for a holder that is ending. Answers 0, EAGAIN while
+/// another copy runs, or the system's reason.
+int lockWhole(int file) {
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    for (;;) {
+        if (::fcntl(file, F_SETLK, &whole) == 0)
+            return 0;
+        if (errno != EACCES && errno != EAGAIN)
+            return errno;
+        struct flock holder = whole;
+        if (::fcntl(file, F_GETLK, &holder) != 0)
+            return errno;
+        if (holder.l_type == F_UNLCK)
+            continue;
+        // A holder in another namespace of processes has no number here, and is taken to run.
+        if (holder.l_pid <= 0 || !isEnding(holder.l_pid))
+            return EAGAIN;
+        if (::fcntl(file, F_SETLKW, &whole) == 0)
+            return 0;
+        if (errno != EINTR)
+            return errno;
+    }
+}
+
+} // namespace
 
 DataFolder::DataFolder() = default;
 
@@ -39,19 +108,46 @@ Result<void> DataFolder::open(const std::string& folder) {
         _unusable = made.message();
         return Failure{fmt::format("cannot use the data folder {}: {}", folder, _unusable)};
     }
-
-    // The kernel drops the lock when the process ends, however it ends, so none is ever left behind.
-    _lock = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (_lock < 0 || ::fchmod(_lock, S_IRWXU) != 0 || ::flock(_lock, LOCK_EX | LOCK_NB) != 0) {
-        const int reason = errno;
-        unlock();
-        if (reason == EWOULDBLOCK)
-            return Failure{fmt::format(
-                "Mirel is already running with the data folder {}. Only one copy at a time can play it.",
-                folder)};
+    const auto unusable = [&](int reason) {
         _unusable = std::strerror(reason);
         return Failure{fmt::format("cannot use the data folder {}: {}", folder, _unusable)};
+    };
+
+    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat status {};
+    if (directory < 0 || ::fchmod(directory, S_IRWXU) != 0 || ::fstat(directory, &status) != 0) {
+        const int reason = errno;
+        if (directory >= 0)
+            ::close(directory);
+        return unusable(reason);
     }
+
+    // A record lock, which the kernel drops when the process ends, however it ends. A child that a library
+    // forks, such as the window library's search for a session bus, inherits the descriptor but not the lock.
+    HeldFolders& held = heldFolders();
+    const std::scoped_lock guard(held.mutex);
+    const FolderId id{status.st_dev, status.st_ino};
+    if (held.folders.contains(id)) {
+        ::close(directory);
+        return Failure{alreadyRunning(folder)};
+    }
+    const int lock =
+        ::openat(directory, LOCK_FILE, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    const int opening = errno;
+    ::close(directory);
+    if (lock < 0)
+        return unusable(opening);
+    if (const int refused = lockWhole(lock)) {
+        // No other descriptor of this file is open here, so this close lets go of nothing that this process
+        // holds.
+        ::close(lock);
+        if (refused == EAGAIN)
+            return Failure{alreadyRunning(folder)};
+        return unusable(refused);
+    }
+    _lock = lock;
+    _held = id;
+    held.folders.insert(id);
     _path = std::filesystem::canonical(folder);
     removeDrafts();
     return {};
@@ -97,8 +193,12 @@ Result<void> DataFolder::removeCaches() {
 }
 
 void DataFolder::unlock() {
-    if (_lock >= 0)
-        ::close(_lock);
+    if (_lock < 0)
+        return;
+    HeldFolders& held = heldFolders();
+    const std::scoped_lock guard(held.mutex);
+    ::close(_lock);
+    held.folders.erase(_held);
     _lock = -1;
 }
 

@@ -3,9 +3,11 @@
 #include "base/Instances.h"
 #include "base/Result.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace mirel::platform {
 
@@ -17,6 +19,12 @@ class DataFolder : public Singleton<DataFolder> {
 public:
     DataFolder();
     ~DataFolder();
+
+    /// The empty file whose lock says that a copy plays the folder. Reading it in the process that holds the
+    /// folder would let go of the lock, as closing any descriptor of a locked file does.
+    static constexpr char LOCK_FILE[] = ".lock";
+    /// A folder by its device and inode.
+    using FolderId = std::pair<std::uint64_t, std::uint64_t>;
 
     /// "mirel" in the user's XDG data folder.
     static std::string defaultPath();
@@ -45,6 +53,7 @@ private:
     std::string _unusable;
     std::unique_ptr<TemporaryFolder> _temporary;
     int _lock = -1;
+    FolderId _held;
 };
 
 } // namespace mirel::platform

@@ -5,10 +5,22 @@
 #include "support/FullDisk.h"
 #include "support/GameTest.h"
 
+#include <fmt/format.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
 
 namespace mirel::platform {
 namespace {
@@ -28,6 +40,154 @@ TEST_F(StorageTest, TheDataFolderIsPrivateAndOpenInOneCopyOnly) {
     EXPECT_THAT(second.open(path).error(), HasSubstr("already running"));
     first.reset();
     EXPECT_TRUE(second.open(path));
+}
+
+/// What a test of a holder of the folder in another process gives it: the threadsafe style of death test runs
+/// the test again in a new process, which finds these in its environment, the pipes' descriptors inherited.
+struct HolderSetUp {
+    static constexpr const char* VARIABLE = "MIREL_TEST_HOLDER";
+    int waitOn[2] = {-1, -1};
+    int ready[2] = {-1, -1};
+    pid_t opener = 0;
+    std::string folder;
+
+    explicit HolderSetUp(const std::function<std::string()>& tempDir) {
+        if (const char* inherited = std::getenv(VARIABLE)) {
+            std::istringstream words(inherited);
+            words >> waitOn[0] >> waitOn[1] >> ready[0] >> ready[1] >> opener >> std::ws;
+            std::getline(words, folder);
+            return;
+        }
+        if (::pipe(waitOn) != 0 || ::pipe(ready) != 0)
+            throw std::runtime_error("no pipes");
+        opener = ::getpid();
+        folder = tempDir() + "/mirel";
+        const auto inherited = fmt::format("{} {} {} {} {} {}", waitOn[0], waitOn[1], ready[0], ready[1],
+                                           opener, folder);
+        setenv(VARIABLE, inherited.c_str(), 1);
+    }
+
+    /// In this process once the holder has started, which waits until `waitOn` is closed here.
+    void keepOnlyOurEnds() {
+        unsetenv(VARIABLE);
+        ::close(waitOn[0]);
+        ::close(ready[1]);
+    }
+
+    ~HolderSetUp() {
+        for (const int end : {waitOn[1], ready[0]})
+            ::close(end);
+    }
+};
+
+/// In a forked child: lets go of every pipe and socket but those kept, so that the test's runner is not kept
+/// waiting for their ends, and keeps the files and folders that it inherited.
+void keepOnly(std::initializer_list<int> kept) {
+    for (int descriptor = 0; descriptor < 1024; ++descriptor) {
+        struct stat status {};
+        if (std::find(kept.begin(), kept.end(), descriptor) == kept.end() &&
+            ::fstat(descriptor, &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+            ::close(descriptor);
+    }
+}
+
+bool hasEnded(int pipeEnd) {
+    pollfd end{.fd = pipeEnd, .events = POLLIN};
+    return ::poll(&end, 1, 0) > 0;
+}
+
+/// The state letter of the process, from the kernel's line about it.
+char stateOf(pid_t process) {
+    std::ifstream file(fmt::format("/proc/{}/stat", process));
+    std::string line;
+    std::getline(file, line);
+    return line.size() > line.rfind(')') + 2 ? line[line.rfind(')') + 2] : '?';
+}
+
+/// Whether the process waits for a lock that another holds.
+bool waitsForALock(pid_t process) {
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream words(line);
+        std::string number, arrow, kind, advisory, access;
+        pid_t holder = 0;
+        if (words >> number >> arrow >> kind >> advisory >> access >> holder && arrow == "->" &&
+            holder == process)
+            return true;
+    }
+    return false;
+}
+
+/// Opens the folder, forks a child that lives on with the descriptors that it inherited, as a library's
+/// helper may outlive the game by a moment, and is killed. The child lives until the test closes its end of
+/// the pipe.
+[[noreturn]] void holdForkAndDie(const HolderSetUp& setUp) {
+    DataFolder dying;
+    if (!dying.open(setUp.folder))
+        _exit(1);
+    const pid_t child = ::fork();
+    if (child < 0)
+        _exit(1);
+    if (child == 0) {
+        keepOnly({setUp.waitOn[0]});
+        char byte;
+        while (::read(setUp.waitOn[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+        _exit(0);
+    }
+    raise(SIGKILL);
+    _exit(1);
+}
+
+TEST_F(StorageTest, TheDataFolderOfAKilledCopyOpensAtOnceThoughAChildThatItForkedLivesOn) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    HolderSetUp setUp([this] { return tempDir(); });
+    EXPECT_EXIT(holdForkAndDie(setUp), testing::KilledBySignal(SIGKILL), "");
+    setUp.keepOnlyOurEnds();
+
+    DataFolder next;
+    const auto opened = next.open(setUp.folder);
+    EXPECT_TRUE(opened) << (opened ? "" : opened.error());
+}
+
+/// A copy that is ending holds the folder in a process of its own, whose main thread has gone first, as a
+/// killed copy's does while the kernel takes the rest of it down. It ends once the test's opening waits for
+/// it.
+[[noreturn]] void holdWhileEnding(const HolderSetUp& setUp) {
+    const pid_t child = ::fork();
+    if (child != 0)
+        _exit(child < 0);
+    // This process has one thread, that of the fork.
+    keepOnly({setUp.waitOn[0], setUp.ready[1]});
+    // Outlives the main thread, whose end runs no destructors.
+    static DataFolder ending;
+    if (!ending.open(setUp.folder))
+        _exit(1);
+    std::thread([leader = ::getpid(), ready = setUp.ready[1], waitOn = setUp.waitOn[0],
+                 opener = setUp.opener] {
+        while (stateOf(leader) != 'Z')
+            sched_yield();
+        if (::write(ready, "!", 1) != 1)
+            _exit(1);
+        while (!waitsForALock(opener) && !hasEnded(waitOn))
+            sched_yield();
+        _exit(0);
+    }).detach();
+    ::syscall(SYS_exit, 0);
+    _exit(1);
+}
+
+TEST_F(StorageTest, TheDataFolderOfACopyThatIsEndingOpensOnceTheCopyHasGone) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    HolderSetUp setUp([this] { return tempDir(); });
+    EXPECT_EXIT(holdWhileEnding(setUp), testing::ExitedWithCode(0), "");
+    setUp.keepOnlyOurEnds();
+    char byte;
+    ASSERT_EQ(::read(setUp.ready[0], &byte, 1), 1) << "the holder did not start";
+
+    DataFolder next;
+    const auto opened = next.open(setUp.folder);
+    EXPECT_TRUE(opened) << (opened ? "" : opened.error());
 }
 
 TEST_F(StorageTest, OpeningTheDataFolderRemovesDraftsThatAKilledCopyLeft) {

@@ -43,8 +43,9 @@ std::map<std::string, std::string> folderSnapshot(const std::string& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         const auto changed = entry.last_write_time().time_since_epoch().count();
-        files[entry.path()] =
-            fmt::format("{} {}", changed, entry.is_regular_file() ? *readFile(entry.path()) : "");
+        // Reading the folder's lock here would let go of this process's lock on it.
+        const bool read = entry.is_regular_file() && entry.path().filename() != DataFolder::LOCK_FILE;
+        files[entry.path()] = fmt::format("{} {}", changed, read ? *readFile(entry.path()) : "");
     }
     return files;
 }

@@ -49,9 +49,11 @@ constexpr std::string_view HARMLESS_ERRORS[] = {"Timing as already started for "
                                                 "An error occured while running uatracker.record.create"};
 
 /// The stand-in's accounts and the other players' games lie in the first player's folder, and are not this
-/// game's.
+/// game's. Nor is the folder's lock, which the kernel lets go of with a killed copy, and which reading would
+/// let go of here.
 bool isGames(const std::string& name) {
-    return !name.starts_with("standin/") && !name.starts_with("players/");
+    return !name.starts_with("standin/") && !name.starts_with("players/") &&
+           name != platform::DataFolder::LOCK_FILE;
 }
 
 void orThrow(const Result<void>& outcome) {
