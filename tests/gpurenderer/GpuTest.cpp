@@ -894,19 +894,20 @@ TEST_F(GpuTest, MipmapsAndSheetsMadeInAContextAsideDrawAsThoseOfTheWindowsContex
         return renderer().readPixels().data;
     };
     // A sheet first drawn small, then close, takes its first level and makes its mipmaps again; the next
-    // sheet drawn small takes its levels while they may still be being made.
-    const auto drawAll = [&](bool ahead) {
+    // sheet drawn small takes its levels while they may still be being made. Ahead, each may be expected
+    // drawn small, and so go up without its first level.
+    const auto drawAll = [&](bool ahead, double texelsAPixel = 1) {
         std::vector<std::vector<std::uint32_t>> frames;
         for (const auto& texture : {sheet(), picture(), sheet()}) {
             const auto whole = std::make_shared<const Texture>(texture);
             if (ahead)
-                renderer().uploadAhead(whole);
+                renderer().uploadAhead(whole, texelsAPixel);
             for (const float shrunk : {3.0f, 2.5f, 7.0f, 1.5f})
                 frames.push_back(draw(*texture, shrunk));
         }
         // Gone before it was drawn.
         if (ahead)
-            renderer().uploadAhead(std::make_shared<const Texture>(sheet()));
+            renderer().uploadAhead(std::make_shared<const Texture>(sheet()), texelsAPixel);
         return frames;
     };
 
@@ -916,6 +917,46 @@ TEST_F(GpuTest, MipmapsAndSheetsMadeInAContextAsideDrawAsThoseOfTheWindowsContex
     ASSERT_TRUE(window().useContextAside());
     EXPECT_TRUE(drawAll(false) == own);
     EXPECT_TRUE(drawAll(true) == own);
+    EXPECT_TRUE(drawAll(true, 3) == own);
+
+    // Expected small, held so, and first drawn close after all.
+    const std::size_t before = renderer().textureBytes();
+    const auto small = sheet();
+    renderer().uploadAhead(std::make_shared<const Texture>(small), 3);
+    EXPECT_TRUE(draw(*small, 3) == own[0]);
+    EXPECT_EQ(renderer().textureBytes() - before, 4u * (75 * 53 + 37 * 26 + 18 * 13)) << "the levels after the first";
+    const auto close = sheet();
+    renderer().uploadAhead(std::make_shared<const Texture>(close), 3);
+    EXPECT_TRUE(draw(*close, 1.5) == own[3]);
+    EXPECT_TRUE(draw(*close, 3) == own[0]);
+}
+
+TEST_F(GpuTest, ASheetLetGoOfUndrawnAfterGoingUpAsideGoesUpAtItsFirstDraw) {
+    const auto sheet = [](std::uint32_t color) {
+        return std::make_shared<BaseTexture>(
+            64, 64, BaseTexture::PatchSource([color](const BaseTexture::PatchSink& sink) {
+                sink({8, 8, 32, 32}, Pixels(32, 32, color).data.data());
+            }),
+            true);
+    };
+    const auto draw = [&](BaseTexture& texture) {
+        window().beginFrame();
+        renderer().clear(BLACK);
+        renderer().draw(&texture, makeQuad(0, 0, 64, 64), {.smoothing = Smoothing::TRILINEAR});
+        return renderer().readPixels();
+    };
+    ASSERT_TRUE(window().useContextAside());
+    const auto undrawn = sheet(GREEN);
+    const auto drawn = sheet(BLUE);
+    renderer().uploadAhead(std::make_shared<const Texture>(undrawn));
+    renderer().uploadAhead(std::make_shared<const Texture>(drawn));
+    // Taking the later sheet waits for the work before it.
+    EXPECT_EQ(draw(*drawn).at(20, 20), BLUE);
+    renderer().letGoOfUndrawnAhead();
+    const auto frame = draw(*undrawn);
+    EXPECT_EQ(frame.at(20, 20), GREEN);
+    EXPECT_EQ(frame.at(44, 44), BLACK);
+    EXPECT_EQ(draw(*drawn).at(20, 20), BLUE);
 }
 
 TEST_F(GpuTest, ASheetGoingUpAsideUnderACoverShowsInAKeptPictureOnceUncovered) {

@@ -1,9 +1,11 @@
 #include "gpurenderer/art/CompressedAtlasLoader.h"
 
 #include "base/Numbers.h"
+#include "gpurenderer/camera/ZoomPanner.h"
 #include "loading/XResourceLoader.h"
 #include "platform/Codecs.h"
 #include "platform/Window.h"
+#include "platform/display/Stage.h"
 #include "platform/gpu/BigEndian.h"
 #include "platform/gpu/CompressedTexture.h"
 #include "platform/gpu/Renderer.h"
@@ -33,12 +35,16 @@ Result<gpu::TexturePtr> AtlasSheets::sheetOf(const std::string& address, std::st
     if (!decoded)
         return decoded.failure();
     const auto signature = file.substr(0, SIGNATURE_SIZE);
+    const double texelsPerPixel = decoded->texelsPerPixel;
     auto& sheet = _sheets[address];
     if (!sheet.texture || sheet.signature != signature) {
         sheet = {std::string(signature), std::move(*decoded).toTexture()};
-        // Its first draw comes once the place is in, and finds it inflated and on the GPU.
-        if (auto& window = platform::Window::instance(); window.isOpen())
-            window.renderer().uploadAhead(sheet.texture);
+        // Its first draw comes once the place is in, at the camera's default zoom, and finds it inflated and
+        // on the GPU.
+        if (auto& window = platform::Window::instance(); window.isOpen()) {
+            const double scale = ZoomPanner::ZOOM_DEFAULT * display::Stage::instance().uiScale();
+            window.renderer().uploadAhead(sheet.texture, texelsPerPixel / scale);
+        }
     }
     return sheet.texture;
 }

@@ -24,6 +24,8 @@
 #include "model/player/PlayerBuckets.h"
 #include "model/player/PlayerLoader.h"
 #include "platform/FrameLoop.h"
+#include "platform/Window.h"
+#include "platform/gpu/Renderer.h"
 #include "platform/movie/MovieLibrary.h"
 #include "services/LoadBITracking.h"
 #include "services/PerformanceBITracking.h"
@@ -157,6 +159,8 @@ void WorldLoader::announcePlayOnceShown(std::uint64_t firstFrame) {
                               return announcePlayOnceShown(firstFrame);
                           Log::info(
                               fmt::format("Playing, {} ms after the start", platform::Time::uptimeMs()));
+                          if (auto& window = platform::Window::instance(); window.isOpen())
+                              window.renderer().letGoOfUndrawnAhead();
                       }});
 }
 

@@ -34,7 +34,7 @@ std::optional<std::array<int, 4>> takeFourNumbers(std::string_view& bytes, std::
     return numbers;
 }
 
-/// Patches are inflated side by side, this many texels at a time: 16 MB.
+/// Patches are inflated side by side, this many texels at a time: 4 MB.
 constexpr std::size_t BATCH_TEXELS = std::size_t(1) << 20;
 
 std::size_t texelsOf(const CompressedTexture::Patch& patch) {
@@ -108,20 +108,28 @@ Result<CompressedTexture> CompressedTexture::decode(std::string_view bytes) {
 }
 
 void CompressedTexture::inflate(const BaseTexture::PatchSink& sink) const {
-    // One buffer for every batch, which spares clearing and first touching fresh memory for each patch.
-    std::vector<std::uint32_t> buffer;
-    std::vector<std::size_t> offsets;
-    for (std::size_t first = 0; first < patches.size();) {
-        offsets.assign(1, 0);
-        for (auto index = first; index < patches.size(); ++index) {
-            const auto texels = offsets.back() + texelsOf(patches[index]);
-            if (texels > BATCH_TEXELS && index > first)
-                break;
-            offsets.push_back(texels);
+    // Where each batch ends.
+    std::vector<std::size_t> ends;
+    std::size_t largest = 0;
+    for (std::size_t index = 0, first = 0, texels = 0; index < patches.size(); ++index) {
+        if (index > first && texels + texelsOf(patches[index]) > BATCH_TEXELS) {
+            ends.push_back(first = index);
+            texels = 0;
         }
-        const auto end = first + offsets.size() - 1;
-        if (buffer.size() < offsets.back())
-            buffer.resize(offsets.back());
+        texels += texelsOf(patches[index]);
+        largest = std::max(largest, texels);
+    }
+    if (!patches.empty())
+        ends.push_back(patches.size());
+    // One buffer for every batch, made once at the largest batch's size: it spares clearing and first
+    // touching fresh memory for each patch, and a buffer grown for a larger batch held both its old and its
+    // new blocks for a moment, some three times a batch.
+    std::vector<std::uint32_t> buffer(largest);
+    std::vector<std::size_t> offsets;
+    for (std::size_t first = 0; const auto end : ends) {
+        offsets.assign(1, 0);
+        for (auto index = first; index < end; ++index)
+            offsets.push_back(offsets.back() + texelsOf(patches[index]));
         const auto texelsOfPatch = [&](std::size_t index) {
             return std::span(buffer).subspan(offsets[index - first], texelsOf(patches[index]));
         };

@@ -1939,6 +1939,27 @@ void putPatches(int width, int height, bool mipmapped, const BaseTexture::PatchS
     });
 }
 
+/// Whether a sheet of that size, on this GPU, can keep its levels from the second on in a texture of half its
+/// sides, which samples as the sheet: the level picked there is one less, for a pixel that spans exactly half
+/// as many of its texels, and each level holds the same texels.
+bool canLeaveOutFirstLevel(const BaseTexture& texture) {
+    return texture.width() % 2 == 0 && texture.height() % 2 == 0 &&
+           std::max(texture.width(), texture.height()) >> (MAX_MIPMAP_LEVEL + 1) > 0 && isSoftwareGpu() &&
+           (epoxy_gl_version() >= 32 || epoxy_has_gl_extension("GL_OES_copy_image"));
+}
+
+/// A texture of half the sides of `whole`, a mipmapped sheet of that size whose levels are made, with its
+/// levels from the second on; `whole` is deleted.
+GLuint levelsAfterFirst(GLuint whole, int width, int height) {
+    const GLuint half = makeTexture(true, true);
+    glTexStorage2D(GL_TEXTURE_2D, MAX_MIPMAP_LEVEL, GL_RGBA8, width / 2, height / 2);
+    for (int level = 1; level <= MAX_MIPMAP_LEVEL; ++level)
+        glCopyImageSubData(whole, GL_TEXTURE_2D, level, 0, 0, 0, half, GL_TEXTURE_2D, level - 1, 0, 0, 0,
+                           std::max(1, width >> level), std::max(1, height >> level), 1);
+    glDeleteTextures(1, &whole);
+    return half;
+}
+
 } // namespace
 
 void Renderer::upload(BaseTexture& texture, const Quad& first, DrawState state) {
@@ -1946,27 +1967,22 @@ void Renderer::upload(BaseTexture& texture, const Quad& first, DrawState state) 
         return makeFirstLevelFor(texture, first, state);
     // On a software GPU the textures lie in the process's memory, where a sheet's first level takes three
     // quarters of it. A sheet whose first draw shrinks it past that level keeps its levels from the second
-    // on, in a texture of half its sides, which samples as the sheet: the level picked there is one less,
-    // for a pixel that spans exactly half as many of its texels, and each level holds the same texels.
-    const bool halves = texture._width % 2 == 0 && texture._height % 2 == 0 &&
-                        std::max(texture._width, texture._height) >> (MAX_MIPMAP_LEVEL + 1) > 0;
-    if (!texture._patches || !halves || !isSoftwareGpu() || !shrunkPastFirstLevel(texture, first, state) ||
-        !(epoxy_gl_version() >= 32 || epoxy_has_gl_extension("GL_OES_copy_image")))
+    // on. One that went up so ahead takes the first level now unless this draw too is shrunk so.
+    if (const auto ahead = _uploadsAhead.find(&texture);
+        ahead != _uploadsAhead.end() && ahead->second.firstLevelLater) {
+        upload(texture);
+        return makeFirstLevelFor(texture, first, state);
+    }
+    if (!texture._patches || !canLeaveOutFirstLevel(texture) || !shrunkPastFirstLevel(texture, first, state))
         return upload(texture);
     auto source = texture._patches;
     upload(texture);
     const DriverClock clock(*this);
-    const GLuint whole = std::exchange(texture._handle, makeTexture(true, true));
-    glTexStorage2D(GL_TEXTURE_2D, MAX_MIPMAP_LEVEL, GL_RGBA8, texture._width / 2, texture._height / 2);
     // The software GPU copies the levels at once, though its painting threads may still be making them; the
     // context aside has finished its own.
     if (!hasAside())
         glFinish();
-    for (int level = 1; level <= MAX_MIPMAP_LEVEL; ++level)
-        glCopyImageSubData(whole, GL_TEXTURE_2D, level, 0, 0, 0, texture._handle, GL_TEXTURE_2D, level - 1, 0,
-                           0, 0, std::max(1, texture._width >> level), std::max(1, texture._height >> level),
-                           1);
-    glDeleteTextures(1, &whole);
+    texture._handle = levelsAfterFirst(texture._handle, texture._width, texture._height);
     _textureBytes -= bytesHeld(texture, false) - bytesHeld(texture, true);
     texture._firstLevelLater = std::move(source);
 }
@@ -2041,7 +2057,7 @@ bool Renderer::hasAside() const {
     return _aside && _aside->usable();
 }
 
-void Renderer::uploadAhead(const std::shared_ptr<const Texture>& sheet) {
+void Renderer::uploadAhead(const std::shared_ptr<const Texture>& sheet, double texelsAPixel) {
     dropUploadsAhead(false);
     BaseTexture* texture = sheet ? sheet->base() : nullptr;
     if (!texture || texture->_renderer || !texture->_patches || _uploadsAhead.contains(texture) || !hasAside())
@@ -2049,16 +2065,22 @@ void Renderer::uploadAhead(const std::shared_ptr<const Texture>& sheet) {
     const int width = std::max(1, texture->_width);
     const int height = std::max(1, texture->_height);
     const bool mipmapped = texture->_mipmapped;
+    // Its whole first level lives only while its levels are made, beside the game's other work as a place
+    // opens, rather than until its first draw.
+    const bool firstLevelLater =
+        texelsAPixel >= SHRUNK_PAST_FIRST_LEVEL && mipmapped && canLeaveOutFirstLevel(*texture);
     auto handle = std::make_shared<unsigned>(0);
-    auto work = _aside->give([handle, width, height, mipmapped, patches = texture->_patches] {
+    auto work = _aside->give([handle, width, height, mipmapped, firstLevelLater, patches = texture->_patches] {
         *handle = makeTexture(mipmapped, true);
         putPatches(width, height, mipmapped, patches, [](const auto& call) { call(); });
         if (mipmapped)
             glGenerateMipmap(GL_TEXTURE_2D);
+        if (firstLevelLater)
+            *handle = levelsAfterFirst(*handle, width, height);
         glBindTexture(GL_TEXTURE_2D, 0);
     });
     if (work)
-        _uploadsAhead[texture] = {sheet, std::move(work), std::move(handle)};
+        _uploadsAhead[texture] = {sheet, std::move(work), std::move(handle), firstLevelLater};
 }
 
 bool Renderer::goesUpAhead(const BaseTexture& texture) const {
@@ -2076,6 +2098,10 @@ bool Renderer::takeUploadAhead(BaseTexture& texture) {
     _aside->wait(ahead.work);
     // A sheet gone, whose place another took.
     texture._handle = *ahead.handle;
+    if (ahead.firstLevelLater) {
+        _textureBytes -= bytesHeld(texture, false) - bytesHeld(texture, true);
+        texture._firstLevelLater = texture._patches;
+    }
     // What another context made shows in this one once it is bound.
     glBindTexture(GL_TEXTURE_2D, texture._handle);
     return true;
@@ -2087,6 +2113,16 @@ void Renderer::dropUploadsAhead(bool all) {
             return false;
         _aside->wait(entry.second.work);
         glDeleteTextures(1, entry.second.handle.get());
+        return true;
+    });
+}
+
+void Renderer::letGoOfUndrawnAhead() {
+    std::erase_if(_uploadsAhead, [this](auto& entry) {
+        if (!_aside->isDone(entry.second.work))
+            return false;
+        // Where it was made, which may still hold it from its last work; nothing waits for it.
+        _aside->give([handle = entry.second.handle] { glDeleteTextures(1, handle.get()); });
         return true;
     });
 }

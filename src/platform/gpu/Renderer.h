@@ -143,8 +143,14 @@ public:
     void useAside(std::unique_ptr<AsideContext> aside);
     bool hasAside() const;
     /// Puts an atlas sheet, made of patches and not yet drawn, on the GPU in the context aside, beside the
-    /// game's thread, so that its first draw finds it there. Nothing happens without a context aside.
-    void uploadAhead(const std::shared_ptr<const Texture>& sheet);
+    /// game's thread, so that its first draw finds it there. Nothing happens without a context aside. A sheet
+    /// whose first draw is expected to span `texelsAPixel` of its texels with each pixel, so many that it
+    /// samples no texel of its first level, goes up without that level, as such a draw would leave it; a
+    /// first draw that comes closer takes it from the sheet's patches.
+    void uploadAhead(const std::shared_ptr<const Texture>& sheet, double texelsAPixel = 1);
+    /// Lets go of the sheets that went up ahead and that no draw has taken, once play shows: what its first
+    /// frame did not draw lies out of sight, and goes up at its first draw as any texture does.
+    void letGoOfUndrawnAhead();
 
     /// Links ahead the next program of the plain quad shader, for a count of textures that no call has
     /// needed yet or for one texture untinted, once anything has been drawn: a software GPU keeps some 1.1
@@ -329,6 +335,8 @@ private:
         std::shared_ptr<const Texture> sheet;
         std::shared_ptr<const AsideContext::Work> work;
         std::shared_ptr<unsigned> handle;
+        /// It went up with its levels from the second on only.
+        bool firstLevelLater = false;
     };
     std::unordered_map<const BaseTexture*, UploadAhead> _uploadsAhead;
     int _maxTextureSize = 0;
