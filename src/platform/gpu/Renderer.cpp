@@ -151,7 +151,7 @@ precision highp float;
 const float SOLID_ALPHA = 0.97;
 // Leaning towards the larger mipmap keeps drawn outlines sharp.
 const float LOD_BIAS = -0.5;
-uniform sampler2D images[TEXTURES];
+uniform SAMPLER_PRECISION sampler2D images[TEXTURES];
 uniform mat4 colorFactors;
 uniform vec4 colorOffsets;
 in vec2 uv;
@@ -215,12 +215,15 @@ constexpr BlendFunction BLEND_FUNCTIONS[] = {
 };
 
 GLuint linkProgram(unsigned features, std::size_t textures) {
+    // A program that only shows its texels takes them at full precision: at a lower one the software GPU
+    // rounds each texel to a half float and back, which changes none of the 8 bits of a channel.
     const auto header =
         fmt::format("#version 300 es\n"
                     "#define UNTINTED {}\n"
                     "#define TEXTURES {}\n"
+                    "#define SAMPLER_PRECISION {}\n"
                     "const bool COLOR_MATRIX = {}, SOLID = {}, FRINGE = {}, OVER_WHITE = {};\n",
-                    int(bool(features & UNTINTED)), textures,
+                    int(bool(features & UNTINTED)), textures, features == UNTINTED ? "highp" : "lowp",
                     bool(features & COLOR_MATRIX), bool(features & SOLID), bool(features & FRINGE),
                     bool(features & OVER_WHITE));
     const GLuint program = glCreateProgram();
