@@ -8,9 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 
-/// Fontconfig links its patterns by offsets, which the checker cannot follow.
+/// Fontconfig links its patterns by offsets, which the checker cannot follow. The session bus's library,
+/// which the window library opens, keeps what it made until the process ends.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\nleak:_dri.so\n";
+    return "leak:libfontconfig\nleak:_dri.so\nleak:libdbus-1.so\n";
 }
 
 extern "C" const char* __lsan_default_options() {
