@@ -272,6 +272,13 @@ bool Http::idle() const {
     });
 }
 
+bool Http::hasAnswerToDeliver() const {
+    return std::ranges::any_of(_transfers, [](const auto& transfer) {
+        const auto state = transfer.lock();
+        return state && state->answered && !state->over;
+    });
+}
+
 void Http::advance() {
     int count = 0;
     curl_multi_perform(_multi.get(), &count);

@@ -96,6 +96,8 @@ public:
 
     /// True when no transfer is waiting to be answered or delivered.
     bool idle() const;
+    /// True when a transfer has its answer, which the next frame delivers.
+    bool hasAnswerToDeliver() const;
 
 private:
     void onCreated() override;

@@ -48,8 +48,9 @@ struct Options {
 /// pace of drawing allows. The frames that fall due meanwhile run undrawn, so the game keeps its pace.
 class FramePacer {
 public:
-    /// `nextDueMs` is on the uptime clock, which counts whole milliseconds.
-    void waitForNext(double nextDueMs, Millis drawTime, bool drew) {
+    /// `nextDueMs` is on the uptime clock, which counts whole milliseconds. With `forAnswers`, an answer that
+    /// is there, or that comes meanwhile, is not kept waiting: its frame runs at once, the clock moved on to it.
+    void waitForNext(double nextDueMs, Millis drawTime, bool drew, bool forAnswers) {
         using namespace std::chrono;
         const auto now = Clock::now();
         const auto due =
@@ -59,8 +60,14 @@ public:
             _drawDue = std::max(_drawDue + duration_cast<Clock::duration>(drawTime), now - 1ms);
         const auto until = std::max(due, _drawDue);
         // An answer that comes while the loop waits is read at once, and so delivered in the next frame.
-        if (auto* http = platform::Http::existing())
+        auto* http = platform::Http::existing();
+        const auto answered = [&] { return forAnswers && http->hasAnswerToDeliver(); };
+        if (http && answered())
+            return hurryToNext(nextDueMs);
+        if (http)
             while (http->moveTransfersOn(until)) {
+                if (answered())
+                    return hurryToNext(nextDueMs);
             }
         std::this_thread::sleep_until(until);
     }
@@ -101,11 +108,13 @@ void runFrames() {
             const bool drew = frames.runDue() > 0;
             // The shell's settling shows nothing, and the first loading screen, once the place is in, only
             // runs out its progress: their frames run one after the other rather than at their pace, and
-            // the work that they wait for goes on beside them.
+            // the work that they wait for goes on beside them. Before the place is in, the screen's frames
+            // wait for their time only while no answer is there for them.
             if (Mirel_Mobile::settling() || engine::ExternalLoadingScreenMovie::playsOut())
                 pacer.hurryToNext(frames.nextDueMs());
             else
-                pacer.waitForNext(frames.nextDueMs(), platform::FrameRate::frameTime(), drew);
+                pacer.waitForNext(frames.nextDueMs(), platform::FrameRate::frameTime(), drew,
+                                  engine::ExternalLoadingScreenMovie::showsFirstLoad());
         } else {
             // Unseen, the game only looks at its timers and its window, and does not hurry back.
             frames.step(false);

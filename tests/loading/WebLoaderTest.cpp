@@ -40,7 +40,8 @@ TEST_F(WebLoaderTest, EachKindOfBadAnswerHasItsCode) {
 }
 
 /// A main loop that waits for its next frame moves the transfers on meanwhile: an answer is delivered in the
-/// frame after its request, never inside one, and the wait ends at once when nothing is awaited.
+/// frame after its request, never inside one, the loop can tell that it is there, and the wait ends at once
+/// when nothing is awaited.
 TEST_F(WebLoaderTest, AnAnswerThatComesBetweenFramesIsDeliveredInTheNext) {
     auto& http = platform::Http::instance();
     using Clock = std::chrono::steady_clock;
@@ -55,9 +56,11 @@ TEST_F(WebLoaderTest, AnAnswerThatComesBetweenFramesIsDeliveredInTheNext) {
     while (http.moveTransfersOn(deadline)) {
     }
     EXPECT_FALSE(answered) << "only a frame delivers";
+    EXPECT_TRUE(http.hasAnswerToDeliver());
     EXPECT_LT(Clock::now(), deadline);
     platform::FrameLoop::instance().step();
     EXPECT_TRUE(answered);
+    EXPECT_FALSE(http.hasAnswerToDeliver());
     EXPECT_FALSE(http.moveTransfersOn(Clock::now() + 1s));
 }
 

@@ -19,6 +19,8 @@ constexpr double MAX_OVERHANG = 1.08;
 struct LoadingScreens : Singleton<LoadingScreens> {
     bool anyEnded = false;
     bool playsOut = false;
+    /// The first screen of the run, until it has gone.
+    Weak<const ExternalLoadingScreenMovie> first;
     /// The clip whose pictures are made ahead, until the first screen shows.
     std::shared_ptr<display::MovieClip> madeAhead;
 };
@@ -44,6 +46,12 @@ bool ExternalLoadingScreenMovie::playsOut() {
     return LoadingScreens::instance().playsOut;
 }
 
+bool ExternalLoadingScreenMovie::showsFirstLoad() {
+    const ExternalLoadingScreenMovie* first = LoadingScreens::instance().first;
+    // A movie played over the start hides the screen, and keeps its own pace.
+    return first && !first->_worldLoaded && first->_movie && first->_sprite->visible() && first->_sprite->stage();
+}
+
 bool ExternalLoadingScreenMovie::isFirstLoad() const {
     return !LoadingScreens::instance().anyEnded;
 }
@@ -54,6 +62,8 @@ void ExternalLoadingScreenMovie::onCreated() {
     display::Stage::instance().addEventListener(display::DisplayEvent::RESIZE, this,
                                                 &ExternalLoadingScreenMovie::doScale);
 
+    if (isFirstLoad())
+        LoadingScreens::instance().first = this;
     const auto& params = Network::instance().params;
     if (params.MOVIE_SPRITE_CLASS.value().truthy()) {
         _spriteClass = params.MOVIE_SPRITE_CLASS.stringValue();
@@ -192,6 +202,8 @@ void ExternalLoadingScreenMovie::destroy() {
         display::Stage::instance().forgetPictures(*_movie);
     LoadingScreens::instance().anyEnded = true;
     LoadingScreens::instance().playsOut = false;
+    if (LoadingScreens::instance().first.get() == this)
+        LoadingScreens::instance().first = nullptr;
     _sprite->removeFromParent();
     _sprite->removeChildren();
     _movie = nullptr;

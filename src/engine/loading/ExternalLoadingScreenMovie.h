@@ -26,6 +26,9 @@ public:
     bool isFirstLoad() const;
     /// While the first screen of the run plays out its progress, the place being in.
     static bool playsOut();
+    /// While the first screen of the run shows, before the place is in: what it waits for comes in steps of
+    /// requests and answers, and a step whose answer is there need not wait for its frame's time.
+    static bool showsFirstLoad();
     void removeLoadingScreen();
     void destroy();
 
