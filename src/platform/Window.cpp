@@ -261,10 +261,12 @@ bool Window::present() {
     ++_presents;
     _renderer->copyToWindow();
     // A frame that changed a marker shows the marker, not the whole screen again.
-    if (_partialPresent && _showsAreasOnly && _renderer->keepsPictureInWindow())
-        _partialPresent->show(_renderer->paintedAreas(), _height);
-    else
-        SDL_GL_SwapWindow(_window);
+    _renderer->presentThrough([this] {
+        if (_partialPresent && _showsAreasOnly && _renderer->keepsPictureInWindow())
+            _partialPresent->show(_renderer->paintedAreas(), _height);
+        else
+            SDL_GL_SwapWindow(_window);
+    });
     return true;
 }
 

@@ -395,6 +395,11 @@ void Renderer::copyToWindow() {
     applyTarget();
 }
 
+void Renderer::presentThrough(const std::function<void()>& present) {
+    const DriverClock clock(*this);
+    present();
+}
+
 void Renderer::resizeOffscreen(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, _targets[0].framebuffer);
     attachStorage(_offscreenStorage[0], GL_RGBA8, GL_COLOR_ATTACHMENT0, width, height);

@@ -7,6 +7,7 @@
 #include "platform/gpu/DrawState.h"
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <span>
 #include <unordered_map>
@@ -96,6 +97,9 @@ public:
     std::size_t heldCalls() const { return _deferring ? _held.size() : 0; }
     /// Copies a kept picture to the window, where the screen is not a buffer of the renderer's own anyway.
     void copyToWindow();
+    /// Runs `present`, which hands the frame to the window system (a swap), as time spent inside the driver:
+    /// a software GPU paints there what it still holds of the frame's calls.
+    void presentThrough(const std::function<void()>& present);
     /// Fills the target, within the scissor, with a premultiplied 0xAARRGGBB.
     void clear(std::uint32_t argb);
     void clearDepth();
