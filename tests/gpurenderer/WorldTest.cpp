@@ -129,6 +129,53 @@ TEST_F(WorldTest, ObjectsThatMoveInTheSameFrameEndUpInOrder) {
     EXPECT_TRUE(std::ranges::is_sorted(depths));
 }
 
+/// Keeps its image through a sort anew, as a walker does.
+class Walker : public IsoObject {
+public:
+    bool keepsVisualWhenSorted() const override { return true; }
+    void disposeVisual() override {}
+};
+
+TEST_F(WorldTest, AWalkerThatKeepsItsPlaceInTheOrderOnlyMoves) {
+    camera().zoom(1.5);
+    const auto back = add("red", 8, 10);
+    const auto walker = add<Walker>("blue", 10, 10);
+    const auto front = add("red", 14, 10);
+    ASSERT_FALSE(walker->sortByTexture());
+    const auto* layer = walker->image->parent();
+    const auto order = [&] {
+        std::vector<const gpu::DisplayObject*> images;
+        for (const auto& child : layer->children())
+            images.push_back(child.get());
+        return images;
+    };
+    const std::vector<const gpu::DisplayObject*> walkerBetween{back->image.get(), walker->image.get(),
+                                                               front->image.get()};
+    const std::vector<const gpu::DisplayObject*> walkerInFront{back->image.get(), front->image.get(),
+                                                               walker->image.get()};
+    ASSERT_EQ(order(), walkerBetween);
+
+    const struct {
+        double x;
+        std::vector<const gpu::DisplayObject*> order;
+        bool onlyMoved;
+    } steps[] = {{11, walkerBetween, true},  {13.9, walkerBetween, true}, {14, walkerInFront, false},
+                 {16, walkerInFront, true},  {13, walkerBetween, false},  {8, walkerBetween, true},
+                 {7.5, {walker->image.get(), back->image.get(), front->image.get()}, false}};
+    for (const auto& step : steps) {
+        const auto changes = gpu::DisplayObject::changeCount();
+        const auto ownChanges = gpu::DisplayObject::ownChangeCount();
+        walker->setPosition(step.x, 10);
+        world().update();
+        EXPECT_EQ(order(), step.order) << step.x;
+        EXPECT_GT(gpu::DisplayObject::ownChangeCount(), ownChanges) << step.x;
+        EXPECT_EQ(gpu::DisplayObject::changeCount() - changes == gpu::DisplayObject::ownChangeCount() - ownChanges,
+                  step.onlyMoved)
+            << step.x;
+        EXPECT_EQ(walker->image->x(), walker->projectionRect.x1) << step.x;
+    }
+}
+
 TEST_F(WorldTest, ATapPicksTheFrontmostPixel) {
     const auto red = add("red", 11, 11);
     const auto blue = add("blue", 10, 10);

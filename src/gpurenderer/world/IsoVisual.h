@@ -75,6 +75,9 @@ public:
     virtual void dispose();
     /// Gives up the display object, which the world has taken out of its layer.
     virtual void disposeVisual() {}
+    /// Whether the display object outlives a sort anew, which `disposeVisual` then keeps: such a visual
+    /// that moves and keeps its place in the order of its layer is not taken out of it at all.
+    virtual bool keepsVisualWhenSorted() const { return false; }
 
     bool needsUpdate() const { return _needsUpdate; }
     /// Has the world test this visual again in its next update.

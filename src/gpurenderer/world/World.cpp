@@ -212,6 +212,10 @@ void World::updateObject(IsoVisual& object, const IntRect& view) {
 }
 
 void World::refresh(IsoVisual& object) {
+    if (keepsPlaceInOrder(object)) {
+        object.needsSorting = false;
+        return place(object);
+    }
     if (object.stateChanged || object.sortingChanged || (object.needsSorting && !object.sortByTexture()) ||
         (object.visibilityChanged && !object.isVisible()))
         hide(object);
@@ -226,6 +230,36 @@ void World::refresh(IsoVisual& object) {
     object.visibilityChanged = false;
     if (object.isVisible())
         show(object);
+}
+
+/// A visual that only moved, and that stands where the layer's order would put it again, changes the layer
+/// as little as the order does: a walker moves every frame, and mostly keeps its place.
+bool World::keepsPlaceInOrder(IsoVisual& object) {
+    if (!object.needsSorting || object.stateChanged || object.sortingChanged || object.visibilityChanged ||
+        !object.wasOnScreen || !object.isVisible() || object.sortByTexture() || object.isContained() ||
+        !object.keepsVisualWhenSorted() || !object.artAssetInstance)
+        return false;
+    const auto visual = object.visual();
+    if (!visual || !contains(_shown, &object))
+        return false;
+    const auto& placed = object.containerSprite ? object.containerSprite : visual;
+    return placed->parent() == _translucentObjectsSprite.get() &&
+           _translucentObjectsSprite->keepPlaceWith(*placed, object.sortIndex);
+}
+
+/// Sets what `show` sets of a visual that it finds in its layer.
+void World::place(IsoVisual& object) {
+    // Last among those shown, as if shown anew: their animations advance in that order.
+    std::erase(_shown, &object);
+    _shown.push_back(&object);
+    const auto visual = object.visual();
+    const auto placed = object.containerSprite ? object.containerSprite : visual;
+    object.updateVisualScale();
+    placed->setPosition(placedPosition(object));
+    object.syncDepth();
+    if (placed != visual)
+        visual->setPosition(offsetInContainer(object));
+    applyFlip(object, *visual);
 }
 
 bool World::makeVisual(IsoVisual& object) {

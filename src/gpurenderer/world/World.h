@@ -91,6 +91,8 @@ private:
     std::vector<IsoVisual*> takeObjectsToUpdate();
     void updateObject(IsoVisual& object, const IntRect& view);
     void refresh(IsoVisual& object);
+    bool keepsPlaceInOrder(IsoVisual& object);
+    void place(IsoVisual& object);
     void moveWithArt(IsoVisual& object);
 
     bool makeVisual(IsoVisual& object);

@@ -183,9 +183,13 @@ void AvatarObject::removedFromView() {
 }
 
 void AvatarObject::disposeVisual() {
-    // A walker is sorted anew every frame, and would start its stride over with every new image.
-    if (!_artHandler || _artHandler->pendingStateChange() || sortingChanged)
+    if (!keepsVisualWhenSorted())
         GameObject::disposeVisual();
+}
+
+bool AvatarObject::keepsVisualWhenSorted() const {
+    // A walker is sorted anew every frame, and would start its stride over with every new image.
+    return _artHandler && !_artHandler->pendingStateChange() && !sortingChanged;
 }
 
 } // namespace mirel::game

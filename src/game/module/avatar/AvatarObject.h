@@ -76,6 +76,7 @@ public:
     void addedToView() override;
     void removedFromView() override;
     void disposeVisual() override;
+    bool keepsVisualWhenSorted() const override;
 
     /// The tile around which it wanders.
     Point spawnPoint;
