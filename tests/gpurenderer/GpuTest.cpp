@@ -12,6 +12,7 @@
 #include "support/Colors.h"
 #include "support/GameTest.h"
 
+#include <cmath>
 #include <malloc.h>
 #include <memory>
 #include <optional>
@@ -845,7 +846,9 @@ TEST_F(GpuTest, ASheetDrawnOnlySmallHoldsNoFirstLevelAndDrawsAsOneHeldWhole) {
         return renderer().readPixels();
     };
     const auto small = sheet();
-    const auto whole = sheet();
+    // The same texels with all their levels.
+    const auto whole =
+        std::make_unique<BaseTexture>(SIDE, SIDE, BaseTexture::PixelSource([&] { return content; }), true);
     const std::size_t before = renderer().textureBytes();
     const auto smallFirst = draw(*small, 3);
     const std::size_t smallBytes = renderer().textureBytes() - before;
@@ -860,6 +863,51 @@ TEST_F(GpuTest, ASheetDrawnOnlySmallHoldsNoFirstLevelAndDrawsAsOneHeldWhole) {
         EXPECT_TRUE(draw(*small, close).data == draw(*whole, close).data) << close;
     EXPECT_TRUE(draw(*small, 1.5).data == wholeClose.data);
     EXPECT_EQ(renderer().textureBytes() - before, 2 * (smallBytes + SIDE * SIDE * 4));
+}
+
+TEST_F(GpuTest, ASheetDrawnOnlyCloseHoldsItsFirstLevelAloneAndDrawsAsOneWithAllItsLevels) {
+    // Each texel unlike its neighbours, so that every level and its filtering show.
+    constexpr int SIDE = 128;
+    Pixels content(SIDE, SIDE);
+    for (int y = 0; y < SIDE; ++y)
+        for (int x = 0; x < SIDE; ++x)
+            content.at(x, y) =
+                0xFF000000 | ((std::uint32_t(x) * 2654435761u ^ std::uint32_t(y) * 40503u) >> 8);
+    const auto sheet = std::make_unique<BaseTexture>(
+        SIDE, SIDE,
+        BaseTexture::PatchSource(
+            [&](const BaseTexture::PatchSink& sink) { sink({0, 0, SIDE, SIDE}, content.data.data()); }),
+        true);
+    const auto whole =
+        std::make_unique<BaseTexture>(SIDE, SIDE, BaseTexture::PixelSource([&] { return content; }), true);
+    // Turned by `turn` radians about its middle.
+    const auto draw = [&](BaseTexture& texture, float texelsAPixel, float turn = 0) {
+        Quad quad = makeQuad(0.3f, 0.6f, SIDE / texelsAPixel, SIDE / texelsAPixel);
+        const float middle = 0.3f + SIDE / texelsAPixel / 2;
+        for (Vertex& corner : quad) {
+            const float x = corner.x - middle;
+            const float y = corner.y - middle;
+            corner.x = middle + x * std::cos(turn) - y * std::sin(turn);
+            corner.y = middle + x * std::sin(turn) + y * std::cos(turn);
+        }
+        window().beginFrame();
+        renderer().clear(BLACK);
+        renderer().draw(&texture, quad, {.smoothing = Smoothing::TRILINEAR});
+        return renderer().readPixels();
+    };
+    const std::size_t before = renderer().textureBytes();
+    draw(*whole, 1);
+    const std::size_t wholeBytes = renderer().textureBytes() - before;
+
+    // Up to nearly two texels a pixel, upright or turned, only the first level is sampled.
+    for (const auto& [texels, turn] : {std::pair{1.5f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {1.85f, 0.0f},
+                                      {1.85f, 0.5f}, {1.3f, 0.79f}})
+        EXPECT_TRUE(draw(*sheet, texels, turn).data == draw(*whole, texels, turn).data) << texels << turn;
+    EXPECT_EQ(renderer().textureBytes() - before - wholeBytes, std::size_t(SIDE * SIDE * 4));
+    // Drawn smaller it takes the levels after it.
+    for (const float shrunk : {2.0f, 3.0f, 7.0f, 1.5f})
+        EXPECT_TRUE(draw(*sheet, shrunk).data == draw(*whole, shrunk).data) << shrunk;
+    EXPECT_EQ(renderer().textureBytes() - before, 2 * wholeBytes);
 }
 
 TEST_F(GpuTest, MipmapsAndSheetsMadeInAContextAsideDrawAsThoseOfTheWindowsContext) {

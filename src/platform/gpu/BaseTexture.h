@@ -85,6 +85,9 @@ private:
     /// On a software GPU, whose textures lie in the process's memory, a mipmapped sheet that is drawn only
     /// small holds its levels from the second on, and its source to make the first when a draw needs it.
     PatchSource _firstLevelLater;
+    /// On a software GPU too, a mipmapped sheet whose draws sample only its first level holds that level
+    /// alone, until a draw shrinks it further.
+    bool _levelsLater = false;
     /// Set while a GPU context holds this texture.
     Renderer* _renderer = nullptr;
     unsigned _handle = 0;

@@ -70,21 +70,32 @@ std::size_t bytesOnGpu(int width, int height, bool mipmapped) {
     return bytes;
 }
 
-/// What a texture holds on the GPU: all its levels, or those from the second on.
-std::size_t bytesHeld(const BaseTexture& texture, bool firstLevelLater) {
+/// What a texture holds on the GPU: all its levels, those from the second on, or its first alone.
+std::size_t bytesHeld(const BaseTexture& texture, bool firstLevelLater, bool levelsLater) {
+    const std::size_t first = std::size_t(texture.width()) * std::size_t(texture.height()) * 4;
+    if (levelsLater)
+        return first;
     const std::size_t all = bytesOnGpu(texture.width(), texture.height(), texture.mipmapped());
-    return firstLevelLater ? all - std::size_t(texture.width()) * std::size_t(texture.height()) * 4 : all;
+    return firstLevelLater ? all - first : all;
 }
 
 /// Where a pixel of a quad spans at least this many texels of a mipmapped texture, the shader's `LOD_BIAS` of
 /// -0.5 and the nearest level pick the second level or a later one: the first is picked up to 2 texels a
 /// pixel, and what a pixel spans comes out a little apart from what the quad's corners say.
 constexpr double SHRUNK_PAST_FIRST_LEVEL = 2.2;
+/// Where every step of one pixel spans fewer texels than this, the first level is the only one picked.
+constexpr double ONLY_FIRST_LEVEL_BELOW = 1.9;
 
-/// Texels of `texture` that a step of one pixel along the screen's x or y spans, along the texture's u or v,
-/// at the least over the quad's two triangles: the software GPU picks a level by the largest of these four,
-/// or by the longer of the steps, which is no shorter. 0 for a quad that covers no pixel.
-double texelsAPixel(const BaseTexture& texture, const Quad& quad) {
+/// Texels of `texture` that a step of one pixel along the screen's x or y spans, along the texture's u and
+/// v, on one triangle of a quad; none for a triangle that covers no pixel.
+struct Steps {
+    double uPerX = 0;
+    double vPerX = 0;
+    double uPerY = 0;
+    double vPerY = 0;
+};
+
+std::array<Steps, 2> stepsOf(const BaseTexture& texture, const Quad& quad) {
     const auto ofTriangle = [&](const Vertex& corner, const Vertex& across, const Vertex& down) {
         const double ax = across.x - corner.x;
         const double ay = across.y - corner.y;
@@ -96,22 +107,49 @@ double texelsAPixel(const BaseTexture& texture, const Quad& quad) {
         const double dv = double(down.v - corner.v) * texture.height();
         const double area = ax * dy - dx * ay;
         if (std::abs(area) < 1e-9)
-            return 0.0;
+            return Steps{};
         // The texels' edges times the inverse of the screen's.
-        const double uPerX = (au * dy - du * ay) / area;
-        const double vPerX = (av * dy - dv * ay) / area;
-        const double uPerY = (du * ax - au * dx) / area;
-        const double vPerY = (dv * ax - av * dx) / area;
-        return std::max({std::abs(uPerX), std::abs(vPerX), std::abs(uPerY), std::abs(vPerY)});
+        return Steps{(au * dy - du * ay) / area, (av * dy - dv * ay) / area, (du * ax - au * dx) / area,
+                     (dv * ax - av * dx) / area};
     };
     const auto& [topLeft, topRight, bottomLeft, bottomRight] = quad;
-    return std::min(ofTriangle(topLeft, topRight, bottomLeft), ofTriangle(bottomRight, bottomLeft, topRight));
+    return {ofTriangle(topLeft, topRight, bottomLeft), ofTriangle(bottomRight, bottomLeft, topRight)};
+}
+
+/// Texels of `texture` that a step of one pixel along the screen's x or y spans, along the texture's u or v,
+/// at the least over the quad's two triangles: the software GPU picks a level by the largest of these four,
+/// or by the longer of the steps, which is no shorter. 0 for a quad that covers no pixel.
+double texelsAPixel(const BaseTexture& texture, const Quad& quad) {
+    const auto largest = [](const Steps& steps) {
+        return std::max({std::abs(steps.uPerX), std::abs(steps.vPerX), std::abs(steps.uPerY),
+                         std::abs(steps.vPerY)});
+    };
+    const auto [one, other] = stepsOf(texture, quad);
+    return std::min(largest(one), largest(other));
+}
+
+/// The square of the longer of the steps of one pixel along the screen's x or y, in texels of `texture`, at
+/// the most over the quad's two triangles: no pixel of it spans more, by whichever measure the software GPU
+/// picks a level. Asked for every quad drawn from such a sheet, so without a root.
+double longestStepSquared(const BaseTexture& texture, const Quad& quad) {
+    const auto longer = [](const Steps& steps) {
+        return std::max(steps.uPerX * steps.uPerX + steps.vPerX * steps.vPerX,
+                        steps.uPerY * steps.uPerY + steps.vPerY * steps.vPerY);
+    };
+    const auto [one, other] = stepsOf(texture, quad);
+    return std::max(longer(one), longer(other));
 }
 
 /// Whether drawing `quad` samples no texel of the texture's first level.
 bool shrunkPastFirstLevel(const BaseTexture& texture, const Quad& quad, DrawState state) {
     return state.smoothing == Smoothing::TRILINEAR && texture.mipmapped() &&
            texelsAPixel(texture, quad) >= SHRUNK_PAST_FIRST_LEVEL;
+}
+
+/// Whether drawing `quad` samples no texel but of the texture's first level.
+bool samplesFirstLevelOnly(const BaseTexture& texture, const Quad& quad, DrawState state) {
+    return state.smoothing != Smoothing::TRILINEAR || !texture.mipmapped() ||
+           longestStepSquared(texture, quad) < ONLY_FIRST_LEVEL_BELOW * ONLY_FIRST_LEVEL_BELOW;
 }
 
 /// `UNTINTED` for a call from one texture whose every corner is opaque white (the mist's clouds, the
@@ -1608,6 +1646,7 @@ void Renderer::draw(BaseTexture* texture, const Quad& quad, DrawState state) {
 /// sets more, 250 KB each. With painting threads, a call more holds more than that: there they share.
 std::size_t Renderer::slotFor(BaseTexture& texture, const Quad& quad) {
     makeFirstLevelFor(texture, quad, _waitingState);
+    makeLaterLevelsFor(texture, quad, _waitingState);
     const auto found = std::ranges::find(_waitingTextures, &texture);
     if (found != _waitingTextures.end())
         return std::size_t(found - _waitingTextures.begin());
@@ -1631,11 +1670,12 @@ Renderer::Units Renderer::bindInOrderOfKinds() {
     const std::size_t count = _waitingTextures.size();
     if (count < 2)
         return units;
-    // What the driver compiles for, texture by texture: whether each side is a power of two, and mipmaps.
+    // What the driver compiles for, texture by texture: whether each side is a power of two, and mipmaps,
+    // or a sheet's first level alone.
     const auto powerOfTwo = [](int side) { return side > 0 && (side & (side - 1)) == 0; };
     const auto kindOf = [&](const BaseTexture* texture) {
         return int(powerOfTwo(texture->_width)) | int(powerOfTwo(texture->_height)) << 1 |
-               int(texture->_mipmapped) << 2;
+               int(texture->_mipmapped) << 2 | int(texture->_levelsLater) << 3;
     };
     std::array<BaseTexture*, MAX_TEXTURES> met{};
     std::copy_n(_waitingTextures.begin(), count, met.begin());
@@ -1947,13 +1987,18 @@ void putPatches(int width, int height, bool mipmapped, const BaseTexture::PatchS
     });
 }
 
+/// Whether the GPU copies a level of one texture into another.
+bool canCopyLevels() {
+    return epoxy_gl_version() >= 32 || epoxy_has_gl_extension("GL_OES_copy_image");
+}
+
 /// Whether a sheet of that size, on this GPU, can keep its levels from the second on in a texture of half its
 /// sides, which samples as the sheet: the level picked there is one less, for a pixel that spans exactly half
 /// as many of its texels, and each level holds the same texels.
 bool canLeaveOutFirstLevel(const BaseTexture& texture) {
     return texture.width() % 2 == 0 && texture.height() % 2 == 0 &&
            std::max(texture.width(), texture.height()) >> (MAX_MIPMAP_LEVEL + 1) > 0 && isSoftwareGpu() &&
-           (epoxy_gl_version() >= 32 || epoxy_has_gl_extension("GL_OES_copy_image"));
+           canCopyLevels();
 }
 
 /// A texture of half the sides of `whole`, a mipmapped sheet of that size whose levels are made, with its
@@ -1971,8 +2016,10 @@ GLuint levelsAfterFirst(GLuint whole, int width, int height) {
 } // namespace
 
 void Renderer::upload(BaseTexture& texture, const Quad& first, DrawState state) {
-    if (texture._renderer)
-        return makeFirstLevelFor(texture, first, state);
+    if (texture._renderer) {
+        makeFirstLevelFor(texture, first, state);
+        return makeLaterLevelsFor(texture, first, state);
+    }
     // On a software GPU the textures lie in the process's memory, where a sheet's first level takes three
     // quarters of it. A sheet whose first draw shrinks it past that level keeps its levels from the second
     // on. One that went up so ahead takes the first level now unless this draw too is shrunk so.
@@ -1980,6 +2027,13 @@ void Renderer::upload(BaseTexture& texture, const Quad& first, DrawState state) 
         ahead != _uploadsAhead.end() && ahead->second.firstLevelLater) {
         upload(texture);
         return makeFirstLevelFor(texture, first, state);
+    }
+    // Drawn close, it samples its first level alone, and the levels after it would hold a third more. One
+    // that went up aside has them already.
+    if (texture._patches && texture._mipmapped && isSoftwareGpu() && !_uploadsAhead.contains(&texture) &&
+        samplesFirstLevelOnly(texture, first, state) && canCopyLevels()) {
+        texture._levelsLater = true;
+        return upload(texture);
     }
     if (!texture._patches || !canLeaveOutFirstLevel(texture) || !shrunkPastFirstLevel(texture, first, state))
         return upload(texture);
@@ -1991,7 +2045,7 @@ void Renderer::upload(BaseTexture& texture, const Quad& first, DrawState state) 
     if (!hasAside())
         glFinish();
     texture._handle = levelsAfterFirst(texture._handle, texture._width, texture._height);
-    _textureBytes -= bytesHeld(texture, false) - bytesHeld(texture, true);
+    _textureBytes -= bytesHeld(texture, false, false) - bytesHeld(texture, true, false);
     texture._firstLevelLater = std::move(source);
 }
 
@@ -2003,8 +2057,25 @@ void Renderer::makeFirstLevelFor(BaseTexture& texture, const Quad& quad, DrawSta
     const DriverClock clock(*this);
     glDeleteTextures(1, &texture._handle);
     texture._handle = makeTexture(true, true);
-    _textureBytes += bytesHeld(texture, false) - bytesHeld(texture, true);
+    _textureBytes += bytesHeld(texture, false, false) - bytesHeld(texture, true, false);
     uploadPatches(texture._width, texture._height, true, std::exchange(texture._firstLevelLater, nullptr));
+    makeMipmaps(texture._handle);
+}
+
+void Renderer::makeLaterLevelsFor(BaseTexture& texture, const Quad& quad, DrawState state) {
+    if (!texture._levelsLater || samplesFirstLevelOnly(texture, quad, state))
+        return;
+    // What was drawn from it before is drawn as it was asked for; what comes now samples its levels.
+    flush();
+    const DriverClock clock(*this);
+    const GLuint first = std::exchange(texture._handle, makeTexture(true, true));
+    glTexStorage2D(GL_TEXTURE_2D, levelsFor(texture._width, texture._height, true), GL_RGBA8, texture._width,
+                   texture._height);
+    glCopyImageSubData(first, GL_TEXTURE_2D, 0, 0, 0, 0, texture._handle, GL_TEXTURE_2D, 0, 0, 0, 0,
+                       texture._width, texture._height, 1);
+    glDeleteTextures(1, &first);
+    _textureBytes += bytesHeld(texture, false, false) - bytesHeld(texture, false, true);
+    texture._levelsLater = false;
     makeMipmaps(texture._handle);
 }
 
@@ -2013,25 +2084,26 @@ void Renderer::upload(BaseTexture& texture) {
         return;
     texture._renderer = this;
     _uploaded.insert(&texture);
-    _textureBytes += bytesOnGpu(texture._width, texture._height, texture._mipmapped);
+    const bool mipmapped = texture._mipmapped && !texture._levelsLater;
+    _textureBytes += bytesOnGpu(texture._width, texture._height, mipmapped);
     if (texture._source || texture._patches)
         ++_stats.textureUploads;
     if (texture._patches && takeUploadAhead(texture)) {
         texture._patches = nullptr;
         return;
     }
-    texture._handle = makeTexture(texture._mipmapped, texture._source || texture._patches);
+    texture._handle = makeTexture(mipmapped, texture._source || texture._patches);
     const int width = std::max(1, texture._width);
     const int height = std::max(1, texture._height);
     if (texture._patches) {
-        uploadPatches(width, height, texture._mipmapped, std::exchange(texture._patches, nullptr));
+        uploadPatches(width, height, mipmapped, std::exchange(texture._patches, nullptr));
     } else {
         Pixels pixels;
         if (texture._source)
             pixels = std::exchange(texture._source, nullptr)();
         texture.findInk(pixels);
         const DriverClock clock(*this);
-        if (texture._mipmapped && _aside) {
+        if (mipmapped && _aside) {
             // Levels that another context adds would replace the texture's storage under this one's feet.
             glTexStorage2D(GL_TEXTURE_2D, levelsFor(width, height, true), GL_RGBA8, width, height);
             if (!pixels.data.empty())
@@ -2042,7 +2114,7 @@ void Renderer::upload(BaseTexture& texture) {
                          pixels.data.empty() ? nullptr : pixels.data.data());
         }
     }
-    if (texture._mipmapped)
+    if (mipmapped)
         makeMipmaps(texture._handle);
 }
 
@@ -2107,7 +2179,7 @@ bool Renderer::takeUploadAhead(BaseTexture& texture) {
     // A sheet gone, whose place another took.
     texture._handle = *ahead.handle;
     if (ahead.firstLevelLater) {
-        _textureBytes -= bytesHeld(texture, false) - bytesHeld(texture, true);
+        _textureBytes -= bytesHeld(texture, false, false) - bytesHeld(texture, true, false);
         texture._firstLevelLater = texture._patches;
     }
     // What another context made shows in this one once it is bound.
@@ -2192,6 +2264,7 @@ void Renderer::release(BaseTexture& texture) {
         kept->_serial = texture._serial;
         kept->_version = texture._version;
         kept->_firstLevelLater = std::exchange(texture._firstLevelLater, nullptr);
+        kept->_levelsLater = std::exchange(texture._levelsLater, false);
         texture._renderer = nullptr;
         _uploaded.erase(&texture);
         _uploaded.insert(kept.get());
@@ -2215,8 +2288,9 @@ void Renderer::release(BaseTexture& texture) {
     texture._handle = 0;
     texture._renderer = nullptr;
     _uploaded.erase(&texture);
-    _textureBytes -= bytesHeld(texture, bool(texture._firstLevelLater));
+    _textureBytes -= bytesHeld(texture, bool(texture._firstLevelLater), texture._levelsLater);
     texture._firstLevelLater = nullptr;
+    texture._levelsLater = false;
 }
 
 } // namespace mirel::gpu

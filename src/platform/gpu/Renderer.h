@@ -314,6 +314,8 @@ private:
     void upload(BaseTexture& texture);
     /// A sheet that holds its levels from the second on gets its first, when `quad` is drawn from it.
     void makeFirstLevelFor(BaseTexture& texture, const Quad& quad, DrawState state);
+    /// A sheet that holds its first level alone gets the levels after it, when `quad` may sample them.
+    void makeLaterLevelsFor(BaseTexture& texture, const Quad& quad, DrawState state);
     /// Into the texture bound now.
     void uploadPatches(int width, int height, bool mipmapped, const BaseTexture::PatchSource& patches);
     /// Of the texture bound now, `handle`, from its first level.
