@@ -75,8 +75,8 @@ bool tracksLoads() {
 
 void loadAtlasDirectoryOf(const std::string& placeId) {
     auto& atlases = gpurenderer::CompressedAtlasDirectory::instance();
-    atlases.LOADING_PREFIX = "CMS:atf/" + placeId + "/";
-    atlases.loadDirectory(atlases.LOADING_PREFIX + "fileDirectory.txt");
+    atlases.LOADING_PREFIX = atlases.directoryOf(placeId);
+    atlases.loadDirectory(atlases.LOADING_PREFIX + std::string(atlases.LIST_FILE));
 }
 
 } // namespace

@@ -115,6 +115,33 @@ TEST_F(ArtTest, PlacesThatShareASheetInflateItOnce) {
     EXPECT_FALSE(art("red")->loadFailed());
 }
 
+TEST_F(ArtTest, APlacesSheetsMadeAheadAreTheOnesItDraws) {
+    const std::string directory = address("atf/home/");
+    ASSERT_EQ(AtlasSheets::instance().size(), 0u);
+    CompressedAtlasDirectory::instance().loadSheetsAhead(directory);
+    runFor(100ms);
+    std::optional<AtlasListing> red;
+    std::size_t sheets = 0;
+    for (const auto& line : split(read("atf/home/fileDirectory.txt"), "\n")) {
+        auto listing = AtlasListing::parse(line, directory);
+        if (!listing)
+            continue;
+        ++sheets;
+        if (line.find("red_1") != std::string::npos)
+            red = std::move(listing);
+    }
+    ASSERT_TRUE(red);
+    EXPECT_EQ(AtlasSheets::instance().size(), sheets) << "before the place reads its list";
+    const std::string& sheet = red->addresses.texture;
+    const auto ahead = *AtlasSheets::instance().sheetOf(sheet, *platform::readFile(after(sheet, "file://")));
+
+    enterPlace();
+    const auto object = add("red", 10, 10);
+    ASSERT_TRUE(object->image);
+    EXPECT_EQ(object->image->texture()->base(), ahead->base());
+    EXPECT_FALSE(art("red")->loadFailed());
+}
+
 TEST_F(ArtTest, ABitmapStandsOnItsAnchor) {
     ArtAssetInstance tile(artFrom("grass", address("terrain/grass.png"), false));
     ASSERT_TRUE(settle([&] { return tile.isReady(); }));

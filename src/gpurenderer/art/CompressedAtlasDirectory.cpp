@@ -74,6 +74,29 @@ std::optional<AtlasListing> AtlasListing::parse(std::string_view line, const std
     return listing;
 }
 
+std::string CompressedAtlasDirectory::directoryOf(const std::string& placeId) {
+    return "CMS:atf/" + placeId + "/";
+}
+
+void CompressedAtlasDirectory::loadSheetsAhead(const std::string& directory) {
+    // What goes wrong here goes wrong again, and is told, when the place reads its list.
+    const auto onList = [this, directory](const loading::XResource& reply) {
+        if (!reply.success())
+            return;
+        for (const auto& line : split(reply.data(), "\n")) {
+            const auto listing = AtlasListing::parse(line, directory);
+            if (!listing)
+                continue;
+            const auto onSheet = [address = listing->addresses.texture](const loading::XResource& sheet) {
+                if (sheet.success())
+                    (void)AtlasSheets::instance().sheetOf(address, sheet.data());
+            };
+            loading::XResourceLoader::instance().loadBinary(listing->addresses.texture, {this, onSheet});
+        }
+    };
+    loading::XResourceLoader::instance().loadText(directory + std::string(LIST_FILE), {this, onList});
+}
+
 void CompressedAtlasDirectory::loadDirectory(const std::string& address,
                                              loading::ResourceCallback onComplete) {
     clear();

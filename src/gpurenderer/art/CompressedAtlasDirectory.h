@@ -45,10 +45,19 @@ class CompressedAtlasDirectory : public Tracked, public Singleton<CompressedAtla
 public:
     static constexpr int MAX_LOADERS_IN_TRANSITION = 10;
 
+    /// The file in a place's directory that lists its atlases.
+    static constexpr std::string_view LIST_FILE = "fileDirectory.txt";
+
     /// The directory of the current place's atlases, ending in "/". Set it before `loadDirectory`.
     std::string LOADING_PREFIX;
 
+    /// The directory of a place's atlases, ending in "/".
+    static std::string directoryOf(const std::string& placeId);
     void loadDirectory(const std::string& address, loading::ResourceCallback onComplete = {});
+    /// Reads the list in a place's directory before the place's turn, and has the sheets that it names read
+    /// and put on the GPU meanwhile, so that the place's first frame finds them sooner. The place reads its
+    /// list again when its turn comes, and takes the sheets that have come.
+    void loadSheetsAhead(const std::string& directory);
     /// The asset may be filled inside this call.
     void registerArtAsset(ArtAsset& asset);
     /// Forgets the list, and whatever is being loaded for it.

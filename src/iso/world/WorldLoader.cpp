@@ -8,10 +8,12 @@
 #include "engine/loading/WorldLoadingModel.h"
 #include "engine/place/SPlace.h"
 #include "foundation/Log.h"
+#include "foundation/Properties.h"
 #include "game/module/ResourceBundleModule.h"
 #include "game/module/cutscene/CutsceneModule.h"
 #include "game/module/exploration/ExplorationManager.h"
 #include "game/module/exploration/MobileExploreModeManager.h"
+#include "gpurenderer/art/CompressedAtlasDirectory.h"
 #include "iso/world/BuildableObject.h"
 #include "iso/world/Constants.h"
 #include "iso/world/GameObjectFactory.h"
@@ -211,6 +213,12 @@ void WorldLoader::onPlaceData(const shell::Reply& reply) {
 
     const auto placeId = _responseData["placeId"].toText();
     Log::info("Starting to load resource bundle for location: " + placeId);
+    // The first place's sheets come while its bundle loads. On a trip the place left keeps its own until the
+    // next one's list is read, and both would be held at once.
+    if (_firstLoad && shell::Properties::instance().useCompressedAtlases) {
+        auto& atlases = gpurenderer::CompressedAtlasDirectory::instance();
+        atlases.loadSheetsAhead(atlases.directoryOf(placeId));
+    }
     const auto* location = Model::instance().locationCodec().find(placeId);
     loading::ResourceBundleModule::instance().loadResourceBundle(
         location ? location->resourceBundle : nullptr, {this, &WorldLoader::buildPlace});
