@@ -283,6 +283,10 @@ void Command::finishFirstLoad() {
 void Command::doPlace(std::string placeId) {
     enterLoadingState();
     Log::info(fmt::format("place switch from {} to {}", _placeId, placeId));
+    // The closed windows of the place left are not seen in the next: their pictures go before its own are
+    // made, rather than at the sweep. Not at the first load, whose pictures were made for what follows.
+    if (!_isFirstLoad)
+        display::Stage::instance().forgetUnshownPictures();
     clearPlace(placeId);
     Log::info("Leaving the current place.");
     uiLayer().clearWorldSpaceUI();

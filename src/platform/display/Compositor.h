@@ -31,6 +31,8 @@ public:
     void keepShown() { _cache.keepShown(); }
     /// See `RasterCache::forget`.
     void forgetPictures(const DisplayObject& tree) { _cache.forget(tree); }
+    /// See `RasterCache::forgetUnshown`.
+    void forgetUnshownPictures() { _cache.forgetUnshown(); }
     /// Whether drawing the same tree again would make the same calls.
     bool settled() const { return _cache.settled(); }
     /// Of the last drawing: the containers walked, and those whose calls were taken from the drawing before.

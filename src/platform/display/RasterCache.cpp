@@ -303,6 +303,15 @@ void RasterCache::beginDraw() {
     if (_draw - _lastSweep < SWEEP_INTERVAL.count())
         return;
     _lastSweep = _draw;
+    sweep(_draw - KEPT_UNUSED.count(), _draw - KEPT_UNUSED_LARGE.count());
+}
+
+void RasterCache::forgetUnshown() {
+    _lastSweep = _draw;
+    sweep(_draw, _draw);
+}
+
+void RasterCache::sweep(double oldest, double oldestLarge) {
     // What was painted apart and not taken up yet is kept as if it had been made now.
     for (auto apart = _apart.begin(); apart != _apart.end();) {
         if (!apart->done()) {
@@ -312,8 +321,6 @@ void RasterCache::beginDraw() {
         adopt(apart)->lastDraw = _draw;
         apart = _apart.begin();
     }
-    const double oldest = _draw - KEPT_UNUSED.count();
-    const double oldestLarge = _draw - KEPT_UNUSED_LARGE.count();
     // A drawing whose pieces stopped coming changed, or went with its window.
     std::erase_if(_inPieces, [&](const auto& work) { return work->lastTurn < oldestLarge; });
     std::unordered_set<std::shared_ptr<Raster>> forgotten;

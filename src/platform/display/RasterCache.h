@@ -67,6 +67,11 @@ public:
     /// object still shows: for what will not be shown again, whose pictures would otherwise be kept as long
     /// as a closed window's.
     void forget(const DisplayObject& tree);
+    /// Lets go at once of every picture that the last drawing did not show, and of what is kept only to paint
+    /// pictures again (parsed drawings, movies, premultiplied bitmaps, glyphs) that was not used since: as
+    /// another mode or place opens, whose own pictures would otherwise be made while the closed windows' are
+    /// still kept.
+    void forgetUnshown();
     enum class Preparing {
         READY,
         /// Another thread paints it, or will once one is free; other pictures may be made meanwhile.
@@ -125,6 +130,9 @@ private:
     /// On another thread: the kept picture of `source`, or else `work`'s, which is then kept.
     static std::pair<gpu::Pixels, double> paintOrRead(const std::function<gpu::Pixels()>& work,
                                                       const KeptPictures& kept, const std::string& source);
+    /// Forgets the pictures last drawn before `oldest`, or before `oldestLarge` for a large one that was
+    /// quick to make, and what is kept to paint pictures that was not used since `oldest`.
+    void sweep(double oldest, double oldestLarge);
     std::shared_ptr<Raster> obtain(const DisplayObject& object, Subject subject, Revision revision,
                                    Point scale);
     std::shared_ptr<Raster> find(Revision revision, Point scale) const;

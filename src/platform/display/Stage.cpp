@@ -285,6 +285,10 @@ void Stage::forgetPictures(const DisplayObject& tree) {
     _compositor->forgetPictures(tree);
 }
 
+void Stage::forgetUnshownPictures() {
+    _compositor->forgetUnshownPictures();
+}
+
 std::uint64_t Stage::rasterCount() const {
     return _compositor->rasterCount();
 }

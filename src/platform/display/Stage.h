@@ -82,6 +82,9 @@ public:
     const Compositor& compositor() const { return *_compositor; }
     /// Lets go of the pictures of what will not be shown again; see `RasterCache::forget`.
     void forgetPictures(const DisplayObject& tree);
+    /// Lets go of the pictures that the screen no longer shows, as another mode or place opens; see
+    /// `RasterCache::forgetUnshown`.
+    void forgetUnshownPictures();
 
     InputRouter& inputRouter() const { return *_inputRouter; }
 

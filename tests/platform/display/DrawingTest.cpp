@@ -659,6 +659,33 @@ TEST_F(DrawingTest, PicturesForgottenWithTheirTreeLeaveTheGpuUnlessAnotherShowsT
     EXPECT_EQ(root().rasterCount(), rasters + 1) << "the sky is painted anew";
 }
 
+/// As another mode opens, the pictures that the screen no longer shows go at once, however small or dear to
+/// make, and come back as they were; those it shows stay.
+TEST_F(DrawingTest, AnotherModeLetsGoAtOnceOfWhatTheScreenNoLongerShows) {
+    openWindow();
+    const auto draw = [] { platform::FrameLoop::instance().step(true); };
+    const gpu::Renderer& renderer = platform::Window::instance().renderer();
+    auto& closed = root().addNew<Bitmap>(std::make_shared<BitmapData>(40, 40, true, 0xFF00FF00));
+    auto& shown = root().addNew<Bitmap>(std::make_shared<BitmapData>(30, 30, true, 0x80FF0000));
+    shown.setX(100);
+    draw();
+    const auto painted = root().capture();
+    closed.setVisible(false);
+    platform::Time::advance(std::chrono::milliseconds(17));
+    draw();
+    const std::int64_t bytes = renderer.textureBytes();
+    const std::uint64_t rasters = root().rasterCount();
+
+    root().forgetUnshownPictures();
+    EXPECT_LE(renderer.textureBytes(), bytes - 40 * 40 * 4) << "the closed window's picture left the GPU";
+    draw();
+    EXPECT_EQ(root().rasterCount(), rasters) << "the shown picture is kept";
+    closed.setVisible(true);
+    draw();
+    EXPECT_EQ(root().rasterCount(), rasters + 1);
+    EXPECT_EQ(root().capture().pixels, painted.pixels);
+}
+
 /// The parchment's middle stretches from a small picture; grain drawn across a middle keeps its detail.
 constexpr std::string_view PAPER =
     "<radialGradient id='paper' r='.75' cy='.42'><stop offset='.45' stop-color='#fff6df'/><stop offset='1' "

@@ -11,6 +11,7 @@
 #include "model/Model.h"
 #include "model/content/MinigameType.h"
 #include "platform/display/Display.h"
+#include "platform/display/Stage.h"
 #include "shell/CommandMediator.h"
 #include "shell/FrontController.h"
 #include "system/ui/ModalWindowManager.h"
@@ -162,6 +163,9 @@ void MinigameModule::startGame(const std::string& uid, Value extraParameters) {
     if (!extraParameters.isNull())
         _params[uid] = std::move(extraParameters);
     _startingUid = uid;
+    // The village's closed windows are not seen while the game plays: their pictures go before the game's
+    // own are made, rather than at the sweep.
+    display::Stage::instance().forgetUnshownPictures();
 
     const std::string movie = "movies/" + minigames.getMinigame(uid).swf + ".movie";
     const std::uint64_t request = ++_request;
