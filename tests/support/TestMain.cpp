@@ -21,14 +21,22 @@ namespace {
 
 /// Names on the standard error, once, a test that has run for five minutes. A test that waits for ever is
 /// otherwise cut off by the test runner with nothing in its output to say which it was, since the test
-/// framework's own lines wait in a buffer. The watching thread takes no lock and allocates nothing, so that a
-/// test that forks copies no lock of its.
+/// framework's own lines wait in a buffer. The watching thread takes no lock and allocates nothing once it
+/// runs, so that a test that forks copies no lock of its.
 class LongTestWatch : public testing::EmptyTestEventListener {
 public:
     static constexpr std::chrono::seconds LONG = std::chrono::minutes(5);
 
     LongTestWatch() {
-        std::thread([this] { watch(); }).detach();
+        std::atomic<bool> running{false};
+        std::thread([this, &running] {
+            running.store(true);
+            watch();
+        }).detach();
+        // A thread's start allocates (the sanitizers' runtime asks for its stack's bounds), and a test that
+        // forks while it does would copy the allocator's lock into a child that then waits on it for ever.
+        while (!running.load())
+            std::this_thread::yield();
     }
 
 private:
