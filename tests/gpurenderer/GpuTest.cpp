@@ -977,6 +977,16 @@ TEST_F(GpuTest, MipmapsAndSheetsMadeInAContextAsideDrawAsThoseOfTheWindowsContex
     renderer().uploadAhead(std::make_shared<const Texture>(close), 3);
     EXPECT_TRUE(draw(*close, 1.5) == own[3]);
     EXPECT_TRUE(draw(*close, 3) == own[0]);
+
+    // Expected close, held with its first level alone, and drawn shrunk after all.
+    const std::size_t beforeNear = renderer().textureBytes();
+    const auto near = sheet();
+    renderer().uploadAhead(std::make_shared<const Texture>(near), 1.42);
+    EXPECT_TRUE(draw(*near, 1.5) == own[3]);
+    EXPECT_EQ(renderer().textureBytes() - beforeNear, 4u * WIDTH * HEIGHT) << "the first level alone";
+    for (const std::size_t frame : {0, 1, 2, 3})
+        EXPECT_TRUE(draw(*near, std::array{3.0f, 2.5f, 7.0f, 1.5f}[frame]) == own[frame]) << frame;
+    EXPECT_EQ(renderer().textureBytes() - beforeNear, 4u * (WIDTH * HEIGHT + 75 * 53 + 37 * 26 + 18 * 13));
 }
 
 TEST_F(GpuTest, ASheetLetGoOfUndrawnAfterGoingUpAsideGoesUpAtItsFirstDraw) {

@@ -2023,10 +2023,12 @@ void Renderer::upload(BaseTexture& texture, const Quad& first, DrawState state) 
     // On a software GPU the textures lie in the process's memory, where a sheet's first level takes three
     // quarters of it. A sheet whose first draw shrinks it past that level keeps its levels from the second
     // on. One that went up so ahead takes the first level now unless this draw too is shrunk so.
+    // One that went up ahead with its first level alone takes the levels after it unless this draw is close.
     if (const auto ahead = _uploadsAhead.find(&texture);
-        ahead != _uploadsAhead.end() && ahead->second.firstLevelLater) {
+        ahead != _uploadsAhead.end() && (ahead->second.firstLevelLater || ahead->second.levelsLater)) {
         upload(texture);
-        return makeFirstLevelFor(texture, first, state);
+        makeFirstLevelFor(texture, first, state);
+        return makeLaterLevelsFor(texture, first, state);
     }
     // Drawn close, it samples its first level alone, and the levels after it would hold a third more. One
     // that went up aside has them already.
@@ -2144,11 +2146,14 @@ void Renderer::uploadAhead(const std::shared_ptr<const Texture>& sheet, double t
         return;
     const int width = std::max(1, texture->_width);
     const int height = std::max(1, texture->_height);
-    const bool mipmapped = texture->_mipmapped;
     // Its whole first level lives only while its levels are made, beside the game's other work as a place
     // opens, rather than until its first draw.
     const bool firstLevelLater =
-        texelsAPixel >= SHRUNK_PAST_FIRST_LEVEL && mipmapped && canLeaveOutFirstLevel(*texture);
+        texelsAPixel >= SHRUNK_PAST_FIRST_LEVEL && texture->_mipmapped && canLeaveOutFirstLevel(*texture);
+    // Expected close, it samples its first level alone, as when it goes up at its first draw.
+    const bool levelsLater = texelsAPixel < ONLY_FIRST_LEVEL_BELOW && texture->_mipmapped && isSoftwareGpu() &&
+                             canCopyLevels();
+    const bool mipmapped = texture->_mipmapped && !levelsLater;
     auto handle = std::make_shared<unsigned>(0);
     auto work = _aside->give([handle, width, height, mipmapped, firstLevelLater, patches = texture->_patches] {
         *handle = makeTexture(mipmapped, true);
@@ -2160,7 +2165,7 @@ void Renderer::uploadAhead(const std::shared_ptr<const Texture>& sheet, double t
         glBindTexture(GL_TEXTURE_2D, 0);
     });
     if (work)
-        _uploadsAhead[texture] = {sheet, std::move(work), std::move(handle), firstLevelLater};
+        _uploadsAhead[texture] = {sheet, std::move(work), std::move(handle), firstLevelLater, levelsLater};
 }
 
 bool Renderer::goesUpAhead(const BaseTexture& texture) const {
@@ -2181,6 +2186,10 @@ bool Renderer::takeUploadAhead(BaseTexture& texture) {
     if (ahead.firstLevelLater) {
         _textureBytes -= bytesHeld(texture, false, false) - bytesHeld(texture, true, false);
         texture._firstLevelLater = texture._patches;
+    }
+    if (ahead.levelsLater) {
+        _textureBytes -= bytesHeld(texture, false, false) - bytesHeld(texture, false, true);
+        texture._levelsLater = true;
     }
     // What another context made shows in this one once it is bound.
     glBindTexture(GL_TEXTURE_2D, texture._handle);

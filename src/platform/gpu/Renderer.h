@@ -150,7 +150,9 @@ public:
     /// game's thread, so that its first draw finds it there. Nothing happens without a context aside. A sheet
     /// whose first draw is expected to span `texelsAPixel` of its texels with each pixel, so many that it
     /// samples no texel of its first level, goes up without that level, as such a draw would leave it; a
-    /// first draw that comes closer takes it from the sheet's patches.
+    /// first draw that comes closer takes it from the sheet's patches. On a software GPU, one expected so
+    /// close that it samples its first level alone goes up with that level alone, and a draw that shrinks it
+    /// further makes the levels after it.
     void uploadAhead(const std::shared_ptr<const Texture>& sheet, double texelsAPixel = 1);
     /// Lets go of the sheets that went up ahead and that no draw has taken, once play shows: what its first
     /// frame did not draw lies out of sight, and goes up at its first draw as any texture does.
@@ -343,6 +345,8 @@ private:
         std::shared_ptr<unsigned> handle;
         /// It went up with its levels from the second on only.
         bool firstLevelLater = false;
+        /// It went up with its first level alone.
+        bool levelsLater = false;
     };
     std::unordered_map<const BaseTexture*, UploadAhead> _uploadsAhead;
     int _maxTextureSize = 0;
