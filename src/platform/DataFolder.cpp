@@ -16,6 +16,8 @@
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <thread>
+#include <utility>
 
 namespace mirel::platform {
 namespace {
@@ -38,14 +40,16 @@ std::string alreadyRunning(const std::string& folder) {
         "Mirel is already running with the data folder {}. Only one copy at a time can play it.", folder);
 }
 
+enum class Holder { RUNNING, ENDING, UNLISTED };
+
 /// Whether the process has begun to end. A copy that was killed holds its locks until the kernel has taken
 /// the rest of it down, which takes some milliseconds after its main thread is gone, and longer on a busy
 /// machine.
-bool isEnding(pid_t process) {
-    std::ifstream file(fmt::format("/proc/{}/stat", process));
+Holder holderState(const std::string& processes, pid_t process) {
+    std::ifstream file(fmt::format("{}/{}/stat", processes, process));
     std::string line;
-    if (!std::getline(file, line))
-        return true;
+    if (!std::getline(file, line) || line.rfind(')') == std::string::npos)
+        return Holder::UNLISTED;
     // After the command's name, which may hold anything: the state, four numbers, the terminal's group, the
     // flags.
     std::istringstream fields(line.substr(line.rfind(')') + 1));
@@ -54,15 +58,18 @@ bool isEnding(pid_t process) {
     unsigned long flags = 0;
     fields >> state >> skipped >> skipped >> skipped >> skipped >> skipped >> flags;
     constexpr unsigned long EXITING = 0x4;
-    return state == 'Z' || state == 'X' || (flags & EXITING) != 0;
+    const bool ending = state == 'Z' || state == 'X' || (flags & EXITING) != 0;
+    return ending ? Holder::ENDING : Holder::RUNNING;
 }
 
-/// Takes the write lock on the whole file, waiting for a holder that is ending. Answers 0, EAGAIN while
-/// another copy runs, or the system's reason.
-int lockWhole(int file) {
+/// Takes the write lock on the whole file, waiting a while for a holder that is ending. Answers 0, EAGAIN
+/// while another copy runs, or the system's reason.
+int lockWhole(int file, const DataFolder::LockWait& wait) {
     struct flock whole {};
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET;
+    const auto deadline = wait.now() + wait.limit;
+    bool unlistedBefore = false;
     for (;;) {
         if (::fcntl(file, F_SETLK, &whole) == 0)
             return 0;
@@ -74,12 +81,26 @@ int lockWhole(int file) {
         if (holder.l_type == F_UNLCK)
             continue;
         // A holder in another namespace of processes has no number here, and is taken to run.
-        if (holder.l_pid <= 0 || !isEnding(holder.l_pid))
+        if (holder.l_pid <= 0)
             return EAGAIN;
-        if (::fcntl(file, F_SETLKW, &whole) == 0)
-            return 0;
-        if (errno != EINTR)
-            return errno;
+        switch (holderState(wait.processes, holder.l_pid)) {
+        case Holder::RUNNING:
+            return EAGAIN;
+        case Holder::UNLISTED:
+            // A holder here that has gone since it was named has let go already. One that stays unlisted
+            // holds the lock from elsewhere, such as another machine that shares the disk, and runs there.
+            if (std::exchange(unlistedBefore, true))
+                return EAGAIN;
+            continue;
+        case Holder::ENDING:
+            if (wait.now() >= deadline)
+                return EAGAIN;
+            if (wait.pause)
+                wait.pause();
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            continue;
+        }
     }
 }
 
@@ -100,6 +121,10 @@ std::string DataFolder::defaultPath() {
 }
 
 Result<void> DataFolder::open(const std::string& folder) {
+    return open(folder, LockWait{});
+}
+
+Result<void> DataFolder::open(const std::string& folder, const LockWait& wait) {
     unlock();
     _unusable.clear();
     std::error_code made;
@@ -137,7 +162,7 @@ Result<void> DataFolder::open(const std::string& folder) {
     ::close(directory);
     if (lock < 0)
         return unusable(opening);
-    if (const int refused = lockWhole(lock)) {
+    if (const int refused = lockWhole(lock, wait)) {
         // No other descriptor of this file is open here, so this close lets go of nothing that this process
         // holds.
         ::close(lock);

@@ -3,7 +3,9 @@
 #include "base/Instances.h"
 #include "base/Result.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,8 +31,22 @@ public:
     /// "mirel" in the user's XDG data folder.
     static std::string defaultPath();
 
+    /// How long an opening waits for a copy that is ending to let go of the folder, as the kernel does some
+    /// milliseconds after a kill; a copy stuck as it ends, in a disk's or a network's I/O, is taken to run once
+    /// this has passed. Tests step the clock by hand.
+    struct LockWait {
+        using Clock = std::chrono::steady_clock;
+        Clock::duration limit = std::chrono::seconds(5);
+        std::function<Clock::time_point()> now = [] { return Clock::now(); };
+        /// Between two tries of the lock.
+        std::function<void()> pause;
+        /// Where the system lists its processes.
+        std::string processes = "/proc";
+    };
+
     /// Makes the folder and locks it. The error is fit to show to the player.
     Result<void> open(const std::string& folder);
+    Result<void> open(const std::string& folder, const LockWait& wait);
     /// Why the folder that the last `open` failed on cannot be used at all (read-only, or not a folder), in
     /// the system's words; empty when it opened, or when only another running copy holds it.
     const std::string& unusableReason() const { return _unusable; }

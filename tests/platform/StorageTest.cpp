@@ -6,9 +6,10 @@
 #include "support/GameTest.h"
 
 #include <fmt/format.h>
-#include <poll.h>
 #include <sys/stat.h>
+#include <sched.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include <functional>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace mirel::platform {
 namespace {
@@ -48,22 +50,19 @@ struct HolderSetUp {
     static constexpr const char* VARIABLE = "MIREL_TEST_HOLDER";
     int waitOn[2] = {-1, -1};
     int ready[2] = {-1, -1};
-    pid_t opener = 0;
     std::string folder;
 
     explicit HolderSetUp(const std::function<std::string()>& tempDir) {
         if (const char* inherited = std::getenv(VARIABLE)) {
             std::istringstream words(inherited);
-            words >> waitOn[0] >> waitOn[1] >> ready[0] >> ready[1] >> opener >> std::ws;
+            words >> waitOn[0] >> waitOn[1] >> ready[0] >> ready[1] >> std::ws;
             std::getline(words, folder);
             return;
         }
         if (::pipe(waitOn) != 0 || ::pipe(ready) != 0)
             throw std::runtime_error("no pipes");
-        opener = ::getpid();
         folder = tempDir() + "/mirel";
-        const auto inherited = fmt::format("{} {} {} {} {} {}", waitOn[0], waitOn[1], ready[0], ready[1],
-                                           opener, folder);
+        const auto inherited = fmt::format("{} {} {} {} {}", waitOn[0], waitOn[1], ready[0], ready[1], folder);
         setenv(VARIABLE, inherited.c_str(), 1);
     }
 
@@ -72,6 +71,16 @@ struct HolderSetUp {
         unsetenv(VARIABLE);
         ::close(waitOn[0]);
         ::close(ready[1]);
+    }
+
+    /// Waits until the holder has the folder.
+    bool holderIsReady() const {
+        char byte;
+        return ::read(ready[0], &byte, 1) == 1;
+    }
+
+    void letTheHolderEnd() {
+        ::close(std::exchange(waitOn[1], -1));
     }
 
     ~HolderSetUp() {
@@ -91,11 +100,6 @@ void keepOnly(std::initializer_list<int> kept) {
     }
 }
 
-bool hasEnded(int pipeEnd) {
-    pollfd end{.fd = pipeEnd, .events = POLLIN};
-    return ::poll(&end, 1, 0) > 0;
-}
-
 /// The state letter of the process, from the kernel's line about it.
 char stateOf(pid_t process) {
     std::ifstream file(fmt::format("/proc/{}/stat", process));
@@ -104,18 +108,11 @@ char stateOf(pid_t process) {
     return line.size() > line.rfind(')') + 2 ? line[line.rfind(')') + 2] : '?';
 }
 
-/// Whether the process waits for a lock that another holds.
-bool waitsForALock(pid_t process) {
-    std::ifstream locks("/proc/locks");
-    for (std::string line; std::getline(locks, line);) {
-        std::istringstream words(line);
-        std::string number, arrow, kind, advisory, access;
-        pid_t holder = 0;
-        if (words >> number >> arrow >> kind >> advisory >> access >> holder && arrow == "->" &&
-            holder == process)
-            return true;
+/// Reads until the other end is closed.
+void waitForTheEnd(int pipeEnd) {
+    char byte;
+    while (::read(pipeEnd, &byte, 1) < 0 && errno == EINTR) {
     }
-    return false;
 }
 
 /// Opens the folder, forks a child that lives on with the descriptors that it inherited, as a library's
@@ -130,9 +127,7 @@ bool waitsForALock(pid_t process) {
         _exit(1);
     if (child == 0) {
         keepOnly({setUp.waitOn[0]});
-        char byte;
-        while (::read(setUp.waitOn[0], &byte, 1) < 0 && errno == EINTR) {
-        }
+        waitForTheEnd(setUp.waitOn[0]);
         _exit(0);
     }
     raise(SIGKILL);
@@ -151,8 +146,8 @@ TEST_F(StorageTest, TheDataFolderOfAKilledCopyOpensAtOnceThoughAChildThatItForke
 }
 
 /// A copy that is ending holds the folder in a process of its own, whose main thread has gone first, as a
-/// killed copy's does while the kernel takes the rest of it down. It ends once the test's opening waits for
-/// it.
+/// killed copy's does while the kernel takes the rest of it down. It ends once the test lets it, as long after
+/// as a copy stuck in a disk's I/O may.
 [[noreturn]] void holdWhileEnding(const HolderSetUp& setUp) {
     const pid_t child = ::fork();
     if (child != 0)
@@ -163,31 +158,127 @@ TEST_F(StorageTest, TheDataFolderOfAKilledCopyOpensAtOnceThoughAChildThatItForke
     static DataFolder ending;
     if (!ending.open(setUp.folder))
         _exit(1);
-    std::thread([leader = ::getpid(), ready = setUp.ready[1], waitOn = setUp.waitOn[0],
-                 opener = setUp.opener] {
+    std::thread([leader = ::getpid(), ready = setUp.ready[1], waitOn = setUp.waitOn[0]] {
         while (stateOf(leader) != 'Z')
             sched_yield();
         if (::write(ready, "!", 1) != 1)
             _exit(1);
-        while (!waitsForALock(opener) && !hasEnded(waitOn))
-            sched_yield();
+        waitForTheEnd(waitOn);
         _exit(0);
     }).detach();
     ::syscall(SYS_exit, 0);
     _exit(1);
 }
 
-TEST_F(StorageTest, TheDataFolderOfACopyThatIsEndingOpensOnceTheCopyHasGone) {
+/// A copy that plays the folder in a process of its own until the test lets it end.
+[[noreturn]] void holdWhileRunning(const HolderSetUp& setUp) {
+    const pid_t child = ::fork();
+    if (child != 0)
+        _exit(child < 0);
+    keepOnly({setUp.waitOn[0], setUp.ready[1]});
+    DataFolder running;
+    if (!running.open(setUp.folder) || ::write(setUp.ready[1], "!", 1) != 1)
+        _exit(1);
+    waitForTheEnd(setUp.waitOn[0]);
+    _exit(0);
+}
+
+/// A wait whose clock moves only as it pauses, by `step` each time.
+struct SteppedWait {
+    std::chrono::milliseconds step;
+    int pauses = 0;
+    std::function<void()> onPause = [] {};
+
+    DataFolder::LockWait wait() {
+        const auto start = DataFolder::LockWait::Clock::now();
+        return {.now = [this, start] { return start + pauses * step; },
+                .pause =
+                    [this] {
+                        ++pauses;
+                        onPause();
+                        sched_yield();
+                    }};
+    }
+};
+
+TEST_F(StorageTest, ACopyStuckAsItEndsHoldsTheNextStartAWhileThenTheFolderOpensOnceItHasGone) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     HolderSetUp setUp([this] { return tempDir(); });
     EXPECT_EXIT(holdWhileEnding(setUp), testing::ExitedWithCode(0), "");
     setUp.keepOnlyOurEnds();
-    char byte;
-    ASSERT_EQ(::read(setUp.ready[0], &byte, 1), 1) << "the holder did not start";
+    ASSERT_TRUE(setUp.holderIsReady()) << "the holder did not start";
 
     DataFolder next;
-    const auto opened = next.open(setUp.folder);
+    // A start that would wait on without end lets the holder go at last, and fails here rather than hangs.
+    SteppedWait stuck{.step = std::chrono::milliseconds(100)};
+    stuck.onPause = [&] {
+        if (stuck.pauses > 1000)
+            setUp.letTheHolderEnd();
+    };
+    const auto refused = next.open(setUp.folder, stuck.wait());
+    ASSERT_FALSE(refused);
+    EXPECT_THAT(refused.error(), HasSubstr("is already running with the data folder"));
+    EXPECT_EQ(next.unusableReason(), "");
+    EXPECT_EQ(stuck.pauses * stuck.step, DataFolder::LockWait{}.limit);
+
+    // The clock stands still: the start waits for as long as the copy takes to go.
+    SteppedWait ending{.step = std::chrono::milliseconds(0), .onPause = [&] { setUp.letTheHolderEnd(); }};
+    const auto opened = next.open(setUp.folder, ending.wait());
     EXPECT_TRUE(opened) << (opened ? "" : opened.error());
+    EXPECT_GT(ending.pauses, 0);
+}
+
+int exitCodeOf(pid_t process) {
+    int status = 0;
+    while (::waitpid(process, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+/// Opens the folder in a new namespace of processes, in which the holder has no number. Answers 0 when it
+/// was refused at once, 1 when not, 2 when this system makes no such namespaces.
+int openInAnotherNamespace(const std::string& folder) {
+    const pid_t child = ::fork();
+    if (child != 0)
+        return child < 0 ? 1 : exitCodeOf(child);
+    // This process has one thread, as a new namespace of users asks.
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWPID) != 0)
+        _exit(2);
+    const pid_t first = ::fork();
+    if (first != 0)
+        _exit(first < 0 ? 1 : exitCodeOf(first));
+    DataFolder opener;
+    SteppedWait steps{.step = std::chrono::milliseconds(100)};
+    const auto refused = opener.open(folder, steps.wait());
+    _exit(!refused && refused.error().find("already running") != std::string::npos && steps.pauses == 0 ? 0 : 1);
+}
+
+TEST_F(StorageTest, ACopyThatRunsOrThatThisSystemCannotSeeIsRefusedAtOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    HolderSetUp setUp([this] { return tempDir(); });
+    EXPECT_EXIT(holdWhileRunning(setUp), testing::ExitedWithCode(0), "");
+    setUp.keepOnlyOurEnds();
+    ASSERT_TRUE(setUp.holderIsReady()) << "the holder did not start";
+
+    // Where no process is listed, the holder is one that runs elsewhere, as on a disk that machines share.
+    const std::string noProcesses = tempDir() + "/none";
+    std::filesystem::create_directories(noProcesses);
+    for (const std::string& processes : {std::string("/proc"), noProcesses}) {
+        SCOPED_TRACE(processes);
+        DataFolder next;
+        SteppedWait steps{.step = std::chrono::milliseconds(100)};
+        auto wait = steps.wait();
+        wait.processes = processes;
+        const auto refused = next.open(setUp.folder, wait);
+        ASSERT_FALSE(refused);
+        EXPECT_THAT(refused.error(), HasSubstr("is already running with the data folder"));
+        EXPECT_EQ(steps.pauses, 0);
+    }
+
+    const int code = openInAnotherNamespace(setUp.folder);
+    if (code == 2)
+        GTEST_SKIP() << "this system makes no namespaces of processes";
+    EXPECT_EQ(code, 0) << "a holder without a number here was not refused at once";
 }
 
 TEST_F(StorageTest, OpeningTheDataFolderRemovesDraftsThatAKilledCopyLeft) {
