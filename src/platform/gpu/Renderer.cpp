@@ -70,13 +70,22 @@ std::size_t bytesOnGpu(int width, int height, bool mipmapped) {
     return bytes;
 }
 
+std::size_t firstLevelBytes(const BaseTexture& texture) {
+    return std::size_t(texture.width()) * std::size_t(texture.height()) * 4;
+}
+
+/// Of a mipmapped texture's levels from the second on.
+std::size_t laterLevelsBytes(const BaseTexture& texture) {
+    return bytesOnGpu(texture.width(), texture.height(), texture.mipmapped()) - firstLevelBytes(texture);
+}
+
 /// What a texture holds on the GPU: all its levels, those from the second on, or its first alone.
 std::size_t bytesHeld(const BaseTexture& texture, bool firstLevelLater, bool levelsLater) {
-    const std::size_t first = std::size_t(texture.width()) * std::size_t(texture.height()) * 4;
     if (levelsLater)
-        return first;
-    const std::size_t all = bytesOnGpu(texture.width(), texture.height(), texture.mipmapped());
-    return firstLevelLater ? all - first : all;
+        return firstLevelBytes(texture);
+    if (firstLevelLater)
+        return laterLevelsBytes(texture);
+    return bytesOnGpu(texture.width(), texture.height(), texture.mipmapped());
 }
 
 /// Where a pixel of a quad spans at least this many texels of a mipmapped texture, the shader's `LOD_BIAS` of
@@ -1992,13 +2001,20 @@ bool canCopyLevels() {
     return epoxy_gl_version() >= 32 || epoxy_has_gl_extension("GL_OES_copy_image");
 }
 
-/// Whether a sheet of that size, on this GPU, can keep its levels from the second on in a texture of half its
-/// sides, which samples as the sheet: the level picked there is one less, for a pixel that spans exactly half
-/// as many of its texels, and each level holds the same texels.
+/// Whether a mipmapped sheet of that size, on this GPU, can keep its levels from the second on in a texture
+/// of half its sides, which samples as the sheet: the level picked there is one less, for a pixel that spans
+/// exactly half as many of its texels, and each level holds the same texels.
 bool canLeaveOutFirstLevel(const BaseTexture& texture) {
-    return texture.width() % 2 == 0 && texture.height() % 2 == 0 &&
+    return texture.mipmapped() && texture.width() % 2 == 0 && texture.height() % 2 == 0 &&
            std::max(texture.width(), texture.height()) >> (MAX_MIPMAP_LEVEL + 1) > 0 && isSoftwareGpu() &&
            canCopyLevels();
+}
+
+/// Whether a mipmapped sheet, on this GPU, can hold its first level alone, and copy it into a texture with
+/// room for the levels after it once a draw samples them. Only worth it where textures lie in the process's
+/// memory.
+bool canLeaveOutLaterLevels(const BaseTexture& texture) {
+    return texture.mipmapped() && isSoftwareGpu() && canCopyLevels();
 }
 
 /// A texture of half the sides of `whole`, a mipmapped sheet of that size whose levels are made, with its
@@ -2015,30 +2031,30 @@ GLuint levelsAfterFirst(GLuint whole, int width, int height) {
 
 } // namespace
 
-void Renderer::upload(BaseTexture& texture, const Quad& first, DrawState state) {
-    if (texture._renderer) {
-        makeFirstLevelFor(texture, first, state);
-        return makeLaterLevelsFor(texture, first, state);
-    }
+void Renderer::upload(BaseTexture& texture, const Quad& quad, DrawState state) {
+    if (!texture._renderer)
+        uploadForFirstDraw(texture, quad, state);
+    makeFirstLevelFor(texture, quad, state);
+    makeLaterLevelsFor(texture, quad, state);
+}
+
+void Renderer::uploadForFirstDraw(BaseTexture& texture, const Quad& first, DrawState state) {
     // On a software GPU the textures lie in the process's memory, where a sheet's first level takes three
-    // quarters of it. A sheet whose first draw shrinks it past that level keeps its levels from the second
-    // on. One that went up so ahead takes the first level now unless this draw too is shrunk so.
-    // One that went up ahead with its first level alone takes the levels after it unless this draw is close.
-    if (const auto ahead = _uploadsAhead.find(&texture);
-        ahead != _uploadsAhead.end() && (ahead->second.firstLevelLater || ahead->second.levelsLater)) {
-        upload(texture);
-        makeFirstLevelFor(texture, first, state);
-        return makeLaterLevelsFor(texture, first, state);
-    }
+    // quarters of it. A sheet leaves out the levels that its first draw does not sample; one that went up
+    // ahead left out those that its expected first draw would not.
+    const auto ahead = _uploadsAhead.find(&texture);
+    if (ahead != _uploadsAhead.end() && (ahead->second.firstLevelLater || ahead->second.levelsLater))
+        return upload(texture);
     // Drawn close, it samples its first level alone, and the levels after it would hold a third more. One
-    // that went up aside has them already.
-    if (texture._patches && texture._mipmapped && isSoftwareGpu() && !_uploadsAhead.contains(&texture) &&
-        samplesFirstLevelOnly(texture, first, state) && canCopyLevels()) {
+    // that went up aside with them keeps them.
+    if (texture._patches && ahead == _uploadsAhead.end() && canLeaveOutLaterLevels(texture) &&
+        samplesFirstLevelOnly(texture, first, state)) {
         texture._levelsLater = true;
         return upload(texture);
     }
     if (!texture._patches || !canLeaveOutFirstLevel(texture) || !shrunkPastFirstLevel(texture, first, state))
         return upload(texture);
+    // Drawn shrunk past its first level, it keeps the levels after it in a texture of half its sides.
     auto source = texture._patches;
     upload(texture);
     const DriverClock clock(*this);
@@ -2047,7 +2063,7 @@ void Renderer::upload(BaseTexture& texture, const Quad& first, DrawState state) 
     if (!hasAside())
         glFinish();
     texture._handle = levelsAfterFirst(texture._handle, texture._width, texture._height);
-    _textureBytes -= bytesHeld(texture, false, false) - bytesHeld(texture, true, false);
+    _textureBytes -= firstLevelBytes(texture);
     texture._firstLevelLater = std::move(source);
 }
 
@@ -2059,7 +2075,7 @@ void Renderer::makeFirstLevelFor(BaseTexture& texture, const Quad& quad, DrawSta
     const DriverClock clock(*this);
     glDeleteTextures(1, &texture._handle);
     texture._handle = makeTexture(true, true);
-    _textureBytes += bytesHeld(texture, false, false) - bytesHeld(texture, true, false);
+    _textureBytes += firstLevelBytes(texture);
     uploadPatches(texture._width, texture._height, true, std::exchange(texture._firstLevelLater, nullptr));
     makeMipmaps(texture._handle);
 }
@@ -2076,7 +2092,7 @@ void Renderer::makeLaterLevelsFor(BaseTexture& texture, const Quad& quad, DrawSt
     glCopyImageSubData(first, GL_TEXTURE_2D, 0, 0, 0, 0, texture._handle, GL_TEXTURE_2D, 0, 0, 0, 0,
                        texture._width, texture._height, 1);
     glDeleteTextures(1, &first);
-    _textureBytes += bytesHeld(texture, false, false) - bytesHeld(texture, false, true);
+    _textureBytes += laterLevelsBytes(texture);
     texture._levelsLater = false;
     makeMipmaps(texture._handle);
 }
@@ -2148,11 +2164,9 @@ void Renderer::uploadAhead(const std::shared_ptr<const Texture>& sheet, double t
     const int height = std::max(1, texture->_height);
     // Its whole first level lives only while its levels are made, beside the game's other work as a place
     // opens, rather than until its first draw.
-    const bool firstLevelLater =
-        texelsAPixel >= SHRUNK_PAST_FIRST_LEVEL && texture->_mipmapped && canLeaveOutFirstLevel(*texture);
+    const bool firstLevelLater = texelsAPixel >= SHRUNK_PAST_FIRST_LEVEL && canLeaveOutFirstLevel(*texture);
     // Expected close, it samples its first level alone, as when it goes up at its first draw.
-    const bool levelsLater = texelsAPixel < ONLY_FIRST_LEVEL_BELOW && texture->_mipmapped && isSoftwareGpu() &&
-                             canCopyLevels();
+    const bool levelsLater = texelsAPixel < ONLY_FIRST_LEVEL_BELOW && canLeaveOutLaterLevels(*texture);
     const bool mipmapped = texture->_mipmapped && !levelsLater;
     auto handle = std::make_shared<unsigned>(0);
     auto work = _aside->give([handle, width, height, mipmapped, firstLevelLater, patches = texture->_patches] {
@@ -2181,14 +2195,13 @@ bool Renderer::takeUploadAhead(BaseTexture& texture) {
     _uploadsAhead.erase(found);
     const DriverClock clock(*this);
     _aside->wait(ahead.work);
-    // A sheet gone, whose place another took.
     texture._handle = *ahead.handle;
     if (ahead.firstLevelLater) {
-        _textureBytes -= bytesHeld(texture, false, false) - bytesHeld(texture, true, false);
+        _textureBytes -= firstLevelBytes(texture);
         texture._firstLevelLater = texture._patches;
     }
     if (ahead.levelsLater) {
-        _textureBytes -= bytesHeld(texture, false, false) - bytesHeld(texture, false, true);
+        _textureBytes -= laterLevelsBytes(texture);
         texture._levelsLater = true;
     }
     // What another context made shows in this one once it is bound.

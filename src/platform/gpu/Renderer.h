@@ -311,9 +311,12 @@ private:
     /// Linked on first use.
     Program& programFor(unsigned features, std::size_t textures);
     void applyTextures();
-    /// `first` is the draw that needs it first.
-    void upload(BaseTexture& texture, const Quad& first, DrawState state);
+    /// Before `quad` is drawn from `texture`: puts it on the GPU, or makes the levels that it left out and
+    /// that the draw samples.
+    void upload(BaseTexture& texture, const Quad& quad, DrawState state);
     void upload(BaseTexture& texture);
+    /// On a software GPU a sheet leaves out the levels that its first draw, `first`, does not sample.
+    void uploadForFirstDraw(BaseTexture& texture, const Quad& first, DrawState state);
     /// A sheet that holds its levels from the second on gets its first, when `quad` is drawn from it.
     void makeFirstLevelFor(BaseTexture& texture, const Quad& quad, DrawState state);
     /// A sheet that holds its first level alone gets the levels after it, when `quad` may sample them.
