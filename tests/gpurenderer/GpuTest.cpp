@@ -34,6 +34,32 @@ auto IsColor(std::uint32_t expected) {
     return IsNearColor(expected, 2);
 }
 
+/// Each texel unlike its neighbours, so that every level of a mipmapped texture and its filtering show.
+Pixels unlikeNeighbours(int width, int height) {
+    Pixels content(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            content.at(x, y) =
+                0xFF000000 | ((std::uint32_t(x) * 2654435761u ^ std::uint32_t(y) * 40503u) >> 8);
+    return content;
+}
+
+/// A mipmapped sheet of `content`, which must outlive it, in one patch.
+std::unique_ptr<BaseTexture> sheetOf(const Pixels& content) {
+    return std::make_unique<BaseTexture>(
+        content.width, content.height,
+        BaseTexture::PatchSource([&content](const BaseTexture::PatchSink& sink) {
+            sink({0, 0, content.width, content.height}, content.data.data());
+        }),
+        true);
+}
+
+/// The same texels as a picture, which goes up with all its levels.
+std::unique_ptr<BaseTexture> pictureOf(const Pixels& content) {
+    return std::make_unique<BaseTexture>(content.width, content.height,
+                                         BaseTexture::PixelSource([&content] { return content; }), true);
+}
+
 class GpuTest : public GameTest {
 protected:
     GpuTest() { window().open({.width = 64, .height = 48, .offscreen = true}); }
@@ -66,6 +92,28 @@ protected:
         for (int x = 0; x < int(order.size()); ++x)
             EXPECT_EQ(frame.at(x, 0), colors[order[x]]) << x;
         return renderer().stats().drawCalls;
+    }
+
+    /// Draws `texture` trilinear over black, `texelsAPixel` of its texels to a pixel, turned by `turn`
+    /// radians about its middle.
+    Pixels drawShrunk(BaseTexture& texture, float texelsAPixel, float turn = 0) {
+        const float width = float(texture.width()) / texelsAPixel;
+        const float height = float(texture.height()) / texelsAPixel;
+        Quad quad = makeQuad(0.3f, 0.6f, width, height);
+        if (turn != 0) {
+            const float middleX = 0.3f + width / 2;
+            const float middleY = 0.6f + height / 2;
+            for (Vertex& corner : quad) {
+                const float x = corner.x - middleX;
+                const float y = corner.y - middleY;
+                corner.x = middleX + x * std::cos(turn) - y * std::sin(turn);
+                corner.y = middleY + x * std::sin(turn) + y * std::cos(turn);
+            }
+        }
+        window().beginFrame();
+        renderer().clear(BLACK);
+        renderer().draw(&texture, quad, {.smoothing = Smoothing::TRILINEAR});
+        return renderer().readPixels();
     }
 };
 
@@ -824,100 +872,52 @@ TEST_F(GpuSceneTest, ADamagedTextureFileIsAFailure) {
 }
 
 TEST_F(GpuTest, ASheetDrawnOnlySmallHoldsNoFirstLevelAndDrawsAsOneHeldWhole) {
-    // Each texel unlike its neighbours, so that every level and its filtering show.
     constexpr int SIDE = 128;
-    Pixels content(SIDE, SIDE);
-    for (int y = 0; y < SIDE; ++y)
-        for (int x = 0; x < SIDE; ++x)
-            content.at(x, y) =
-                0xFF000000 | ((std::uint32_t(x) * 2654435761u ^ std::uint32_t(y) * 40503u) >> 8);
-    const auto sheet = [&] {
-        return std::make_unique<BaseTexture>(
-            SIDE, SIDE, BaseTexture::PatchSource([&](const BaseTexture::PatchSink& sink) {
-                sink({0, 0, SIDE, SIDE}, content.data.data());
-            }),
-            true);
-    };
-    const auto draw = [&](BaseTexture& texture, float texelsAPixel) {
-        window().beginFrame();
-        renderer().clear(BLACK);
-        renderer().draw(&texture, makeQuad(0.3f, 0.6f, SIDE / texelsAPixel, SIDE / texelsAPixel),
-                        {.smoothing = Smoothing::TRILINEAR});
-        return renderer().readPixels();
-    };
-    const auto small = sheet();
-    // The same texels with all their levels.
-    const auto whole =
-        std::make_unique<BaseTexture>(SIDE, SIDE, BaseTexture::PixelSource([&] { return content; }), true);
+    const Pixels content = unlikeNeighbours(SIDE, SIDE);
+    const auto small = sheetOf(content);
+    const auto whole = pictureOf(content);
     const std::size_t before = renderer().textureBytes();
-    const auto smallFirst = draw(*small, 3);
+    const auto smallFirst = drawShrunk(*small, 3);
     const std::size_t smallBytes = renderer().textureBytes() - before;
-    const auto wholeClose = draw(*whole, 1.5);
+    const auto wholeClose = drawShrunk(*whole, 1.5);
     EXPECT_EQ(renderer().textureBytes() - before - smallBytes, smallBytes + SIDE * SIDE * 4);
 
     for (const float shrunk : {3.0f, 2.5f, 7.0f})
-        EXPECT_TRUE(draw(*small, shrunk).data == draw(*whole, shrunk).data) << shrunk;
-    EXPECT_TRUE(draw(*whole, 3).data == smallFirst.data);
+        EXPECT_TRUE(drawShrunk(*small, shrunk).data == drawShrunk(*whole, shrunk).data) << shrunk;
+    EXPECT_TRUE(drawShrunk(*whole, 3).data == smallFirst.data);
     // Close up it takes its first level.
     for (const float close : {1.5f, 1.0f, 2.0f})
-        EXPECT_TRUE(draw(*small, close).data == draw(*whole, close).data) << close;
-    EXPECT_TRUE(draw(*small, 1.5).data == wholeClose.data);
+        EXPECT_TRUE(drawShrunk(*small, close).data == drawShrunk(*whole, close).data) << close;
+    EXPECT_TRUE(drawShrunk(*small, 1.5).data == wholeClose.data);
     EXPECT_EQ(renderer().textureBytes() - before, 2 * (smallBytes + SIDE * SIDE * 4));
 }
 
 TEST_F(GpuTest, ASheetDrawnOnlyCloseHoldsItsFirstLevelAloneAndDrawsAsOneWithAllItsLevels) {
-    // Each texel unlike its neighbours, so that every level and its filtering show.
     constexpr int SIDE = 128;
-    Pixels content(SIDE, SIDE);
-    for (int y = 0; y < SIDE; ++y)
-        for (int x = 0; x < SIDE; ++x)
-            content.at(x, y) =
-                0xFF000000 | ((std::uint32_t(x) * 2654435761u ^ std::uint32_t(y) * 40503u) >> 8);
-    const auto sheet = std::make_unique<BaseTexture>(
-        SIDE, SIDE,
-        BaseTexture::PatchSource(
-            [&](const BaseTexture::PatchSink& sink) { sink({0, 0, SIDE, SIDE}, content.data.data()); }),
-        true);
-    const auto whole =
-        std::make_unique<BaseTexture>(SIDE, SIDE, BaseTexture::PixelSource([&] { return content; }), true);
-    // Turned by `turn` radians about its middle.
-    const auto draw = [&](BaseTexture& texture, float texelsAPixel, float turn = 0) {
-        Quad quad = makeQuad(0.3f, 0.6f, SIDE / texelsAPixel, SIDE / texelsAPixel);
-        const float middle = 0.3f + SIDE / texelsAPixel / 2;
-        for (Vertex& corner : quad) {
-            const float x = corner.x - middle;
-            const float y = corner.y - middle;
-            corner.x = middle + x * std::cos(turn) - y * std::sin(turn);
-            corner.y = middle + x * std::sin(turn) + y * std::cos(turn);
-        }
-        window().beginFrame();
-        renderer().clear(BLACK);
-        renderer().draw(&texture, quad, {.smoothing = Smoothing::TRILINEAR});
-        return renderer().readPixels();
-    };
+    const Pixels content = unlikeNeighbours(SIDE, SIDE);
+    const auto sheet = sheetOf(content);
+    const auto whole = pictureOf(content);
     const std::size_t before = renderer().textureBytes();
-    draw(*whole, 1);
+    drawShrunk(*whole, 1);
     const std::size_t wholeBytes = renderer().textureBytes() - before;
 
     // Up to nearly two texels a pixel, upright or turned, only the first level is sampled.
     for (const auto& [texels, turn] : {std::pair{1.5f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {1.85f, 0.0f},
                                       {1.85f, 0.5f}, {1.3f, 0.79f}})
-        EXPECT_TRUE(draw(*sheet, texels, turn).data == draw(*whole, texels, turn).data) << texels << turn;
+        EXPECT_TRUE(drawShrunk(*sheet, texels, turn).data == drawShrunk(*whole, texels, turn).data)
+            << texels << turn;
     EXPECT_EQ(renderer().textureBytes() - before - wholeBytes, std::size_t(SIDE * SIDE * 4));
     // Drawn smaller it takes the levels after it.
     for (const float shrunk : {2.0f, 3.0f, 7.0f, 1.5f})
-        EXPECT_TRUE(draw(*sheet, shrunk).data == draw(*whole, shrunk).data) << shrunk;
+        EXPECT_TRUE(drawShrunk(*sheet, shrunk).data == drawShrunk(*whole, shrunk).data) << shrunk;
     EXPECT_EQ(renderer().textureBytes() - before, 2 * wholeBytes);
 }
 
 TEST_F(GpuTest, MipmapsAndSheetsMadeInAContextAsideDrawAsThoseOfTheWindowsContext) {
-    // Each texel unlike its neighbours, with sides that are not powers of two.
+    // Sides that are not powers of two.
     static constexpr int WIDTH = 150;
     static constexpr int HEIGHT = 106;
-    Pixels content(WIDTH, HEIGHT);
-    for (int y = 0; y < HEIGHT; ++y)
-        for (int x = 0; x < WIDTH; ++x)
-            content.at(x, y) = 0xFF000000 | ((std::uint32_t(x) * 2654435761u ^ std::uint32_t(y) * 40503u) >> 8);
+    const Pixels content = unlikeNeighbours(WIDTH, HEIGHT);
     const auto sheet = [&] {
         return std::make_shared<BaseTexture>(
             WIDTH, HEIGHT, BaseTexture::PatchSource([content](const BaseTexture::PatchSink& sink) {
@@ -935,11 +935,7 @@ TEST_F(GpuTest, MipmapsAndSheetsMadeInAContextAsideDrawAsThoseOfTheWindowsContex
                                              true);
     };
     const auto draw = [&](BaseTexture& texture, float texelsAPixel) {
-        window().beginFrame();
-        renderer().clear(BLACK);
-        renderer().draw(&texture, makeQuad(0.3f, 0.6f, WIDTH / texelsAPixel, HEIGHT / texelsAPixel),
-                        {.smoothing = Smoothing::TRILINEAR});
-        return renderer().readPixels().data;
+        return drawShrunk(texture, texelsAPixel).data;
     };
     // A sheet first drawn small, then close, takes its first level and makes its mipmaps again; the next
     // sheet drawn small takes its levels while they may still be being made. Ahead, each may be expected
@@ -972,7 +968,8 @@ TEST_F(GpuTest, MipmapsAndSheetsMadeInAContextAsideDrawAsThoseOfTheWindowsContex
     const auto small = sheet();
     renderer().uploadAhead(std::make_shared<const Texture>(small), 3);
     EXPECT_TRUE(draw(*small, 3) == own[0]);
-    EXPECT_EQ(renderer().textureBytes() - before, 4u * (75 * 53 + 37 * 26 + 18 * 13)) << "the levels after the first";
+    EXPECT_EQ(renderer().textureBytes() - before, 4u * (75 * 53 + 37 * 26 + 18 * 13))
+        << "the levels after the first";
     const auto close = sheet();
     renderer().uploadAhead(std::make_shared<const Texture>(close), 3);
     EXPECT_TRUE(draw(*close, 1.5) == own[3]);
