@@ -60,15 +60,12 @@ public:
             _drawDue = std::max(_drawDue + duration_cast<Clock::duration>(drawTime), now - 1ms);
         const auto until = std::max(due, _drawDue);
         // An answer that comes while the loop waits is read at once, and so delivered in the next frame.
-        auto* http = platform::Http::existing();
-        const auto answered = [&] { return forAnswers && http->hasAnswerToDeliver(); };
-        if (http && answered())
-            return hurryToNext(nextDueMs);
-        if (http)
-            while (http->moveTransfersOn(until)) {
-                if (answered())
+        if (auto* http = platform::Http::existing()) {
+            do {
+                if (forAnswers && http->hasAnswerToDeliver())
                     return hurryToNext(nextDueMs);
-            }
+            } while (http->moveTransfersOn(until));
+        }
         std::this_thread::sleep_until(until);
     }
 
