@@ -127,16 +127,14 @@ Result<void> DataFolder::open(const std::string& folder) {
 Result<void> DataFolder::open(const std::string& folder, const LockWait& wait) {
     unlock();
     _unusable.clear();
-    std::error_code made;
-    std::filesystem::create_directories(folder, made);
-    if (made) {
-        _unusable = made.message();
-        return Failure{fmt::format("cannot use the data folder {}: {}", folder, _unusable)};
-    }
-    const auto unusable = [&](int reason) {
-        _unusable = std::strerror(reason);
+    const auto unusable = [&](std::string reason) {
+        _unusable = std::move(reason);
         return Failure{fmt::format("cannot use the data folder {}: {}", folder, _unusable)};
     };
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    if (made)
+        return unusable(made.message());
 
     const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     struct stat status {};
@@ -144,7 +142,7 @@ Result<void> DataFolder::open(const std::string& folder, const LockWait& wait) {
         const int reason = errno;
         if (directory >= 0)
             ::close(directory);
-        return unusable(reason);
+        return unusable(std::strerror(reason));
     }
 
     // A record lock, which the kernel drops when the process ends, however it ends. A child that a library
@@ -161,14 +159,14 @@ Result<void> DataFolder::open(const std::string& folder, const LockWait& wait) {
     const int opening = errno;
     ::close(directory);
     if (lock < 0)
-        return unusable(opening);
+        return unusable(std::strerror(opening));
     if (const int refused = lockWhole(lock, wait)) {
         // No other descriptor of this file is open here, so this close lets go of nothing that this process
         // holds.
         ::close(lock);
         if (refused == EAGAIN)
             return Failure{alreadyRunning(folder)};
-        return unusable(refused);
+        return unusable(std::strerror(refused));
     }
     _lock = lock;
     _held = id;

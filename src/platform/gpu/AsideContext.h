@@ -40,6 +40,7 @@ public:
     /// Returns once `work` and all that the thread's context was asked meanwhile are done; the caller binds a
     /// texture that it changed again before it draws from it.
     void wait(const std::shared_ptr<const Work>& work);
+    /// Whether `work` is done, without waiting for it.
     bool isDone(const std::shared_ptr<const Work>& work);
     /// Makes the mipmaps of `texture` from its first level, as the caller's context has put it there, and
     /// returns once they are made. Answers false, and makes nothing, when the context cannot be used.
