@@ -73,11 +73,13 @@ void WebLoader::start() {
     if (_timeoutMs > 0)
         _timeout.start();
     const auto* file = contentFile();
-    if (file && _cache->isCached(file->path))
-        _transfer = platform::Http::instance().start(_cache->getCachedURN(file->path),
-                                                     {this, &WebLoader::onCacheRead});
-    else
+    if (file && _cache->isCached(file->path)) {
+        platform::HttpRequest copy(_cache->getCachedURN(file->path));
+        copy.workOnBody = _request.workOnBody;
+        _transfer = platform::Http::instance().start(std::move(copy), {this, &WebLoader::onCacheRead});
+    } else {
         fetch();
+    }
 }
 
 void WebLoader::fetch() {
@@ -86,8 +88,10 @@ void WebLoader::fetch() {
 
 void WebLoader::onCacheRead(platform::HttpResponse& reply) {
     const auto* file = contentFile();
-    if (file && reply.ok() && contentHash(reply.body) == file->hash)
+    if (file && reply.ok() && contentHash(reply.body) == file->hash) {
+        _response.bodyWork = std::move(reply.bodyWork);
         return accept(std::move(reply.body));
+    }
 
     if (file) {
         Log::warn(fmt::format("The cached copy of {} is damaged; fetching it again", file->path));

@@ -2,6 +2,8 @@
 
 #include "base/Value.h"
 
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -33,6 +35,8 @@ struct WebResponse {
 
     /// The reply of a text or binary request.
     std::string body;
+    /// What the request's `workOnBody` made of `body` on another thread, when it was begun.
+    std::shared_future<std::shared_ptr<void>> bodyWork;
 
     std::optional<WebResponseError> error;
 };

@@ -3,6 +3,7 @@
 #include "foundation/Log.h"
 #include "loading/WebLoader.h"
 #include "platform/Audio.h"
+#include "platform/ImageCodec.h"
 #include "platform/Time.h"
 #include "platform/Xml.h"
 #include "platform/display/BitmapData.h"
@@ -85,6 +86,8 @@ private:
 struct XResourceLoader::Kind {
     const char* name;
     Decoded (*decode)(std::string bytes, Fetcher& fetcher);
+    /// What of the decoding another thread may do, as soon as the bytes are read, and `decode` then takes.
+    std::shared_ptr<void> (*decodeAhead)(std::string_view bytes) = nullptr;
     std::span<const Millis> retryWaits;
 
     /// How long a shared result stays in memory; for good when absent.
@@ -111,6 +114,8 @@ public:
         const auto type = &_kind == &TEXT || &_kind == &XML ? ResourceType::TEXT : ResourceType::BINARY;
         platform::HttpRequest fetch(result().url());
         fetch.stallLimit = STALL_LIMIT;
+        if (_kind.decodeAhead)
+            fetch.workOnBody = _kind.decodeAhead;
         _request = create<WebLoader>(std::move(fetch), 0, type, _priority, XResourceLoader::persistentCache());
         _request->addCompleteCallback({this, &Fetcher::onReply});
     }
@@ -132,6 +137,13 @@ public:
         return _shared && isImage() && result().success() ? result().bitmapData() : nullptr;
     }
 
+    /// What `Kind::decodeAhead` made of the bytes being decoded, if it was begun for them.
+    template <class Made>
+    std::shared_ptr<Made> decodedAhead() {
+        const auto ahead = std::exchange(_decodedAhead, {});
+        return ahead.valid() ? std::static_pointer_cast<Made>(ahead.get()) : nullptr;
+    }
+
     void raisePriority(LoadPriority priority) {
         _priority = std::max(_priority, priority);
         if (_request)
@@ -141,8 +153,10 @@ public:
 private:
     void onReply(WebLoader& loader) {
         auto& response = loader.response();
-        if (response.success)
+        if (response.success) {
+            _decodedAhead = std::move(response.bodyWork);
             return decode(std::move(response.body));
+        }
         if (response.error->fatal || _retries == _kind.retryWaits.size())
             return fail(response.error->message, response.error->code);
         platform::setTimeout({this, &Fetcher::request}, _kind.retryWaits[_retries++]);
@@ -201,6 +215,7 @@ private:
     LoadPriority _priority;
     std::shared_ptr<platform::Sound> _sound;
     std::shared_ptr<WebLoader> _request;
+    std::shared_future<std::shared_ptr<void>> _decodedAhead;
     std::size_t _retries = 0;
     double _arrivedMs = 0;
 };
@@ -223,9 +238,19 @@ Decoded decodeXml(std::string bytes, Fetcher&) {
     return root ? Decoded(std::make_shared<const platform::XmlNode>(std::move(*root))) : root.failure();
 }
 
-Decoded decodeImage(std::string bytes, Fetcher&) {
-    const auto bitmap = display::BitmapData::decode(bytes);
-    return bitmap ? Decoded(*bitmap) : bitmap.failure();
+using DecodedImage = Result<platform::PixelBuffer>;
+
+/// The pixels alone: the picture that holds them is made where it is delivered, in the order of deliveries.
+std::shared_ptr<void> decodeImageAhead(std::string_view bytes) {
+    return std::make_shared<DecodedImage>(platform::decodeImage(bytes));
+}
+
+Decoded decodeImage(std::string bytes, Fetcher& fetcher) {
+    const auto ahead = fetcher.decodedAhead<DecodedImage>();
+    auto image = ahead ? std::move(*ahead) : platform::decodeImage(bytes);
+    if (!image)
+        return image.failure();
+    return Decoded(std::make_shared<display::BitmapData>(std::move(*image)));
 }
 
 Decoded decodeSound(std::string bytes, Fetcher& fetcher) {
@@ -262,10 +287,10 @@ std::shared_ptr<Instantiation> instantiateFrom(Fetcher& library, Make make) {
 
 constinit const Fetcher::Kind Fetcher::TEXT{"text", decodeText};
 constinit const Fetcher::Kind Fetcher::XML{"XML", decodeXml};
-constinit const Fetcher::Kind Fetcher::BINARY{"file", decodeBinary, RETRY_WAITS, 1s};
-constinit const Fetcher::Kind Fetcher::IMAGE{"image", decodeImage, {}, 25s};
-constinit const Fetcher::Kind Fetcher::SOUND{"sound", decodeSound, RETRY_WAITS};
-constinit const Fetcher::Kind Fetcher::MOVIE{"movie", decodeMovie, RETRY_WAITS};
+constinit const Fetcher::Kind Fetcher::BINARY{"file", decodeBinary, nullptr, RETRY_WAITS, 1s};
+constinit const Fetcher::Kind Fetcher::IMAGE{"image", decodeImage, decodeImageAhead, {}, 25s};
+constinit const Fetcher::Kind Fetcher::SOUND{"sound", decodeSound, nullptr, RETRY_WAITS};
+constinit const Fetcher::Kind Fetcher::MOVIE{"movie", decodeMovie, nullptr, RETRY_WAITS};
 
 std::string XResourceDomain::resolveToString(const std::string& name) const {
     return _resolver && !name.empty() ? _resolver->resolve(name) : name;

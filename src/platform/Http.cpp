@@ -22,6 +22,8 @@ constexpr long MAX_REDIRECTS = 5;
 constexpr long RECEIVE_BUFFER_BYTES = 64 * 1024;
 /// The most room taken at once for a body whose length the server gave, which a server could give falsely.
 constexpr std::size_t MAX_RESERVED_BYTES = 16 << 20;
+/// A smaller body is worked on where it is delivered: a thread costs about as much as the work.
+constexpr std::size_t BODY_WORTH_A_THREAD = 4096;
 
 Result<std::string> readLocal(std::string_view url) {
     if (url.starts_with(FILE_SCHEME))
@@ -221,6 +223,12 @@ std::unique_ptr<HttpTransfer> Http::start(HttpRequest request, Callback<void(Htt
         state->response.body = std::move(bytes).valueOr({});
         state->loaded = state->total = state->response.body.size();
         state->answered = true;
+        // The body waits for the next frame; meanwhile another thread works on a copy of it.
+        if (bytes && request.workOnBody && state->response.body.size() >= BODY_WORTH_A_THREAD)
+            state->response.bodyWork = std::async(std::launch::async, [work = std::move(request.workOnBody),
+                                                                      body = state->response.body] {
+                                           return work(body);
+                                       }).share();
     }
     _transfers.push_back(state);
     return std::unique_ptr<HttpTransfer>(new HttpTransfer(std::move(state)));

@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +14,10 @@
 #include <vector>
 
 namespace mirel::platform {
+
+/// What a caller makes of a body once it has it, such as a picture decoded from its bytes, as work that another
+/// thread may do.
+using BodyWork = std::function<std::shared_ptr<void>(std::string_view body)>;
 
 using HttpFields = std::vector<std::pair<std::string, std::string>>;
 
@@ -35,6 +41,10 @@ struct HttpRequest {
     /// keeps coming is never cut.
     std::chrono::seconds stallLimit{60};
 
+    /// Begun on a thread of its own as soon as a file's body is read, when the body is large enough to be
+    /// worth one, so that it is done, or under way, when the answer is delivered in a later frame.
+    BodyWork workOnBody;
+
     HttpRequest() = default;
     HttpRequest(std::string address) : url(std::move(address)) {}
     HttpRequest(const char* address) : url(address) {}
@@ -49,6 +59,9 @@ struct HttpResponse {
     /// Why the request failed: no connection, a cut-off body, a status outside 200 to 299. Never holds the
     /// address, which may hold secrets.
     std::string error;
+
+    /// What the request's `workOnBody` made of this body, when it was begun.
+    std::shared_future<std::shared_ptr<void>> bodyWork;
 
     bool ok() const { return error.empty(); }
 };

@@ -128,6 +128,43 @@ TEST_F(ResourceLoaderTest, APictureStillShownWhenItsFetchIsLetGoIsTakenAgainNotD
     EXPECT_EQ(takeDownloads(), (Strings{"coin.png", "gem.png"}));
 }
 
+TEST_F(ResourceLoaderTest, AnImageReadFromTheCacheIsDecodedAheadFromTheBytesThatMatchTheManifest) {
+    // Pictures of some kilobytes, whose decoding begins on another thread as soon as they are read.
+    const auto noise = [](std::uint32_t seed) {
+        platform::PixelBuffer image(48, 48);
+        for (std::uint32_t& pixel : image.pixels)
+            pixel = 0xFF000000 | (seed = seed * 1664525 + 1013904223) >> 8;
+        return image;
+    };
+    const auto served = noise(1);
+    const auto forged = platform::encodePng(noise(2));
+    ASSERT_GE(forged.size(), 4096u);
+    serve({{"big.png", platform::encodePng(served)}});
+    const auto pixelsOfBig = [&] { return await(loader().loadImage("CMS:big.png")).bitmapData()->image(); };
+    for (int start = 0; start < 3; ++start) {
+        startGame();
+        // The second start reads it from the cache; the third finds a forged copy there, and fetches it again.
+        if (start == 2) {
+            ASSERT_TRUE(platform::writeFile(after(AssetCache::instance().getCachedURN("big.png"), "file://"),
+                                            forged));
+        }
+        EXPECT_EQ(pixelsOfBig(), served) << start;
+    }
+    EXPECT_EQ(takeDownloads(), (Strings{"big.png", "big.png"}));
+
+    // The work is begun on the bytes read, and its result delivered with them.
+    const std::string path = tempDir() + "/read.png";
+    ASSERT_TRUE(platform::writeFile(path, forged, platform::Durability::DISPOSABLE));
+    platform::HttpRequest read(platform::fileAddress(path));
+    read.workOnBody = [](std::string_view body) { return std::make_shared<std::size_t>(body.size()); };
+    std::optional<std::size_t> worked;
+    const auto transfer = platform::Http::instance().start(read, {this, [&](platform::HttpResponse& reply) {
+        worked = reply.bodyWork.valid() ? *std::static_pointer_cast<std::size_t>(reply.bodyWork.get()) : 0;
+    }});
+    ASSERT_TRUE(settle([&] { return worked.has_value(); }));
+    EXPECT_EQ(worked, forged.size());
+}
+
 TEST_F(ResourceLoaderTest, OneFetchOfAMovieGivesManyInstances) {
     serve({{"ui", R"({"package": "p", "symbols": {"Box": {"children": [{"area": [10, 10]}]}}})"},
            {"bad", "{"}});
