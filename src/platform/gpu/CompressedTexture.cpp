@@ -41,6 +41,28 @@ std::size_t texelsOf(const CompressedTexture::Patch& patch) {
     return std::size_t(patch.area.width) * std::size_t(patch.area.height);
 }
 
+/// The patches inflated side by side into one buffer, in turn: where each batch ends, and the texels of the
+/// largest. A batch holds one patch at least, or as many as `BATCH_TEXELS` takes.
+struct Batches {
+    std::vector<std::size_t> ends;
+    std::size_t largest = 0;
+};
+
+Batches batchesOf(const std::vector<CompressedTexture::Patch>& patches) {
+    Batches batches;
+    for (std::size_t index = 0, first = 0, texels = 0; index < patches.size(); ++index) {
+        if (index > first && texels + texelsOf(patches[index]) > BATCH_TEXELS) {
+            batches.ends.push_back(first = index);
+            texels = 0;
+        }
+        texels += texelsOf(patches[index]);
+        batches.largest = std::max(batches.largest, texels);
+    }
+    if (!patches.empty())
+        batches.ends.push_back(patches.size());
+    return batches;
+}
+
 /// Inflates a patch into `texels`, which has its size. Red, like all art that cannot be read, where the data
 /// falls short of the patch or passes it.
 void inflatePatch(const CompressedTexture::Patch& patch, std::span<std::uint32_t> texels) {
@@ -108,22 +130,10 @@ Result<CompressedTexture> CompressedTexture::decode(std::string_view bytes) {
 }
 
 void CompressedTexture::inflate(const BaseTexture::PatchSink& sink) const {
-    // Where each batch ends.
-    std::vector<std::size_t> ends;
-    std::size_t largest = 0;
-    for (std::size_t index = 0, first = 0, texels = 0; index < patches.size(); ++index) {
-        if (index > first && texels + texelsOf(patches[index]) > BATCH_TEXELS) {
-            ends.push_back(first = index);
-            texels = 0;
-        }
-        texels += texelsOf(patches[index]);
-        largest = std::max(largest, texels);
-    }
-    if (!patches.empty())
-        ends.push_back(patches.size());
+    const auto [ends, largest] = batchesOf(patches);
     // One buffer for every batch, made once at the largest batch's size: it spares clearing and first
-    // touching fresh memory for each patch, and a buffer grown for a larger batch held both its old and its
-    // new blocks for a moment, some three times a batch.
+    // touching fresh memory for each patch, and a buffer grown for a larger batch would hold both its old and
+    // its new blocks for a moment, some three times a batch.
     std::vector<std::uint32_t> buffer(largest);
     std::vector<std::size_t> offsets;
     for (std::size_t first = 0; const auto end : ends) {
