@@ -340,8 +340,9 @@ private:
     int _unflushedCalls = 0;
     bool _warmedUp = false;
     std::unique_ptr<AsideContext> _aside;
-    /// The sheets going up in the context aside, until they are painted, or nothing else holds them. Held
-    /// here, a sheet lives on while its calls wait for the frame's end, though it was not put on the GPU.
+    /// The sheets going up in the context aside, until they are painted, nothing else holds them, or play
+    /// shows without them. Held here, a sheet lives on while its calls wait for the frame's end, though it
+    /// was not put on the GPU.
     struct UploadAhead {
         std::shared_ptr<const Texture> sheet;
         std::shared_ptr<const AsideContext::Work> work;
