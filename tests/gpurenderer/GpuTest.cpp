@@ -80,6 +80,14 @@ protected:
         return renderer().readPixels();
     }
 
+    /// Draws the scene into a kept picture, which a retained renderer paints only where it changed.
+    Pixels drawKept() {
+        window().beginFrame();
+        Scene::instance().render(renderer());
+        renderer().endFrame();
+        return renderer().readPixels();
+    }
+
     /// Draws a row of smoothed pixels, each from the texture that `order` names there, checks that each shows
     /// its texture's colour, and answers in how many draw calls.
     int drawRow(const std::vector<std::unique_ptr<BaseTexture>>& textures,
@@ -539,14 +547,8 @@ TEST_F(GpuTest, AnImageThatChangesAloneIsDrawnAgainInItsPlaceAsAWholeDrawingWoul
     add(stage, Texture::fromPixels(Pixels(8, 8, 0x40404040)), {15, 14});
 
     renderer().setRetained(true);
-    const auto kept = [&] {
-        window().beginFrame();
-        Scene::instance().render(renderer());
-        renderer().endFrame();
-        return renderer().readPixels();
-    };
-    kept();
-    kept();
+    drawKept();
+    drawKept();
 
     const struct {
         const char* change;
@@ -589,18 +591,18 @@ TEST_F(GpuTest, AnImageThatChangesAloneIsDrawnAgainInItsPlaceAsAWholeDrawingWoul
     for (const auto& [change, make, walked, painted] : cases) {
         const std::uint64_t walks = Scene::instance().walks();
         make();
-        const Pixels shown = kept();
+        const Pixels shown = drawKept();
         EXPECT_EQ(Scene::instance().walks() != walks, walked) << change;
         EXPECT_EQ(renderer().stats().redrawnCalls, walked ? 0 : 1) << change;
         EXPECT_LE(renderer().stats().paintedPixels, painted) << change;
         renderer().forgetPicture();
-        EXPECT_TRUE(shown.data == kept().data) << change;
+        EXPECT_TRUE(shown.data == drawKept().data) << change;
         renderer().setRetained(false);
         EXPECT_TRUE(shown.data == drawScene().data) << change;
         renderer().setRetained(true);
         // Walked into the kept picture again, the figure's call is known there.
         DisplayObject::countChange();
-        kept();
+        drawKept();
     }
 }
 
@@ -621,25 +623,19 @@ TEST_F(GpuTest, WhatAnOpaquePictureHidesIsLeftOutOfAKeptPictureThatStaysTheWhole
     const auto above = add(stage, Texture::fromPixels(wisp), {30, 20});
 
     renderer().setRetained(true);
-    const auto kept = [&] {
-        window().beginFrame();
-        Scene::instance().render(renderer());
-        renderer().endFrame();
-        return renderer().readPixels();
-    };
-    kept();
+    drawKept();
     int covered = 0;
     for (int step = 0; step < 12; ++step) {
         drifting->setX(4 + 3 * step);
         above->setY(20 - step);
-        const Pixels picture = kept();
+        const Pixels picture = drawKept();
         covered += renderer().stats().coveredCalls;
         renderer().forgetPicture();
-        EXPECT_TRUE(picture.data == kept().data) << "step " << step;
+        EXPECT_TRUE(picture.data == drawKept().data) << "step " << step;
         renderer().setRetained(false);
         EXPECT_TRUE(picture.data == drawScene().data) << "step " << step;
         renderer().setRetained(true);
-        kept();
+        drawKept();
     }
     // The ground and the wisp beneath the cloud were left out where it hides them.
     EXPECT_GT(covered, 12);
@@ -1035,15 +1031,9 @@ TEST_F(GpuTest, ASheetGoingUpAsideUnderACoverShowsInAKeptPictureOnceUncovered) {
     ASSERT_TRUE(window().useContextAside());
     renderer().setRetained(true);
     renderer().uploadAhead(sheet);
-    const auto kept = [&] {
-        window().beginFrame();
-        Scene::instance().render(renderer());
-        renderer().endFrame();
-        return renderer().readPixels();
-    };
-    kept();
+    drawKept();
     cover->setVisible(false);
-    const Pixels uncovered = kept();
+    const Pixels uncovered = drawKept();
     renderer().setRetained(false);
     EXPECT_TRUE(uncovered.data == drawScene().data);
     EXPECT_EQ(drawScene().at(60, 40), BLUE);
