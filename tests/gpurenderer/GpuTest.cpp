@@ -1057,5 +1057,31 @@ TEST_F(GpuTest, ATextureFileGoesUpPatchByPatchAndIsTransparentBetween) {
     EXPECT_EQ(renderer().stats().textureUploads, 1);
 }
 
+TEST(CompressedTexture, InflatesABatchIntoPagesOfItsOwnOutsideTheHeaps) {
+#ifdef __GLIBC__
+    // Taken from a heap, a batch's buffer could stay resident in the free top of the inflating thread's own.
+    const auto heap = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return std::int64_t(info.uordblks + info.hblkhd);
+    };
+    CompressedTexture file{1100, 1000, 1, {}};
+    file.patches.push_back({{0, 0, 1000, 1000}, CompressedTexture::compress(Pixels(1000, 1000, GREEN))});
+    file.patches.push_back({{1000, 0, 100, 500}, CompressedTexture::compress(Pixels(100, 500, BLUE))});
+    const std::int64_t before = heap();
+    std::int64_t most = 0;
+    std::vector<std::uint32_t> corners;
+    file.inflate([&](const PixelRect& area, const std::uint32_t* texels) {
+        most = std::max(most, heap() - before);
+        corners.push_back(texels[0]);
+        corners.push_back(texels[std::size_t(area.width) * std::size_t(area.height) - 1]);
+    });
+    EXPECT_THAT(corners, ElementsAre(GREEN, GREEN, BLUE, BLUE));
+    // The larger batch alone is 4 MB.
+    EXPECT_LT(most, 1 << 20);
+#else
+    GTEST_SKIP() << "reads the heap's figures";
+#endif
+}
+
 } // namespace
 } // namespace mirel::gpu

@@ -3,6 +3,7 @@
 #include "platform/gpu/BaseTexture.h"
 #include "platform/gpu/BigEndian.h"
 
+#include <sys/mman.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -62,6 +63,30 @@ Batches batchesOf(const std::vector<CompressedTexture::Patch>& patches) {
         batches.ends.push_back(patches.size());
     return batches;
 }
+
+/// Texels in pages of their own, which go back to the system when it goes. From the heap, a batch's buffer
+/// could land within the heap of the thread that inflates, a context's aside among them, whenever the game's
+/// thread was painting with its scratch on the heap, which has the allocator take blocks this large from the
+/// heaps: freed, it joined the free top of that thread's heap, which the allocator keeps resident, some 4 MB
+/// for the rest of the run.
+class OwnPages {
+public:
+    explicit OwnPages(std::size_t texels) : _bytes(std::max<std::size_t>(1, texels) * sizeof(std::uint32_t)) {
+        void* pages = mmap(nullptr, _bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages == MAP_FAILED)
+            throw std::bad_alloc();
+        _texels = {static_cast<std::uint32_t*>(pages), texels};
+    }
+    ~OwnPages() { munmap(_texels.data(), _bytes); }
+    OwnPages(const OwnPages&) = delete;
+    OwnPages& operator=(const OwnPages&) = delete;
+
+    std::span<std::uint32_t> texels() const { return _texels; }
+
+private:
+    std::size_t _bytes;
+    std::span<std::uint32_t> _texels;
+};
 
 /// Inflates a patch into `texels`, which has its size. Red, like all art that cannot be read, where the data
 /// falls short of the patch or passes it.
@@ -134,14 +159,15 @@ void CompressedTexture::inflate(const BaseTexture::PatchSink& sink) const {
     // One buffer for every batch, made once at the largest batch's size: it spares clearing and first
     // touching fresh memory for each patch, and a buffer grown for a larger batch would hold both its old and
     // its new blocks for a moment, some three times a batch.
-    std::vector<std::uint32_t> buffer(largest);
+    const OwnPages room(largest);
+    const std::span<std::uint32_t> buffer = room.texels();
     std::vector<std::size_t> offsets;
     for (std::size_t first = 0; const auto end : ends) {
         offsets.assign(1, 0);
         for (auto index = first; index < end; ++index)
             offsets.push_back(offsets.back() + texelsOf(patches[index]));
         const auto texelsOfPatch = [&](std::size_t index) {
-            return std::span(buffer).subspan(offsets[index - first], texelsOf(patches[index]));
+            return buffer.subspan(offsets[index - first], texelsOf(patches[index]));
         };
 
         std::atomic<std::size_t> next = first;
