@@ -124,25 +124,32 @@ TEST_F(Drawing, TheRecordOfARenderTellsTheSamePictureFromAnother) {
     const StickDrawing first = drawn();
     ASSERT_TRUE(first.recorded);
     ASSERT_EQ(first.bitmaps.size(), 1u);
-    EXPECT_EQ(drawn(), first);
     EXPECT_EQ(drawn().hash(), first.hash());
+    // The digest, which keys the pictures kept, tells them apart as the record does.
+    const auto same = [&] {
+        const StickDrawing now = drawn();
+        EXPECT_EQ(now.digest() == first.digest(), now == first);
+        return now == first;
+    };
+    EXPECT_TRUE(same());
+    EXPECT_EQ(first.digest().size(), 32u);
 
     // Each thing that changes the picture changes the record, and the pose put back gives it back.
     const Quat4d resting = figure->root().quaternion;
     figure->root().quaternion.setRotation({0, 0.0001, 0, 1});
-    EXPECT_NE(drawn(), first);
+    EXPECT_FALSE(same());
     figure->root().quaternion.setRotation(resting);
-    EXPECT_EQ(drawn(), first);
+    EXPECT_TRUE(same());
     view.camera().zoom = 1.5;
-    EXPECT_NE(drawn(), first);
+    EXPECT_FALSE(same());
     view.camera().zoom = 1;
     figure->lines()[1]->visible = false;
-    EXPECT_NE(drawn(), first);
+    EXPECT_FALSE(same());
     figure->lines()[1]->visible = true;
-    EXPECT_EQ(drawn(), first);
+    EXPECT_TRUE(same());
     // The strip itself is painted over: the same calls draw another picture.
     std::const_pointer_cast<display::BitmapData>(first.bitmaps[0].first)->fillRect({0, 0, 4, 4}, 0xFF000000);
-    EXPECT_NE(drawn(), first);
+    EXPECT_FALSE(same());
 
     // A clip stacked between the layers is not written down, so the record does not stand for the picture.
     view.addClip(create<display::Sprite>());

@@ -226,7 +226,7 @@ TEST(ToonPictures, APictureIsFoundByItsDrawingAndFiltersAndTheLeastUsedGoFirst) 
     const auto drawing = [](std::uint64_t word) {
         skeleton::StickDrawing made;
         made.words = {1, word};
-        return made;
+        return made.digest();
     };
     const auto picture = [](int side) {
         return ToonPictures::Picture{

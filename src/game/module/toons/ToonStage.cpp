@@ -69,14 +69,15 @@ void ToonObject::onDrawn() {
     if (_removed)
         return;
     const auto& drawing = _display->view().drawing();
-    if (const auto* kept = drawing.recorded ? _pictures.find(drawing, _display->filters()) : nullptr)
+    const std::string digest = drawing.recorded ? drawing.digest() : std::string();
+    if (const auto* kept = drawing.recorded ? _pictures.find(digest, _display->filters()) : nullptr)
         return show(*kept);
     auto picture = paint();
     if (!picture) {
         follow();
         return;
     }
-    show(drawing.recorded ? _pictures.keep(drawing, _display->filters(), std::move(*picture)) : *picture);
+    show(drawing.recorded ? _pictures.keep(digest, _display->filters(), std::move(*picture)) : *picture);
 }
 
 std::optional<ToonPictures::Picture> ToonObject::paint() const {
@@ -121,25 +122,22 @@ void ToonObject::show(const ToonPictures::Picture& picture) {
     setNeedsUpdate();
 }
 
-const ToonPictures::Picture* ToonPictures::find(const skeleton::StickDrawing& drawing,
-                                                const display::Filters& filters) {
-    const std::size_t hash = drawing.hash();
-    const auto found = std::ranges::find_if(_kept, [&](const Kept& kept) {
-        return kept.hash == hash && kept.drawing == drawing && kept.filters == filters;
-    });
+const ToonPictures::Picture* ToonPictures::find(const std::string& digest, const display::Filters& filters) {
+    const auto found = std::ranges::find_if(
+        _kept, [&](const Kept& kept) { return kept.digest == digest && kept.filters == filters; });
     if (found == _kept.end())
         return nullptr;
     _kept.splice(_kept.begin(), _kept, found);
     return &_kept.front().picture;
 }
 
-const ToonPictures::Picture& ToonPictures::keep(const skeleton::StickDrawing& drawing,
-                                                const display::Filters& filters, Picture picture) {
+const ToonPictures::Picture& ToonPictures::keep(std::string digest, const display::Filters& filters,
+                                                Picture picture) {
     const auto bytes = [](const Picture& kept) {
         return std::size_t(kept.width) * std::size_t(kept.height) * 4;
     };
     _bytes += bytes(picture);
-    _kept.push_front({drawing.hash(), drawing, filters, std::move(picture)});
+    _kept.push_front({std::move(digest), filters, std::move(picture)});
     while (_bytes > MAX_BYTES && _kept.size() > 1) {
         _bytes -= bytes(_kept.back().picture);
         _kept.pop_back();

@@ -32,16 +32,15 @@ public:
         double top = 0;
     };
 
-    const Picture* find(const skeleton::StickDrawing& drawing, const display::Filters& filters);
-    const Picture& keep(const skeleton::StickDrawing& drawing, const display::Filters& filters,
-                        Picture picture);
+    /// By the drawing's digest: a figure's calls take some 6 KB, a picture's about 40.
+    const Picture* find(const std::string& digest, const display::Filters& filters);
+    const Picture& keep(std::string digest, const display::Filters& filters, Picture picture);
     void clear();
     std::size_t size() const { return _kept.size(); }
 
 private:
     struct Kept {
-        std::size_t hash;
-        skeleton::StickDrawing drawing;
+        std::string digest;
         display::Filters filters;
         Picture picture;
     };

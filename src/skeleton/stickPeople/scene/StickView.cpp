@@ -1,5 +1,6 @@
 #include "skeleton/stickPeople/scene/StickView.h"
 
+#include "platform/Codecs.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
@@ -29,6 +30,23 @@ std::size_t StickDrawing::hash() const {
     for (const auto& [bitmap, revision] : bitmaps)
         mix(revision);
     return std::size_t(h);
+}
+
+std::string StickDrawing::digest() const {
+    // A bitmap's revision is unique to its content, as in `hash`; the counts keep words from passing for
+    // revisions.
+    std::string bytes;
+    bytes.reserve((words.size() + bitmaps.size() + 2) * sizeof(std::uint64_t));
+    const auto add = [&](std::uint64_t word) {
+        bytes.append(reinterpret_cast<const char*>(&word), sizeof word);
+    };
+    add(words.size());
+    for (const auto word : words)
+        add(word);
+    add(bitmaps.size());
+    for (const auto& [bitmap, revision] : bitmaps)
+        add(revision);
+    return platform::sha256(bytes);
 }
 
 void StickDrawing::clear() {

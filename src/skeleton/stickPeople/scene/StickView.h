@@ -70,6 +70,9 @@ struct StickDrawing {
 
     bool operator==(const StickDrawing&) const = default;
     std::size_t hash() const;
+    /// 32 bytes that tell this drawing from any other, as `==` does: for a key that holds neither the calls,
+    /// some 6 KB a figure, nor the bitmaps.
+    std::string digest() const;
     void clear();
 };
 
