@@ -32,6 +32,9 @@ constexpr Millis KEPT_UNUSED_LARGE = 3s;
 constexpr int LARGE_TEXELS = 256 * 256;
 /// What takes longer to make again is kept the full time, so that a window opens as quickly the next time.
 constexpr double QUICK_MS = 8;
+/// A bitmap's premultiplied copy is made again in one pass over its pixels: it is needed only while pictures
+/// that show the bitmap are painted, and a picture is kept far longer than it takes to paint.
+constexpr Millis COPY_KEPT_UNUSED = 3s;
 
 /// Two changes of scale this many frames apart, or fewer, are one motion.
 constexpr std::uint64_t MOTION_GAP = 3;
@@ -303,15 +306,15 @@ void RasterCache::beginDraw() {
     if (_draw - _lastSweep < SWEEP_INTERVAL.count())
         return;
     _lastSweep = _draw;
-    sweep(_draw - KEPT_UNUSED.count(), _draw - KEPT_UNUSED_LARGE.count());
+    sweep(_draw - KEPT_UNUSED.count(), _draw - KEPT_UNUSED_LARGE.count(), _draw - COPY_KEPT_UNUSED.count());
 }
 
 void RasterCache::forgetUnshown() {
     _lastSweep = _draw;
-    sweep(_draw, _draw);
+    sweep(_draw, _draw, _draw);
 }
 
-void RasterCache::sweep(double oldest, double oldestLarge) {
+void RasterCache::sweep(double oldest, double oldestLarge, double oldestCopy) {
     // What was painted apart and not taken up yet is kept as if it had been made now.
     for (auto apart = _apart.begin(); apart != _apart.end();) {
         if (!apart->done()) {
@@ -343,8 +346,8 @@ void RasterCache::sweep(double oldest, double oldestLarge) {
     const std::size_t documents = SvgArt::forgetDocumentsUnpaintedSince(oldest);
     // So does a movie, to make clips that it has not been asked for meanwhile.
     const std::size_t movies = Movie::forgetReadUnaskedSince(oldest);
-    // A bitmap that was painted in software, into a picture since forgotten, keeps its premultiplied copy.
-    const std::size_t copies = BitmapData::forgetPremultipliedUnusedSince(oldest);
+    // A bitmap painted in software keeps its premultiplied copy, whether or not its pictures are kept.
+    const std::size_t copies = BitmapData::forgetPremultipliedUnusedSince(oldestCopy);
     // And text, to paint again: what a closed window's fields or a field only measured keep is their measures.
     const std::size_t texts = TextField::forgetGlyphsUnusedSince(oldest);
     const bool freed = !forgotten.empty() || documents > 0 || movies > 0 || copies > 0 || texts > 0;

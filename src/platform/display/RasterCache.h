@@ -131,8 +131,9 @@ private:
     static std::pair<gpu::Pixels, double> paintOrRead(const std::function<gpu::Pixels()>& work,
                                                       const KeptPictures& kept, const std::string& source);
     /// Forgets the pictures last drawn before `oldest`, or before `oldestLarge` for a large one that was
-    /// quick to make, and what is kept to paint pictures that was not used since `oldest`.
-    void sweep(double oldest, double oldestLarge);
+    /// quick to make, what is kept to paint pictures that was not used since `oldest`, and bitmaps'
+    /// premultiplied copies not used since `oldestCopy`.
+    void sweep(double oldest, double oldestLarge, double oldestCopy);
     std::shared_ptr<Raster> obtain(const DisplayObject& object, Subject subject, Revision revision,
                                    Point scale);
     std::shared_ptr<Raster> find(Revision revision, Point scale) const;

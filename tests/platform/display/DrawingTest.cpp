@@ -485,6 +485,32 @@ TEST_F(DrawingTest, ABitmapLongUnpaintedLetsGoOfItsPremultipliedCopy) {
     EXPECT_EQ(BitmapData::forgetPremultipliedUnusedSince(after()), 1u);
 }
 
+TEST_F(DrawingTest, ABitmapPaintedIntoAKeptPictureLetsGoOfItsCopyWithinSeconds) {
+    openWindow();
+    const auto draw = [] { platform::FrameLoop::instance().step(); };
+    const auto unusedSinceNow = [] {
+        return BitmapData::forgetPremultipliedUnusedSince(platform::Time::uptimeMs() + 1);
+    };
+    unusedSinceNow();
+    auto& glowing = root().addNew<Sprite>();
+    glowing.addNew<Bitmap>(std::make_shared<BitmapData>(20, 20, true, 0x80FF8000)).setPosition(10, 10);
+    glowing.setFilters({GlowFilter{.color = 0x00FF00}});
+    draw();
+    // Painted in software with its filter, the bitmap made its copy for that.
+    EXPECT_EQ(unusedSinceNow(), 1u);
+
+    glowing.setFilters({GlowFilter{.color = 0x0000FF}});
+    draw();
+    const auto shown = root().capture();
+    for (int second = 0; second < 4; ++second) {
+        platform::Time::advance(std::chrono::seconds(1));
+        draw();
+    }
+    // Its picture is kept for half a minute, the copy only while it may be painted again soon.
+    EXPECT_EQ(unusedSinceNow(), 0u);
+    EXPECT_EQ(root().capture().pixels, shown.pixels);
+}
+
 TEST_F(DrawingTest, AWindowMadeAheadShowsExactlyAsOneMadeWhenShown) {
     // Gradients, faded strokes, a nine-slice stretched past its art, text and a filter: the panel alone is
     // painted in several bands.
