@@ -269,5 +269,27 @@ TEST(SpriteSheets, EveryCellIsCutAndTooSmallAPictureIsNot) {
     EXPECT_FALSE(tiny.isLoaded);
 }
 
+TEST(SpriteSheets, SheetsCutAlikeFromOnePictureShareTheirFrames) {
+    display::BitmapData picture(64, 16, true, 0xFF336699);
+    auto first = std::make_unique<SpriteSheet>();
+    SpriteSheet second;
+    SpriteSheet halves;
+    first->setBitmap(picture, 4, 4);
+    second.setBitmap(picture, 4, 4);
+    halves.setBitmap(picture, 2, 2);
+    ASSERT_TRUE(first->isLoaded && second.isLoaded && halves.isLoaded);
+    EXPECT_EQ(first->sprites, second.sprites);
+    EXPECT_NE(halves.sprites[0], first->sprites[0]);
+    EXPECT_EQ(halves.spriteWidth, 32u);
+
+    // Once the picture changes, its frames are cut anew; the old ones stay as they were.
+    picture.setPixel32(0, 0, 0xFF000000);
+    SpriteSheet changed;
+    changed.setBitmap(picture, 4, 4);
+    EXPECT_NE(changed.sprites[0], first->sprites[0]);
+    EXPECT_EQ(changed.sprites[0]->getPixel32(0, 0), 0xFF000000u);
+    EXPECT_EQ(first->sprites[0]->getPixel32(0, 0), 0xFF336699u);
+}
+
 } // namespace
 } // namespace mirel::skeleton

@@ -9,12 +9,26 @@
 #include "skeleton/stickPeople/lineStyles/HeadStyles.h"
 
 #include <cmath>
+#include <unordered_map>
 
 namespace mirel::game {
 
 using namespace skeleton;
 
 namespace {
+
+/// The loader frees a cached picture's pixels after a while, so a figure keeps its own copy of its material;
+/// figures that wear the same picture, by its revision, share one, which none of them changes.
+std::shared_ptr<display::BitmapData> keptCopyOf(const display::BitmapData& loaded) {
+    static std::unordered_map<std::uint64_t, std::weak_ptr<display::BitmapData>> copies;
+    std::erase_if(copies, [](const auto& entry) { return entry.second.expired(); });
+    auto& copy = copies[loaded.revision()];
+    if (auto kept = copy.lock())
+        return kept;
+    auto made = loaded.clone();
+    copy = made;
+    return made;
+}
 
 /// The motions of each animation key that a figure knows before it is told any; a file named twice is
 /// twice as likely.
@@ -123,8 +137,7 @@ void FigureConstructor::setMaterialUrn(const std::string& urn) {
     loading::XResourceLoader::instance().loadImage(urn, {this, [this](const loading::XResource& result) {
         if (_destroyed)
             return;
-        // The loader frees a cached picture's pixels after a while: the figure keeps its own.
-        _texture = result.success() && result.bitmapData() ? result.bitmapData()->clone() : nullptr;
+        _texture = result.success() && result.bitmapData() ? keptCopyOf(*result.bitmapData()) : nullptr;
         applyTexture();
     }});
 }

@@ -9,9 +9,24 @@
 #include "platform/movie/Movie.h"
 #include "skeleton/stickPeople/scene/StickView.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace mirel::skeleton {
+
+namespace {
+
+/// The frames cut from a sheet, by its revision and how it is cut: figures that wear the same head share
+/// them, and so the copies that painting them makes. Nothing draws into a frame.
+using Cut = std::tuple<std::uint64_t, std::uint32_t, std::int32_t>;
+std::map<Cut, std::vector<std::weak_ptr<display::BitmapData>>>& cutFrames() {
+    static std::map<Cut, std::vector<std::weak_ptr<display::BitmapData>>> frames;
+    return frames;
+}
+
+} // namespace
 
 void SpriteSheet::load(const std::string& url, std::uint32_t count, std::int32_t rowLength, bool) {
     isLoaded = false;
@@ -39,10 +54,21 @@ void SpriteSheet::setBitmap(const display::BitmapData& bitmap, std::uint32_t cou
     const std::size_t cells = std::size_t(rows) * std::size_t(rowLength);
     if (sprites.size() < cells)
         sprites.resize(cells);
+    auto& frames = cutFrames();
+    std::erase_if(frames, [](const auto& cut) { return cut.second.empty() || cut.second.front().expired(); });
+    auto& shared = frames[{bitmap.revision(), count, rowLength}];
+    if (shared.size() == cells && std::ranges::none_of(shared, &std::weak_ptr<display::BitmapData>::expired)) {
+        for (std::size_t cell = 0; cell < cells; ++cell)
+            sprites[cell] = shared[cell].lock();
+        isLoaded = true;
+        return;
+    }
+    shared.clear();
     for (std::uint32_t r = 0; r < rows; ++r)
         for (std::int32_t c = 0; c < rowLength; ++c) {
             auto frame = std::make_shared<display::BitmapData>(width, height, true, 0);
             frame->copyPixels(bitmap, {double(c * width), double(int(r) * height), double(width), double(height)}, {});
+            shared.push_back(frame);
             sprites[r * std::uint32_t(rowLength) + std::uint32_t(c)] = std::move(frame);
         }
     isLoaded = true;
