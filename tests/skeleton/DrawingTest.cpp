@@ -170,6 +170,36 @@ TEST_F(Drawing, AModelOfHugeRadiiGetsStripsNoLargerThanItsPictureCanFill) {
     }
 }
 
+TEST_F(Drawing, FiguresOfOneModelAndMaterialShareTheStripsOfTheirLines) {
+    const auto styled = [](const std::shared_ptr<display::BitmapData>& material) {
+        auto made = std::make_shared<Mesh>();
+        made->addVertex("left", -30, 0, 0, 6, true);
+        made->addVertex("right", 30, 0, 0, 6, true);
+        made->addVertex("low", 0, -30, 10, 6, true);
+        made->addLine("across", "left", "right");
+        made->addLine("down", "left", "low");
+        made->setTexture(material);
+        return made;
+    };
+    const auto strip = [](const Mesh& styledMesh, std::size_t line) {
+        return std::dynamic_pointer_cast<BitMapLine>(styledMesh.lines.at(line)->style)->getArt();
+    };
+    const auto material = std::make_shared<display::BitmapData>(64, 64, true, 0xFFFF8800);
+    const auto first = styled(material);
+    const auto second = styled(material);
+    EXPECT_EQ(strip(*first, 0), strip(*second, 0));
+    EXPECT_EQ(strip(*first, 1), strip(*second, 1));
+    EXPECT_NE(strip(*first, 0), strip(*first, 1));
+
+    // Another material, or the same one painted over, draws strips of its own.
+    const auto repainted = material->clone();
+    repainted->fillRect(repainted->rect(), 0xFF0000FF);
+    const auto third = styled(repainted);
+    EXPECT_NE(strip(*third, 0), strip(*first, 0));
+    EXPECT_NE(strip(*third, 0)->getVector(strip(*third, 0)->rect()),
+              strip(*first, 0)->getVector(strip(*first, 0)->rect()));
+}
+
 TEST_F(Drawing, ATextureSlotOutsideTheAreasGetsNoStyle) {
     mesh->addVertex("a", 0, 0, 0, 2, true);
     mesh->addVertex("b", 0, 10, 0, 2, true, "a");

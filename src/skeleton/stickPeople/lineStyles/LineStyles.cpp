@@ -9,6 +9,8 @@
 #include "skeleton/stickPeople/scene/StickView.h"
 
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace mirel::skeleton {
 
@@ -59,6 +61,26 @@ QMatrix alongBone(const StickLine& line, double length, double diameter, double 
     m.translate(p1.x + (std::sin(beta) - std::cos(beta)) * diameter * kx / 2,
                 p1.y + (-std::cos(beta) - std::sin(beta)) * diameter * ky / 2);
     return m;
+}
+
+/// A strip of `texture` drawn by `matrix`. Figures of one model and material draw the same strips for their
+/// lines, and share them, as they share the copies that painting them makes; nothing draws into a strip
+/// once it is made.
+std::shared_ptr<display::BitmapData> drawnStrip(const display::BitmapData& texture, double length,
+                                                double diameter, int limit, const Matrix& matrix) {
+    using Drawn = std::tuple<std::uint64_t, int, int, double, double, double, double, double, double>;
+    static std::map<Drawn, std::weak_ptr<display::BitmapData>> strips;
+    std::erase_if(strips, [](const auto& strip) { return strip.second.expired(); });
+    const int width = stripSide(length, limit);
+    const int height = stripSide(diameter, limit);
+    auto& shared =
+        strips[{texture.revision(), width, height, matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty}];
+    if (auto strip = shared.lock())
+        return strip;
+    auto strip = std::make_shared<display::BitmapData>(width, height, true, 0);
+    strip->draw(texture, {.matrix = matrix});
+    shared = strip;
+    return strip;
 }
 
 } // namespace
@@ -193,13 +215,12 @@ BitMapLine::BitMapLine(const display::BitmapData& texture, const MeshLine& line,
         _length = 1;
     if (_diameter == 0 || !std::isfinite(_diameter))
         _diameter = 1;
-    _strip = makeStrip(_length, _diameter, stripLimit(texture));
 
     QMatrix m;
     m.translate(-ox * sx, -oy * sy);
     m.rotate(-alpha);
     m.translate(_diameter / 2, _diameter / 2);
-    _strip->draw(texture, {.matrix = m.getMatrix()});
+    _strip = drawnStrip(texture, _length, _diameter, stripLimit(texture), m.getMatrix());
 }
 
 void BitMapLine::fill(StickView& view, const StickLine& line) {
@@ -229,13 +250,12 @@ SlidingCylindricalBitmap::SlidingCylindricalBitmap(const display::BitmapData& ar
         _length = 1;
     if (_diameter == 0 || !std::isfinite(_diameter))
         _diameter = 1;
-    _strip = makeStrip(_length, _diameter, 4 * stripLimit(area));
 
     QMatrix m;
     m.rotate(M_PI / 2);
     m.translate(area.height(), 0);
     m.scale(fx, fy);
-    _strip->draw(area, {.matrix = m.getMatrix()});
+    _strip = drawnStrip(area, _length, _diameter, 4 * stripLimit(area), m.getMatrix());
 }
 
 void SlidingCylindricalBitmap::apply(StickView& view, const StickLine& line) {
