@@ -6,6 +6,7 @@
 #include "loading/XResourceLoader.h"
 #include "model/Model.h"
 #include "platform/display/Display.h"
+#include "platform/display/Drawing.h"
 #include "platform/movie/MovieLibrary.h"
 
 namespace mirel::engine {
@@ -39,6 +40,9 @@ void ExternalLoadingScreenMovie::makeAhead(const std::string& symbol) {
     fit(*movie, movie->localBounds());
     auto& stage = display::Stage::instance();
     stage.prepare(*movie, stage);
+    // The screen takes taps, and shows where the pointer most often is: the first frame after it appears
+    // tests what lies under the pointer.
+    display::Drawing::makeCoveragesAhead(*movie);
     LoadingScreens::instance().madeAhead = std::move(movie);
 }
 

@@ -109,6 +109,14 @@ bool Drawing::hitsContent(Point local) const {
     });
 }
 
+void Drawing::makeCoveragesAhead(const DisplayObject& tree) {
+    if (const auto* drawing = dynamic_cast<const Drawing*>(&tree); drawing && drawing->stretch() == UNSTRETCHED)
+        drawing->_art->makeCoverageAhead();
+    if (const auto* container = tree.asContainer())
+        for (const auto& child : container->children())
+            makeCoveragesAhead(*child);
+}
+
 Revision Drawing::contentRevision() const {
     if (stretch() == UNSTRETCHED)
         return _art->revision();

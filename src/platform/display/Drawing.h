@@ -32,6 +32,9 @@ public:
     std::string paintingApartSource() const;
     bool hitsContent(Point local) const override;
     Revision contentRevision() const override;
+    /// Has what hit tests read made on other threads, for the drawings in a tree that is expected under the
+    /// pointer as soon as it shows (`SvgArt::makeCoverageAhead`).
+    static void makeCoveragesAhead(const DisplayObject& tree);
 
     /// With a slice, the part of the drawing's space that shows the art's middle, stretched along both axes:
     /// nothing but the middle reaches into it.

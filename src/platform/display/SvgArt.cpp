@@ -232,27 +232,61 @@ std::string SvgArt::paintingApartSource() const {
                        _isDocument ? _source : wrapped(_source, view));
 }
 
+namespace {
+
+double coverageScale(const Rectangle& view) {
+    return std::min(1.0, MAX_COVERAGE_SIDE / std::max(view.width, view.height));
+}
+
+Matrix toCoverage(const Rectangle& view) {
+    const double scale = coverageScale(view);
+    return Matrix::translation(-view.x, -view.y).then(Matrix::scaling(scale, scale));
+}
+
+/// Which pixels of a small picture of `view`, as `paint` paints it, take taps, by rows; and how many a row.
+std::pair<std::vector<bool>, int> coverageOf(const Rectangle& view, const std::function<void(cairo_t*)>& paint) {
+    const double scale = coverageScale(view);
+    gpu::Pixels drawn(int(view.width * scale) + 2, int(view.height * scale) + 2);
+    {
+        const Canvas canvas(drawn);
+        transformBy(canvas, toCoverage(view));
+        paint(canvas);
+    }
+    // Every picture once tapped keeps this, so only a bit a pixel: whether it takes taps.
+    std::vector<bool> coverage;
+    coverage.reserve(drawn.data.size());
+    for (const std::uint32_t pixel : drawn.data)
+        coverage.push_back(pixel >> 24 >= MIN_HIT_ALPHA);
+    return {std::move(coverage), drawn.width};
+}
+
+} // namespace
+
+void SvgArt::makeCoverageAhead() const {
+    if (!_coverage.empty() || _coverageAhead.valid() || !(_isDocument || _measured))
+        return;
+    const Rectangle view = ink();
+    auto paint = paintingApart();
+    if (view.isEmpty() || !paint)
+        return;
+    _coverageAhead = std::async(std::launch::async, [view, paint = std::move(paint)] {
+                         return coverageOf(view, paint);
+                     }).share();
+}
+
 bool SvgArt::hits(Point point) const {
     const Rectangle view = ink();
     if (!view.contains(point))
         return false;
 
-    const double scale = std::min(1.0, MAX_COVERAGE_SIDE / std::max(view.width, view.height));
-    const Matrix toCoverage = Matrix::translation(-view.x, -view.y).then(Matrix::scaling(scale, scale));
     if (_coverage.empty()) {
-        gpu::Pixels drawn(int(view.width * scale) + 2, int(view.height * scale) + 2);
-        {
-            const Canvas canvas(drawn);
-            transformBy(canvas, toCoverage);
-            paint(canvas);
-        }
-        // Every picture once tapped keeps this, so only a bit a pixel: whether it takes taps.
-        _coverageWidth = drawn.width;
-        _coverage.reserve(drawn.data.size());
-        for (const std::uint32_t pixel : drawn.data)
-            _coverage.push_back(pixel >> 24 >= MIN_HIT_ALPHA);
+        auto [coverage, width] = _coverageAhead.valid()
+                                     ? std::exchange(_coverageAhead, {}).get()
+                                     : coverageOf(view, [this](cairo_t* cairo) { paint(cairo); });
+        _coverage = std::move(coverage);
+        _coverageWidth = width;
     }
-    const Point pixel = toCoverage.apply(point);
+    const Point pixel = toCoverage(view).apply(point);
     return _coverage[std::size_t(int(pixel.y)) * std::size_t(_coverageWidth) + std::size_t(int(pixel.x))];
 }
 

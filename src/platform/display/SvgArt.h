@@ -4,6 +4,7 @@
 #include "platform/gpu/Pixels.h"
 
 #include <functional>
+#include <future>
 #include <vector>
 
 using RsvgHandle = struct _RsvgHandle;
@@ -50,6 +51,10 @@ public:
     /// whole document, which is never measured.
     std::optional<Rectangle> measuredInk() const;
     bool hits(Point point) const;
+    /// Makes the small picture of the ink that hit tests read on a thread of its own, from a copy of the
+    /// source, for art that a hit test is expected to meet soon: a screen that shows under the pointer as it
+    /// appears. Nothing for art that holds text, or whose ink is not known without reading it.
+    void makeCoverageAhead() const;
     void paint(cairo_t* cairo) const;
     /// What `paint` paints, as work for another thread: it parses a copy of the source there and touches
     /// nothing of this drawing, so that the game's thread may go on painting it meanwhile. None for art that
@@ -79,6 +84,8 @@ private:
     /// A small picture of the ink, for hit tests: whether each of its pixels takes taps, by rows.
     mutable std::vector<bool> _coverage;
     mutable int _coverageWidth = 0;
+    /// The same, being made on another thread.
+    mutable std::shared_future<std::pair<std::vector<bool>, int>> _coverageAhead;
 };
 
 } // namespace mirel::display

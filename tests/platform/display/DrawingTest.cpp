@@ -601,6 +601,35 @@ TEST_F(DrawingTest, ADrawingPaintedOnAnotherThreadIsTheDrawingPaintedHere) {
     }
 }
 
+TEST_F(DrawingTest, AHitTestReadsTheSameCoverageMadeOnAnotherThreadAsMadeAtOnce) {
+    const std::string document =
+        "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 300 200'><filter id='f'><feGaussianBlur "
+        "stdDeviation='4'/></filter><circle cx='150' cy='100' r='70' fill='#3a7' filter='url(#f)'/><rect x='10' "
+        "y='10' width='40' height='20' fill='#a33' opacity='.5'/></svg>";
+    const auto ahead = *SvgArt::parse(document);
+    const auto here = *SvgArt::parse(document);
+    const std::size_t held = SvgArt::documentsHeld();
+    ahead->makeCoverageAhead();
+    int hits = 0;
+    for (double y = -5; y < 210; y += 1.5) {
+        for (double x = -5; x < 310; x += 1.5) {
+            ASSERT_EQ(ahead->hits({x, y}), here->hits({x, y})) << x << ", " << y;
+            hits += here->hits({x, y});
+        }
+    }
+    EXPECT_GT(hits, 5000);
+    EXPECT_LT(hits, 20000);
+    // Only the one made at once read its document on this thread.
+    EXPECT_EQ(SvgArt::documentsHeld(), held + 1);
+
+    // Text is laid out on the game's thread alone.
+    const auto text = *SvgArt::parse("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 100 40'><text x='4' "
+                                     "y='30' font-size='24'>Mirel</text></svg>");
+    text->makeCoverageAhead();
+    (void)text->hits({10, 20});
+    EXPECT_EQ(SvgArt::documentsHeld(), held + 2);
+}
+
 TEST_F(DrawingTest, ALargeDrawingMadeAheadOnAnotherThreadShowsAsOneMadeWhenShown) {
     platform::Window::instance().open({.width = 640, .height = 480, .offscreen = true});
     const auto frame = [] { platform::FrameLoop::instance().step(true); };
