@@ -309,8 +309,15 @@ Shown travelMenu() {
 /// painted into the picture of the world beneath the mist, and the processor time of the whole process in
 /// each frame that painted more than a tenth of the screen, a step of the mist. A state marked `whole` is
 /// measured in whole drawings too, in the same turn.
+///
+/// Telling the driver's time from the game's reads the thread's processor clock around every call into GL,
+/// a call to the kernel each time, which a player's game never makes: a mist step's 400 draw calls paid some
+/// 7% more for it. So the frames go in blocks of `CLOCKED_FRAMES` by turns, the game's own part measured in
+/// those with the driver's time told apart, the process's time in the others, unclocked.
 void measurePainting(benchmark::State& state, Session& game, int frames, bool windowKeepsBackBuffer,
                      const std::vector<Shown>& shown, int rounds = 1) {
+    // Three steps of the mist and six of slow motion in each block.
+    constexpr int CLOCKED_FRAMES = 30;
     const double screen = double(renderer().targetWidth()) * renderer().targetHeight();
     const double seconds = frames / double(platform::FrameLoop::FRAME_RATE) * rounds;
     const auto play = [&](const std::string& name, bool kept) {
@@ -318,15 +325,42 @@ void measurePainting(benchmark::State& state, Session& game, int frames, bool wi
         double painted = 0;
         double paintedBeneath = 0;
         int unpainted = 0;
+        int unpaintedClocked = 0;
         Seconds unpaintedTime{};
         int steps = 0;
         Seconds stepTime{};
-        const Seconds before = processTime();
-        const Seconds gameBefore = processGameTime();
+        int clockedFrames = 0;
+        Seconds processed{};
+        Seconds gamePart{};
+        // The time of the process, or its game's part, where the block of frames began. The painting threads'
+        // time is read from files, some 0.5 ms: outside the block, before it and after it.
+        Seconds blockStart{};
+        const auto startBlock = [&](bool clocked) {
+            if (!clocked) {
+                blockStart = processTime();
+                return;
+            }
+            const Seconds threads = paintingThreadsTime();
+            blockStart = processTime() - threads - renderer().driverTime();
+        };
+        const auto endBlock = [&](bool clocked) {
+            if (clocked)
+                gamePart += processGameTime() - blockStart;
+            else
+                processed += processTime() - blockStart;
+        };
         for (int i = 0; i < frames; ++i) {
+            const bool clocked = i / CLOCKED_FRAMES % 2 == 0;
+            if (i % CLOCKED_FRAMES == 0) {
+                if (i > 0)
+                    endBlock(!clocked);
+                renderer().measureDriver(clocked);
+                startBlock(clocked);
+            }
+            clockedFrames += clocked;
             const Seconds frameStart = processTime();
             const Seconds frame = measure([&] { drawnFrame(game); }).game;
-            if (double(renderer().stats().paintedPixels) > screen / 10) {
+            if (!clocked && double(renderer().stats().paintedPixels) > screen / 10) {
                 ++steps;
                 stepTime += processTime() - frameStart;
             }
@@ -334,20 +368,27 @@ void measurePainting(benchmark::State& state, Session& game, int frames, bool wi
             paintedBeneath += double(renderer().stats().paintedBeneath);
             if (renderer().stats().paintedPixels == 0) {
                 ++unpainted;
-                unpaintedTime += frame;
+                if (clocked) {
+                    ++unpaintedClocked;
+                    unpaintedTime += frame;
+                }
             }
         }
+        endBlock((frames - 1) / CLOCKED_FRAMES % 2 == 0);
+        renderer().measureDriver(true);
         const auto add = [&](const std::string& counter, double value) {
             state.counters[name + counter] += value;
         };
-        add("CpuMsPerS", ms(processTime() - before) / seconds);
-        add("GameMsPerS", ms(processGameTime() - gameBefore) / seconds);
+        const double clockedShare = clockedFrames / double(frames);
+        // Of a play shorter than two blocks, only the game's part.
+        add("CpuMsPerS", clockedShare < 1 ? ms(processed) / (seconds * (1 - clockedShare)) : 0);
+        add("GameMsPerS", ms(gamePart) / (seconds * clockedShare));
         add("PresentsPerS", (frames - unpainted) / seconds);
         add("Painted", painted / screen / frames / rounds);
         if (kept) {
             add("PaintedBeneath", paintedBeneath / screen / frames / rounds);
             add("Unpainted", unpainted / double(frames) / rounds);
-            add("UnpaintedFrameMs", unpainted ? ms(unpaintedTime) / unpainted / rounds : 0);
+            add("UnpaintedFrameMs", unpaintedClocked ? ms(unpaintedTime) / unpaintedClocked / rounds : 0);
             add("StepCpuMs", steps ? ms(stepTime) / steps / rounds : 0);
         }
     };
