@@ -617,9 +617,9 @@ TEST_F(GpuTest, WhatAnOpaquePictureHidesIsLeftOutOfAKeptPictureThatStaysTheWhole
     add(stage, Texture::fromColor(64, 48, 0x305020));
     const auto drifting = add(stage, Texture::fromPixels(wisp), {4, 10});
     const auto covering = add(stage, Texture::fromPixels(cloud), {50.3, 6.6});
-    // Mirrored, as half of the mist's clouds are drawn.
-    covering->setScaleX(-0.6);
-    covering->setScaleY(0.55);
+    // Mirrored, as half of the mist's clouds are drawn; its solid middle large enough to be worth marking.
+    covering->setScaleX(-1);
+    covering->setScaleY(0.9);
     const auto above = add(stage, Texture::fromPixels(wisp), {30, 20});
 
     renderer().setRetained(true);

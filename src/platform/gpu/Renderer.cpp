@@ -969,6 +969,10 @@ namespace {
 
 /// A call's rank, as a depth: exact in a float and in the depth buffer's 24 bits, where each is a step.
 constexpr std::size_t MAX_RANK = std::size_t(1) << 23;
+/// A cover is marked into the depth buffer in each area that it lies in, which costs a software GPU about as
+/// much a pixel as the samples of the calls beneath that it spares: one of fewer pixels, such as an icon's
+/// opaque middle or a cloud's edge of solid cells, spares too little to pay for its marking.
+constexpr std::int64_t MIN_COVER = 1024;
 
 float depthOfRank(std::size_t rank) {
     return float(rank) / float(1 << 24);
@@ -1002,7 +1006,7 @@ void Renderer::findCovers(std::size_t begin, std::size_t end, const std::vector<
         for (PixelRect cover : pixels) {
             if (state.scissor)
                 cover = Damage::intersection(cover, *state.scissor);
-            if (cover.width > 0 && cover.height > 0)
+            if (cover.width > 0 && cover.height > 0 && std::int64_t(cover.width) * cover.height >= MIN_COVER)
                 _covers.push_back({index, cover});
         }
     }
