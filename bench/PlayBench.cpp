@@ -403,6 +403,10 @@ void measurePainting(benchmark::State& state, Session& game, int frames, bool wi
                     play(each.name + "Whole", false);
                 each.leave(game);
                 settle(game);
+                // Which state the process peaks in, the peak being the highest so far.
+                std::string name = each.name;
+                name[0] = char(std::toupper(static_cast<unsigned char>(name[0])));
+                state.counters["peakAfter" + name + "MB"] = megabytes("VmHWM:");
             }
     }
     // As the window was opened: offscreen it draws whole frames, on the desktop it keeps its picture.
