@@ -18,6 +18,8 @@ namespace {
 constexpr double FRAMES_PER_MS = Audio::SAMPLE_RATE / 1000.0;
 constexpr std::size_t MAX_SOUND_FRAMES = std::size_t{Audio::SAMPLE_RATE} * 60 * 15;
 constexpr int DEVICE_BUFFER_FRAMES = 1024;
+/// What a sound is decoded and converted in at a time.
+constexpr int DECODED_PIECE_FRAMES = 16384;
 
 /// A change of volume is spread over about 6 ms, because a step would click.
 constexpr float GAIN_STEP = 1.0f / 256;
@@ -73,18 +75,35 @@ public:
         return count <= limit ? count : 0;
     }
 
+    /// A piece at a time: the whole file read at once, with the converter's copies of it, held several times
+    /// the samples' size beside them, and the game's sounds are decoded together as its start loads them.
     Pcm decode() {
-        std::vector<float> source(_info.frames * _info.channels);
-        sf_readf_float(_file, source.data(), _info.frames);
-
         Pcm pcm(frames() * 2);
         const std::unique_ptr<SDL_AudioStream, decltype(&SDL_FreeAudioStream)> converter(
             SDL_NewAudioStream(AUDIO_F32SYS, _info.channels, _info.samplerate, AUDIO_S16SYS, 2,
                                Audio::SAMPLE_RATE),
             SDL_FreeAudioStream);
-        SDL_AudioStreamPut(converter.get(), source.data(), static_cast<int>(source.size() * sizeof(float)));
+        std::vector<float> piece(std::size_t{DECODED_PIECE_FRAMES} * _info.channels);
+        auto* target = reinterpret_cast<Uint8*>(pcm.data());
+        std::size_t left = pcm.size() * sizeof(pcm[0]);
+        const auto take = [&] {
+            const int got = SDL_AudioStreamGet(converter.get(), target, static_cast<int>(left));
+            if (got > 0) {
+                target += got;
+                left -= static_cast<std::size_t>(got);
+            }
+        };
+        for (sf_count_t read = 0; read < _info.frames;) {
+            const sf_count_t count = sf_readf_float(_file, piece.data(), DECODED_PIECE_FRAMES);
+            if (count <= 0)
+                break;
+            read += count;
+            SDL_AudioStreamPut(converter.get(), piece.data(),
+                               static_cast<int>(count * _info.channels * sizeof(float)));
+            take();
+        }
         SDL_AudioStreamFlush(converter.get());
-        SDL_AudioStreamGet(converter.get(), pcm.data(), static_cast<int>(pcm.size() * sizeof(pcm[0])));
+        take();
         return pcm;
     }
 

@@ -6,6 +6,8 @@
 #include "platform/Video.h"
 #include "support/GameTest.h"
 
+#include <algorithm>
+
 namespace mirel::platform {
 namespace {
 
@@ -42,6 +44,51 @@ TEST_F(MediaTest, SoundsAreHeardOnceLoadedAndEndAfterTheirLoops) {
     EXPECT_NEAR(tail.front(), 0.25, 0.001);
     EXPECT_EQ(tail.back(), 0);
     EXPECT_EQ(ends, 1);
+}
+
+/// A mono Sun audio file of 16-bit samples at that rate, rising by one every two frames from -22,000.
+std::string ramp(int frames, int rate) {
+    std::string file(".snd\0\0\0\x18\xff\xff\xff\xff\0\0\0\x03\0\0\0\0\0\0\0\x01", 24);
+    for (int shift = 0; shift < 4; ++shift)
+        file[16 + shift] = char(rate >> (24 - 8 * shift) & 0xff);
+    for (int i = 0; i < frames; ++i) {
+        const auto sample = std::uint16_t(std::int16_t(i / 2 - 22000));
+        file += char(sample >> 8);
+        file += char(sample & 0xff);
+    }
+    return file;
+}
+
+// Sounds are decoded a piece at a time: none is lost, repeated or moved where pieces meet.
+TEST_F(MediaTest, ALongSoundIsHeardWholeAndInOrder) {
+    // What was heard of one sound started on its own, from its first sample to its last.
+    const auto heard = [&](const std::string& bytes, Millis length) {
+        auto& audio = Audio::instance();
+        audio.startRecording();
+        const auto sound = std::make_shared<Sound>();
+        EXPECT_TRUE(sound->load(bytes));
+        sound->play();
+        runFor(length + 200ms);
+        auto mix = audio.takeRecording();
+        mix.erase(mix.begin(), std::ranges::find_if(mix, [](float sample) { return sample != 0; }));
+        while (!mix.empty() && mix.back() == 0)
+            mix.pop_back();
+        return mix;
+    };
+    constexpr int FRAMES = 100'000;
+    const auto same = heard(ramp(FRAMES, 44100), 2300ms);
+    ASSERT_EQ(same.size(), 2u * FRAMES);
+    for (int i = 0; i < FRAMES; ++i) {
+        ASSERT_NEAR(same[2 * i], (i / 2 - 22000) / 32768.0, 1.5 / 32768) << "frame " << i;
+        ASSERT_EQ(same[2 * i + 1], same[2 * i]) << "frame " << i;
+    }
+    // At half the rate each sample spans two frames, the ramp rising as it was at each quarter; the converter
+    // keeps back its last 1,024 frames or so.
+    const auto doubled = heard(ramp(FRAMES, 22050), 4600ms);
+    ASSERT_NEAR(double(doubled.size()), 4.0 * FRAMES, 2 * 1100);
+    for (const int quarter : {1, 2, 3})
+        EXPECT_NEAR(doubled[std::size_t(FRAMES) * quarter], (FRAMES * quarter / 8 - 22000) / 32768.0, 40 / 32768.0)
+            << "quarter " << quarter;
 }
 
 TEST_F(MediaTest, ASoundThatIsNoAudioFreesItsChannel) {
