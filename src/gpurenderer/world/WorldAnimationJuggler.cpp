@@ -4,7 +4,9 @@
 #include "gpurenderer/world/IsoObject.h"
 #include "gpurenderer/world/PoolableImages.h"
 #include "gpurenderer/world/World.h"
+#include "platform/AmbientSteps.h"
 #include "platform/gpu/ParticleSystem.h"
+
 
 namespace mirel::gpurenderer {
 
@@ -20,8 +22,12 @@ void advance(IsoObject& object, double seconds) {
 }
 
 void advance(IsoEffect& effect, double seconds) {
-    if (const auto system = effect.effect)
+    // A building's sparkles or dust play by themselves: their particles live on every frame, but their picture
+    // changes only in the frames of ambient steps, so that the frames between paint nothing for them.
+    if (const auto system = effect.effect) {
+        system->holdPicture(!platform::AmbientSteps::now());
         system->advanceTime(seconds);
+    }
 }
 
 } // namespace

@@ -78,8 +78,10 @@ ParticleSystem::ParticleSystem(const platform::XmlNode& config, TexturePtr textu
 
 void ParticleSystem::stop(bool clearParticles) {
     _emissionTime = 0;
-    if (clearParticles && !_particles.empty()) {
+    if (clearParticles && (!_particles.empty() || (_held && !_held->empty()))) {
         _particles.clear();
+        if (_held)
+            _held->clear();
         countChange();
     }
 }
@@ -90,9 +92,20 @@ void ParticleSystem::reset() {
     _emitter = {};
 }
 
+void ParticleSystem::holdPicture(bool held) {
+    if (held == _held.has_value())
+        return;
+    if (held) {
+        _held = _particles;
+    } else {
+        _held.reset();
+        countChange();
+    }
+}
+
 void ParticleSystem::advanceTime(double seconds) {
     const bool wasActive = isEmitting() || !_particles.empty();
-    if (wasActive)
+    if (wasActive && !_held)
         countChange();
     for (auto& particle : _particles)
         move(particle, seconds);
@@ -165,7 +178,7 @@ void ParticleSystem::render(Painter& painter, const Placement& placement) {
                Smoothing::TRILINEAR};
     mapTexture(unit.quad, *_texture);
 
-    for (const auto& particle : _particles) {
+    for (const auto& particle : _held ? *_held : _particles) {
         const double progress = particle.progress();
         const auto level = [&](std::size_t channel) {
             return std::uint32_t(std::clamp(particle.color[channel].at(progress), 0.0, 1.0) * 255);

@@ -5,6 +5,9 @@
 #include "platform/gpu/Juggler.h"
 #include "platform/gpu/Texture.h"
 
+#include <optional>
+#include <vector>
+
 namespace mirel::platform {
 struct XmlNode;
 }
@@ -57,6 +60,9 @@ public:
     /// Back to how it was made.
     void reset();
     void advanceTime(double seconds) override;
+    /// While held, the particles live on but the drawing stays as it was when the hold began, and no change
+    /// is counted; let go, it shows them as they are.
+    void holdPicture(bool held);
 
     bool isEmitting() const { return _emissionTime > 0; }
     /// The seconds of emission that remain.
@@ -106,6 +112,8 @@ private:
     ParticleConfig _config;
     TexturePtr _texture;
     std::vector<Particle> _particles;
+    /// The particles drawn while the picture is held.
+    std::optional<std::vector<Particle>> _held;
     Point _emitter;
     double _depth = 0;
     double _emissionTime = 0;

@@ -187,31 +187,41 @@ TEST_F(KeptPicture, ComposesTheMistsStepsOverTheWorldBeneathIt) {
     EXPECT_GT(paintedBeneath, 0);
 }
 
-/// Paused, the markers bob and the villagers idle: their pictures move by whole pixels of the screen or
-/// change only in the frames of ambient steps, all in the same ones, so that the frames between paint nothing
-/// but the mist's steps, and each painted frame is what a whole drawing of its calls gives.
+/// Paused, the markers bob, the villagers idle and a house waiting to be collected sparkles: their pictures
+/// move by whole pixels of the screen or change only in the frames of ambient steps, all in the same ones, so
+/// that the frames between paint nothing but the mist's steps, and each painted frame is what a whole drawing
+/// of its calls gives.
 TEST_F(KeptPicture, StepsSlowMotionByWholePixelsAllInTheSameFramesAsAWholeDrawingWould) {
-    Session game({.window = true});
-    auto& renderer = startKept(game);
-    std::ostringstream said;
-    Script script(game, said);
-    script.run("wait 100");
-    script.run("console pause");
-    int stepsPainted = 0;
-    std::vector<gpu::DrawCommand> shown;
-    for (int frame = 0; frame < 160; ++frame) {
-        if (auto calls = drawFrame(game, renderer); !calls.empty())
-            shown = std::move(calls);
-        const auto painted = double(renderer.stats().paintedPixels);
-        if (painted == 0)
-            continue;
-        const bool mist = painted * 10 > double(renderer.targetWidth()) * renderer.targetHeight();
-        EXPECT_TRUE(mist || platform::AmbientSteps::now()) << "frame " << frame;
-        stepsPainted += !mist;
-        EXPECT_EQ(differences(screenPicture(renderer), drawnWhole(renderer, shown)), "") << "frame " << frame;
+    const std::vector<std::string> villages[] = {
+        {"wait 100"},
+        {"wait 100", "tap-object cottage", R"(expect objects 1 {"uid": "cottage", "state": 2})", "skip 125", "wait 100",
+         R"(expect objects 1 {"uid": "cottage", "state": 3})", "wait 1000"},
+    };
+    for (const auto& village : villages) {
+        Session game({.window = true});
+        auto& renderer = startKept(game);
+        std::ostringstream said;
+        Script script(game, said);
+        for (const auto& line : village)
+            script.run(line);
+        script.run("console pause");
+        int stepsPainted = 0;
+        std::vector<gpu::DrawCommand> shown;
+        for (int frame = 0; frame < 160; ++frame) {
+            if (auto calls = drawFrame(game, renderer); !calls.empty())
+                shown = std::move(calls);
+            const auto painted = double(renderer.stats().paintedPixels);
+            if (painted == 0)
+                continue;
+            const bool mist = painted * 10 > double(renderer.targetWidth()) * renderer.targetHeight();
+            EXPECT_TRUE(mist || platform::AmbientSteps::now()) << village.size() << ", frame " << frame;
+            stepsPainted += !mist;
+            EXPECT_EQ(differences(screenPicture(renderer), drawnWhole(renderer, shown)), "")
+                << village.size() << ", frame " << frame;
+        }
+        script.finish();
+        EXPECT_GE(stepsPainted, 10) << village.size();
     }
-    script.finish();
-    EXPECT_GE(stepsPainted, 10);
 }
 
 /// Toons hammer at the bakery, beside the village's own life and with the place paused: a frame in which only
