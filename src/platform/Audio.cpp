@@ -102,6 +102,14 @@ public:
                                static_cast<int>(count * _info.channels * sizeof(float)));
             take();
         }
+        // A converter that changes the rate holds back the end of what it was given until the samples after it
+        // come, and its flush lets go of that only when the last piece was smaller than a buffer of its own:
+        // silence follows instead, and what is made of it is not taken.
+        if (_info.samplerate != Audio::SAMPLE_RATE) {
+            std::ranges::fill(piece, 0.0f);
+            SDL_AudioStreamPut(converter.get(), piece.data(), static_cast<int>(piece.size() * sizeof(float)));
+            take();
+        }
         SDL_AudioStreamFlush(converter.get());
         take();
         return pcm;

@@ -11,7 +11,25 @@
 namespace mirel::platform {
 namespace {
 
-using MediaTest = GameTest;
+class MediaTest : public GameTest {
+protected:
+    /// What was heard of one sound played on its own from its first sample to its last, the silence before
+    /// and after left out. With `unheard`, recording begins that much later, unless it began before.
+    std::vector<float> heard(const std::string& bytes, Millis length, int loops = 0, Millis unheard = 0ms) {
+        auto& audio = Audio::instance();
+        const auto sound = std::make_shared<Sound>();
+        EXPECT_TRUE(sound->load(bytes));
+        sound->play(0, loops);
+        runFor(unheard);
+        audio.startRecording();
+        runFor(length * std::max(loops, 1) + 200ms - unheard);
+        auto mix = audio.takeRecording();
+        mix.erase(mix.begin(), std::ranges::find_if(mix, [](float sample) { return sample != 0; }));
+        while (!mix.empty() && mix.back() == 0)
+            mix.pop_back();
+        return mix;
+    }
+};
 
 /// 100 ms of a steady half-scale level, as a mono Sun audio file: the format with the simplest header.
 std::string steadyLevel() {
@@ -46,49 +64,48 @@ TEST_F(MediaTest, SoundsAreHeardOnceLoadedAndEndAfterTheirLoops) {
     EXPECT_EQ(ends, 1);
 }
 
-/// A mono Sun audio file of 16-bit samples at that rate, rising by one every two frames from -22,000.
+/// A ramp rising by one every two frames from -22,000, again after each 88,000 frames.
+int rampLevel(std::size_t frame) {
+    return int(frame % 88'000 / 2) - 22'000;
+}
+
+/// A mono Sun audio file of 16-bit samples at that rate, of `rampLevel`.
 std::string ramp(int frames, int rate) {
     std::string file(".snd\0\0\0\x18\xff\xff\xff\xff\0\0\0\x03\0\0\0\0\0\0\0\x01", 24);
     for (int shift = 0; shift < 4; ++shift)
         file[16 + shift] = char(rate >> (24 - 8 * shift) & 0xff);
     for (int i = 0; i < frames; ++i) {
-        const auto sample = std::uint16_t(std::int16_t(i / 2 - 22000));
+        const auto sample = std::uint16_t(std::int16_t(rampLevel(i)));
         file += char(sample >> 8);
         file += char(sample & 0xff);
     }
     return file;
 }
 
+/// Whether `mix` is the ramp of `frames` in stereo from frame `first` on, again each time that it ends.
+void expectRamp(const std::vector<float>& mix, std::size_t frames, std::size_t first = 0) {
+    for (std::size_t i = 0; i < mix.size() / 2; ++i) {
+        ASSERT_NEAR(mix[2 * i], rampLevel((first + i) % frames) / 32768.0, 1.5 / 32768) << "frame " << i;
+        ASSERT_EQ(mix[2 * i + 1], mix[2 * i]) << "frame " << i;
+    }
+}
+
 // Sounds are decoded a piece at a time: none is lost, repeated or moved where pieces meet.
 TEST_F(MediaTest, ALongSoundIsHeardWholeAndInOrder) {
-    // What was heard of one sound started on its own, from its first sample to its last.
-    const auto heard = [&](const std::string& bytes, Millis length) {
-        auto& audio = Audio::instance();
-        audio.startRecording();
-        const auto sound = std::make_shared<Sound>();
-        EXPECT_TRUE(sound->load(bytes));
-        sound->play();
-        runFor(length + 200ms);
-        auto mix = audio.takeRecording();
-        mix.erase(mix.begin(), std::ranges::find_if(mix, [](float sample) { return sample != 0; }));
-        while (!mix.empty() && mix.back() == 0)
-            mix.pop_back();
-        return mix;
-    };
     constexpr int FRAMES = 100'000;
     const auto same = heard(ramp(FRAMES, 44100), 2300ms);
     ASSERT_EQ(same.size(), 2u * FRAMES);
-    for (int i = 0; i < FRAMES; ++i) {
-        ASSERT_NEAR(same[2 * i], (i / 2 - 22000) / 32768.0, 1.5 / 32768) << "frame " << i;
-        ASSERT_EQ(same[2 * i + 1], same[2 * i]) << "frame " << i;
+    expectRamp(same, FRAMES);
+    // At other rates it is heard to its end, the converter's last frames not kept back, and at each quarter
+    // the ramp is as high as it was there.
+    for (const int rate : {22050, 48000}) {
+        const auto converted = heard(ramp(FRAMES, rate), 4600ms);
+        ASSERT_EQ(converted.size(), 2u * (std::size_t(FRAMES) * 44100 / rate)) << rate << " Hz";
+        for (const int quarter : {1, 2, 3})
+            EXPECT_NEAR(converted[2 * (std::size_t(FRAMES) * quarter / 4 * 44100 / rate)],
+                        rampLevel(FRAMES * quarter / 4) / 32768.0, 40 / 32768.0)
+                << rate << " Hz, quarter " << quarter;
     }
-    // At half the rate each sample spans two frames, the ramp rising as it was at each quarter; the converter
-    // keeps back its last 1,024 frames or so.
-    const auto doubled = heard(ramp(FRAMES, 22050), 4600ms);
-    ASSERT_NEAR(double(doubled.size()), 4.0 * FRAMES, 2 * 1100);
-    for (const int quarter : {1, 2, 3})
-        EXPECT_NEAR(doubled[std::size_t(FRAMES) * quarter], (FRAMES * quarter / 8 - 22000) / 32768.0, 40 / 32768.0)
-            << "quarter " << quarter;
 }
 
 TEST_F(MediaTest, ASoundThatIsNoAudioFreesItsChannel) {
