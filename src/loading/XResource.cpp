@@ -20,6 +20,10 @@ const std::string& XResource::data() const {
     return bytes ? *bytes : NONE;
 }
 
+std::shared_ptr<const std::string> XResource::bytes() const {
+    return viewAs<const std::string>(_data);
+}
+
 std::shared_ptr<const platform::XmlNode> XResource::xml() const {
     return viewAs<const platform::XmlNode>(_data);
 }

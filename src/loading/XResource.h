@@ -51,6 +51,8 @@ public:
     /// The bytes of a text or binary load; empty otherwise.
     const std::string& data() const;
     const std::string& string() const { return data(); }
+    /// The same bytes, shared: null when there are none.
+    std::shared_ptr<const std::string> bytes() const;
 
     /// Each is null when the data is of another kind.
     std::shared_ptr<const platform::XmlNode> xml() const;

@@ -133,7 +133,8 @@ TEST_F(ArtTest, APlacesSheetsMadeAheadAreTheOnesItDraws) {
     ASSERT_TRUE(red);
     EXPECT_EQ(AtlasSheets::instance().size(), sheets) << "before the place reads its list";
     const std::string& sheet = red->addresses.texture;
-    const auto ahead = *AtlasSheets::instance().sheetOf(sheet, *platform::readFile(after(sheet, "file://")));
+    const auto ahead = *AtlasSheets::instance().sheetOf(
+        sheet, std::make_shared<const std::string>(*platform::readFile(after(sheet, "file://"))));
 
     enterPlace();
     const auto object = add("red", 10, 10);

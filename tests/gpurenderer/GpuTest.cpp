@@ -867,6 +867,21 @@ TEST_F(GpuSceneTest, ADamagedTextureFileIsAFailure) {
     EXPECT_FALSE(CompressedTexture::decode(CompressedTexture{1 << 20, 1 << 20, 1, {}}.encode()));
 }
 
+TEST(CompressedTexture, PatchesDecodedFromAFileLieWithinItAndKeepIt) {
+    const CompressedTexture texture{
+        4, 4, 2, {{{2, 1, 2, 2}, CompressedTexture::compress(Pixels(2, 2, GREEN))}}};
+    auto file = std::make_shared<const std::string>(texture.encode());
+    const std::weak_ptr<const std::string> read = file;
+    const auto decoded = CompressedTexture::decode(std::exchange(file, nullptr));
+    ASSERT_TRUE(decoded);
+    ASSERT_FALSE(read.expired()) << "the patches keep the file";
+    const std::string_view bytes = *read.lock();
+    const std::string_view data = decoded->patches.at(0).data;
+    EXPECT_TRUE(data.data() >= bytes.data() && data.data() + data.size() <= bytes.data() + bytes.size())
+        << "no copy of the patches beside the file";
+    EXPECT_EQ(decoded->inflate().at(3, 2), GREEN);
+}
+
 TEST_F(GpuTest, ASheetDrawnOnlySmallHoldsNoFirstLevelAndDrawsAsOneHeldWhole) {
     constexpr int SIDE = 128;
     const Pixels content = unlikeNeighbours(SIDE, SIDE);

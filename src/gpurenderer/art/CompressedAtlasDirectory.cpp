@@ -89,7 +89,7 @@ void CompressedAtlasDirectory::loadSheetsAhead(const std::string& directory) {
                 continue;
             const auto onSheet = [address = listing->addresses.texture](const loading::XResource& sheet) {
                 if (sheet.success())
-                    (void)AtlasSheets::instance().sheetOf(address, sheet.data());
+                    (void)AtlasSheets::instance().sheetOf(address, sheet.bytes());
             };
             loading::XResourceLoader::instance().loadBinary(listing->addresses.texture, {this, onSheet});
         }

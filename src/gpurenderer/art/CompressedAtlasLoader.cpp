@@ -29,12 +29,15 @@ constexpr std::size_t SIGNATURE_SIZE = 8;
 
 } // namespace
 
-Result<gpu::TexturePtr> AtlasSheets::sheetOf(const std::string& address, std::string_view file) {
+Result<gpu::TexturePtr> AtlasSheets::sheetOf(const std::string& address,
+                                             const std::shared_ptr<const std::string>& file) {
+    if (!file)
+        return Failure{"not a texture file"};
     // Checking the whole file costs a few milliseconds; inflating it, hundreds.
     auto decoded = gpu::CompressedTexture::decode(file);
     if (!decoded)
         return decoded.failure();
-    const auto signature = file.substr(0, SIGNATURE_SIZE);
+    const auto signature = std::string_view(*file).substr(0, SIGNATURE_SIZE);
     const double texelsPerPixel = decoded->texelsPerPixel;
     auto& sheet = _sheets[address];
     if (!sheet.texture || sheet.signature != signature) {
@@ -78,7 +81,7 @@ loading::ResourceCallback CompressedAtlasLoader::storeIn(loading::XResource& pie
 
 void CompressedAtlasLoader::build() {
     try {
-        const auto texture = *AtlasSheets::instance().sheetOf(_addresses.texture, _textureFile.data());
+        const auto texture = *AtlasSheets::instance().sheetOf(_addresses.texture, _textureFile.bytes());
         _atlas = std::make_shared<gpu::TextureAtlas>(texture, *_xmlFile.xml());
         readSubTextures(*_xmlFile.xml(), _maskFile.data());
         readParticles();

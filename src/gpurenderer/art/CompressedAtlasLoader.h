@@ -25,8 +25,10 @@ struct AtlasAddresses {
 /// most of their sheets, and a sheet of 64 MB takes a third of a second to inflate and upload.
 class AtlasSheets : public Tracked, public Singleton<AtlasSheets> {
 public:
-    /// The texture of a texture file, made anew only when the file at that address has changed.
-    Result<gpu::TexturePtr> sheetOf(const std::string& address, std::string_view file);
+    /// The texture of a texture file, made anew only when the file at that address has changed. It keeps the
+    /// file, whose patches it inflates from.
+    Result<gpu::TexturePtr> sheetOf(const std::string& address,
+                                    const std::shared_ptr<const std::string>& file);
     /// Lets go of the sheets at other addresses; for the next place's list of atlases.
     void keepOnly(const std::set<std::string>& addresses);
     std::size_t size() const { return _sheets.size(); }

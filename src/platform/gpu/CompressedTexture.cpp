@@ -114,10 +114,10 @@ std::string CompressedTexture::encode() const {
     std::string body;
     for (int number : {width, height, texelsPerPixel, int(patches.size())})
         appendUint32(body, std::uint32_t(number));
-    for (const auto& [area, data] : patches) {
-        for (int number : {area.x, area.y, area.width, area.height})
+    for (const Patch& patch : patches) {
+        for (int number : {patch.area.x, patch.area.y, patch.area.width, patch.area.height})
             appendUint32(body, std::uint32_t(number));
-        appendBlock(body, data);
+        appendBlock(body, patch.data);
     }
 
     std::string file(SIGNATURE);
@@ -125,7 +125,21 @@ std::string CompressedTexture::encode() const {
     return file + body;
 }
 
+CompressedTexture::Patch::Patch(const PixelRect& area, std::string data)
+    : area(area), held(std::make_shared<const std::string>(std::move(data))) {
+    this->data = *held;
+}
+
+CompressedTexture::Patch::Patch(const PixelRect& area, std::shared_ptr<const std::string> file,
+                                std::string_view data)
+    : area(area), data(data), held(std::move(file)) {}
+
 Result<CompressedTexture> CompressedTexture::decode(std::string_view bytes) {
+    return decode(std::make_shared<const std::string>(bytes));
+}
+
+Result<CompressedTexture> CompressedTexture::decode(std::shared_ptr<const std::string> file) {
+    std::string_view bytes = *file;
     if (!bytes.starts_with(SIGNATURE))
         return Failure{"not a texture file"};
     bytes.remove_prefix(SIGNATURE.size());
@@ -149,7 +163,7 @@ Result<CompressedTexture> CompressedTexture::decode(std::string_view bytes) {
         freeArea -= area.width * area.height;
         if (area.x + area.width > width || area.y + area.height > height || freeArea < 0)
             return Failure{"the patches do not fit their texture"};
-        texture.patches.push_back({area, std::string(*data)});
+        texture.patches.emplace_back(area, file, *data);
     }
     return texture;
 }

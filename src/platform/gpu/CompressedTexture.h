@@ -4,6 +4,7 @@
 #include "platform/gpu/BaseTexture.h"
 #include "platform/gpu/Texture.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,15 +14,25 @@ namespace mirel::gpu {
 /// can arrange pictures anew without compressing them again. Positions and sizes are texels.
 struct CompressedTexture {
     struct Patch {
+        /// Holds compressed texels of its own.
+        Patch(const PixelRect& area, std::string data);
+        /// Compressed texels that lie within `file`, which it keeps.
+        Patch(const PixelRect& area, std::shared_ptr<const std::string> file, std::string_view data);
+
         PixelRect area;
-        std::string data;
+        /// The compressed texels, within `held`.
+        std::string_view data;
+        std::shared_ptr<const std::string> held;
     };
 
     static constexpr int MAX_SIDE = 4096;
 
     /// Makes the data of a patch.
     static std::string compress(const Pixels& pixels);
-    /// Checks the whole file, but inflates nothing.
+    /// Checks the whole file, but inflates nothing. The patches keep the file and lie within it: a sheet's
+    /// file stays loaded for a while, and a copy of its patches beside it would hold it twice meanwhile.
+    static Result<CompressedTexture> decode(std::shared_ptr<const std::string> file);
+    /// The same from a copy of `bytes`.
     static Result<CompressedTexture> decode(std::string_view bytes);
 
     std::string encode() const;
