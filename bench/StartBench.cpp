@@ -76,8 +76,12 @@ Start launchGame(const std::string& config, const std::string& data, std::chrono
             dup2(out, STDERR_FILENO);
             close(out);
         }
-        // The benchmarks' own stand-in for a sound card, which a player's machine here lacks too.
-        unsetenv("SDL_AUDIODRIVER");
+        // Without a sound card, as on this machine, unless MIREL_START_SOUND_CARD names SDL's driver of one:
+        // "dummy" takes the mix as a card would and plays it into nothing.
+        if (const char* card = std::getenv("MIREL_START_SOUND_CARD"))
+            setenv("SDL_AUDIODRIVER", card, 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
         execl(program.c_str(), program.c_str(), "--developer", "--size", "1280x720", "--config", config.c_str(),
               "--data-dir", data.c_str(), static_cast<char*>(nullptr));
         _exit(127);
@@ -120,9 +124,10 @@ double median(std::vector<double> values) {
 
 /// The resident peak of a player's start in a real window at 1280 x 720: the game's own program launched on
 /// a fresh folder, then again warm on the save that it made, several times, each idling 10 s (or
-/// MIREL_START_IDLE_SECONDS) at the tutorial's first conversation. Unlike the `play` benchmarks, which start
-/// a session without the story in the benchmark's own process on a stepped clock, this is the start that a
-/// player's process makes. Needs a display server, such as Xvfb.
+/// MIREL_START_IDLE_SECONDS) at the tutorial's first conversation, with no sound card unless
+/// MIREL_START_SOUND_CARD names one. Unlike the `play` benchmarks, which start a session without the story in
+/// the benchmark's own process on a stepped clock, this is the start that a player's process makes. Needs a
+/// display server, such as Xvfb.
 void playerStart(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("needs a display server: run it under Xvfb");

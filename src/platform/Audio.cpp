@@ -18,8 +18,11 @@ namespace {
 constexpr double FRAMES_PER_MS = Audio::SAMPLE_RATE / 1000.0;
 constexpr std::size_t MAX_SOUND_FRAMES = std::size_t{Audio::SAMPLE_RATE} * 60 * 15;
 constexpr int DEVICE_BUFFER_FRAMES = 1024;
-/// What a sound is decoded and converted in at a time.
+/// What a sound is decoded and converted in at a time. The converter's output depends on the sizes it is
+/// given when it changes the rate, so that a sound decoded whole and one decoded as it plays sound the same.
 constexpr int DECODED_PIECE_FRAMES = 16384;
+/// Longer sounds are decoded as they play, not kept decoded: a minute of music holds 10 MB of samples.
+constexpr std::size_t STREAMED_FROM_FRAMES = std::size_t{Audio::SAMPLE_RATE} * 5;
 
 /// A change of volume is spread over about 6 ms, because a step would click.
 constexpr float GAIN_STEP = 1.0f / 256;
@@ -52,12 +55,25 @@ std::unique_lock<std::mutex> lockMixer() {
     return std::unique_lock(mutex);
 }
 
-/// An audio file in memory.
+double clampVolume(double volume) {
+    return volume > 0 ? std::min(volume, 1.0) : 0;
+}
+
+} // namespace
+
+/// An audio file in memory, decoded a piece at a time into interleaved stereo at the mixer's rate: read whole
+/// at once, with the converter's copies of it, it held several times the samples' size beside them.
 class AudioFile {
 public:
-    explicit AudioFile(std::string bytes) : _bytes(std::move(bytes)) {
-        SF_VIRTUAL_IO access{length, seek, read, nullptr, tell};
+    explicit AudioFile(std::shared_ptr<const std::string> bytes) : _bytes(std::move(bytes)) {
+        SF_VIRTUAL_IO access{length, seek, readBytes, nullptr, tell};
         _file = sf_open_virtual(&access, SFM_READ, &_info, this);
+        const auto limit = static_cast<sf_count_t>(MAX_SOUND_FRAMES);
+        if (!_file || _info.channels > 2 || _info.samplerate <= 0 || _info.frames <= 0 ||
+            _info.frames > limit)
+            return;
+        const sf_count_t count = _info.frames * Audio::SAMPLE_RATE / _info.samplerate;
+        _frames = count <= limit ? count : 0;
     }
     ~AudioFile() {
         if (_file)
@@ -66,58 +82,61 @@ public:
     AudioFile(const AudioFile&) = delete;
 
     /// At the mixer's rate; 0 for what cannot be played.
-    std::size_t frames() const {
-        const auto limit = static_cast<sf_count_t>(MAX_SOUND_FRAMES);
-        if (!_file || _info.channels > 2 || _info.samplerate <= 0 || _info.frames <= 0 ||
-            _info.frames > limit)
-            return 0;
-        const sf_count_t count = _info.frames * Audio::SAMPLE_RATE / _info.samplerate;
-        return count <= limit ? count : 0;
-    }
+    std::size_t frames() const { return _frames; }
 
-    /// A piece at a time: the whole file read at once, with the converter's copies of it, held several times
-    /// the samples' size beside them, and the game's sounds are decoded together as its start loads them.
-    Pcm decode() {
-        Pcm pcm(frames() * 2);
-        const std::unique_ptr<SDL_AudioStream, decltype(&SDL_FreeAudioStream)> converter(
-            SDL_NewAudioStream(AUDIO_F32SYS, _info.channels, _info.samplerate, AUDIO_S16SYS, 2,
-                               Audio::SAMPLE_RATE),
-            SDL_FreeAudioStream);
-        std::vector<float> piece(std::size_t{DECODED_PIECE_FRAMES} * _info.channels);
-        auto* target = reinterpret_cast<Uint8*>(pcm.data());
-        std::size_t left = pcm.size() * sizeof(pcm[0]);
-        const auto take = [&] {
-            const int got = SDL_AudioStreamGet(converter.get(), target, static_cast<int>(left));
-            if (got > 0) {
-                target += got;
-                left -= static_cast<std::size_t>(got);
-            }
-        };
-        for (sf_count_t read = 0; read < _info.frames;) {
-            const sf_count_t count = sf_readf_float(_file, piece.data(), DECODED_PIECE_FRAMES);
-            if (count <= 0)
+    /// Writes the next `count` frames or those left, and says how many.
+    std::size_t read(std::int16_t* target, std::size_t count) {
+        count = std::min(count, _frames - _taken);
+        std::size_t done = 0;
+        while (done < count) {
+            const int got = SDL_AudioStreamGet(_converter.get(), target + 2 * done,
+                                               static_cast<int>((count - done) * FRAME_BYTES));
+            if (got > 0)
+                done += static_cast<std::size_t>(got) / FRAME_BYTES;
+            else if (!convertPiece())
                 break;
-            read += count;
-            SDL_AudioStreamPut(converter.get(), piece.data(),
-                               static_cast<int>(count * _info.channels * sizeof(float)));
-            take();
         }
-        // A converter that changes the rate holds back the end of what it was given until the samples after it
-        // come, and its flush lets go of that only when the last piece was smaller than a buffer of its own:
-        // silence follows instead, and what is made of it is not taken.
-        if (_info.samplerate != Audio::SAMPLE_RATE) {
-            std::ranges::fill(piece, 0.0f);
-            SDL_AudioStreamPut(converter.get(), piece.data(), static_cast<int>(piece.size() * sizeof(float)));
-            take();
-        }
-        SDL_AudioStreamFlush(converter.get());
-        take();
-        return pcm;
+        _taken += done;
+        return done;
     }
 
 private:
+    static constexpr std::size_t FRAME_BYTES = 2 * sizeof(std::int16_t);
+
+    /// Hands the converter the next piece; false once there is none.
+    bool convertPiece() {
+        if (_flushed || _frames == 0)
+            return false;
+        if (!_converter) {
+            _converter.reset(SDL_NewAudioStream(AUDIO_F32SYS, _info.channels, _info.samplerate, AUDIO_S16SYS,
+                                                2, Audio::SAMPLE_RATE));
+            _piece.resize(std::size_t{DECODED_PIECE_FRAMES} * _info.channels);
+        }
+        const auto bytes = [&](sf_count_t frames) {
+            return static_cast<int>(frames * _info.channels * sizeof(float));
+        };
+        if (_read < _info.frames) {
+            const sf_count_t count = sf_readf_float(_file, _piece.data(), DECODED_PIECE_FRAMES);
+            if (count > 0) {
+                _read += count;
+                SDL_AudioStreamPut(_converter.get(), _piece.data(), bytes(count));
+                return true;
+            }
+        }
+        // A converter that changes the rate holds back the end of what it was given until the samples after
+        // it come, and its flush lets go of that only when the last piece was smaller than a buffer of its
+        // own: silence follows instead, and what is made of it is not taken.
+        if (_info.samplerate != Audio::SAMPLE_RATE) {
+            std::ranges::fill(_piece, 0.0f);
+            SDL_AudioStreamPut(_converter.get(), _piece.data(), bytes(DECODED_PIECE_FRAMES));
+        }
+        SDL_AudioStreamFlush(_converter.get());
+        _flushed = true;
+        return true;
+    }
+
     static AudioFile& of(void* self) { return *static_cast<AudioFile*>(self); }
-    static sf_count_t length(void* self) { return of(self)._bytes.size(); }
+    static sf_count_t length(void* self) { return of(self)._bytes->size(); }
     static sf_count_t tell(void* self) { return of(self)._position; }
 
     static sf_count_t seek(sf_count_t offset, int whence, void* self) {
@@ -125,31 +144,47 @@ private:
         return of(self)._position = std::clamp<sf_count_t>(origin + offset, 0, length(self));
     }
 
-    static sf_count_t read(void* target, sf_count_t count, void* self) {
-        count = of(self)._bytes.copy(static_cast<char*>(target), count, tell(self));
+    static sf_count_t readBytes(void* target, sf_count_t count, void* self) {
+        count = of(self)._bytes->copy(static_cast<char*>(target), count, tell(self));
         of(self)._position += count;
         return count;
     }
 
-    std::string _bytes;
+    std::shared_ptr<const std::string> _bytes;
     sf_count_t _position = 0;
     SF_INFO _info{};
     SNDFILE* _file = nullptr;
+    std::size_t _frames = 0;
+    std::unique_ptr<SDL_AudioStream, decltype(&SDL_FreeAudioStream)> _converter{nullptr, SDL_FreeAudioStream};
+    std::vector<float> _piece;
+    sf_count_t _read = 0;
+    std::size_t _taken = 0;
+    bool _flushed = false;
 };
 
-double clampVolume(double volume) {
-    return volume > 0 ? std::min(volume, 1.0) : 0;
-}
-
-} // namespace
-
-/// With a sound card, decoding runs beside the game, since a piece of music would cost several frames.
-/// Without one it waits until somebody listens, which as a rule is never.
+/// A sound up to some seconds long is decoded whole as it is first played; with a sound card beside the game,
+/// since a long one would cost several frames, and without one when somebody listens, which as a rule is
+/// never. A longer one (music, the ambient loops) is decoded as it plays by each of its channels.
 struct Sound::Samples {
+    std::shared_ptr<const std::string> bytes;
     std::size_t frames;
     std::shared_future<Pcm> pcm;
 
-    bool decoding() const { return pcm.wait_for(0s) == std::future_status::timeout; }
+    bool streamed() const { return frames > STREAMED_FROM_FRAMES; }
+    bool decoding() const { return pcm.valid() && pcm.wait_for(0s) == std::future_status::timeout; }
+
+    /// Under the mixer's lock.
+    void decodeOnce() {
+        if (streamed() || pcm.valid())
+            return;
+        const auto when = Audio::instance().hasDevice() ? std::launch::async : std::launch::deferred;
+        pcm = std::async(when, [bytes = bytes] {
+            AudioFile file(bytes);
+            Pcm whole(file.frames() * 2);
+            file.read(whole.data(), file.frames());
+            return whole;
+        });
+    }
 };
 
 Sound::Sound(std::string url) : _url(std::move(url)) {}
@@ -157,18 +192,16 @@ Sound::Sound(std::string url) : _url(std::move(url)) {}
 Sound::~Sound() = default;
 
 Result<void> Sound::load(std::string bytes) {
-    auto file = std::make_unique<AudioFile>(std::move(bytes));
-    const auto frames = file->frames();
+    auto shared = std::make_shared<const std::string>(std::move(bytes));
+    const auto frames = AudioFile(shared).frames();
     if (frames == 0) {
         fail();
         return Failure{"not a sound that can be played"};
     }
-    const auto when = Audio::instance().hasDevice() ? std::launch::async : std::launch::deferred;
-    auto pcm =
-        std::async(when, [file = std::move(file)]() mutable { return std::exchange(file, {})->decode(); });
-
     const auto lock = lockMixer();
-    _samples.reset(new Samples{frames, std::move(pcm)});
+    _samples.reset(new Samples{std::move(shared), frames, {}});
+    if (_plays > 0)
+        _samples->decodeOnce();
     return {};
 }
 
@@ -189,6 +222,8 @@ std::shared_ptr<SoundChannel> Sound::play(double startMs, int loops, double volu
     ++_plays;
     _lastStartMs = Time::uptimeMs();
     const auto lock = lockMixer();
+    if (_samples)
+        _samples->decodeOnce();
     audio._channels.push_back(channel);
     return channel;
 }
@@ -203,6 +238,8 @@ bool Sound::playing() const {
 SoundChannel::SoundChannel(std::shared_ptr<const Sound> sound, double startMs, int loops, double volume)
     : _sound(std::move(sound)), _startFrame(std::max<std::int64_t>(toInt64(startMs * FRAMES_PER_MS), 0)),
       _frame(_startFrame), _playsLeft(std::max(loops, 1)), _volume(clampVolume(volume)), _gain(_volume) {}
+
+SoundChannel::~SoundChannel() = default;
 
 void SoundChannel::setVolume(double volume) {
     const auto lock = lockMixer();
@@ -229,7 +266,10 @@ void SoundChannel::mixInto(float* output, std::size_t frames) {
     while (_state == State::PLAYING && frames > 0) {
         const auto count = std::min(frames, samples->frames - std::min(_frame, samples->frames));
         if (output && count > 0) {
-            addSamples(&samples->pcm.get()[_frame * 2], output, count);
+            if (samples->streamed())
+                addStreamed(output, count);
+            else
+                addSamples(&samples->pcm.get()[_frame * 2], output, count);
             output += count * 2;
         }
         frames -= count;
@@ -240,6 +280,32 @@ void SoundChannel::mixInto(float* output, std::size_t frames) {
             _state = State::ENDED;
         else
             _frame = _startFrame;
+    }
+}
+
+void SoundChannel::addStreamed(float* output, std::size_t frames) {
+    // Frames mixed unheard, before a sound card took over, are decoded to be passed over; a new play from
+    // the start decodes anew, as the converter's output depends on all it was given before.
+    if (!_stream || _streamedFrame > _frame) {
+        _stream = std::make_unique<AudioFile>(_sound->_samples->bytes);
+        _streamedFrame = 0;
+    }
+    constexpr std::size_t PIECE = DEVICE_BUFFER_FRAMES;
+    std::int16_t piece[2 * PIECE];
+    while (_streamedFrame < _frame) {
+        const auto skipped = _stream->read(piece, std::min(PIECE, _frame - _streamedFrame));
+        if (skipped == 0)
+            return;
+        _streamedFrame += skipped;
+    }
+    while (frames > 0) {
+        const auto count = _stream->read(piece, std::min(PIECE, frames));
+        if (count == 0)
+            return;
+        addSamples(piece, output, count);
+        output += count * 2;
+        frames -= count;
+        _streamedFrame += count;
     }
 }
 
@@ -350,6 +416,8 @@ void Audio::onFrame() {
             const auto lock = lockMixer();
             std::erase(_channels, channel);
         }
+        // Whoever holds on to a channel that was heard, as the music's does, does not hold its decoder too.
+        channel->_stream.reset();
         if (channel->_state == SoundChannel::State::ENDED)
             FrameLoop::instance().guarded([&] { channel->dispatchEvent(SoundChannel::SOUND_COMPLETE); });
     }

@@ -12,6 +12,7 @@
 
 namespace mirel::platform {
 
+class AudioFile;
 class Sound;
 
 /// One playing of a sound. It plays on when nobody holds it.
@@ -21,6 +22,7 @@ public:
     static constexpr std::string_view SOUND_COMPLETE = "soundComplete";
 
     SoundChannel(std::shared_ptr<const Sound> sound, double startMs, int loops, double volume);
+    ~SoundChannel() override;
 
     /// From 0 to 1.
     double volume() const { return _volume; }
@@ -37,6 +39,8 @@ private:
     /// Adds the next `frames` to `output`, or only moves on when there is none.
     void mixInto(float* output, std::size_t frames);
     void addSamples(const std::int16_t* source, float* output, std::size_t frames);
+    /// Decodes the next `frames` of a sound too long to be kept decoded and adds them.
+    void addStreamed(float* output, std::size_t frames);
 
     std::shared_ptr<const Sound> _sound;
     std::size_t _startFrame;
@@ -45,6 +49,9 @@ private:
     double _volume;
     float _gain;
     State _state = State::PLAYING;
+    /// Where the sound is decoded to, for a long one.
+    std::unique_ptr<AudioFile> _stream;
+    std::size_t _streamedFrame = 0;
 };
 
 /// A piece of audio: MP3, Ogg Vorbis, FLAC or WAV, told apart by content. It can be played before its bytes

@@ -108,6 +108,25 @@ TEST_F(MediaTest, ALongSoundIsHeardWholeAndInOrder) {
     }
 }
 
+// Longer sounds, such as music, are decoded as they play, by each play anew.
+TEST_F(MediaTest, ASoundTooLongToKeepDecodedIsHeardAsIfDecodedWhole) {
+    constexpr int FRAMES = 300'000;
+    // Frames mixed while nobody listened, as before a sound card takes over, are passed over, not lost.
+    const auto late = heard(ramp(FRAMES, 44100), 6900ms, 0, 1000ms);
+    ASSERT_NEAR(double(late.size()), 2 * (FRAMES - 44100), 2 * 1000);
+    expectRamp(late, FRAMES, FRAMES - late.size() / 2);
+
+    const auto twice = heard(ramp(FRAMES, 44100), 6900ms, 2);
+    ASSERT_EQ(twice.size(), 4u * FRAMES);
+    expectRamp(twice, FRAMES);
+
+    // What the converter makes of a changed rate is the same, up to where the shorter sound's end is near.
+    const auto whole = heard(ramp(100'000, 22050), 4600ms);
+    const auto streamed = heard(ramp(FRAMES / 2, 22050), 6900ms);
+    ASSERT_EQ(streamed.size(), 2u * FRAMES);
+    EXPECT_TRUE(std::equal(whole.begin(), whole.begin() + 2 * 180'000, streamed.begin()));
+}
+
 TEST_F(MediaTest, ASoundThatIsNoAudioFreesItsChannel) {
     const auto sound = std::make_shared<Sound>();
     sound->play();
