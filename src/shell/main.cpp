@@ -9,6 +9,7 @@
 #include "platform/FrameRate.h"
 #include "platform/Http.h"
 #include "platform/Window.h"
+#include "platform/display/TextLayout.h"
 #include "shell/LowerFolders.h"
 #include "shell/Mirel_Mobile.h"
 #include "standin/OfferNetwork.h"
@@ -148,6 +149,8 @@ Result<int> play(const Options& options) {
     if (!configs)
         return configs.failure();
     Application::instance().setFolder(APPLICATION_FOLDER);
+    // While the window opens.
+    display::readFontSettingsAhead();
     // Another copy that plays this save may hold it.
     if (const auto opened = platform::DataFolder::instance().open(options.dataDir); !opened)
         return opened.failure();

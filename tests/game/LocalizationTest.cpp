@@ -1,12 +1,15 @@
 #include "model/Model.h"
 #include "model/content/LocaleType.h"
 #include "model/content/LocalizationModel.h"
+#include "platform/DataFolder.h"
 #include "platform/Device.h"
 #include "platform/Files.h"
 #include "platform/LocalStorage.h"
 #include "support/GameTest.h"
 #include "support/LocalContent.h"
 #include "support/RecordedCommands.h"
+
+#include <sys/stat.h>
 
 namespace mirel::game {
 namespace {
@@ -54,6 +57,17 @@ TEST_F(Localization, TheStoredLocaleComesBeforeTheDevicesLanguage) {
     EXPECT_EQ(storedOnDevice(), "es_LA");
     runFor(1s);
     EXPECT_FALSE(localization.localizationLoaded);
+}
+
+TEST_F(Localization, ALocaleFoundStoredIsNotWrittenAgain) {
+    EXPECT_EQ(LocalizationModel().locale().code, "en_US");
+    const std::string file = platform::DataFolder::instance().path("storage/locale.json");
+    struct stat stored {};
+    ASSERT_EQ(::stat(file.c_str(), &stored), 0);
+    EXPECT_EQ(LocalizationModel().locale().code, "en_US");
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, stored.st_ino) << "written again";
 }
 
 TEST_F(Localization, ThePlayersChoiceWinsOverTheDevice) {

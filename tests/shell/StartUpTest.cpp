@@ -376,8 +376,7 @@ TEST_F(StartUpTest, ASaveThatCannotBeWrittenIsToldOnceInPlayAndAtTheStart) {
     const std::string before = save();
     {
         const FullDisk full;
-        play("expect window UnsavedProgressPopup \n expect error The locale could not be stored \n"
-             "expect text ok_btn.STRING_btn_okay Quit \n tap ok_btn");
+        play("expect window UnsavedProgressPopup \n expect text ok_btn.STRING_btn_okay Quit \n tap ok_btn");
     }
     EXPECT_TRUE(platform::Application::instance().exitRequested());
     EXPECT_FALSE(login().userLoggedIn());

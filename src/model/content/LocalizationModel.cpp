@@ -46,6 +46,9 @@ void LocalizationModel::setLocale(const LocaleConsts& locale) {
 }
 
 void LocalizationModel::setLocaleToStore(std::string_view code) {
+    // Each start finds the locale that it stored before: written again, it would wait for the disk for nothing.
+    if (platform::LocalStorage::read(LOCALE).valueOr({})[LOCALE].toText() == code)
+        return;
     if (const auto written = platform::LocalStorage::write(LOCALE, Value::map({{LOCALE, code}})); !written)
         Log::error("The locale could not be stored: " + written.error());
 }

@@ -65,6 +65,15 @@ PangoContext* sharedContext() {
     return context;
 }
 
+} // namespace
+
+void readFontSettingsAhead() {
+    // The text library's font map reads them on a thread of its own from when it is made.
+    sharedContext();
+}
+
+namespace {
+
 /// The text library keeps each font that it makes, with the font library's match for its size and the sorted
 /// faces to fall back on, for as long as its font map lives, or until its caches are emptied, all at once. A
 /// font that layouts hold lives on apart from the caches after that, and layouts made later get fonts of

@@ -60,6 +60,10 @@ private:
     double _nextTop = 0;
 };
 
+/// Has the font library read its settings and the caches of the fonts installed, on a thread of its own,
+/// which the first text laid out waits for: a few milliseconds of the disk that the start need not spend
+/// waiting.
+void readFontSettingsAhead();
 /// Lets go of the fonts that no text holds any more, with the outlines of every letter painted in them; the
 /// next text to need one makes it again, to the same pixels. The fonts that text is painted in at other
 /// scales go if text was painted since; those that text is laid out in, with the font library's matches of
