@@ -162,9 +162,9 @@ private:
     bool _flushed = false;
 };
 
-/// A sound up to some seconds long is decoded whole as it is first played; with a sound card beside the game,
-/// since a long one would cost several frames, and without one when somebody listens, which as a rule is
-/// never. A longer one (music, the ambient loops) is decoded as it plays by each of its channels.
+/// A sound of up to 5 s is decoded whole as it is first played: with a sound card beside the game, since a
+/// long one would cost a frame, and without one when somebody listens, which as a rule is never. A longer one
+/// (music, the ambient loops) is decoded as it plays, by each of its channels.
 struct Sound::Samples {
     std::shared_ptr<const std::string> bytes;
     std::size_t frames;
