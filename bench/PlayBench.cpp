@@ -4,6 +4,7 @@
 // counted by the renderer around each of its calls into GL (`Renderer::measureDriver`).
 
 #include "drive/Monkey.h"
+#include "drive/Script.h"
 #include "drive/Session.h"
 #include "drive/Targets.h"
 #include "engine/Command.h"
@@ -34,6 +35,7 @@
 #include <malloc.h>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <thread>
 
 namespace mirel::drive {
@@ -497,6 +499,40 @@ void playRealWindow(benchmark::State& state) {
     state.counters["rssLaterMB"] = megabytes("VmRSS:");
     state.counters["heapLaterMB"] = heapInUseMegabytes();
     state.counters["texturesLaterMB"] = textureMegabytes();
+}
+
+/// A player's own village further on, in a window on the desktop at 1280 x 720: the story's script played from
+/// a new game to level 5 (tests/scenarios/story.drive), the curio map that then opens closed. A dozen
+/// buildings and fields, the avatar and three villagers walking about, a cottage waiting to be collected and
+/// sparkling, markers over what is ready, the quest's note and a sale's countdown. The village by itself,
+/// 10 s (or MIREL_REAL_WINDOW_SECONDS) twice, measured as `playRealWindow` measures the new player's.
+void playRealWindowAdvanced(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("needs a display server: run it under Xvfb");
+        return;
+    }
+    Options options = playing();
+    options.width = 1280;
+    options.height = 720;
+    options.offscreen = false;
+    Session game(options);
+    std::ostringstream output;
+    try {
+        Script script(game, output);
+        script.runAll(*platform::readFile(MIREL_STORY_SCRIPT) + "\ntap close_btn\nwait 3000\ntap close_btn\n");
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    if (!openWindows().empty()) {
+        const std::string open = fmt::format("the village is not by itself: [{}]", fmt::join(openWindows(), ", "));
+        state.SkipWithError(open.c_str());
+        return;
+    }
+    settle(game);
+    const char* seconds = std::getenv("MIREL_REAL_WINDOW_SECONDS");
+    const int shown = seconds ? std::max(1, toInt(seconds)) : 10;
+    measurePainting(state, game, shown * platform::FrameLoop::FRAME_RATE, true, {{.name = "advanced"}}, 2);
 }
 
 /// The sample's home place as the stand-in serves it.
@@ -963,6 +999,7 @@ BENCHMARK(playHour)->Arg(960)->Arg(1024)->Arg(1920)->Iterations(1)->Unit(benchma
 BENCHMARK(playLargeWindows)->Arg(960)->Arg(1024)->Arg(1920)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(playPainting)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(playRealWindow)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(playRealWindowAdvanced)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(playWholeFrame)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 // One for each window: `--benchmark_filter=playOpenWindow/inventory`.
 const bool OPENINGS_REGISTERED = [] {
