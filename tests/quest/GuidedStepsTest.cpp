@@ -373,6 +373,14 @@ TEST_F(GuidedSteps, TheHintSlidesOffTheTextsBelowIt) {
     line.setText("Tap something to pick it up.");
     game.runFor(100ms);
     EXPECT_GE(hint.y(), line.y() + line.height());
+    // Slid there, it stays while nothing else moves: placing it moves it, and a still screen would be drawn anew.
+    int stillFrames = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        const display::Revision before = display::latestRevision();
+        game.step();
+        stillFrames += display::latestRevision() == before;
+    }
+    EXPECT_GT(stillFrames, 0);
 
     // With texts down to the middle it goes to the bottom, above the bars there, and with texts everywhere
     // it stays.

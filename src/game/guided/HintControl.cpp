@@ -167,7 +167,7 @@ hud::HintWindow& HintControl::openWindow() {
         hud::HUD::instance().guided()->sprite()->addChild(_hintWindow->sprite());
         // Windows pop in and bars come and go beneath it.
         _hintWindow->sprite()->addEventListener(display::DisplayEvent::ENTER_FRAME, this,
-                                                &HintControl::_updatePosition);
+                                                &HintControl::followStage);
     }
     return *_hintWindow;
 }
@@ -232,6 +232,14 @@ void HintControl::repositionHint(int width, int height, std::optional<Spot> spot
 void HintControl::setPositionEnum(Spot spot) {
     _hintPosition = spot;
     _updatePosition();
+}
+
+void HintControl::followStage() {
+    const std::pair placedOn{display::latestRevision(), middleOfTheView(_stageHeight)};
+    if (_placedOn == placedOn)
+        return;
+    _updatePosition();
+    _placedOn = {display::latestRevision(), placedOn.second};
 }
 
 void HintControl::_updatePosition() {

@@ -3,7 +3,9 @@
 #include "base/Events.h"
 #include "base/Geometry.h"
 
+#include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace mirel::display {
@@ -68,6 +70,9 @@ private:
     };
 
     hud::HintWindow& openWindow();
+    /// Places the hint again when anything on the stage, or the view of the world, moved since it was last
+    /// placed. Trying places moves the hint, so placing it every frame would have a still screen drawn anew.
+    void followStage();
     void _updatePosition();
     Corner placeAtSpot();
     void forgetTargets();
@@ -79,6 +84,8 @@ private:
     Spot _hintPosition = _HINT_TOP_LEFT;
     std::optional<Rectangle> _target;
     std::vector<Weak<const display::DisplayObject>> _keptParts;
+    /// The stage's revision once the hint was placed, and the middle of the view then.
+    std::optional<std::pair<std::uint64_t, double>> _placedOn;
     int _stageWidth = 0;
     int _stageHeight = 0;
     EventDispatcher _events;
