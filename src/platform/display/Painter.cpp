@@ -23,8 +23,9 @@ constexpr int OWN_PAGES_FROM = 256 * 1024;
 /// next step faulted them in again, page by page. The trims after painting and at the raster cache's sweep
 /// still give back what is free.
 constexpr int TRIMMED_FROM = 16 * 1024 * 1024;
-/// The most that the allocator takes.
-constexpr int SCRATCH_ON_HEAP_TO = 32 * 1024 * 1024;
+/// Free pages at the top of the heap that a free keeps while painting, which the SVG renderer's scratch takes
+/// again and again.
+constexpr int SCRATCH_TRIMMED_FROM = 32 * 1024 * 1024;
 bool largeBlocksApart = false;
 int scratchDepth = 0;
 bool scratchUsed = false;
@@ -125,10 +126,9 @@ void paintGroup(cairo_t* cairo, const DisplayObject& object, const Matrix& matri
 void giveLargeBlocksPagesOfTheirOwn() {
 #ifdef __GLIBC__
     largeBlocksApart = true;
-    if (scratchDepth == 0) {
-        mallopt(M_MMAP_THRESHOLD, OWN_PAGES_FROM);
+    mallopt(M_MMAP_THRESHOLD, OWN_PAGES_FROM);
+    if (scratchDepth == 0)
         mallopt(M_TRIM_THRESHOLD, TRIMMED_FROM);
-    }
 #endif
 }
 
@@ -136,8 +136,9 @@ PaintingScratch::PaintingScratch() {
 #ifdef __GLIBC__
     if (scratchDepth++ > 0 || !largeBlocksApart)
         return;
-    mallopt(M_MMAP_THRESHOLD, SCRATCH_ON_HEAP_TO);
-    mallopt(M_TRIM_THRESHOLD, SCRATCH_ON_HEAP_TO);
+    // Large blocks keep pages of their own: the threshold is every thread's, and a block that another thread
+    // took from its heap meanwhile stayed resident in that heap's free top once freed, where no trim reaches.
+    mallopt(M_TRIM_THRESHOLD, SCRATCH_TRIMMED_FROM);
 #endif
 }
 
@@ -145,7 +146,6 @@ PaintingScratch::~PaintingScratch() {
 #ifdef __GLIBC__
     if (--scratchDepth > 0 || !largeBlocksApart)
         return;
-    mallopt(M_MMAP_THRESHOLD, OWN_PAGES_FROM);
     mallopt(M_TRIM_THRESHOLD, TRIMMED_FROM);
     scratchUsed = true;
 #endif

@@ -71,9 +71,11 @@ std::string paintingApartSource(const DisplayObject& object, const Matrix& matri
 /// where their pages stay resident after they are freed.
 void giveLargeBlocksPagesOfTheirOwn();
 
-/// While one lives, large blocks come from the allocator's heap again and stay there when freed: the SVG
-/// renderer makes scratch surfaces as large as a drawing for each painting of it, and pages of their own
-/// would be mapped, faulted in and unmapped each time. `trimAfterPainting` gives their pages back.
+/// While one lives, the heap keeps more of its free pages, which the SVG renderer's scratch takes again
+/// through a painting; `trimAfterPainting` gives them back. Its large surfaces get pages of their own all the
+/// same, as every thread's large blocks do: taken from the heaps meanwhile, a block of another thread (a kept
+/// picture read, a texture's storage going up aside) stayed resident in its heap's free top once freed, which
+/// the allocator keeps and a trim does not give back.
 class PaintingScratch {
 public:
     PaintingScratch();

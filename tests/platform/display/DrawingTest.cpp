@@ -13,6 +13,8 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
+#include <malloc.h>
 #include <set>
 #include <thread>
 
@@ -991,6 +993,25 @@ TEST_F(DrawingTest, FiltersAndFills) {
     EXPECT_THAT(pixelAt(30, 5), IsNear(0xFF818181));
     EXPECT_EQ(pixelAt(30, 40), 0xFFFF0000);
     EXPECT_EQ(shape->height(), 42);
+}
+
+TEST(PaintingScratch, AnotherThreadsLargeBlockGetsPagesOfItsOwnWhileTheGameThreadPaints) {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+    // Taken from its thread's heap, the block would stay resident in the heap's free top once freed.
+    giveLargeBlocksPagesOfTheirOwn();
+    const PaintingScratch painting;
+    bool ownPages = false;
+    std::thread([&ownPages] {
+        const std::size_t before = mallinfo2().hblkhd;
+        // Larger than the free space of the heaps that the tests leave, and never touched.
+        void* volatile block = std::malloc(std::size_t(24) << 20);
+        ownPages = mallinfo2().hblkhd >= before + (std::size_t(24) << 20);
+        std::free(block);
+    }).join();
+    EXPECT_TRUE(ownPages);
+#else
+    GTEST_SKIP() << "reads the C library's allocator's figures";
+#endif
 }
 
 } // namespace
