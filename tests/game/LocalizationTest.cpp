@@ -15,6 +15,7 @@ namespace mirel::game {
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 class Localization : public GameTest {
 protected:
@@ -78,7 +79,11 @@ TEST_F(Localization, ThePlayersChoiceWinsOverTheDevice) {
     EXPECT_EQ(storedOnDevice(), "de_DE");
     EXPECT_EQ(greeting(), "Hallo");
     EXPECT_EQ(changes, 1);
-    EXPECT_THAT(commands.sent("player.client.store.string", "value"), ElementsAre("de_DE"));
+    EXPECT_THAT(commands.sent("player.client.store.string", "value"), IsEmpty()) << "the server has it";
+
+    model.setLocale("en_US");
+    runFor(1s);
+    EXPECT_THAT(commands.sent("player.client.store.string", "value"), ElementsAre("en_US"));
 }
 
 TEST_F(Localization, ADeviceInALanguageThatIsNotOfferedPlaysInEnglish) {

@@ -74,7 +74,10 @@ void LocalizationModel::updateLocale() {
     auto& model = model::Model::instance();
     model.addEventListener(Event::COMPLETE, this, &LocalizationModel::onStringTableRead);
     model.setDataPath({fmt::format("patches/strings_{}.json", code)});
-    clientData().setStringData(LOCALE, code);
+    // Each start finds the player's locale as the server handed it back: stored again, it would wait for a
+    // durable commit, which the place's request queues behind.
+    if (clientData().getStringData(LOCALE) != code)
+        clientData().setStringData(LOCALE, code);
 }
 
 void LocalizationModel::onStringTableRead() {
