@@ -13,7 +13,6 @@
 #include "support/GameTest.h"
 
 #include <cmath>
-#include <future>
 #include <malloc.h>
 #include <memory>
 #include <optional>
@@ -996,48 +995,6 @@ TEST_F(GpuTest, MipmapsAndSheetsMadeInAContextAsideDrawAsThoseOfTheWindowsContex
     for (const std::size_t frame : {0, 1, 2, 3})
         EXPECT_TRUE(draw(*near, std::array{3.0f, 2.5f, 7.0f, 1.5f}[frame]) == own[frame]) << frame;
     EXPECT_EQ(renderer().textureBytes() - beforeNear, 4u * (WIDTH * HEIGHT + 75 * 53 + 37 * 26 + 18 * 13));
-}
-
-TEST_F(GpuTest, APictureWhoseMipmapsWaitBehindASheetGoingUpAsideIsDrawnWithoutWaitingUntilPainted) {
-    static constexpr int SIDE = 90;
-    const Pixels content = unlikeNeighbours(SIDE, SIDE);
-    const auto picture = [&] {
-        return std::make_shared<BaseTexture>(SIDE, SIDE, BaseTexture::PixelSource([&] { return content; }),
-                                             true);
-    };
-    // A third of its sides: drawn from its later levels.
-    const auto draw = [&](BaseTexture& texture) {
-        window().beginFrame();
-        renderer().clear(BLACK);
-        renderer().draw(&texture, makeQuad(0.3f, 0.6f, SIDE / 3.0f, SIDE / 3.0f),
-                        {.smoothing = Smoothing::TRILINEAR});
-    };
-    const auto own = picture();
-    draw(*own);
-    const Pixels expected = renderer().readPixels();
-
-    ASSERT_TRUE(window().useContextAside());
-    // The context aside is held in a sheet's patches until the picture has been drawn: waiting there for the
-    // picture's mipmaps would wait for ever.
-    const auto entered = std::make_shared<std::promise<void>>();
-    std::promise<void> release;
-    const auto held = std::make_shared<BaseTexture>(
-        8, 8,
-        BaseTexture::PatchSource([entered, until = release.get_future().share()](const BaseTexture::PatchSink& sink) {
-            entered->set_value();
-            until.wait();
-            sink({0, 0, 8, 8}, Pixels(8, 8, GREEN).data.data());
-        }),
-        true);
-    renderer().uploadAhead(std::make_shared<const Texture>(held));
-    entered->get_future().wait();
-    const auto aside = picture();
-    draw(*aside);
-    release.set_value();
-    EXPECT_TRUE(renderer().readPixels().data == expected.data);
-    // Let go of while its mipmaps are still being made.
-    draw(*picture());
-    EXPECT_TRUE(renderer().readPixels().data == expected.data);
 }
 
 TEST_F(GpuTest, ASheetLetGoOfUndrawnAfterGoingUpAsideGoesUpAtItsFirstDraw) {

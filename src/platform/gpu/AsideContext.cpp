@@ -101,14 +101,18 @@ bool AsideContext::isDone(const std::shared_ptr<const Work>& work) {
     return work->done;
 }
 
-std::shared_ptr<const AsideContext::Work> AsideContext::makeMipmaps(unsigned texture) {
-    return give(
+bool AsideContext::makeMipmaps(unsigned texture) {
+    const auto work = give(
         [texture] {
             glBindTexture(GL_TEXTURE_2D, texture);
             glGenerateMipmap(GL_TEXTURE_2D);
             glBindTexture(GL_TEXTURE_2D, 0);
         },
         true);
+    if (!work)
+        return false;
+    wait(work);
+    return true;
 }
 
 void AsideContext::run() {

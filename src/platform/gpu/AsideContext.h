@@ -42,10 +42,9 @@ public:
     void wait(const std::shared_ptr<const Work>& work);
     /// Whether `work` is done, without waiting for it.
     bool isDone(const std::shared_ptr<const Work>& work);
-    /// Has the thread make the mipmaps of `texture` from its first level, as the caller's context has put
-    /// it there, before all that waits; answers the work to wait for before the caller draws from the
-    /// texture or lets it go. Null, and nothing made, when the context cannot be used.
-    std::shared_ptr<const Work> makeMipmaps(unsigned texture);
+    /// Makes the mipmaps of `texture` from its first level, as the caller's context has put it there, and
+    /// returns once they are made. Answers false, and makes nothing, when the context cannot be used.
+    bool makeMipmaps(unsigned texture);
 
 private:
     void run();

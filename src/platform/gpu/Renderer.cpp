@@ -1804,8 +1804,7 @@ void Renderer::applyTextures() {
         const auto best = texture._mipmapped ? Smoothing::TRILINEAR : Smoothing::BILINEAR;
         const auto smoothing = _waitingExact[unit] ? Smoothing::NONE : std::min(_waitingState.smoothing, best);
         glActiveTexture(GL_TEXTURE0 + unit);
-        if (!awaitMipmaps(texture._handle))
-            glBindTexture(GL_TEXTURE_2D, texture._handle);
+        glBindTexture(GL_TEXTURE_2D, texture._handle);
         glBindSampler(unit, _samplers[std::size_t(smoothing)]);
     }
 }
@@ -1861,7 +1860,6 @@ void Renderer::pushTarget(BaseTexture& target) {
     }
     flush();
     upload(target);
-    awaitMipmaps(target._handle);
     const DriverClock clock(*this);
     const bool fresh = target._framebuffer == 0;
     if (fresh)
@@ -2063,7 +2061,6 @@ void Renderer::uploadForFirstDraw(BaseTexture& texture, const Quad& first, DrawS
     // Drawn shrunk past its first level, it keeps the levels after it in a texture of half its sides.
     auto source = texture._patches;
     upload(texture);
-    awaitMipmaps(texture._handle);
     const DriverClock clock(*this);
     // The software GPU copies the levels at once, though its painting threads may still be making them; the
     // context aside has finished its own.
@@ -2079,7 +2076,6 @@ void Renderer::makeFirstLevelFor(BaseTexture& texture, const Quad& quad, DrawSta
         return;
     // What was drawn from it before is drawn as it was asked for; what comes now samples the whole sheet.
     flush();
-    awaitMipmaps(texture._handle);
     const DriverClock clock(*this);
     glDeleteTextures(1, &texture._handle);
     texture._handle = makeTexture(true, true);
@@ -2093,7 +2089,6 @@ void Renderer::makeLaterLevelsFor(BaseTexture& texture, const Quad& quad, DrawSt
         return;
     // What was drawn from it before is drawn as it was asked for; what comes now samples its levels.
     flush();
-    awaitMipmaps(texture._handle);
     const DriverClock clock(*this);
     const GLuint first = std::exchange(texture._handle, makeTexture(true, true));
     glTexStorage2D(GL_TEXTURE_2D, levelsFor(texture._width, texture._height, true), GL_RGBA8, texture._width,
@@ -2147,33 +2142,11 @@ void Renderer::upload(BaseTexture& texture) {
 
 void Renderer::makeMipmaps(unsigned handle) {
     const DriverClock clock(*this);
-    // The context aside finishes the sheet that it may be putting up first: rather than wait for both, the
-    // frame goes on and waits where the texture is next used.
-    if (auto work = _aside ? _aside->makeMipmaps(handle) : nullptr) {
-        _mipmapsAside.emplace_back(handle, std::move(work));
-        return;
-    }
-    glGenerateMipmap(GL_TEXTURE_2D);
-}
-
-bool Renderer::awaitMipmaps(unsigned handle) {
-    if (_mipmapsAside.empty())
-        return false;
-    bool waited = false;
-    const DriverClock clock(*this);
-    std::erase_if(_mipmapsAside, [&](const auto& entry) {
-        if (entry.first != handle)
-            return false;
-        _aside->wait(entry.second);
-        waited = true;
-        return true;
-    });
-    if (waited) {
-        // What another context changed in a texture shows in this one once it is bound again.
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glBindTexture(GL_TEXTURE_2D, handle);
-    }
-    return waited;
+    if (!_aside || !_aside->makeMipmaps(handle))
+        return glGenerateMipmap(GL_TEXTURE_2D);
+    // What another context changed in a texture shows in this one once it is bound again.
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindTexture(GL_TEXTURE_2D, handle);
 }
 
 void Renderer::useAside(std::unique_ptr<AsideContext> aside) {
@@ -2241,9 +2214,6 @@ bool Renderer::takeUploadAhead(BaseTexture& texture) {
 }
 
 void Renderer::dropUploadsAhead(bool all) {
-    if (all)
-        for (const auto& [handle, work] : std::exchange(_mipmapsAside, {}))
-            _aside->wait(work);
     std::erase_if(_uploadsAhead, [this, all](auto& entry) {
         if (!all && entry.second.sheet.use_count() > 1)
             return false;
@@ -2336,7 +2306,6 @@ void Renderer::release(BaseTexture& texture) {
     }
     if (std::ranges::count(_waitingTextures, &texture) > 0)
         flush();
-    awaitMipmaps(texture._handle);
     const DriverClock clock(*this);
     if (texture._framebuffer)
         glDeleteFramebuffers(1, &texture._framebuffer);

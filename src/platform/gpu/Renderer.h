@@ -323,12 +323,8 @@ private:
     void makeLaterLevelsFor(BaseTexture& texture, const Quad& quad, DrawState state);
     /// Into the texture bound now.
     void uploadPatches(int width, int height, bool mipmapped, const BaseTexture::PatchSource& patches);
-    /// Of the texture bound now, `handle`, from its first level. Made in the context aside, they are waited
-    /// for only where the texture is next used (`awaitMipmaps`): the frame goes on meanwhile.
+    /// Of the texture bound now, `handle`, from its first level.
     void makeMipmaps(unsigned handle);
-    /// Returns once the mipmaps of `handle` that the context aside makes are made, and binds it again to
-    /// the active unit; false, and nothing bound, when none are being made.
-    bool awaitMipmaps(unsigned handle);
     /// Whether `texture` is still going up in the context aside.
     bool goesUpAhead(const BaseTexture& texture) const;
     /// Takes over what went up ahead for `texture`, bound; false when nothing did.
@@ -357,8 +353,6 @@ private:
         bool levelsLater = false;
     };
     std::unordered_map<const BaseTexture*, UploadAhead> _uploadsAhead;
-    /// The textures whose mipmaps the context aside is making, with the work to wait for.
-    std::vector<std::pair<unsigned, std::shared_ptr<const AsideContext::Work>>> _mipmapsAside;
     int _maxTextureSize = 0;
     std::vector<Target> _targets{1};
     std::optional<ColorMatrix> _colorMatrix;
