@@ -48,9 +48,10 @@ Pixels unlikeNeighbours(int width, int height) {
 std::unique_ptr<BaseTexture> sheetOf(const Pixels& content) {
     return std::make_unique<BaseTexture>(
         content.width, content.height,
-        BaseTexture::PatchSource([&content](const BaseTexture::PatchSink& sink) {
-            sink({0, 0, content.width, content.height}, content.data.data());
-        }),
+        BaseTexture::patchesInTurn(content.height,
+                                   [&content](const BaseTexture::PatchSink& sink) {
+                                       sink({0, 0, content.width, content.height}, content.data.data());
+                                   }),
         true);
 }
 
@@ -62,7 +63,9 @@ std::unique_ptr<BaseTexture> pictureOf(const Pixels& content) {
 
 class GpuTest : public GameTest {
 protected:
-    GpuTest() { window().open({.width = 64, .height = 48, .offscreen = true}); }
+    explicit GpuTest(int width = 64, int height = 48) {
+        window().open({.width = width, .height = height, .offscreen = true});
+    }
 
     platform::Window& window() { return platform::Window::instance(); }
     Renderer& renderer() { return window().renderer(); }
@@ -924,6 +927,86 @@ TEST_F(GpuTest, ASheetDrawnOnlyCloseHoldsItsFirstLevelAloneAndDrawsAsOneWithAllI
     EXPECT_EQ(renderer().textureBytes() - before, 2 * wholeBytes);
 }
 
+/// Wide enough for a large sheet shrunk three times.
+class GpuWideTest : public GpuTest {
+protected:
+    GpuWideTest() : GpuTest(704, 176) {}
+};
+
+TEST_F(GpuWideTest, ASheetFirstDrawnShrunkNeverHoldsItsFirstLevelWholeAndDrawsAsOneHeldWhole) {
+#ifdef __GLIBC__
+    if (!Renderer::paintsInSoftware())
+        GTEST_SKIP() << "what a GPU of its own holds is not on the heap";
+    const auto heap = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return std::int64_t(info.uordblks + info.hblkhd);
+    };
+    // Many bands of its first level, with patches across them at odd rows and columns, a gap, and one
+    // patch over others.
+    static constexpr int WIDTH = 2048;
+    static constexpr int HEIGHT = 520;
+    const Pixels content = unlikeNeighbours(WIDTH, HEIGHT);
+    const Pixels other = unlikeNeighbours(HEIGHT, WIDTH);
+    const std::vector<std::pair<PixelRect, const Pixels*>> areas = {{{0, 0, 1001, 300}, &content},
+                                                                    {{1001, 0, 1047, 300}, &content},
+                                                                    {{0, 301, 1500, 219}, &content},
+                                                                    {{700, 99, 301, 333}, &other}};
+    Pixels whole(WIDTH, HEIGHT, 0);
+    std::vector<Pixels> patches;
+    for (const auto& [area, from] : areas) {
+        Pixels& patch = patches.emplace_back(area.width, area.height);
+        for (int y = 0; y < area.height; ++y)
+            for (int x = 0; x < area.width; ++x)
+                patch.at(x, y) = whole.at(area.x + x, area.y + y) = from->at(area.x + x, area.y + y);
+    }
+    std::int64_t before = 0;
+    std::int64_t most = 0;
+    const auto sheet = [&] {
+        return std::make_shared<BaseTexture>(
+            WIDTH, HEIGHT, BaseTexture::patchesInTurn(HEIGHT, [&](const BaseTexture::PatchSink& sink) {
+                for (std::size_t i = 0; i < areas.size(); ++i) {
+                    most = std::max(most, heap() - before);
+                    sink(areas[i].first, patches[i].data.data());
+                }
+            }),
+            true);
+    };
+    const auto picture = pictureOf(whole);
+    const std::vector<float> sizes = {3.0f, 2.5f, 7.0f, 1.5f};
+    std::vector<std::vector<std::uint32_t>> expected;
+    for (const float shrunk : sizes)
+        expected.push_back(drawShrunk(*picture, shrunk).data);
+    const std::int64_t firstLevel = std::int64_t(WIDTH) * HEIGHT * 4;
+
+    for (const bool ahead : {false, true}) {
+        if (ahead) {
+            ASSERT_TRUE(window().useContextAside());
+            // Once its context has compiled what it needs, on the heap as well.
+            const Pixels small = unlikeNeighbours(16, 16);
+            const std::shared_ptr<BaseTexture> warm = sheetOf(small);
+            renderer().uploadAhead(std::make_shared<const Texture>(warm));
+            drawShrunk(*warm, 1);
+        }
+        const auto drawn = sheet();
+        most = 0;
+        before = heap();
+        if (ahead)
+            renderer().uploadAhead(std::make_shared<const Texture>(drawn), 3);
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            // Drawn close at last, it takes its first level.
+            if (sizes[i] < 2) {
+                // All its levels at once would take a third more than the first.
+                EXPECT_LT(most, firstLevel) << ahead;
+                EXPECT_GT(most, 0) << ahead;
+            }
+            EXPECT_TRUE(drawShrunk(*drawn, sizes[i]).data == expected[i]) << ahead << " " << sizes[i];
+        }
+    }
+#else
+    GTEST_SKIP() << "reads the heap's figures";
+#endif
+}
+
 TEST_F(GpuTest, MipmapsAndSheetsMadeInAContextAsideDrawAsThoseOfTheWindowsContext) {
     // Sides that are not powers of two.
     static constexpr int WIDTH = 150;
@@ -931,7 +1014,7 @@ TEST_F(GpuTest, MipmapsAndSheetsMadeInAContextAsideDrawAsThoseOfTheWindowsContex
     const Pixels content = unlikeNeighbours(WIDTH, HEIGHT);
     const auto sheet = [&] {
         return std::make_shared<BaseTexture>(
-            WIDTH, HEIGHT, BaseTexture::PatchSource([content](const BaseTexture::PatchSink& sink) {
+            WIDTH, HEIGHT, BaseTexture::patchesInTurn(HEIGHT, [content](const BaseTexture::PatchSink& sink) {
                 sink({0, 0, WIDTH / 2, HEIGHT}, content.data.data());
                 Pixels right(WIDTH - WIDTH / 2, HEIGHT);
                 for (int y = 0; y < HEIGHT; ++y)
@@ -1000,7 +1083,7 @@ TEST_F(GpuTest, MipmapsAndSheetsMadeInAContextAsideDrawAsThoseOfTheWindowsContex
 TEST_F(GpuTest, ASheetLetGoOfUndrawnAfterGoingUpAsideGoesUpAtItsFirstDraw) {
     const auto sheet = [](std::uint32_t color) {
         return std::make_shared<BaseTexture>(
-            64, 64, BaseTexture::PatchSource([color](const BaseTexture::PatchSink& sink) {
+            64, 64, BaseTexture::patchesInTurn(64, [color](const BaseTexture::PatchSink& sink) {
                 sink({8, 8, 32, 32}, Pixels(32, 32, color).data.data());
             }),
             true);
@@ -1029,7 +1112,7 @@ TEST_F(GpuTest, ASheetGoingUpAsideUnderACoverShowsInAKeptPictureOnceUncovered) {
     // Large, so that it is still going up when the first frame is made.
     static constexpr int SIDE = 2000;
     const auto base = std::make_shared<BaseTexture>(
-        SIDE, SIDE, BaseTexture::PatchSource([](const BaseTexture::PatchSink& sink) {
+        SIDE, SIDE, BaseTexture::patchesInTurn(SIDE, [](const BaseTexture::PatchSink& sink) {
             Pixels patch(SIDE, SIDE / 2, GREEN);
             for (int x = 0; x < SIDE; ++x)
                 patch.at(x, x / 2) = RED;
@@ -1096,6 +1179,33 @@ TEST(CompressedTexture, InflatesABatchIntoPagesOfItsOwnOutsideTheHeaps) {
 #else
     GTEST_SKIP() << "reads the heap's figures";
 #endif
+}
+
+TEST(CompressedTexture, HandsItsPatchesOverInBandsFromTheTopAsTheyLieWhole) {
+    // Patches out of their order on the sheet, one across many bands, one over another.
+    CompressedTexture file{300, 500, 1, {}};
+    const std::vector<std::pair<PixelRect, std::uint32_t>> areas = {
+        {{0, 301, 120, 199}, GREEN},
+        {{7, 3, 40, 490}, BLUE},
+        {{0, 0, 300, 33}, RED},
+        {{31, 299, 200, 5}, BLACK}};
+    for (const auto& [area, color] : areas)
+        file.patches.push_back({area, CompressedTexture::compress(Pixels(area.width, area.height, color))});
+
+    Pixels banded(file.width, file.height, 0);
+    int lastTop = 0;
+    file.inflate(
+        [&](const PixelRect& area, const std::uint32_t* texels) {
+            const int top = area.y / 64 * 64;
+            EXPECT_GE(top, lastTop);
+            EXPECT_LE(area.y + area.height, top + 64);
+            lastTop = top;
+            for (int y = 0; y < area.height; ++y)
+                std::copy_n(texels + std::size_t(y * area.width), area.width, &banded.at(area.x, area.y + y));
+        },
+        64);
+    EXPECT_EQ(lastTop, 448);
+    EXPECT_TRUE(banded.data == file.inflate().data);
 }
 
 } // namespace

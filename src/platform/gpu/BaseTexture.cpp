@@ -33,6 +33,28 @@ BaseTexture::~BaseTexture() {
     release();
 }
 
+BaseTexture::PatchSource BaseTexture::patchesInTurn(int height,
+                                                    std::function<void(const PatchSink&)> patches) {
+    return [height, patches = std::move(patches)](const PatchSink& sink, int bandRows) {
+        if (bandRows <= 0)
+            return patches(sink);
+        for (int top = 0; top < height; top += bandRows)
+            patches([&](const PixelRect& area, const std::uint32_t* pixels) {
+                cutToBand(area, pixels, top, bandRows, sink);
+            });
+    };
+}
+
+void BaseTexture::cutToBand(const PixelRect& area, const std::uint32_t* pixels, int top, int rows,
+                            const PatchSink& sink) {
+    const int first = std::max(area.y, top);
+    const int end = std::min(area.y + area.height, top + rows);
+    if (end <= first || area.width <= 0)
+        return;
+    sink({area.x, first, area.width, end - first},
+         pixels + std::size_t(first - area.y) * std::size_t(area.width));
+}
+
 void BaseTexture::findInk(const Pixels& pixels) {
     _inkAnswer.reset();
     _inkAsked = {};

@@ -22,8 +22,18 @@ public:
     /// Takes a rectangle of the texture: `area.width` times `area.height` pixels, row by row.
     using PatchSink = std::function<void(const PixelRect& area, const std::uint32_t* pixels)>;
     /// Hands the pixels over a rectangle at a time, at the moment they are needed; what no rectangle covers
-    /// stays transparent. So a large picture never lies in memory whole beside its copy on the GPU.
-    using PatchSource = std::function<void(const PatchSink&)>;
+    /// stays transparent. So a large picture never lies in memory whole beside its copy on the GPU. With
+    /// `bandRows` above 0 the rectangles come cut to bands of that many rows, band after band from the top,
+    /// so that a band is whole once a rectangle of a later one comes; within a band they come in the order
+    /// they would whole, a later one over an earlier.
+    using PatchSource = std::function<void(const PatchSink& sink, int bandRows)>;
+
+    /// A source of rectangles that `patches` hands over whole, in their order, each time it is called: asked
+    /// for bands, it is called once a band. For rectangles that lie in memory already.
+    static PatchSource patchesInTurn(int height, std::function<void(const PatchSink&)> patches);
+    /// Hands over the rows of a rectangle that fall within the band of `rows` rows from `top`, if any.
+    static void cutToBand(const PixelRect& area, const std::uint32_t* pixels, int top, int rows,
+                          const PatchSink& sink);
 
     explicit BaseTexture(Pixels pixels, bool mipmapped = false);
     BaseTexture(int width, int height, PixelSource source, bool mipmapped);

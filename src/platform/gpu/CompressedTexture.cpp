@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <memory>
 #include <span>
 #include <thread>
 
@@ -98,6 +99,56 @@ void inflatePatch(const CompressedTexture::Patch& patch, std::span<std::uint32_t
         std::ranges::fill(texels, 0xFFFF0000);
 }
 
+/// Inflates each of `patches`, on up to `INFLATING_THREADS` threads, into pages of its own.
+std::vector<std::unique_ptr<OwnPages>> inflateEach(const std::vector<CompressedTexture::Patch>& patches,
+                                                   std::span<const std::size_t> indices) {
+    std::vector<std::unique_ptr<OwnPages>> inflated;
+    for (const auto index : indices)
+        inflated.push_back(std::make_unique<OwnPages>(texelsOf(patches[index])));
+    std::atomic<std::size_t> next = 0;
+    const auto work = [&] {
+        for (auto at = next++; at < indices.size(); at = next++)
+            inflatePatch(patches[indices[at]], inflated[at]->texels());
+    };
+    if (indices.size() == 1) {
+        work();
+    } else {
+        std::vector<std::jthread> workers(std::min(INFLATING_THREADS, indices.size()));
+        for (auto& worker : workers)
+            worker = std::jthread(work);
+    }
+    return inflated;
+}
+
+/// Bands of `rows` rows from the top of a sheet `height` high: each patch is inflated as the first band that
+/// it overlaps comes, and let go after the last, so that only the patches across one band are held at once.
+void inflateInBands(const std::vector<CompressedTexture::Patch>& patches, int height, int rows,
+                    const BaseTexture::PatchSink& sink) {
+    std::vector<std::size_t> byTop;
+    for (std::size_t index = 0; index < patches.size(); ++index)
+        if (texelsOf(patches[index]) > 0)
+            byTop.push_back(index);
+    std::ranges::stable_sort(byTop, {}, [&](std::size_t index) { return patches[index].area.y; });
+    // By their place among the patches, in which they are handed over.
+    std::vector<std::pair<std::size_t, std::unique_ptr<OwnPages>>> held;
+    auto next = byTop.begin();
+    for (int top = 0; top < height && (next != byTop.end() || !held.empty()); top += rows) {
+        const auto starting = next;
+        next = std::find_if(next, byTop.end(),
+                            [&](std::size_t index) { return patches[index].area.y >= top + rows; });
+        auto inflated = inflateEach(patches, std::span(starting, next));
+        for (std::size_t at = 0; at < inflated.size(); ++at)
+            held.emplace_back(starting[std::ptrdiff_t(at)], std::move(inflated[at]));
+        std::ranges::sort(held, {}, &std::pair<std::size_t, std::unique_ptr<OwnPages>>::first);
+        for (const auto& [index, texels] : held)
+            BaseTexture::cutToBand(patches[index].area, texels->texels().data(), top, rows, sink);
+        std::erase_if(held, [&](const auto& entry) {
+            const PixelRect& area = patches[entry.first].area;
+            return area.y + area.height <= top + rows;
+        });
+    }
+}
+
 } // namespace
 
 std::string CompressedTexture::compress(const Pixels& pixels) {
@@ -168,7 +219,9 @@ Result<CompressedTexture> CompressedTexture::decode(std::shared_ptr<const std::s
     return texture;
 }
 
-void CompressedTexture::inflate(const BaseTexture::PatchSink& sink) const {
+void CompressedTexture::inflate(const BaseTexture::PatchSink& sink, int bandRows) const {
+    if (bandRows > 0)
+        return inflateInBands(patches, height, bandRows, sink);
     const auto [ends, largest] = batchesOf(patches);
     // One buffer for every batch, made once at the largest batch's size: it spares clearing and first
     // touching fresh memory for each patch, and a buffer grown for a larger batch would hold both its old and
@@ -214,7 +267,9 @@ TexturePtr CompressedTexture::toTexture() && {
     const auto content = std::make_shared<const CompressedTexture>(std::move(*this));
     auto base = std::make_shared<BaseTexture>(
         content->width, content->height,
-        BaseTexture::PatchSource([content](const BaseTexture::PatchSink& sink) { content->inflate(sink); }),
+        BaseTexture::PatchSource([content](const BaseTexture::PatchSink& sink, int bandRows) {
+            content->inflate(sink, bandRows);
+        }),
         true);
     return std::make_shared<Texture>(std::move(base), content->texelsPerPixel);
 }

@@ -37,8 +37,9 @@ struct CompressedTexture {
 
     std::string encode() const;
     /// Hands each patch over inflated, a batch of them at a time, so that the whole sheet never lies in
-    /// memory.
-    void inflate(const BaseTexture::PatchSink& sink) const;
+    /// memory; or cut to bands of `bandRows` rows, as a `BaseTexture::PatchSource` does, each patch inflated
+    /// once and held only while the bands that it overlaps go by.
+    void inflate(const BaseTexture::PatchSink& sink, int bandRows = 0) const;
     Pixels inflate() const;
     /// A mipmapped texture, inflated when it is first drawn.
     TexturePtr toTexture() &&;

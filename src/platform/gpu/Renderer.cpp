@@ -1990,14 +1990,94 @@ void putPatches(int width, int height, bool mipmapped, const BaseTexture::PatchS
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, std::min(band, height - y), GL_RGBA, GL_UNSIGNED_BYTE,
                             transparent.data());
         });
-    patches([&](const PixelRect& area, const std::uint32_t* pixels) {
-        if (area.width <= 0 || area.height <= 0)
-            return;
-        clocked([&] {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, area.x, area.y, area.width, area.height, GL_RGBA,
-                            GL_UNSIGNED_BYTE, pixels);
-        });
+    patches(
+        [&](const PixelRect& area, const std::uint32_t* pixels) {
+            if (area.width <= 0 || area.height <= 0)
+                return;
+            clocked([&] {
+                glTexSubImage2D(GL_TEXTURE_2D, 0, area.x, area.y, area.width, area.height, GL_RGBA,
+                                GL_UNSIGNED_BYTE, pixels);
+            });
+        },
+        0);
+}
+
+/// A texture of half the sides of a mipmapped sheet of `width` x `height` (both even) made of `patches`,
+/// bound, with the sheet's second level as its first, each call to the driver made through `clocked`; the
+/// caller makes its mipmaps. The sheet's first level goes up a band at a time into a texture of its own, from
+/// which the driver makes that band of the second level as it does from the whole, texel for texel: the
+/// whole first level never lies on the GPU. Leaves no framebuffer bound and the scissor test off.
+template <class Clocked>
+GLuint levelsAfterFirstInBands(int width, int height, const BaseTexture::PatchSource& patches,
+                               const Clocked& clocked) {
+    GLuint half = 0;
+    clocked([&] { half = makeTexture(true, true); });
+    constexpr int BAND_BYTES = 1 << 20;
+    // Even, so that each band makes whole rows of the second level.
+    const int rows = std::clamp(BAND_BYTES / (4 * width) / 2 * 2, 2, height);
+    GLuint band = 0;
+    // Reading the band, drawing into the half, drawing into the band.
+    GLuint framebuffers[3] = {};
+    clocked([&] {
+        glTexStorage2D(GL_TEXTURE_2D, MAX_MIPMAP_LEVEL, GL_RGBA8, width / 2, height / 2);
+        band = makeTexture(false, true);
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, rows);
+        glGenFramebuffers(3, framebuffers);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffers[2]);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, band, 0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[0]);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, band, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffers[1]);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, half, 0);
+        glDisable(GL_SCISSOR_TEST);
     });
+    // The band from `top`, cleared and then filled by the patches; the last may be shorter. Cleared by the
+    // driver rather than from transparent texels of ours: a buffer taken while the game's thread paints comes
+    // from the heap, and freed it stays in the free top of this thread's.
+    int top = 0;
+    const auto rowsFrom = [&](int from) { return std::min(rows, height - from); };
+    const auto clear = [&] {
+        clocked([&] {
+            constexpr GLfloat TRANSPARENT[4] = {};
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffers[2]);
+            glClearBufferfv(GL_COLOR, 0, TRANSPARENT);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffers[1]);
+        });
+    };
+    const auto shrinkBand = [&] {
+        clocked([&] {
+            glBlitFramebuffer(0, 0, width, rowsFrom(top), 0, top / 2, width / 2, (top + rowsFrom(top)) / 2,
+                              GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        });
+    };
+    clear();
+    patches(
+        [&](const PixelRect& area, const std::uint32_t* pixels) {
+            if (area.width <= 0 || area.height <= 0)
+                return;
+            for (; area.y >= top + rows; top += rows) {
+                shrinkBand();
+                clear();
+            }
+            clocked([&] {
+                glTexSubImage2D(GL_TEXTURE_2D, 0, area.x, area.y - top, area.width, area.height, GL_RGBA,
+                                GL_UNSIGNED_BYTE, pixels);
+            });
+        },
+        rows);
+    for (;; top += rows) {
+        shrinkBand();
+        if (top + rows >= height)
+            break;
+        clear();
+    }
+    clocked([&] {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(3, framebuffers);
+        glDeleteTextures(1, &band);
+        glBindTexture(GL_TEXTURE_2D, half);
+    });
+    return half;
 }
 
 /// Whether the GPU copies a level of one texture into another.
@@ -2010,8 +2090,7 @@ bool canCopyLevels() {
 /// exactly half as many of its texels, and each level holds the same texels.
 bool canLeaveOutFirstLevel(const BaseTexture& texture) {
     return texture.mipmapped() && texture.width() % 2 == 0 && texture.height() % 2 == 0 &&
-           std::max(texture.width(), texture.height()) >> (MAX_MIPMAP_LEVEL + 1) > 0 && isSoftwareGpu() &&
-           canCopyLevels();
+           std::max(texture.width(), texture.height()) >> (MAX_MIPMAP_LEVEL + 1) > 0 && isSoftwareGpu();
 }
 
 /// Whether a mipmapped sheet, on this GPU, can hold its first level alone, and copy it into a texture with
@@ -2058,14 +2137,18 @@ void Renderer::uploadForFirstDraw(BaseTexture& texture, const Quad& first, DrawS
     }
     if (!texture._patches || !canLeaveOutFirstLevel(texture) || !shrunkPastFirstLevel(texture, first, state))
         return upload(texture);
-    // Drawn shrunk past its first level, it keeps the levels after it in a texture of half its sides.
+    // Drawn shrunk past its first level, it keeps the levels after it in a texture of half its sides, made
+    // without its first level.
+    if (ahead == _uploadsAhead.end()) {
+        texture._firstLevelLater = texture._patches;
+        return upload(texture);
+    }
+    // One that went up aside with all its levels has its first cut off.
+    if (!canCopyLevels())
+        return upload(texture);
     auto source = texture._patches;
     upload(texture);
     const DriverClock clock(*this);
-    // The software GPU copies the levels at once, though its painting threads may still be making them; the
-    // context aside has finished its own.
-    if (!hasAside())
-        glFinish();
     texture._handle = levelsAfterFirst(texture._handle, texture._width, texture._height);
     _textureBytes -= firstLevelBytes(texture);
     texture._firstLevelLater = std::move(source);
@@ -2107,12 +2190,22 @@ void Renderer::upload(BaseTexture& texture) {
     texture._renderer = this;
     _uploaded.insert(&texture);
     const bool mipmapped = texture._mipmapped && !texture._levelsLater;
-    _textureBytes += bytesOnGpu(texture._width, texture._height, mipmapped);
+    _textureBytes += bytesHeld(texture, bool(texture._firstLevelLater), texture._levelsLater);
     if (texture._source || texture._patches)
         ++_stats.textureUploads;
     if (texture._patches && takeUploadAhead(texture)) {
         texture._patches = nullptr;
         return;
+    }
+    if (texture._firstLevelLater) {
+        texture._handle = levelsAfterFirstInBands(texture._width, texture._height,
+                                                  std::exchange(texture._patches, nullptr),
+                                                  [this](const auto& call) {
+                                                      const DriverClock clock(*this);
+                                                      call();
+                                                  });
+        applyTarget();
+        return makeMipmaps(texture._handle);
     }
     texture._handle = makeTexture(mipmapped, texture._source || texture._patches);
     const int width = std::max(1, texture._width);
@@ -2174,12 +2267,15 @@ void Renderer::uploadAhead(const std::shared_ptr<const Texture>& sheet, double t
     const bool mipmapped = texture->_mipmapped && !levelsLater;
     auto handle = std::make_shared<unsigned>(0);
     auto work = _aside->give([handle, width, height, mipmapped, firstLevelLater, patches = texture->_patches] {
-        *handle = makeTexture(mipmapped, true);
-        putPatches(width, height, mipmapped, patches, [](const auto& call) { call(); });
+        const auto direct = [](const auto& call) { call(); };
+        if (firstLevelLater) {
+            *handle = levelsAfterFirstInBands(width, height, patches, direct);
+        } else {
+            *handle = makeTexture(mipmapped, true);
+            putPatches(width, height, mipmapped, patches, direct);
+        }
         if (mipmapped)
             glGenerateMipmap(GL_TEXTURE_2D);
-        if (firstLevelLater)
-            *handle = levelsAfterFirst(*handle, width, height);
         glBindTexture(GL_TEXTURE_2D, 0);
     });
     if (work)
