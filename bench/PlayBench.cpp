@@ -322,6 +322,12 @@ void measurePainting(benchmark::State& state, Session& game, int frames, bool wi
     constexpr int CLOCKED_FRAMES = 30;
     const double screen = double(renderer().targetWidth()) * renderer().targetHeight();
     const double seconds = frames / double(platform::FrameLoop::FRAME_RATE) * rounds;
+    // In a window the frames keep a player's pace, the game's thread sleeping between them: it then finds
+    // its caches cold, taken by the machine's other work, and a walker's frame costs some 1.5 ms where
+    // frames run one after the other pay 1.0.
+    const bool paced = !platform::Window::instance().isOffscreen();
+    using WallClock = std::chrono::steady_clock;
+    const auto frameTime = std::chrono::duration_cast<WallClock::duration>(platform::FrameLoop::FRAME_TIME);
     const auto play = [&](const std::string& name, bool kept) {
         renderer().setRetained(kept, windowKeepsBackBuffer);
         double painted = 0;
@@ -351,7 +357,13 @@ void measurePainting(benchmark::State& state, Session& game, int frames, bool wi
             else
                 processed += processTime() - blockStart;
         };
+        auto due = WallClock::now();
         for (int i = 0; i < frames; ++i) {
+            if (paced) {
+                // As the game's loop does, a frame late by more than one is not made up.
+                due = std::max(due + frameTime, WallClock::now() - WallClock::duration(1ms));
+                std::this_thread::sleep_until(due);
+            }
             const bool clocked = i / CLOCKED_FRAMES % 2 == 0;
             if (i % CLOCKED_FRAMES == 0) {
                 if (i > 0)
