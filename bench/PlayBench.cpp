@@ -440,7 +440,8 @@ void playPainting(benchmark::State& state) {
 /// window's back buffer, and the picture is kept there. The village by itself (and so again with every frame
 /// shown whole), paused, with four toons at work (from their first swing, and settled into their swings) and
 /// with the travel menu open, each twice by turns. Then the resident memory at its peak, once the market, the
-/// travel map and a hidden-object scene have been opened and closed. Needs a display server, such as Xvfb.
+/// travel map, the curio map and a hidden-object scene played from it have been opened and closed. Needs a
+/// display server, such as Xvfb.
 void playRealWindow(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("needs a display server: run it under Xvfb");
@@ -494,10 +495,24 @@ void playRealWindow(benchmark::State& state) {
         player.leaveWindowsAndModes();
         settle(game);
     }
+    // A player opens the curio map, then plays a scene from it: the map's pictures stay beneath the scene's.
     shell::FrontController::instance().handleUIClientEvent("startHOG,false,pantry_sc");
     game.runFor(3s);
     settle(game);
+    step("CurioMapOpen");
+    console("startScene pantry_sc");
+    game.runFor(3s);
+    settle(game);
+    if (!findShowing("sceneContainer_mc")) {
+        state.SkipWithError("the scene did not open");
+        return;
+    }
     step("SceneOpen");
+    // Back to the map, which a player then closes.
+    tapPath("HogScreens_mc.close_btn");
+    game.runFor(1s);
+    settle(game);
+    step("SceneLeft");
     player.leaveWindowsAndModes();
     settle(game);
     state.counters["heapMB"] = heapInUseMegabytes();

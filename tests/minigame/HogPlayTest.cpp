@@ -12,7 +12,10 @@
 #include "model/Model.h"
 #include "model/content/ConstantCodec.h"
 #include "platform/FrameLoop.h"
+#include "platform/Window.h"
 #include "platform/display/Display.h"
+#include "platform/display/Stage.h"
+#include "platform/gpu/Renderer.h"
 #include "shell/FrontController.h"
 #include "system/ui/ModalWindowManager.h"
 
@@ -310,6 +313,33 @@ TEST_F(HogPlay, ACardOfTheMapFitsTheLongerGermanNameOfItsScene) {
     play(R"(call cheat.player.reward {"value": "1*q_curio"})" "\n wait 4000 \n expect window Minigame_HOG"
          "\n expect text card_pantry_sc.title_txt Die Vorratskammer");
     EXPECT_EQ(overflowingTexts({"title_txt", "mode_txt"}), Strings());
+}
+
+class HogPictures : public GameTest {};
+
+// The scene left for the map is not seen again: its pictures, some a screen large, go as the map comes back,
+// not seconds later while the map's own are made beside them.
+TEST_F(HogPictures, TheSceneLeftForTheMapLetsGoOfItsPictures) {
+    drive::Session game({.window = true});
+    std::ostringstream said;
+    drive::Script script(game, said);
+    const auto drawFor = [&](int frames) {
+        for (int i = 0; i < frames; ++i)
+            game.step(true);
+    };
+    script.runAll("start \n console startScene pantry_sc");
+    drawFor(3 * platform::FrameLoop::FRAME_RATE);
+    ASSERT_TRUE(drive::findShowing("sceneContainer_mc.honey_jar"));
+    script.run("tap HogScreens_mc.close_btn");
+    drawFor(platform::FrameLoop::FRAME_RATE / 2);
+    ASSERT_TRUE(drive::findShowing("card_pantry_sc"));
+    const gpu::Renderer& renderer = platform::Window::instance().renderer();
+    const std::size_t left = renderer.textureBytes();
+    // What the map does not show, let go of at once: the scene's pictures, some 6 MB, are gone already.
+    display::Stage::instance().forgetUnshownPictures();
+    drawFor(1);
+    EXPECT_LT(left, renderer.textureBytes() + 1024 * 1024);
+    EXPECT_EQ(game.errors(), Strings());
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "platform/Application.h"
 #include "platform/Time.h"
 #include "platform/display/Display.h"
+#include "platform/display/Stage.h"
 #include "platform/movie/MovieLibrary.h"
 #include "shell/FrontController.h"
 #include "system/sound/SoundConst.h"
@@ -609,6 +610,10 @@ void HogScreens::onStart(Event& event) {
 }
 
 void HogScreens::showMap(const std::string& selectedUid) {
+    // The scene left and its bars are not seen again until another play: their pictures, some of them a
+    // screen large, go before the map's are made anew, rather than at the sweep.
+    if (const auto* screen = find<DisplayObject>("screen_mc.play_mc"); screen && screen->visible())
+        display::Stage::instance().forgetPictures(*screen);
     _playing = false;
     setChildVisible("screen_mc.play_mc", false);
     setChildVisible("screen_mc.map_mc", true);
