@@ -2012,7 +2012,7 @@ GLuint levelsAfterFirstInBands(int width, int height, const BaseTexture::PatchSo
                                const Clocked& clocked) {
     GLuint half = 0;
     clocked([&] { half = makeTexture(true, true); });
-    constexpr int BAND_BYTES = 1 << 20;
+    constexpr int BAND_BYTES = 1 << 18;
     // Even, so that each band makes whole rows of the second level.
     const int rows = std::clamp(BAND_BYTES / (4 * width) / 2 * 2, 2, height);
     GLuint band = 0;
