@@ -89,8 +89,11 @@ public:
         count = std::min(count, _frames - _taken);
         std::size_t done = 0;
         while (done < count) {
-            const int got = SDL_AudioStreamGet(_converter.get(), target + 2 * done,
-                                               static_cast<int>((count - done) * FRAME_BYTES));
+            // Asked of no converter, the library would keep an error in storage of its own for this thread,
+            // which it never lets go of on a thread that it did not make.
+            const int got = _converter ? SDL_AudioStreamGet(_converter.get(), target + 2 * done,
+                                                            static_cast<int>((count - done) * FRAME_BYTES))
+                                       : 0;
             if (got > 0)
                 done += static_cast<std::size_t>(got) / FRAME_BYTES;
             else if (!convertPiece())

@@ -20,6 +20,11 @@
 #include <tuple>
 #include <vector>
 
+#ifdef __SANITIZE_ADDRESS__
+// The address sanitizer's own allocator answers this; the compiler ships no header of it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace mirel::gpu {
 namespace {
 
@@ -938,8 +943,13 @@ TEST_F(GpuWideTest, ASheetFirstDrawnShrunkNeverHoldsItsFirstLevelWholeAndDrawsAs
     if (!Renderer::paintsInSoftware())
         GTEST_SKIP() << "what a GPU of its own holds is not on the heap";
     const auto heap = [] {
+#ifdef __SANITIZE_ADDRESS__
+        // The sanitizer's allocator keeps books of its own, which the C library's know nothing of.
+        return std::int64_t(__sanitizer_get_current_allocated_bytes());
+#else
         const struct mallinfo2 info = mallinfo2();
         return std::int64_t(info.uordblks + info.hblkhd);
+#endif
     };
     // Many bands of its first level, with patches across them at odd rows and columns, a gap, and one
     // patch over others.
