@@ -39,7 +39,49 @@ bool hasExtension(std::string_view extensions, std::string_view name) {
     return false;
 }
 
+gpu::PixelRect around(const gpu::PixelRect& a, const gpu::PixelRect& b) {
+    const int left = std::min(a.x, b.x);
+    const int top = std::min(a.y, b.y);
+    return {left, top, std::max(a.x + a.width, b.x + b.width) - left,
+            std::max(a.y + a.height, b.y + b.height) - top};
+}
+
+std::int64_t pixelsOf(const gpu::PixelRect& area) {
+    return std::int64_t(area.width) * area.height;
+}
+
+std::int64_t overlapOf(const gpu::PixelRect& a, const gpu::PixelRect& b) {
+    const int width = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    const int height = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    return width > 0 && height > 0 ? std::int64_t(width) * height : 0;
+}
+
 } // namespace
+
+std::vector<gpu::PixelRect> fewerAreas(std::vector<gpu::PixelRect> areas) {
+    std::erase_if(areas, [](const gpu::PixelRect& area) { return area.width <= 0 || area.height <= 0; });
+    // The cheapest pair first; a few dozen areas at most.
+    while (areas.size() > 1) {
+        std::int64_t least = PIXELS_FOR_A_COPY + 1;
+        std::size_t first = 0;
+        std::size_t second = 0;
+        for (std::size_t i = 0; i < areas.size(); ++i)
+            for (std::size_t j = i + 1; j < areas.size(); ++j) {
+                const std::int64_t added = pixelsOf(around(areas[i], areas[j])) - pixelsOf(areas[i]) -
+                                           pixelsOf(areas[j]) + overlapOf(areas[i], areas[j]);
+                if (added < least) {
+                    least = added;
+                    first = i;
+                    second = j;
+                }
+            }
+        if (least > PIXELS_FOR_A_COPY)
+            break;
+        areas[first] = around(areas[first], areas[second]);
+        areas.erase(areas.begin() + std::ptrdiff_t(second));
+    }
+    return areas;
+}
 
 int paintingThreads(int width, int height, int cores) {
     const long pixels = long(std::max(1, width)) * std::max(1, height);
@@ -86,7 +128,7 @@ std::unique_ptr<PartialPresent> PartialPresent::ofCurrentContext() {
 void PartialPresent::show(const std::vector<gpu::PixelRect>& areas, int height) const {
     const unsigned long drawable = _drawable();
     // The window system counts rows from the bottom.
-    for (const gpu::PixelRect& area : areas)
+    for (const gpu::PixelRect& area : fewerAreas(areas))
         _copy(_display, drawable, area.x, height - area.y - area.height, area.width, area.height);
 }
 

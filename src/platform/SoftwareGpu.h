@@ -2,6 +2,7 @@
 
 #include "platform/gpu/Pixels.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,16 @@ void keepThreadsOnlyFor(bool softwareGpu);
 /// Whether the software GPU, if it is the driver, paints on the game's own thread with no threads of its
 /// own, as in a window of up to `PIXELS_ON_THE_GAMES_THREAD`.
 bool paintsOnTheGamesThread();
+
+/// Each copy of an area to the window flushes the driver three times and waits for the display server's
+/// answer: some 35 µs of the game's processor. Two areas are shown as one rectangle around both when that
+/// takes in no more than this many pixels besides theirs, which the server copies in less.
+constexpr std::int64_t PIXELS_FOR_A_COPY = 32L * 1024;
+
+/// `areas` in fewer rectangles that cover them all, each taking in another while that adds at most
+/// `PIXELS_FOR_A_COPY` pixels that neither held. What the window shows is the same: the pixels taken in
+/// besides were shown at the last present and have not changed since.
+std::vector<gpu::PixelRect> fewerAreas(std::vector<gpu::PixelRect> areas);
 
 /// Shows only the changed areas of a window whose back buffer keeps the picture (a software GPU in an X11
 /// window), by copying them to the window, rather than the whole buffer at a swap.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace mirel::platform::softwareGpu {
 namespace {
 
@@ -18,6 +20,61 @@ TEST(SoftwareGpu, AWindowUpTo1280By720PaintsOnTheGamesThreadAndALargerOneOnThrea
     };
     for (const auto& [width, height, cores, threads] : cases)
         EXPECT_EQ(paintingThreads(width, height, cores), threads) << width << " x " << height << " on " << cores;
+}
+
+bool contains(const gpu::PixelRect& outer, const gpu::PixelRect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+TEST(SoftwareGpu, AreasShownTogetherAreTheOnesCloseEnoughThatOneCopyCostsLessThanTwo) {
+    using Rect = gpu::PixelRect;
+    struct Case {
+        const char* what;
+        std::vector<Rect> areas;
+        std::vector<Rect> shown;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", {}, {}},
+        {"empty areas", {{5, 5, 0, 10}, {7, 7, 10, 0}}, {}},
+        {"one", {{10, 20, 30, 40}}, {{10, 20, 30, 40}}},
+        {"side by side", {{0, 0, 32, 32}, {32, 0, 32, 32}}, {{0, 0, 64, 32}}},
+        {"one within another", {{0, 0, 100, 100}, {10, 10, 5, 5}}, {{0, 0, 100, 100}}},
+        {"overlapping", {{0, 0, 100, 100}, {50, 50, 100, 100}}, {{0, 0, 150, 150}}},
+        {"two markers near each other", {{100, 100, 30, 40}, {160, 110, 30, 40}}, {{100, 100, 90, 50}}},
+        {"far apart", {{0, 0, 64, 64}, {1000, 600, 64, 64}}, {{0, 0, 64, 64}, {1000, 600, 64, 64}}},
+        {"a thin column beside a far one", {{0, 0, 10, 700}, {300, 0, 10, 700}},
+         {{0, 0, 10, 700}, {300, 0, 10, 700}}},
+        {"a row of tiles and a far box",
+         {{0, 0, 32, 32}, {32, 0, 32, 32}, {64, 0, 32, 32}, {900, 500, 50, 50}},
+         {{0, 0, 96, 32}, {900, 500, 50, 50}}},
+    };
+    for (const auto& [what, areas, shown] : cases)
+        EXPECT_EQ(fewerAreas(areas), shown) << what;
+}
+
+TEST(SoftwareGpu, FewerAreasCoverEveryAreaAndTakeInLittleBesides) {
+    // A mist step's scattered boxes and a marker's tiles.
+    std::vector<gpu::PixelRect> areas;
+    std::uint32_t seed = 7;
+    const auto next = [&seed](int below) {
+        seed = seed * 1664525 + 1013904223;
+        return int(seed >> 8) % below;
+    };
+    for (int i = 0; i < 24; ++i)
+        areas.push_back({next(1200), next(680), 8 + next(120), 8 + next(90)});
+    const auto shown = fewerAreas(areas);
+    EXPECT_LT(shown.size(), areas.size());
+    for (const auto& area : areas)
+        EXPECT_TRUE(std::ranges::any_of(shown, [&](const auto& one) { return contains(one, area); }));
+    std::int64_t before = 0;
+    for (const auto& area : areas)
+        before += std::int64_t(area.width) * area.height;
+    std::int64_t after = 0;
+    for (const auto& area : shown)
+        after += std::int64_t(area.width) * area.height;
+    // Each rectangle taken in adds at most the copy's worth of pixels.
+    EXPECT_LE(after, before + std::int64_t(areas.size() - shown.size()) * PIXELS_FOR_A_COPY);
 }
 
 } // namespace
