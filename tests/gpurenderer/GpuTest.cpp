@@ -156,6 +156,56 @@ TEST_F(GpuTest, BlendsClipsAndRecolours) {
     EXPECT_THAT(renderer().readPixels().data, ElementsAre(IsColor(0x80008080u), IsColor(0x80008080u), 0, 0));
 }
 
+TEST_F(GpuTest, AClippedClearLeavesEachPixelAsAWholeClearDoesAndNoneBesides) {
+    // Opaque, translucent and transparent, and channels that no half float holds exactly.
+    const std::uint32_t colours[] = {0xFF80C040, 0x80402010, 0x00000000, 0x7F7E3D01, 0xFFFFFFFF, 0xC9B37F55};
+    const PixelRect clip{3, 5, 17, 9};
+    const auto inClip = [&](int x, int y) {
+        return x >= clip.x && x < clip.x + clip.width && y >= clip.y && y < clip.y + clip.height;
+    };
+    const auto target = BaseTexture::renderTarget(32, 24);
+    for (const bool onScreen : {true, false}) {
+        for (const std::uint32_t colour : colours) {
+            const auto clearedWhole = [&](std::uint32_t argb) {
+                renderer().setScissor(std::nullopt);
+                renderer().clear(argb);
+                return renderer().readPixels();
+            };
+            window().beginFrame();
+            if (!onScreen)
+                renderer().pushTarget(*target);
+            const Pixels whole = clearedWhole(colour);
+            const Pixels before = clearedWhole(BLUE);
+            // A colour matrix recolours draws, never a clear.
+            renderer().setColorMatrix(ColorMatrix{0, 0, 0, 0, 9, 0, 0, 0, 0, 9, 0, 0, 0, 0, 9, 0, 0, 0, 0, 255});
+            renderer().setScissor(clip);
+            renderer().clear(colour);
+            renderer().setColorMatrix(std::nullopt);
+            renderer().setScissor(clip);
+            const Pixels clipped = renderer().readPixels();
+            if (!onScreen)
+                renderer().popTarget();
+            // And once more with no matrix in force.
+            if (!onScreen)
+                renderer().pushTarget(*target);
+            clearedWhole(BLUE);
+            renderer().setScissor(clip);
+            renderer().clear(colour);
+            const Pixels plain = renderer().readPixels();
+            if (!onScreen)
+                renderer().popTarget();
+            for (int y = 0; y < whole.height; ++y)
+                for (int x = 0; x < whole.width; ++x) {
+                    const std::uint32_t expected = inClip(x, y) ? whole.at(x, y) : before.at(x, y);
+                    ASSERT_EQ(clipped.at(x, y), expected) << std::hex << colour << " at " << std::dec << x << ", "
+                                                          << y << (onScreen ? " on the screen" : " in a target");
+                    ASSERT_EQ(plain.at(x, y), expected) << std::hex << colour << " at " << std::dec << x << ", "
+                                                        << y << (onScreen ? " on the screen" : " in a target");
+                }
+        }
+    }
+}
+
 TEST_F(GpuTest, QuadsOfOneCallKeepTheirOwnCornerColoursWhiteOrNot) {
     BaseTexture gray(Pixels(1, 1, 0xFF808080));
     Quad white = makeQuad(0, 0, 1, 1);
