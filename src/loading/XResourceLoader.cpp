@@ -374,6 +374,12 @@ std::shared_ptr<Fetcher> XResourceLoader::fetch(const Kind& kind, const std::str
     return fetcher;
 }
 
+void XResourceLoader::letGoOfFile(const std::string& address) {
+    const auto held = _fetchers.find(fmt::format("{} {}", Fetcher::BINARY.name, _domain.resolveToString(address)));
+    if (held != _fetchers.end() && held->second->result().complete())
+        forget(*held->second);
+}
+
 void XResourceLoader::forget(const Fetcher& fetcher) {
     const auto held = _fetchers.find(fetcher.key());
     if (held == _fetchers.end() || held->second.get() != &fetcher)

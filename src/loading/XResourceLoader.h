@@ -58,6 +58,10 @@ public:
     /// outcome for a second.
     Status loadBinary(const std::string& address, ResourceCallback onComplete,
                       LoadPriority priority = DEFAULT_PRIORITY, bool cache = true);
+    /// Lets go at once of the bytes that a shared fetch of the file at `address` gave, rather than after its
+    /// second: for the last that wanted them, whose own copy then goes with its user. A later request reads
+    /// the file again.
+    void letGoOfFile(const std::string& address);
 
     /// With `cache`, requests for one address share the fetch, and its pixels for 25 s; without, the caller
     /// owns the pixels. A failed load carries the domain's `failBitmap`.

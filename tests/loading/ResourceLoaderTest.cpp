@@ -64,6 +64,26 @@ TEST_F(ResourceLoaderTest, BinaryLoadsRetryTwiceAndNeverKeepWrongBytes) {
     EXPECT_EQ(await(loader().loadBinary("CMS:a.data", {})).data(), "bytes");
 }
 
+TEST_F(ResourceLoaderTest, AFileLetGoOfByItsLastReaderIsNotKeptForOthersToShare) {
+    const std::string sheet(64 * 1024, 's');
+    serve({{"sheet.data", sheet}, {"other.data", "other"}});
+    startGame();
+    const std::weak_ptr<const std::string> sheetBytes = await(loader().loadBinary("CMS:sheet.data", {})).bytes();
+    const std::weak_ptr<const std::string> otherBytes = await(loader().loadBinary("CMS:other.data", {})).bytes();
+    // Kept a while for another request to share.
+    runFor(100ms);
+    EXPECT_FALSE(sheetBytes.expired());
+    EXPECT_EQ(await(loader().loadBinary("CMS:sheet.data", {})).bytes(), sheetBytes.lock());
+
+    loader().letGoOfFile("CMS:sheet.data");
+    runFor(100ms);
+    EXPECT_TRUE(sheetBytes.expired());
+    EXPECT_FALSE(otherBytes.expired());
+    // Asked for again, it is read again.
+    EXPECT_EQ(await(loader().loadBinary("CMS:sheet.data", {})).data(), sheet);
+    loader().letGoOfFile("CMS:missing.data");
+}
+
 TEST_F(ResourceLoaderTest, TheManifestIsTriedFiveTimes) {
     server.addFault("manifest", Fault::MALFORMED, 5);
     startGame();

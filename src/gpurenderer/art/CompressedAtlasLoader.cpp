@@ -82,6 +82,9 @@ loading::ResourceCallback CompressedAtlasLoader::storeIn(loading::XResource& pie
 void CompressedAtlasLoader::build() {
     try {
         const auto texture = *AtlasSheets::instance().sheetOf(_addresses.texture, _textureFile.bytes());
+        // The sheet holds its file while it needs it; the fetch kept for others to share would hold it on,
+        // megabytes of it, after the sheet goes up at its first draw.
+        loading::XResourceLoader::instance().letGoOfFile(_addresses.texture);
         _atlas = std::make_shared<gpu::TextureAtlas>(texture, *_xmlFile.xml());
         readSubTextures(*_xmlFile.xml(), _maskFile.data());
         readParticles();

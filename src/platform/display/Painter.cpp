@@ -3,6 +3,7 @@
 #include "platform/display/Canvas.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Drawing.h"
+#include "platform/Heap.h"
 
 #include <fmt/format.h>
 
@@ -128,7 +129,7 @@ void giveLargeBlocksPagesOfTheirOwn() {
     largeBlocksApart = true;
     mallopt(M_MMAP_THRESHOLD, OWN_PAGES_FROM);
     if (scratchDepth == 0)
-        mallopt(M_TRIM_THRESHOLD, TRIMMED_FROM);
+        platform::keepFreeAtHeapTop(TRIMMED_FROM);
 #endif
 }
 
@@ -138,7 +139,7 @@ PaintingScratch::PaintingScratch() {
         return;
     // Large blocks keep pages of their own: the threshold is every thread's, and a block that another thread
     // took from its heap meanwhile stayed resident in that heap's free top once freed, where no trim reaches.
-    mallopt(M_TRIM_THRESHOLD, SCRATCH_TRIMMED_FROM);
+    platform::keepFreeAtHeapTop(SCRATCH_TRIMMED_FROM);
 #endif
 }
 
@@ -146,7 +147,7 @@ PaintingScratch::~PaintingScratch() {
 #ifdef __GLIBC__
     if (--scratchDepth > 0 || !largeBlocksApart)
         return;
-    mallopt(M_TRIM_THRESHOLD, TRIMMED_FROM);
+    platform::keepFreeAtHeapTop(TRIMMED_FROM);
     scratchUsed = true;
 #endif
 }

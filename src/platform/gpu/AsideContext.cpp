@@ -1,5 +1,7 @@
 #include "platform/gpu/AsideContext.h"
 
+#include "platform/Heap.h"
+
 #include <epoxy/gl.h>
 
 #include <cstdint>
@@ -125,6 +127,9 @@ void AsideContext::run() {
         // What is given meanwhile waits for it.
         lock.unlock();
         compileForMipmaps();
+        // The compile's scratch, some megabytes, lies free at the top of this thread's heap, which its later
+        // work, textures going up, takes little of.
+        platform::giveBackFreeHeapTop();
         lock.lock();
     }
     while (usable) {

@@ -36,8 +36,9 @@ std::optional<std::array<int, 4>> takeFourNumbers(std::string_view& bytes, std::
     return numbers;
 }
 
-/// Patches are inflated side by side, this many texels at a time: 4 MB.
-constexpr std::size_t BATCH_TEXELS = std::size_t(1) << 20;
+/// Patches are inflated side by side, this many texels at a time: 2 MB, some four patches of a sheet, held at
+/// the start's peak as its sheets go up.
+constexpr std::size_t BATCH_TEXELS = std::size_t(1) << 19;
 
 std::size_t texelsOf(const CompressedTexture::Patch& patch) {
     return std::size_t(patch.area.width) * std::size_t(patch.area.height);

@@ -1,5 +1,6 @@
 #include "platform/gpu/Renderer.h"
 
+#include "platform/Heap.h"
 #include "platform/SoftwareGpu.h"
 #include "platform/Time.h"
 #include "platform/gpu/Texture.h"
@@ -2344,6 +2345,9 @@ void Renderer::letGoOfUndrawnAhead() {
         _aside->give([handle = entry.second.handle] { glDeleteTextures(1, handle.get()); });
         return true;
     });
+    // The start's sheets are up: what their work left free, here and on the threads that inflated them, goes.
+    if (hasAside())
+        _aside->give([] { platform::giveBackFreeHeap(); });
 }
 
 void Renderer::uploadPatches(int width, int height, bool mipmapped, const BaseTexture::PatchSource& patches) {
