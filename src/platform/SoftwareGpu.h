@@ -36,8 +36,8 @@ void keepThreadsOnlyFor(bool softwareGpu);
 bool paintsOnTheGamesThread();
 
 /// Each copy of an area to the window flushes the driver three times and waits for the display server's
-/// answer: some 35 µs of the game's processor. Two areas are shown as one rectangle around both when that
-/// takes in no more than this many pixels besides theirs, which the server copies in less.
+/// answer twice: some 16 µs of the game's processor. Two areas are shown as one rectangle around both when
+/// that takes in no more than this many pixels besides theirs, which the server copies in about that time.
 constexpr std::int64_t PIXELS_FOR_A_COPY = 32L * 1024;
 
 /// `areas` in fewer rectangles that cover them all, each taking in another while that adds at most

@@ -350,8 +350,7 @@ bool Renderer::paintsInSoftware() {
 
 Renderer::Renderer(bool offscreen) : _offscreen(offscreen) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &_maxTextureSize);
-    _inSoftware = isSoftwareGpu();
-    _paintsOnTheGamesThread = _inSoftware && platform::softwareGpu::paintsOnTheGamesThread();
+    _paintsOnTheGamesThread = isSoftwareGpu() && platform::softwareGpu::paintsOnTheGamesThread();
     glEnable(GL_BLEND);
     glDisable(GL_DITHER);
     glDepthFunc(GL_GEQUAL);
@@ -1605,18 +1604,6 @@ void Renderer::clear(std::uint32_t argb) {
         _recording->push_back({.kind = DrawCommand::Kind::CLEAR, .argb = argb});
     if (defer({.kind = DrawCommand::Kind::CLEAR, .argb = argb}))
         return;
-    const auto& target = _targets.back();
-    if (target.scissor && !_colorMatrix && !_depthOnly && _inSoftware) {
-        // Clipped, the software GPU clears by drawing a quad of its own, saving and putting back all of the
-        // state around it, and then checks all of it again at the next draw: some 30 µs, each area of the
-        // picture beneath the mist paying one. A quad that overwrites the target with the colour, clipped
-        // alike, leaves each pixel as the clear does.
-        const auto byte = [argb](int shift) { return std::uint8_t(argb >> shift & 0xFF); };
-        const Color color{byte(16), byte(8), byte(0), byte(24)};
-        drawNow(nullptr, makeQuad(0, 0, float(target.width), float(target.height), color),
-                {BlendMode::COPY, Smoothing::NONE, DepthMode::OFF});
-        return;
-    }
     flush();
     const DriverClock clock(*this);
     const auto channel = [argb](int shift) { return float(argb >> shift & 0xFF) / 255; };
@@ -1648,10 +1635,6 @@ void Renderer::draw(BaseTexture* texture, const Quad& quad, DrawState state) {
             {.kind = DrawCommand::Kind::DRAW, .texture = texture, .quad = quad, .state = state});
     if (defer({.kind = DrawCommand::Kind::DRAW, .texture = texture, .quad = quad, .state = state}))
         return;
-    drawNow(texture, quad, state);
-}
-
-void Renderer::drawNow(BaseTexture* texture, const Quad& quad, DrawState state) {
     if (!texture)
         texture = &_white;
     if (state != _waitingState || _waiting.size() == MAX_QUADS)

@@ -296,8 +296,6 @@ private:
     std::size_t endOfTarget(std::size_t push) const;
     bool targetShows(std::size_t push, std::size_t pop, const PixelRect& area) const;
     void carryOut(const DrawCommand& command);
-    /// What `draw` does once the call is neither recorded nor kept for the frame's end.
-    void drawNow(BaseTexture* texture, const Quad& quad, DrawState state);
     void createScreenBuffer();
     void createBuffers();
     void createSamplers();
@@ -338,7 +336,6 @@ private:
     bool _offscreen;
     /// A software GPU with no painting threads of its own.
     bool _paintsOnTheGamesThread = false;
-    bool _inSoftware = false;
     /// Draw calls since the software GPU was last told to paint what it was given.
     int _unflushedCalls = 0;
     bool _warmedUp = false;
