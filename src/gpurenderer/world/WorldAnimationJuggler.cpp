@@ -37,7 +37,9 @@ void WorldAnimationJuggler::advanceTime(double seconds) {
         return;
     // A completion may remove any number of visuals. They leave this clock at once, and live to the frame's
     // end.
-    const auto shown = _world.shownObjects();
+    // Into the room of the last frame's copy: a new one each frame made the heap gather its free blocks.
+    std::vector<IsoVisual*> shown = std::move(_shown);
+    shown.assign(_world.shownObjects().begin(), _world.shownObjects().end());
     for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
         auto& visual = **it;
         if (!isObjectInPool(visual) || !visual.onScreen || !visual.enableAnimation())
@@ -47,6 +49,7 @@ void WorldAnimationJuggler::advanceTime(double seconds) {
         else if (auto* effect = dynamic_cast<IsoEffect*>(&visual))
             advance(*effect, seconds);
     }
+    _shown = std::move(shown);
 }
 
 } // namespace mirel::gpurenderer

@@ -3,6 +3,7 @@
 #include "platform/gpu/Juggler.h"
 
 #include <unordered_set>
+#include <vector>
 
 namespace mirel::gpurenderer {
 
@@ -29,6 +30,8 @@ public:
 private:
     World& _world;
     std::unordered_set<const IsoVisual*> _allObjects;
+    /// The room of the visuals that the last step went through.
+    std::vector<IsoVisual*> _shown;
 };
 
 } // namespace mirel::gpurenderer

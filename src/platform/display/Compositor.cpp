@@ -60,8 +60,20 @@ void Compositor::Calls::clear() {
 }
 
 void Compositor::Calls::add(const Kept& container) {
-    index[container.container] = kept.size();
+    index.emplace_back(container.container, kept.size());
     kept.push_back(container);
+}
+
+void Compositor::Calls::sort() {
+    std::ranges::sort(index);
+}
+
+std::optional<std::size_t> Compositor::Calls::find(const DisplayObject* container) const {
+    const auto after =
+        std::ranges::upper_bound(index, container, {}, &std::pair<const DisplayObject*, std::size_t>::first);
+    if (after == index.begin() || std::prev(after)->first != container)
+        return std::nullopt;
+    return std::prev(after)->second;
 }
 
 void Compositor::draw(gpu::Renderer& renderer, const DisplayObject& root) {
@@ -73,6 +85,7 @@ void Compositor::draw(gpu::Renderer& renderer, const DisplayObject& root) {
     std::swap(_now, _last);
     _now.clear();
     drawObject(root, {.clip = Rectangle(0, 0, renderer.targetWidth(), renderer.targetHeight())});
+    _now.sort();
     renderer.replay(_now.calls);
     renderer.setScissor(std::nullopt);
     renderer.setColorMatrix(std::nullopt);
@@ -85,6 +98,7 @@ void Compositor::draw(gpu::Renderer& renderer, const DisplayObject& root) {
         _room.fit(0, calls->calls);
         _room.fit(1, calls->shown);
         _room.fit(2, calls->kept);
+        _room.fit(2, calls->index);
     }
 }
 
@@ -165,10 +179,10 @@ void Compositor::drawObject(const DisplayObject& object, const Context& parent) 
 }
 
 bool Compositor::repeat(const DisplayObject& container, const Context& context) {
-    const auto found = _last.index.find(&container);
-    if (found == _last.index.end())
+    const auto found = _last.find(&container);
+    if (!found)
         return false;
-    const Kept& last = _last.kept[found->second];
+    const Kept& last = _last.kept[*found];
     const Matrix& was = last.context.matrix;
     const Matrix& now = context.matrix;
     if (last.tree != container.treeRevision() || last.blendMode != container.blendMode() ||
@@ -187,7 +201,7 @@ bool Compositor::repeat(const DisplayObject& container, const Context& context) 
     const auto calls = std::ptrdiff_t(_now.calls.size()) - std::ptrdiff_t(last.firstCall);
     const auto shown = std::ptrdiff_t(_now.shown.size()) - std::ptrdiff_t(last.firstShown);
     const auto inside = std::ptrdiff_t(_now.kept.size()) - std::ptrdiff_t(last.firstInside);
-    for (std::size_t index = last.firstInside; index <= found->second; ++index) {
+    for (std::size_t index = last.firstInside; index <= *found; ++index) {
         Kept moved = _last.kept[index];
         moved.context.matrix.tx += by.x;
         moved.context.matrix.ty += by.y;

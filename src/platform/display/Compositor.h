@@ -84,10 +84,15 @@ private:
         std::vector<const DisplayObject*> shown;
         /// Each container when its drawing ended, and where it stands among them.
         std::vector<Kept> kept;
-        std::unordered_map<const DisplayObject*, std::size_t> index;
+        /// Each container and where it stands in `kept`, sorted by `sort` once the drawing ends: a map's
+        /// nodes, made and freed for every container of every frame, cost more than the searches.
+        std::vector<std::pair<const DisplayObject*, std::size_t>> index;
 
         void clear();
         void add(const Kept& kept);
+        void sort();
+        /// Where the container stands in `kept`, its last drawing if it was drawn twice.
+        std::optional<std::size_t> find(const DisplayObject* container) const;
     };
 
     void drawObject(const DisplayObject& object, const Context& parent);

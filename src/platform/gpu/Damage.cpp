@@ -21,13 +21,27 @@ public:
         return *this;
     }
 
+    /// Two words at once, by the two halves of their 128-bit product folded together, as fast hashes mix:
+    /// every call's quad goes through here each frame, at a third of the cost of a word at a time. What
+    /// came before stays in, whatever the words.
+    Hasher& addPair(std::uint64_t first, std::uint64_t second) {
+        const auto product = static_cast<unsigned __int128>(first ^ _state ^ 0xA0761D6478BD642Full) *
+                             (second ^ 0xE7037ED1A0B428DBull);
+        _state = (std::uint64_t(product) ^ std::uint64_t(product >> 64)) + (_state << 23 | _state >> 41);
+        return *this;
+    }
+
     template <class T>
     Hasher& addBytes(const T& value) {
         static_assert(std::is_trivially_copyable_v<T>);
-        std::uint64_t words[(sizeof(T) + 7) / 8] = {};
+        constexpr std::size_t count = (sizeof(T) + 7) / 8;
+        std::uint64_t words[count] = {};
         std::memcpy(words, &value, sizeof(T));
-        for (const std::uint64_t word : words)
-            add(word);
+        std::size_t i = 0;
+        for (; i + 1 < count; i += 2)
+            addPair(words[i], words[i + 1]);
+        if (i < count)
+            add(words[i]);
         return *this;
     }
 
@@ -339,6 +353,8 @@ std::vector<PixelRect> Damage::next(std::span<const DrawCommand> frame, int widt
                                     std::span<const std::size_t> redrawn) {
     const bool whole = !_known || width != _width || height != _height;
     Scan scan;
+    scan.items = std::move(_spare);
+    scan.items.clear();
     std::size_t from = 0;
     std::vector<PixelRect> changed;
     if (!whole && repeated > 0 && _checkpoint && _checkpointAt == repeated && repeated <= frame.size()) {
@@ -385,6 +401,7 @@ std::vector<PixelRect> Damage::next(std::span<const DrawCommand> frame, int widt
         changed.insert(changed.end(), more.begin(), more.end());
         changed.insert(changed.end(), beneath.begin(), beneath.end());
     }
+    _spare = std::move(_previous);
     _previous = std::move(scan.items);
     _width = width;
     _height = height;

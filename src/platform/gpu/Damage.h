@@ -83,6 +83,8 @@ private:
     static constexpr int TILE = 32;
 
     std::vector<Item> _previous;
+    /// The room of the frame before the last's items, taken by the next frame's.
+    std::vector<Item> _spare;
     /// How the last frame's scan stood after its first `_checkpointAt` calls; after all of them, its items
     /// are `_previous`.
     std::unique_ptr<Scan> _checkpoint;

@@ -572,10 +572,17 @@ void Renderer::keepForNextFrame(const Target& screen) {
     // A part drawn from textures that were let go meanwhile is not repeated: their stand-ins go now.
     _lastMark = _letGo.empty() && _frameTargets.size() == 1 ? _mark : 0;
     _lastMarkTextures.clear();
-    const auto markTexture = [this](BaseTexture* texture) {
+    // Calls from one texture mostly come together: the last one found is looked at first.
+    std::size_t lastFound = 0;
+    const auto markTexture = [this, &lastFound](BaseTexture* texture) {
         if (!texture)
             return;
+        if (lastFound < _lastMarkTextures.size() && _lastMarkTextures[lastFound].texture == texture) {
+            ++_lastMarkTextures[lastFound].calls;
+            return;
+        }
         const auto found = std::ranges::find(_lastMarkTextures, texture, &MarkTexture::texture);
+        lastFound = std::size_t(found - _lastMarkTextures.begin());
         if (found != _lastMarkTextures.end())
             ++found->calls;
         else
