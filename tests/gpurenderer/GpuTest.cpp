@@ -600,6 +600,8 @@ TEST_F(GpuTest, AnImageThatChangesAloneIsDrawnAgainInItsPlaceAsAWholeDrawingWoul
     figure->setDepth(0.6);
     figure->setSmoothing(Smoothing::TRILINEAR);
     figure->setChangesAlone(true);
+    // Beside them, tested against their depth, what does not change alone: a hen pecking.
+    const auto hen = add(*layer, Texture::fromColor(3, 3, GREEN), {30, 2});
     const auto walker = add(stage, Texture::fromColor(4, 6, BLUE), {40, 30});
     // Over the figure, the same in every frame.
     add(stage, Texture::fromPixels(Pixels(8, 8, 0x40404040)), {15, 14});
@@ -615,6 +617,7 @@ TEST_F(GpuTest, AnImageThatChangesAloneIsDrawnAgainInItsPlaceAsAWholeDrawingWoul
         bool walked;
         /// Of the screen's 3,072 pixels, at most.
         std::int64_t painted = 12 * 14;
+        int redrawn = 1;
     } cases[] = {
         {"the figure shows another picture, of another size, and the last goes",
          [&] {
@@ -639,19 +642,24 @@ TEST_F(GpuTest, AnImageThatChangesAloneIsDrawnAgainInItsPlaceAsAWholeDrawingWoul
              figure->setX(15);
              walker->setX(42);
          },
-         true, 64 * 48},
+         false, 64 * 48, 2},
         {"it steps off the screen", [&] { figure->setX(90); }, true},
         {"and comes back", [&] { figure->setX(14); }, true},
         {"it stands behind the house", [&] { figure->setDepth(0.4); }, false},
+        {"the hen steps into the house, behind it", [&] {
+             hen->setPosition({12.5, 10.5});
+             hen->setDepth(0.3);
+         },
+         false},
         {"it glows", [&] { figure->setFilter(Filter::createGlow(GREEN, 1, 1, 1)); }, true, 64 * 48},
         {"it changes with its glow", [&] { figure->setX(13); }, true, 64 * 48},
     };
-    for (const auto& [change, make, walked, painted] : cases) {
+    for (const auto& [change, make, walked, painted, redrawn] : cases) {
         const std::uint64_t walks = Scene::instance().walks();
         make();
         const Pixels shown = drawKept();
         EXPECT_EQ(Scene::instance().walks() != walks, walked) << change;
-        EXPECT_EQ(renderer().stats().redrawnCalls, walked ? 0 : 1) << change;
+        EXPECT_EQ(renderer().stats().redrawnCalls, walked ? 0 : redrawn) << change;
         EXPECT_LE(renderer().stats().paintedPixels, painted) << change;
         renderer().forgetPicture();
         EXPECT_TRUE(shown.data == drawKept().data) << change;
@@ -659,6 +667,82 @@ TEST_F(GpuTest, AnImageThatChangesAloneIsDrawnAgainInItsPlaceAsAWholeDrawingWoul
         EXPECT_TRUE(shown.data == drawScene().data) << change;
         renderer().setRetained(true);
         // Walked into the kept picture again, the figure's call is known there.
+        DisplayObject::countChange();
+        drawKept();
+    }
+}
+
+TEST_F(GpuTest, AContainerThatOnlyMovesHasItsImagesDrawnAgainInTheirPlacesAsAWholeDrawingWould) {
+    auto& stage = Scene::instance().stage();
+    // As the world holds a walker: a figure and its soft shadow in a container that walks, among others.
+    const auto layer = std::make_shared<Sprite>();
+    layer->setPosition({0.5, 1.25});
+    stage.addChild(layer);
+    add(*layer, Texture::fromColor(12, 10, RED), {6, 8});
+    const auto walker = std::make_shared<Sprite>();
+    walker->setPosition({20.25, 14.5});
+    layer->addChild(walker);
+    const auto shadow = add(*walker, Texture::fromPixels(Pixels(8, 4, 0x60000000)), {-1, 9});
+    const auto figure = add(*walker, Texture::fromColor(6, 10, BLUE), {0, 0});
+    const auto hidden = add(*walker, Texture::fromColor(3, 3, GREEN), {2, 2});
+    hidden->setVisible(false);
+    add(*layer, Texture::fromPixels(Pixels(10, 10, 0x80408040)), {24, 18});
+    const auto holder = std::make_shared<Sprite>();
+    stage.addChild(holder);
+    const auto inner = std::make_shared<Sprite>();
+    holder->addChild(inner);
+    add(*inner, Texture::fromColor(4, 4, GREEN), {50, 30});
+
+    renderer().setRetained(true);
+    drawKept();
+    drawKept();
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        /// Whether the scene walks its tree for it, rather than making its last calls again.
+        bool walked;
+    } cases[] = {
+        {"it steps by part of a pixel", [&] { walker->setPosition({21.6, 14.9}); }, false},
+        {"it turns, and is scaled", [&] {
+             walker->setRotation(0.2);
+             walker->setScale(1.3);
+         },
+         false},
+        {"it steps behind the soft picture", [&] { walker->setPosition({26, 16}); }, false},
+        {"it steps while its figure shows another picture", [&] {
+             walker->setX(27);
+             figure->setTexture(Texture::fromColor(6, 10, GREEN));
+         },
+         false},
+        {"only its shadow changes", [&] { shadow->setColor(0x8080FF); }, false},
+        {"its figure glows", [&] { figure->setFilter(Filter::createGlow(GREEN, 1, 1, 1)); }, true},
+        {"it steps, glowing", [&] { walker->setX(26); }, true},
+        {"its figure stops glowing", [&] { figure->setFilter(nullptr); }, true},
+        {"it steps off the screen", [&] { walker->setX(-30); }, true},
+        {"and back", [&] { walker->setX(20); }, true},
+        {"its layer moves", [&] { layer->setX(1.5); }, true},
+        {"a container holding a container moves", [&] { holder->setX(-3.5); }, true},
+        {"the container inside moves", [&] { inner->setY(-2.25); }, false},
+        {"it steps and shows a child that was hidden", [&] {
+             walker->setX(22);
+             hidden->setVisible(true);
+         },
+         true},
+        {"it steps with the child shown", [&] { walker->setX(23.5); }, false},
+    };
+    for (const auto& [change, make, walked] : cases) {
+        const std::uint64_t walks = Scene::instance().walks();
+        make();
+        const Pixels shown = drawKept();
+        EXPECT_EQ(Scene::instance().walks() != walks, walked) << change;
+        EXPECT_EQ(renderer().stats().redrawnCalls > 0, !walked) << change;
+        renderer().forgetPicture();
+        EXPECT_TRUE(shown.data == drawKept().data) << change;
+        renderer().setRetained(false);
+        EXPECT_TRUE(shown.data == drawScene().data) << change;
+        renderer().setRetained(true);
+        // Walked into the kept picture again, where each container's calls lie is known there.
         DisplayObject::countChange();
         drawKept();
     }

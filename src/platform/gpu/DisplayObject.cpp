@@ -47,6 +47,33 @@ std::optional<RedrawnCall> DisplayObject::heldAnew(const Painter&, std::uint64_t
     return std::nullopt;
 }
 
+bool DisplayObject::movedAnew(const Painter&, std::uint64_t, std::vector<RedrawnCall>&) const {
+    return false;
+}
+
+void DisplayObject::noteCalls(const Painter& painter, const Placement* parent, std::size_t firstCall,
+                              std::size_t held) {
+    if (!parent || painter.walk() == 0 || painter.heldCalls() != held) {
+        if (_drawn)
+            _drawn->walk = 0;
+        return;
+    }
+    if (!_drawn)
+        _drawn = std::make_unique<DrawnAlone>();
+    _drawn->walk = painter.walk();
+    _drawn->firstCall = firstCall;
+    _drawn->calls = painter.calls() - firstCall;
+    _drawn->parent = *parent;
+}
+
+const DrawnAlone* DisplayObject::drawnCalls(std::uint64_t walk) const {
+    return _drawn && walk != 0 && _drawn->walk == walk ? _drawn.get() : nullptr;
+}
+
+std::optional<RedrawnCall> DisplayObject::callIn(const Painter&, const Placement&, std::size_t) const {
+    return std::nullopt;
+}
+
 void DisplayObject::forgetChangedAlone() {
     for (DisplayObject* object : _changedAlone)
         object->_alone->listed = false;
@@ -201,6 +228,11 @@ DisplayObject* Sprite::hitTest(Point point) {
 }
 
 void Sprite::render(Painter& painter, const Placement& placement) {
+    const Placement* parent = painter.parentOf(this);
+    const std::size_t firstCall = painter.calls();
+    const std::size_t held = painter.heldCalls();
+    // Depth tested among its children, an alpha-tested one's soft edge is drawn after them all.
+    const bool notes = !_depthTested;
     if (_depthTested)
         painter.beginDepthTest();
     for (const auto& child : _children) {
@@ -217,6 +249,28 @@ void Sprite::render(Painter& painter, const Placement& placement) {
     }
     if (_depthTested)
         painter.endDepthTest();
+    noteCalls(painter, notes ? parent : nullptr, firstCall, held);
+}
+
+bool Sprite::movedAnew(const Painter& painter, std::uint64_t walk, std::vector<RedrawnCall>& calls) const {
+    const DrawnAlone* drawn = drawnCalls(walk);
+    if (!drawn)
+        return false;
+    const Placement placement = placedIn(drawn->parent);
+    std::size_t made = 0;
+    for (const auto& child : _children) {
+        if (!child->_visible || !(child->_alpha > 0))
+            continue;
+        // One that changes alone is drawn again by itself, where this one was placed in that walk.
+        if (child->_alone || made == drawn->calls)
+            return false;
+        auto call = child->callIn(painter, placement, drawn->firstCall + made);
+        if (!call)
+            return false;
+        calls.push_back(std::move(*call));
+        ++made;
+    }
+    return made == drawn->calls;
 }
 
 void Sprite::announceOnStage() {

@@ -101,6 +101,16 @@ public:
     /// The call that the object would make now in place of its one call of the walk `walk`, which the
     /// frame held out, where it stands among the same parents; with the index of the held call.
     virtual std::optional<RedrawnCall> heldAnew(const Painter& painter, std::uint64_t walk) const;
+    /// For an object whose own look or place changed since the walk `walk`, the only changes being such: adds
+    /// the calls that it would make now in place of its calls of that walk, where they stand among the
+    /// scene's calls, and answers whether it could. An image can when it drew one call and draws one now; a
+    /// container when each child that shows did so, and changes alone in no other way, testing no depth
+    /// among them. Not for calls held out: a walker, and its picture stepping as it walks.
+    virtual bool movedAnew(const Painter& painter, std::uint64_t walk, std::vector<RedrawnCall>& calls) const;
+    /// The one call that the object would make now as the call at `index`, where its parent is placed so;
+    /// none unless it makes one call and no others, which an image without a filter does.
+    virtual std::optional<RedrawnCall> callIn(const Painter& painter, const Placement& parent,
+                                              std::size_t index) const;
 
 protected:
     DisplayObject() = default;
@@ -137,6 +147,11 @@ protected:
     void noteHeld(const Painter& painter, std::size_t calls, std::size_t held);
     /// Where the object was drawn by the walk `walk`, if its one call was held out.
     const DrawnHeld* drawnHeld(std::uint64_t walk) const;
+    /// After the object drew the calls from `firstCall` on, when the painter had held `held` before it:
+    /// notes where, for `movedAnew`, unless a call was held out or there is no `parent`.
+    void noteCalls(const Painter& painter, const Placement* parent, std::size_t firstCall, std::size_t held);
+    /// Where the object's parent was placed and its calls lay in the walk `walk`, if noted then.
+    const DrawnAlone* drawnCalls(std::uint64_t walk) const;
 
     EventDispatcher* eventParent() const override;
     virtual bool isStage() const { return false; }
@@ -159,6 +174,7 @@ private:
     Sprite* _parent = nullptr;
     std::unique_ptr<DrawnAlone> _alone;
     std::unique_ptr<DrawnHeld> _held;
+    std::unique_ptr<DrawnAlone> _drawn;
     bool _listedOwn = false;
     Point _position;
     Point _scale{1, 1};
@@ -194,6 +210,7 @@ public:
     Rectangle localBounds() const override;
     DisplayObject* hitTest(Point point) override;
     void render(Painter& painter, const Placement& placement) override;
+    bool movedAnew(const Painter& painter, std::uint64_t walk, std::vector<RedrawnCall>& calls) const override;
 
 private:
     void announceOnStage() override;

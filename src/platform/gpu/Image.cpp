@@ -90,6 +90,7 @@ void Image::render(Painter& painter, const Placement& placement) {
         const std::size_t calls = painter.calls();
         const std::size_t held = painter.heldCalls();
         painter.draw(stamp(), placement);
+        noteCalls(painter, painter.parentOf(this), calls, held);
         return noteHeld(painter, calls, held);
     }
     const std::size_t first = painter.calls();
@@ -105,6 +106,22 @@ std::optional<RedrawnCall> Image::redrawnAlone(const Painter& painter, std::uint
 std::optional<RedrawnCall> Image::heldAnew(const Painter& painter, std::uint64_t walk) const {
     const DrawnHeld* drawn = drawnHeld(walk);
     return drawn ? callAnew(painter, drawn->parent, drawn->index) : std::nullopt;
+}
+
+bool Image::movedAnew(const Painter& painter, std::uint64_t walk, std::vector<RedrawnCall>& calls) const {
+    const DrawnAlone* drawn = drawnCalls(walk);
+    if (!drawn || drawn->calls != 1)
+        return false;
+    auto call = callAnew(painter, drawn->parent, drawn->firstCall);
+    if (!call)
+        return false;
+    calls.push_back(std::move(*call));
+    return true;
+}
+
+std::optional<RedrawnCall> Image::callIn(const Painter& painter, const Placement& parent,
+                                         std::size_t index) const {
+    return callAnew(painter, parent, index);
 }
 
 std::optional<RedrawnCall> Image::callAnew(const Painter& painter, const Placement& parent,

@@ -65,6 +65,9 @@ public:
     using DisplayObject::setChangesAlone;
     std::optional<RedrawnCall> redrawnAlone(const Painter& painter, std::uint64_t walk) const override;
     std::optional<RedrawnCall> heldAnew(const Painter& painter, std::uint64_t walk) const override;
+    std::optional<RedrawnCall> callIn(const Painter& painter, const Placement& parent,
+                                      std::size_t index) const override;
+    bool movedAnew(const Painter& painter, std::uint64_t walk, std::vector<RedrawnCall>& calls) const override;
 
     Rectangle localBounds() const override;
     void render(Painter& painter, const Placement& placement) override;

@@ -1286,6 +1286,17 @@ constexpr std::size_t MAX_HIDERS = 4;
 
 } // namespace
 
+bool Renderer::wouldHold(const RedrawnCall& call) const {
+    if (!_deferring || !_hiding || _frameTargets.size() > 1)
+        return false;
+    // Unclipped, it is held no more often than the walk's call.
+    const Target& screen = _frameTargets.back();
+    const PixelRect bounds = Damage::boundsOf({.texture = call.texture, .quad = call.quad}, std::nullopt,
+                                              screen.width, screen.height);
+    return bounds.width > 0 && bounds.height > 0 &&
+           std::ranges::any_of(_hiders, [&](const PixelRect& hider) { return within(bounds, hider); });
+}
+
 bool Renderer::hold(DrawCommand& command) {
     if (command.kind != DrawCommand::Kind::DRAW || command.state.depth != DepthMode::OFF ||
         _frameTargets.size() > 1)

@@ -91,6 +91,9 @@ public:
     /// or was let go, nor for a draw whose depth was alpha-tested. The caller knows that the calls would be
     /// these.
     bool repeatMarked(std::span<const RedrawnCall> redrawn = {}, std::span<const RedrawnCall> heldAnew = {});
+    /// Whether a walk of the world would hold such a call out of this frame, as it lies wholly where the
+    /// last frame's later calls painted opaque: a walker gone under a window.
+    bool wouldHold(const RedrawnCall& call) const;
     /// The calls that the frame keeps for its end so far; none unless the picture is kept. Of the world's,
     /// those held out of it so far.
     std::size_t keptCalls() const { return _deferring ? _frame.size() : 0; }

@@ -82,13 +82,23 @@ bool Scene::repeat(Renderer& renderer) const {
             return false;
         redrawn.push_back(std::move(*call));
     }
+    // The others make theirs anew too, each once: a container's include those of the images in it.
     std::vector<RedrawnCall> held;
-    for (const DisplayObject* object : DisplayObject::changedOwn()) {
-        auto call = object->heldAnew(painter, _walks);
-        if (!call)
+    const auto& changed = DisplayObject::changedOwn();
+    const auto movedWithParent = [&](const DisplayObject* object) {
+        return object->parent() && std::ranges::find(changed, object->parent()) != changed.end();
+    };
+    const std::size_t alone = redrawn.size();
+    for (const DisplayObject* object : changed) {
+        if (auto call = object->heldAnew(painter, _walks))
+            held.push_back(std::move(*call));
+        else if (!movedWithParent(object) && !object->movedAnew(painter, _walks, redrawn))
             return false;
-        held.push_back(std::move(*call));
     }
+    // One gone under a window is held out by a walk, and then made anew held out.
+    if (std::any_of(redrawn.begin() + std::ptrdiff_t(alone), redrawn.end(),
+                    [&](const RedrawnCall& call) { return renderer.wouldHold(call); }))
+        return false;
     return renderer.repeatMarked(redrawn, held);
 }
 

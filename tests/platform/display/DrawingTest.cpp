@@ -302,14 +302,16 @@ TEST_F(DrawingTest, WhatAWindowHidesOfTheWorldIsNotPaintedBeneathIt) {
         int from;
         int to;
         bool paintsBeneath;
+        /// Shown all along, it is made anew in place without a walk.
+        bool walked = paintsBeneath;
     } cases[] = {
         {"walks under the window", 1, 60, 170, false},
         {"walks out from under it", 1, 0, 200, true},
         {"walks under it again", 1, 60, 170, false},
-        {"walks under it as it fades", 0.99, 60, 170, true},
+        {"walks under it as it fades", 0.99, 60, 170, true, false},
         {"walks under it, opaque again", 1, 60, 170, false},
     };
-    for (const auto& [does, alpha, from, to, paintsBeneath] : cases) {
+    for (const auto& [does, alpha, from, to, paintsBeneath, walked] : cases) {
         panel.setAlpha(alpha);
         std::int64_t beneath = 0;
         std::int64_t painted = 0;
@@ -329,7 +331,7 @@ TEST_F(DrawingTest, WhatAWindowHidesOfTheWorldIsNotPaintedBeneathIt) {
         EXPECT_EQ(beneath > 0, paintsBeneath) << does;
         EXPECT_EQ(painted > 0, paintsBeneath) << does;
         // What the window hides, the scene knows from where the walker's call is held, without a walk.
-        EXPECT_EQ(walks > 0, paintsBeneath) << does;
+        EXPECT_EQ(walks > 0, walked) << does;
         EXPECT_TRUE(matchesAWholeDrawing()) << does;
     }
 }
