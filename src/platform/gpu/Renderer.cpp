@@ -603,6 +603,11 @@ void Renderer::keepForNextFrame(const Target& screen) {
     findHiders();
     _room.note(FRAME_ROOM, _frame.size());
     _room.note(BOUNDS_ROOM, _screenBounds.size());
+    // Known only where this frame looked.
+    std::swap(_opaque, _lastOpaque);
+    _opaque.clear();
+    if (_lastOpaque.size() != _frame.size())
+        _lastOpaque.clear();
     _lastContent.resize(_frame.size());
     for (std::size_t i = 0; i < _frame.size(); ++i)
         _lastContent[i] = _frame[i].texture ? _frame[i].texture->contentKey() : 0;
@@ -930,7 +935,8 @@ bool trim(PixelRect& area, const PixelRect& hidden) {
 
 } // namespace
 
-void Renderer::leaveOutHidden(std::vector<PixelRect>& areas) const {
+void Renderer::leaveOutHidden(std::vector<PixelRect>& areas) {
+    _opaque.assign(_frame.size(), std::nullopt);
     // Depth that calls before a cover wrote may decide what calls after it show.
     const auto testsDepth = [](const DrawCommand& command) {
         return command.kind == DrawCommand::Kind::CLEAR_DEPTH ||
@@ -957,7 +963,10 @@ void Renderer::leaveOutHidden(std::vector<PixelRect>& areas) const {
         state.follow(command);
         if (command.kind != DrawCommand::Kind::DRAW || state.level != 0 || state.matrix)
             continue;
-        if (auto inside = opaqueInside(command)) {
+        const std::size_t last = index - (count - same) + (lastCount - same);
+        Opaque& opaque = _opaque[index];
+        opaque = last < _lastOpaque.size() && _lastOpaque[last] ? *_lastOpaque[last] : opaqueInside(command);
+        if (auto inside = *opaque) {
             if (state.scissor)
                 *inside = Damage::intersection(*inside, *state.scissor);
             if (inside->width > 0 && inside->height > 0)

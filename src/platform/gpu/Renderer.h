@@ -282,7 +282,7 @@ private:
     void leaveOutCovered();
     /// Leaves out of the areas to paint what opaque calls on the screen hide, where they and every call
     /// after them are as they were in the last frame: what lies under them cannot change what shows there.
-    void leaveOutHidden(std::vector<PixelRect>& areas) const;
+    void leaveOutHidden(std::vector<PixelRect>& areas);
     /// How many first calls of the frame lie in the picture beneath: none unless `markBeneath` said where
     /// they end and what follows them draws over that picture alone, testing no depth.
     std::size_t beneathOfFrame() const;
@@ -431,6 +431,12 @@ private:
     std::vector<PixelRect> _painted;
     /// The content that each of the last frame's calls drew from, in their order; 0 for none.
     std::vector<std::uint64_t> _lastContent;
+    /// Of the calls of this frame and of the last, in their order, the pixels that each paints opaque
+    /// whatever lay there, where `leaveOutHidden` looked: a call the same as one of the last frame's
+    /// paints the same, and a look at its texels costs more than the rest of the search.
+    using Opaque = std::optional<std::optional<PixelRect>>;
+    std::vector<Opaque> _opaque;
+    std::vector<Opaque> _lastOpaque;
     std::pair<int, int> _lastSize{0, 0};
     /// The picture of what lies beneath the mist, as the screen would show it without the calls that follow,
     /// with a depth buffer of its own once they test depth; and where it changes.
