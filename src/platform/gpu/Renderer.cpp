@@ -615,6 +615,7 @@ void Renderer::keepForNextFrame(const Target& screen) {
     // This frame's calls become the last; what only this frame knew starts over.
     std::swap(_frame, _lastFrame);
     _frame.clear();
+    _screenBoundsFound = false;
     _mark = 0;
     _repeated = 0;
     _redrawn.clear();
@@ -1547,9 +1548,13 @@ void Renderer::copyBeneath(const std::vector<PixelRect>& areas) {
 }
 
 void Renderer::findScreenBounds(bool wanted) {
+    // The picture beneath lies as the screen does: what was found for it holds for the screen too.
+    if (_screenBoundsFound)
+        return;
     _screenBounds.clear();
     if (!wanted)
         return;
+    _screenBoundsFound = true;
     // Within the screen's scissor: clipped to an area as well, a call touches the area just when these do.
     _screenBounds.resize(_frame.size());
     InForce state;

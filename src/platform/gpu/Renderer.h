@@ -388,6 +388,8 @@ private:
     /// Of the repeated calls, in order, those made anew.
     std::vector<std::size_t> _redrawn;
     std::vector<PixelRect> _screenBounds;
+    /// `_screenBounds` holds those of this frame's calls.
+    bool _screenBoundsFound = false;
     std::vector<std::optional<PixelRect>> _cuts;
     /// The pixels that a draw call costs a software GPU, about.
     static constexpr std::int64_t MIN_CUT = 2048;
