@@ -89,6 +89,7 @@ void Compositor::draw(gpu::Renderer& renderer, const DisplayObject& root) {
     renderer.replay(_now.calls);
     renderer.setScissor(std::nullopt);
     renderer.setColorMatrix(std::nullopt);
+    letGoOfUnusedGroupTargets();
 
     _room.frame(platform::Time::uptimeMs());
     _room.note(0, _now.calls.size());
@@ -247,6 +248,20 @@ void Compositor::drawGroup(const DisplayObject& object, const Context& context, 
     const Rectangle uv = Matrix::scaling(1.0 / target.width(), 1.0 / target.height()).apply(area);
     submit(&target, quadOf(area, {}, uv), 0xFFFFFFFF, context,
            {GPU_BLEND_MODES[std::size_t(object.blendMode())], gpu::Smoothing::NONE});
+}
+
+void Compositor::letGoOfUnusedGroupTargets() {
+    // Each as large as the screen: the tutorial's shade over a minigame holds one, which the screens after
+    // it do not need. Calls taken again from the last drawing draw into the targets as well.
+    std::size_t used = 0;
+    for (const gpu::DrawCommand& command : _now.calls) {
+        if (command.kind != gpu::DrawCommand::Kind::PUSH_TARGET)
+            continue;
+        for (std::size_t depth = used; depth < _groupTargets.size(); ++depth)
+            if (command.texture == _groupTargets[depth].get())
+                used = depth + 1;
+    }
+    _groupTargets.resize(used);
 }
 
 gpu::BaseTexture& Compositor::groupTarget() {

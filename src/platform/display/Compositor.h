@@ -105,12 +105,14 @@ private:
     void submit(gpu::BaseTexture* texture, gpu::Quad quad, std::uint32_t argb, const Context& context,
                 gpu::DrawState state);
     gpu::BaseTexture& groupTarget();
+    /// Lets go of the targets of the depths at which the last drawing drew no group.
+    void letGoOfUnusedGroupTargets();
     /// The calls wait for the end of the drawing, so that a later one may take them again.
     void call(gpu::DrawCommand command) { _now.calls.push_back(std::move(command)); }
 
     gpu::Renderer* _renderer = nullptr;
     RasterCache _cache;
-    /// As large as the screen; one for each depth at which groups have been nested.
+    /// As large as the screen; one for each depth at which the last drawing nested groups.
     std::vector<std::unique_ptr<gpu::BaseTexture>> _groupTargets;
     std::size_t _groupDepth = 0;
     /// While preparing, nothing is drawn: the pictures are only made, in the time that this tells.

@@ -60,6 +60,7 @@ void BaseTexture::findInk(const Pixels& pixels) {
     _inkAsked = {};
     _opaqueAnswers.clear();
     _ink.clear();
+    _opaqueInset.reset();
     if (pixels.width != _width || pixels.height != _height || pixels.data.empty())
         return;
     _inkColumns = (_width + INK_CELL - 1) / INK_CELL;
@@ -67,6 +68,9 @@ void BaseTexture::findInk(const Pixels& pixels) {
     _ink.assign(std::size_t(_inkColumns) * std::size_t(rows), false);
     _opaque.assign(_ink.size(), true);
     _inkBoxes.assign(_ink.size(), {INK_CELL, INK_CELL, 0, 0});
+    // The deepest texel from the nearest edge that is not wholly opaque, while none lies deeper than the rim.
+    int deepest = -1;
+    bool rimOnly = true;
     for (int y = 0; y < _height; ++y) {
         const std::uint32_t* row = pixels.data.data() + std::size_t(y) * std::size_t(_width);
         for (int column = 0; column < _inkColumns; ++column) {
@@ -94,10 +98,31 @@ void BaseTexture::findInk(const Pixels& pixels) {
                 top = std::min<std::uint8_t>(top, std::uint8_t(y % INK_CELL));
                 bottom = std::uint8_t(y % INK_CELL + 1);
             }
-            if ((all & 0xFF000000) != 0xFF000000)
-                _opaque[cell] = false;
+            if ((all & 0xFF000000) == 0xFF000000)
+                continue;
+            _opaque[cell] = false;
+            if (!rimOnly)
+                continue;
+            const int fromTopOrBottom = std::min(y, _height - 1 - y);
+            for (int x = begin; x < end && rimOnly; ++x) {
+                if ((row[x] & 0xFF000000) == 0xFF000000)
+                    continue;
+                const int depth = std::min({fromTopOrBottom, x, _width - 1 - x});
+                rimOnly = depth < RIM;
+                deepest = std::max(deepest, depth);
+            }
         }
     }
+    if (rimOnly)
+        _opaqueInset = deepest + 1;
+}
+
+bool BaseTexture::opaqueToTheTexel(const PixelRect& texels) const {
+    if (!_opaqueInset || _ink.empty() || texels.width <= 0 || texels.height <= 0)
+        return false;
+    const int inset = *_opaqueInset;
+    return texels.x >= inset && texels.y >= inset && texels.x + texels.width <= _width - inset &&
+           texels.y + texels.height <= _height - inset;
 }
 
 std::optional<PixelRect> BaseTexture::exactInkWithin(const PixelRect& texels) const {
@@ -204,6 +229,7 @@ void BaseTexture::replace(Pixels pixels) {
     ++_changeCount;
     _ink.clear();
     _opaque.clear();
+    _opaqueInset.reset();
     _width = pixels.width;
     _height = pixels.height;
     _patches = nullptr;

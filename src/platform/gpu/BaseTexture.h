@@ -74,6 +74,10 @@ public:
     /// The wholly opaque cells among those of `texels`, as rectangles of texels that do not overlap, within
     /// the texture; none while the ink is not known.
     const std::vector<PixelRect>& opaqueAreasWithin(const PixelRect& texels) const;
+    /// Whether every texel of `texels` is known to be wholly opaque, to a texel: for a picture opaque but for
+    /// a rim of a texel or two, as a drawing's margin leaves, whose cells at the edge are not wholly opaque.
+    /// False while the ink is not known.
+    bool opaqueToTheTexel(const PixelRect& texels) const;
 
 private:
     friend class Renderer;
@@ -112,6 +116,10 @@ private:
     /// right and bottom.
     std::vector<std::array<std::uint8_t, 4>> _inkBoxes;
     int _inkColumns = 0;
+    /// How many texels from each edge inwards every texel is wholly opaque, when that is at most `RIM`, else
+    /// none; none while the ink is not known.
+    static constexpr int RIM = 2;
+    std::optional<int> _opaqueInset;
     /// The last question and its answer: a picture is drawn the same way frame after frame.
     mutable PixelRect _inkAsked;
     mutable std::optional<PixelRect> _inkAnswer;

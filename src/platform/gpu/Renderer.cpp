@@ -740,7 +740,17 @@ bool coversScreen(const DrawCommand& command, int width, int height) {
     const auto v = [&](float y) {
         return topLeft.v + (y - topLeft.y) / (bottomRight.y - topLeft.y) * (bottomRight.v - topLeft.v);
     };
-    return opaqueTexels(command.texture, u(0), v(0), u(float(width)), v(float(height)));
+    if (opaqueTexels(command.texture, u(0), v(0), u(float(width)), v(float(height))))
+        return true;
+    // Drawn a texel a pixel at whole pixels, an unmipmapped picture shows the screen exactly the texels under
+    // it: a drawing as large as the screen, whose margin of a texel lies beyond the screen's edges.
+    const BaseTexture* texture = command.texture;
+    if (texture->mipmapped() || !(topLeft.u < bottomRight.u) || !(topLeft.v < bottomRight.v) ||
+        !samplesTexelForPixel(*texture, command.quad))
+        return false;
+    const int left = int(std::lround(topLeft.u * float(texture->width()) - topLeft.x));
+    const int top = int(std::lround(topLeft.v * float(texture->height()) - topLeft.y));
+    return texture->opaqueToTheTexel({left, top, width, height});
 }
 
 } // namespace

@@ -267,6 +267,21 @@ public:
     void render(gpu::Painter& painter, const gpu::Placement&) override { painter.renderer().markBeneath(); }
 };
 
+/// A world of the window's size beneath a still cloud of mist, its picture beneath marked, with a walker to move.
+std::shared_ptr<gpu::Image> addWorldBeneathTheMist() {
+    auto& scene = gpu::Scene::instance().stage();
+    scene.addChild(std::make_shared<gpu::Image>(240, 140, 0x0000FF));
+    const auto walker = std::make_shared<gpu::Image>(12, 20, 0xFFC040);
+    walker->setY(50);
+    scene.addChild(walker);
+    scene.addChild(std::make_shared<BeneathMark>());
+    const auto cloud = std::make_shared<gpu::Image>(60, 30, 0xE0E8F0);
+    cloud->setVertexAlphas(0.5);
+    cloud->setPosition({150, 90});
+    scene.addChild(cloud);
+    return walker;
+}
+
 /// The place goes on moving under an opaque window, over a picture of the world beneath its mist: what the
 /// window hides of the world is neither painted on the screen nor into that picture, however it moves, nor
 /// is the world walked for it, and what moves out from under it, or shows through the window, is; every
@@ -275,17 +290,7 @@ TEST_F(DrawingTest, WhatAWindowHidesOfTheWorldIsNotPaintedBeneathIt) {
     openWindow();
     gpu::Renderer& renderer = platform::Window::instance().renderer();
     renderer.setRetained(true);
-    auto& scene = gpu::Scene::instance().stage();
-    scene.addChild(std::make_shared<gpu::Image>(240, 140, 0x0000FF));
-    const auto walker = std::make_shared<gpu::Image>(12, 20, 0xFFC040);
-    walker->setY(50);
-    scene.addChild(walker);
-    scene.addChild(std::make_shared<BeneathMark>());
-    // The mist over the world, still.
-    const auto cloud = std::make_shared<gpu::Image>(60, 30, 0xE0E8F0);
-    cloud->setVertexAlphas(0.5);
-    cloud->setPosition({150, 90});
-    scene.addChild(cloud);
+    const auto walker = addWorldBeneathTheMist();
     auto& panel = root().addNew<Bitmap>(std::make_shared<BitmapData>(140, 100, false, 0xFFE0C090));
     panel.setPosition(50, 20);
     int step = 0;
@@ -334,6 +339,62 @@ TEST_F(DrawingTest, WhatAWindowHidesOfTheWorldIsNotPaintedBeneathIt) {
         EXPECT_EQ(walks > 0, walked) << does;
         EXPECT_TRUE(matchesAWholeDrawing()) << does;
     }
+}
+
+/// A screen-large backdrop, such as a minigame's, is drawn with the transparent rim of a texel that its picture
+/// has about it: lying beyond the screen's edges, the rim does not keep it from hiding the world, which is
+/// neither painted beneath the mist nor on the screen while it moves under the backdrop; on the screen, the
+/// rim lets the world show.
+TEST_F(DrawingTest, ABackdropWhoseRimLiesBeyondTheScreenHidesTheWorld) {
+    openWindow();
+    gpu::Renderer& renderer = platform::Window::instance().renderer();
+    renderer.setRetained(true);
+    const auto walker = addWorldBeneathTheMist();
+    // Of two colours, so that it is a picture, whose texture has an empty rim of a texel about it.
+    auto& backdrop = root().addNew<Shape>();
+    backdrop.graphics().beginFill(0x604020).drawRect(0, 0, 120, 140).endFill();
+    backdrop.graphics().beginFill(0x805030).drawRect(120, 0, 120, 140).endFill();
+    int step = 0;
+
+    for (const auto& [where, at, hides] : {std::tuple{"beyond the screen", 0.0, true}, {"on the screen", 0.5, false}}) {
+        backdrop.setPosition(at, at);
+        std::int64_t beneath = 0;
+        std::int64_t painted = 0;
+        for (int i = 0; i < 22; ++i) {
+            walker->setX(-6 + 10 * (++step % 15));
+            platform::Time::advance(platform::FrameLoop::FRAME_TIME);
+            platform::FrameLoop::instance().step();
+            if (i < 2)
+                continue;
+            beneath += renderer.stats().paintedBeneath;
+            painted += renderer.stats().paintedPixels;
+        }
+        EXPECT_EQ(beneath == 0, hides) << where;
+        EXPECT_EQ(painted == 0, hides) << where;
+        const auto kept = renderer.readPixels().data;
+        renderer.forgetPicture();
+        EXPECT_TRUE(kept == root().capture().pixels) << where;
+    }
+}
+
+/// A layer that fades is drawn into a target as large as the screen, which goes once no layer is drawn so.
+TEST_F(DrawingTest, TheTargetOfAFadingLayerGoesWithTheLayer) {
+    openWindow();
+    const gpu::Renderer& renderer = platform::Window::instance().renderer();
+    auto& layer = root().addNew<Sprite>();
+    layer.setBlendMode(BlendMode::LAYER);
+    layer.setAlpha(0.5);
+    for (const int x : {0, 30})
+        layer.addNew<Bitmap>(std::make_shared<BitmapData>(60, 40, false, 0xFF3060C0)).setX(x);
+    const auto frame = [] {
+        platform::Time::advance(platform::FrameLoop::FRAME_TIME);
+        platform::FrameLoop::instance().step();
+    };
+    frame();
+    const std::size_t faded = renderer.textureBytes();
+    layer.setAlpha(1);
+    frame();
+    EXPECT_EQ(faded - renderer.textureBytes(), std::size_t(240 * 140 * 4));
 }
 
 /// Each frame walks only the containers that changed, or whose place on the screen did; the others make their
