@@ -317,16 +317,25 @@ TEST_F(HogPlay, ACardOfTheMapFitsTheLongerGermanNameOfItsScene) {
 
 class HogPictures : public GameTest {};
 
+/// A game in a window, played by lines of script and by frames drawn.
+struct Played {
+    drive::Session game{{.window = true}};
+    std::ostringstream said;
+    drive::Script script{game, said};
+
+    void drawFor(int frames) {
+        for (int i = 0; i < frames; ++i)
+            game.step(true);
+    }
+};
+
 // The scene left for the map is not seen again: its pictures, some a screen large, go as the map comes back,
 // not seconds later while the map's own are made beside them.
 TEST_F(HogPictures, TheSceneLeftForTheMapLetsGoOfItsPictures) {
-    drive::Session game({.window = true});
-    std::ostringstream said;
-    drive::Script script(game, said);
-    const auto drawFor = [&](int frames) {
-        for (int i = 0; i < frames; ++i)
-            game.step(true);
-    };
+    Played played;
+    drive::Session& game = played.game;
+    drive::Script& script = played.script;
+    const auto drawFor = [&](int frames) { played.drawFor(frames); };
     script.runAll("start \n console startScene pantry_sc");
     drawFor(3 * platform::FrameLoop::FRAME_RATE);
     ASSERT_TRUE(drive::findShowing("sceneContainer_mc.honey_jar"));
@@ -339,6 +348,50 @@ TEST_F(HogPictures, TheSceneLeftForTheMapLetsGoOfItsPictures) {
     display::Stage::instance().forgetUnshownPictures();
     drawFor(1);
     EXPECT_LT(left, renderer.textureBytes() + 1024 * 1024);
+    EXPECT_EQ(game.errors(), Strings());
+}
+
+// The map is not seen while a scene plays from it: its pictures go as the scene starts.
+TEST_F(HogPictures, TheScenePlayedFromTheMapLetsGoOfTheMapsPictures) {
+    Played played;
+    drive::Session& game = played.game;
+    drive::Script& script = played.script;
+    const auto drawFor = [&](int frames) { played.drawFor(frames); };
+    script.run("start");
+    shell::FrontController::instance().handleUIClientEvent("startHOG,false,pantry_sc");
+    drawFor(3 * platform::FrameLoop::FRAME_RATE);
+    ASSERT_TRUE(drive::findShowing("card_pantry_sc"));
+    script.run("tap card_pantry_sc.play_btn");
+    drawFor(3 * platform::FrameLoop::FRAME_RATE);
+    ASSERT_TRUE(drive::findShowing("sceneContainer_mc.honey_jar"));
+    const gpu::Renderer& renderer = platform::Window::instance().renderer();
+    const std::size_t playing = renderer.textureBytes();
+    display::Stage::instance().forgetUnshownPictures();
+    drawFor(1);
+    EXPECT_LT(playing, renderer.textureBytes() + 256 * 1024);
+    EXPECT_EQ(game.errors(), Strings());
+}
+
+// The curio map closed is not seen until it opens again: its pictures, its backdrop a screen large among them,
+// go as it closes, not while the village's windows are opened after it.
+TEST_F(HogPictures, TheCurioMapClosedLetsGoOfItsPictures) {
+    Played played;
+    drive::Session& game = played.game;
+    drive::Script& script = played.script;
+    const auto drawFor = [&](int frames) { played.drawFor(frames); };
+    script.run("start");
+    drawFor(platform::FrameLoop::FRAME_RATE);
+    const gpu::Renderer& renderer = platform::Window::instance().renderer();
+    const std::size_t village = renderer.textureBytes();
+    shell::FrontController::instance().handleUIClientEvent("startHOG,false,pantry_sc");
+    drawFor(3 * platform::FrameLoop::FRAME_RATE);
+    ASSERT_TRUE(drive::findShowing("card_pantry_sc"));
+    ASSERT_GT(renderer.textureBytes(), village + 3 * 1024 * 1024);
+    script.run("tap HogScreens_mc.close_btn");
+    drawFor(platform::FrameLoop::FRAME_RATE);
+    ASSERT_FALSE(drive::findShowing("card_pantry_sc"));
+    // Some 7 MB more were held; what the village shows again once the map is gone stays.
+    EXPECT_LT(renderer.textureBytes(), village + 2 * 1024 * 1024);
     EXPECT_EQ(game.errors(), Strings());
 }
 

@@ -206,6 +206,11 @@ void MinigameModule::closeGame() {
 
 void MinigameModule::onClose() {
     MinigameMediator::unregisterForEvent(Event::CLOSE, makeListener(this, &MinigameModule::onClose));
+    // A closed minigame is seen no more: its pictures, a backdrop as large as the screen among them, go now
+    // rather than at the sweep, while the village's windows are opened beside them. Its window leaves drawn
+    // from a picture of its own, and takes the movie's contents out as it begins to.
+    if (_container && _container->getSprite())
+        display::Stage::instance().forgetPictures(*_container->getSprite());
     // Only the minigame's own window closes, never another that happens to be open.
     auto* manager = FrontController::instance().windowManager();
     if (manager && _container && manager->activeWindow() == _container.get())

@@ -725,6 +725,10 @@ void HogScreens::play(const std::string& sceneUid, bool paid) {
     guided::PlayHogStep::userPurchase();
     _sceneUid = sceneUid;
     _playing = true;
+    // The map is not seen while the scene plays, and comes back with its cards made anew: its pictures go
+    // before the scene's are made, rather than lying beneath them until the sweep.
+    if (const auto* map = find<DisplayObject>("screen_mc.map_mc"); map && map->visible())
+        display::Stage::instance().forgetPictures(*map);
     setChildVisible("screen_mc.map_mc", false);
     setChildVisible("screen_mc.play_mc", true);
     if (auto* holder = find<DisplayObjectContainer>("screen_mc.play_mc.hogContainer_mc.sceneContainer_mc"))
