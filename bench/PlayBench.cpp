@@ -427,6 +427,70 @@ void measurePainting(benchmark::State& state, Session& game, int frames, bool wi
     renderer().setRetained(windowKeepsBackBuffer, windowKeepsBackBuffer);
 }
 
+/// A session's options in a window on the desktop at 1280 x 720, as a player's; none, the benchmark skipped,
+/// without a display server.
+std::optional<Options> inARealWindow(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("needs a display server: run it under Xvfb");
+        return std::nullopt;
+    }
+    Options options = playing();
+    options.width = 1280;
+    options.height = 720;
+    options.offscreen = false;
+    return options;
+}
+
+/// The returns from a hidden-object scene to the curio map and from the map to the village, in a real window at
+/// 1280 x 720, three times: the slowest frame of each and the first half second of frames, from the tap that
+/// leaves, in wall time, the GPU's painting with them. Needs a display server, such as Xvfb.
+void playSceneReturn(benchmark::State& state) {
+    const auto options = inARealWindow(state);
+    if (!options)
+        return;
+    Session game(*options);
+    game.start();
+    for (int i = 0; i < 5 * platform::FrameLoop::FRAME_RATE; ++i)
+        drawnFrame(game);
+    Monkey player(game, 1);
+    player.leaveWindowsAndModes();
+    settle(game);
+    constexpr int ROUNDS = 3;
+    const auto leave = [&](const std::string& name) {
+        Seconds worst{};
+        Seconds sum{};
+        tapPath("HogScreens_mc.close_btn");
+        for (int i = 0; i < platform::FrameLoop::FRAME_RATE / 2; ++i) {
+            const Seconds frame = measure([&] { drawnFrame(game); }).wall;
+            worst = std::max(worst, frame);
+            sum += frame;
+            if (std::getenv("MIREL_LIST_FRAMES") && i < 6)
+                fmt::print(stderr, "{} frame {}: {:.1f} ms\n", name, i + 1, ms(frame));
+        }
+        state.counters[name + "WorstMs"] = std::max(state.counters[name + "WorstMs"].value, ms(worst));
+        state.counters[name + "Ms"] += ms(sum) / ROUNDS;
+        settle(game);
+    };
+    for (auto _ : state) {
+        for (int round = 0; round < ROUNDS; ++round) {
+            shell::FrontController::instance().handleUIClientEvent("startHOG,false,pantry_sc");
+            game.runFor(3s);
+            settle(game);
+            tapPath("card_pantry_sc.play_btn");
+            game.runFor(3s);
+            settle(game);
+            if (!findShowing("sceneContainer_mc")) {
+                state.SkipWithError("the scene did not open");
+                return;
+            }
+            leave("toMap");
+            leave("toVillage");
+            player.leaveWindowsAndModes();
+            settle(game);
+        }
+    }
+}
+
 /// The same offscreen, where the kept picture lies in a buffer of the renderer's own.
 void playPainting(benchmark::State& state) {
     Session game(playing());
@@ -443,15 +507,10 @@ void playPainting(benchmark::State& state) {
 /// travel map, the curio map and a hidden-object scene played from it have been opened and closed. Needs a
 /// display server, such as Xvfb.
 void playRealWindow(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("needs a display server: run it under Xvfb");
+    const auto options = inARealWindow(state);
+    if (!options)
         return;
-    }
-    Options options = playing();
-    options.width = 1280;
-    options.height = 720;
-    options.offscreen = false;
-    Session game(options);
+    Session game(*options);
     game.start();
     // The village settles: windows open at the start and the first pictures are made.
     for (int i = 0; i < 12 * platform::FrameLoop::FRAME_RATE; ++i)
@@ -534,15 +593,10 @@ void playRealWindow(benchmark::State& state) {
 /// sparkling, markers over what is ready, the quest's note and a sale's countdown. The village by itself,
 /// 10 s (or MIREL_REAL_WINDOW_SECONDS) twice, measured as `playRealWindow` measures the new player's.
 void playRealWindowAdvanced(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("needs a display server: run it under Xvfb");
+    const auto options = inARealWindow(state);
+    if (!options)
         return;
-    }
-    Options options = playing();
-    options.width = 1280;
-    options.height = 720;
-    options.offscreen = false;
-    Session game(options);
+    Session game(*options);
     std::ostringstream output;
     try {
         Script script(game, output);
@@ -1027,6 +1081,7 @@ BENCHMARK(playLargeWindows)->Arg(960)->Arg(1024)->Arg(1920)->Iterations(1)->Unit
 BENCHMARK(playPainting)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(playRealWindow)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(playRealWindowAdvanced)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(playSceneReturn)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(playWholeFrame)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 // One for each window: `--benchmark_filter=playOpenWindow/inventory`.
 const bool OPENINGS_REGISTERED = [] {
