@@ -19,6 +19,17 @@
 namespace mirel {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+/// What the watching thread reads. It lies in static storage, not in the listener: the test framework deletes its
+/// listeners as the program exits, while the thread may still be looking.
+struct Watched {
+    char line[512] = {};
+    int length = 0;
+    std::atomic<Clock::rep> since{0};
+};
+constinit Watched watched;
+
 /// Names on the standard error, once, a test that has run for five minutes. A test that waits for ever is
 /// otherwise cut off by the test runner with nothing in its output to say which it was, since the test
 /// framework's own lines wait in a buffer. The watching thread takes no lock and allocates nothing once it
@@ -29,7 +40,7 @@ public:
 
     LongTestWatch() {
         std::atomic<bool> running{false};
-        std::thread([this, &running] {
+        std::thread([&running] {
             running.store(true);
             watch();
         }).detach();
@@ -40,30 +51,24 @@ public:
     }
 
 private:
-    using Clock = std::chrono::steady_clock;
-
     void OnTestStart(const testing::TestInfo& test) override {
-        _since.store(0);
-        const int length = std::snprintf(_line, sizeof _line, "%s.%s has run for five minutes\n",
+        watched.since.store(0);
+        const int length = std::snprintf(watched.line, sizeof watched.line, "%s.%s has run for five minutes\n",
                                          test.test_suite_name(), test.name());
-        _length = std::min<int>(length, sizeof _line - 1);
-        _since.store(Clock::now().time_since_epoch().count());
+        watched.length = std::min<int>(length, sizeof watched.line - 1);
+        watched.since.store(Clock::now().time_since_epoch().count());
     }
-    void OnTestEnd(const testing::TestInfo&) override { _since.store(0); }
+    void OnTestEnd(const testing::TestInfo&) override { watched.since.store(0); }
 
-    [[noreturn]] void watch() {
+    [[noreturn]] static void watch() {
         for (Clock::rep told = 0;; std::this_thread::sleep_for(std::chrono::seconds(10))) {
-            const Clock::rep since = _since.load();
+            const Clock::rep since = watched.since.load();
             if (since == 0 || since == told || Clock::now() - Clock::time_point(Clock::duration(since)) < LONG)
                 continue;
             told = since;
-            [[maybe_unused]] const auto written = ::write(STDERR_FILENO, _line, _length);
+            [[maybe_unused]] const auto written = ::write(STDERR_FILENO, watched.line, watched.length);
         }
     }
-
-    char _line[512] = {};
-    int _length = 0;
-    std::atomic<Clock::rep> _since{0};
 };
 
 } // namespace
@@ -74,7 +79,7 @@ int runTests(int argc, char** argv, void (*connectUpward)()) {
     setenv("TZ", "UTC", 1);
 
     testing::InitGoogleMock(&argc, argv);
-    // Kept for the program's life: the watching thread is never stopped.
+    // The framework deletes its listeners at the exit; the watching thread, never stopped, reads none of it.
     testing::UnitTest::GetInstance()->listeners().Append(new LongTestWatch);
     connectUpward();
     // Most tests start a fresh game on the same content.
