@@ -19,6 +19,8 @@
 #include "shell/FrontController.h"
 #include "system/ui/ModalWindowManager.h"
 
+#include <algorithm>
+
 namespace mirel::game::hog {
 namespace {
 
@@ -327,6 +329,16 @@ struct Played {
         for (int i = 0; i < frames; ++i)
             game.step(true);
     }
+
+    /// What the sweep of all that the last frame did not show lets go of, in texture bytes: little, where the
+    /// game let go of it already.
+    std::size_t sweptByForgettingUnshown() {
+        const gpu::Renderer& renderer = platform::Window::instance().renderer();
+        const std::size_t before = renderer.textureBytes();
+        display::Stage::instance().forgetUnshownPictures();
+        drawFor(1);
+        return before - std::min(before, renderer.textureBytes());
+    }
 };
 
 // The scene left for the map is not seen again: its pictures, some a screen large, go as the map comes back,
@@ -342,12 +354,8 @@ TEST_F(HogPictures, TheSceneLeftForTheMapLetsGoOfItsPictures) {
     script.run("tap HogScreens_mc.close_btn");
     drawFor(platform::FrameLoop::FRAME_RATE / 2);
     ASSERT_TRUE(drive::findShowing("card_pantry_sc"));
-    const gpu::Renderer& renderer = platform::Window::instance().renderer();
-    const std::size_t left = renderer.textureBytes();
     // What the map does not show, let go of at once: the scene's pictures, some 6 MB, are gone already.
-    display::Stage::instance().forgetUnshownPictures();
-    drawFor(1);
-    EXPECT_LT(left, renderer.textureBytes() + 1024 * 1024);
+    EXPECT_LT(played.sweptByForgettingUnshown(), 1024 * 1024);
     EXPECT_EQ(game.errors(), Strings());
 }
 
@@ -364,11 +372,7 @@ TEST_F(HogPictures, TheScenePlayedFromTheMapLetsGoOfTheMapsPictures) {
     script.run("tap card_pantry_sc.play_btn");
     drawFor(3 * platform::FrameLoop::FRAME_RATE);
     ASSERT_TRUE(drive::findShowing("sceneContainer_mc.honey_jar"));
-    const gpu::Renderer& renderer = platform::Window::instance().renderer();
-    const std::size_t playing = renderer.textureBytes();
-    display::Stage::instance().forgetUnshownPictures();
-    drawFor(1);
-    EXPECT_LT(playing, renderer.textureBytes() + 256 * 1024);
+    EXPECT_LT(played.sweptByForgettingUnshown(), 256 * 1024);
     EXPECT_EQ(game.errors(), Strings());
 }
 
