@@ -15,6 +15,7 @@
 #include "platform/Application.h"
 #include "platform/Files.h"
 #include "platform/FrameLoop.h"
+#include "platform/Http.h"
 #include "platform/Window.h"
 #include "platform/display/Stage.h"
 #include "platform/gpu/Renderer.h"
@@ -82,6 +83,15 @@ Seconds paintingThreadsTime() {
         total += Seconds(nanoseconds / 1e9);
     }
     return total;
+}
+
+/// How long this thread has waited, ready, for a processor: a busy machine's share of a frame's wall time.
+Seconds waitedForProcessor() {
+    std::ifstream schedule("/proc/thread-self/schedstat");
+    double running = 0;
+    double waiting = 0;
+    schedule >> running >> waiting;
+    return Seconds(waiting / 1e9);
 }
 
 /// All that the process does, but for the GPU driver's work on any thread.
@@ -441,9 +451,11 @@ std::optional<Options> inARealWindow(benchmark::State& state) {
     return options;
 }
 
-/// The returns from a hidden-object scene to the curio map and from the map to the village, in a real window at
-/// 1280 x 720, three times: the slowest frame of each and the first half second of frames, from the tap that
-/// leaves, in wall time, the GPU's painting with them. Needs a display server, such as Xvfb.
+/// The returns from a hidden-object scene to the curio map and from the map to the village, in a real window
+/// at 1280 x 720, three times: the slowest frame of each and the first half second of frames, from the tap
+/// that leaves, in wall time, the GPU's painting with them, and how long the slowest waited for a processor.
+/// The tap counts in the first frame, as the frame that reads a player's tap handles it. Each search lasts 3 s,
+/// or MIREL_SCENE_SECONDS more. Needs a display server, such as Xvfb.
 void playSceneReturn(benchmark::State& state) {
     const auto options = inARealWindow(state);
     if (!options)
@@ -458,16 +470,34 @@ void playSceneReturn(benchmark::State& state) {
     constexpr int ROUNDS = 3;
     const auto leave = [&](const std::string& name) {
         Seconds worst{};
+        Seconds worstWait{};
         Seconds sum{};
-        tapPath("HogScreens_mc.close_btn");
         for (int i = 0; i < platform::FrameLoop::FRAME_RATE / 2; ++i) {
-            const Seconds frame = measure([&] { drawnFrame(game); }).wall;
-            worst = std::max(worst, frame);
+            Seconds frame{};
+            Seconds waited{};
+            const auto timed = [&](auto&& work) {
+                const Seconds before = waitedForProcessor();
+                frame += measure(work).wall;
+                waited += waitedForProcessor() - before;
+            };
+            if (i == 0)
+                timed([&] { tapPath("HogScreens_mc.close_btn"); });
+            // A driven frame first waits for the stand-in's answers, which a player's game never does: one
+            // that waited so on a busy machine read 197 ms, 2.6 of them the game's.
+            platform::Http::instance().waitUntilAnswered(30s);
+            timed([&] { drawnFrame(game); });
+            if (frame > worst) {
+                worst = frame;
+                worstWait = waited;
+            }
             sum += frame;
             if (std::getenv("MIREL_LIST_FRAMES") && i < 6)
                 fmt::print(stderr, "{} frame {}: {:.1f} ms\n", name, i + 1, ms(frame));
         }
-        state.counters[name + "WorstMs"] = std::max(state.counters[name + "WorstMs"].value, ms(worst));
+        if (ms(worst) > state.counters[name + "WorstMs"].value) {
+            state.counters[name + "WorstMs"] = ms(worst);
+            state.counters[name + "WorstWaitMs"] = ms(worstWait);
+        }
         state.counters[name + "Ms"] += ms(sum) / ROUNDS;
         settle(game);
     };
@@ -479,6 +509,11 @@ void playSceneReturn(benchmark::State& state) {
             tapPath("card_pantry_sc.play_btn");
             game.runFor(3s);
             settle(game);
+            // A player's search outlasts the raster cache's sweep, which lets go of the map's pictures too.
+            if (const char* seconds = std::getenv("MIREL_SCENE_SECONDS")) {
+                game.runFor(std::chrono::seconds(std::atoi(seconds)));
+                settle(game);
+            }
             if (!findShowing("sceneContainer_mc")) {
                 state.SkipWithError("the scene did not open");
                 return;
