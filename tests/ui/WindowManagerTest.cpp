@@ -47,6 +47,37 @@ protected:
         return window;
     }
 
+    static void step(bool drawn) {
+        platform::Time::advance(platform::FrameLoop::FRAME_TIME);
+        platform::FrameLoop::instance().step(drawn);
+    }
+
+    /// Opens the GPU's window and plays a window in and out: the GPU's first frames are slow, and leave no time
+    /// to paint anything ahead.
+    void warmUpTheGpu() {
+        platform::Window::instance().open({.width = 1024, .height = 768, .offscreen = true});
+        const auto warmUp = create<PlainWindow>();
+        open(manager, warmUp);
+        for (int frame = 0; frame < 5; ++frame)
+            step(true);
+        manager.closeWindow();
+        runFrames(POP_IN_FRAMES + SHADE_FRAMES);
+    }
+
+    /// The picture that an entrance or an exit shows, if one does.
+    std::shared_ptr<BitmapData> shownPicture() {
+        std::shared_ptr<BitmapData> picture;
+        const std::function<void(const DisplayObject&)> find = [&](const DisplayObject& object) {
+            if (const auto* bitmap = dynamic_cast<const Bitmap*>(&object))
+                picture = bitmap->bitmapData();
+            if (const auto* container = object.asContainer())
+                for (const auto& child : container->children())
+                    find(*child);
+        };
+        find(*manager.sprite());
+        return picture;
+    }
+
     Stage& stage = Stage::instance();
     ModalWindowManager manager;
 };
@@ -122,19 +153,7 @@ TEST_F(WindowManagerTest, AWindowClosedAtAnyPointOfItsOpeningLeavesNothingBehind
 }
 
 TEST_F(WindowManagerTest, TheEntrancesPictureIsTheWindowAsItOpensWhetherFramesAreDrawnOrNot) {
-    platform::Window::instance().open({.width = 1024, .height = 768, .offscreen = true});
-    const auto step = [](bool drawn) {
-        platform::Time::advance(platform::FrameLoop::FRAME_TIME);
-        platform::FrameLoop::instance().step(drawn);
-    };
-    // The GPU's first frames are slow, and leave no time to paint anything ahead.
-    const auto warmUp = create<PlainWindow>();
-    open(manager, warmUp);
-    for (int frame = 0; frame < 5; ++frame)
-        step(true);
-    manager.closeWindow();
-    runFrames(POP_IN_FRAMES + SHADE_FRAMES);
-
+    warmUpTheGpu();
     const auto entrancePicture = [&](bool drawn) {
         const auto window = create<PlainWindow>();
         auto& title = window->clip->addNew<TextField>();
@@ -155,14 +174,7 @@ TEST_F(WindowManagerTest, TheEntrancesPictureIsTheWindowAsItOpensWhetherFramesAr
                 title.setText("Bakery and mill");
             if (frame < 2)
                 twinkle->setScale(frame == 0 ? 1.5 : 0.8);
-            const std::function<void(const DisplayObject&)> find = [&](const DisplayObject& object) {
-                if (const auto* bitmap = dynamic_cast<const Bitmap*>(&object))
-                    picture = bitmap->bitmapData();
-                if (const auto* container = object.asContainer())
-                    for (const auto& child : container->children())
-                        find(*child);
-            };
-            find(*manager.sprite());
+            picture = shownPicture();
         }
         manager.closeWindow();
         runFrames(POP_IN_FRAMES + SHADE_FRAMES);
@@ -175,6 +187,39 @@ TEST_F(WindowManagerTest, TheEntrancesPictureIsTheWindowAsItOpensWhetherFramesAr
     EXPECT_TRUE(paintedAhead->image().pixels == paintedAtOnce->image().pixels);
     EXPECT_GT(std::ranges::count_if(paintedAhead->image().pixels, [](std::uint32_t pixel) { return pixel != 0; }),
               200 * 150 - 1);
+}
+
+// An open window that stands still has its exit's picture painted meanwhile; the tap that closes it may
+// still change it, as a pressed button or a badge that goes does.
+TEST_F(WindowManagerTest, TheExitsPictureIsTheWindowAsItClosesWhetherFramesAreDrawnOrNot) {
+    warmUpTheGpu();
+    const auto exitPicture = [&](bool drawn) {
+        const auto window = create<PlainWindow>();
+        auto& title = window->clip->addNew<TextField>();
+        title.setText("Bakery");
+        title.setPosition(40, 20);
+        const auto badge = box("badge", 30, 30, {300, 40});
+        window->clip->addChildAt(badge, 1);
+        window->clip->addChild(box("rim", 400, 12, {0, 288}));
+        manager.openModalWindow(window);
+        for (int frame = 0; frame < 40; ++frame)
+            step(drawn);
+        badge->removeFromParent();
+        window->closeButton->removeChildren();
+        window->closeButton->addChild(box("pressed", 24, 24));
+        manager.closeWindow();
+        const auto picture = shownPicture();
+        runFrames(POP_IN_FRAMES + SHADE_FRAMES);
+        return picture;
+    };
+
+    const auto paintedAtOnce = exitPicture(false);
+    const auto paintedAhead = exitPicture(true);
+    ASSERT_TRUE(paintedAtOnce && paintedAhead);
+    EXPECT_TRUE(paintedAhead->image().pixels == paintedAtOnce->image().pixels);
+    EXPECT_GT(
+        std::ranges::count_if(paintedAhead->image().pixels, [](std::uint32_t pixel) { return pixel != 0; }),
+        200 * 150 - 1);
 }
 
 TEST_F(WindowManagerTest, RequestsWaitWhileThePlayerBuilds) {

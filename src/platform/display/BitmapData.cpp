@@ -364,6 +364,27 @@ bool DrawingInParts::update() {
         if (!restructured && !((*parts)[index] == (*_parts)[index]))
             changed = unite(unite(changed, _parts->reach(index)), parts->reach(index));
     }
+    // Once every part is painted, parts put in, taken out or swapped for others (a button that shows another
+    // frame) change only what lies under them and under those that they replace: the parts before the first
+    // that differs and after the last are the same, and paint the same.
+    if (restructured && _next == _parts->size()) {
+        restructured = false;
+        changed = std::nullopt;
+        const std::size_t before = _parts->size();
+        const std::size_t after = parts->size();
+        std::size_t first = 0;
+        while (first < before && first < after && (*_parts)[first] == (*parts)[first])
+            ++first;
+        std::size_t last = 0;
+        while (first + last < before && first + last < after &&
+               (*_parts)[before - 1 - last] == (*parts)[after - 1 - last])
+            ++last;
+        for (std::size_t index = first; index + last < before; ++index)
+            changed = unite(changed, _parts->reach(index));
+        for (std::size_t index = first; index + last < after; ++index)
+            changed = unite(changed, parts->reach(index));
+        _next = after;
+    }
     const double pixels = changed ? double(changed->width) * changed->height : 0;
     if (restructured || pixels * 2 > double(_area.width) * _area.height) {
         start();

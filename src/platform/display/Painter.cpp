@@ -214,6 +214,10 @@ void paintTree(cairo_t* cairo, const DisplayObject& object, const Matrix& matrix
 TreeParts::TreeParts(cairo_t* cairo, const DisplayObject& object, const Matrix& matrix, const ColorTransform& color,
                      BlendMode blendMode) {
     walkTree(cairo, object, matrix, color, blendMode, &_parts);
+    // As the tree is now: a part painted before a change is cleared where it was, and its object may be gone.
+    _reaches.reserve(_parts.size());
+    for (const Part& part : _parts)
+        _reaches.push_back(reachOf(part));
 }
 
 void TreeParts::paint(cairo_t* cairo, std::size_t index, const std::optional<gpu::PixelRect>& within) const {
@@ -230,7 +234,10 @@ void TreeParts::paint(cairo_t* cairo, std::size_t index, const std::optional<gpu
 }
 
 gpu::PixelRect TreeParts::reach(std::size_t index) const {
-    const Part& part = _parts.at(index);
+    return _reaches.at(index);
+}
+
+gpu::PixelRect TreeParts::reachOf(const Part& part) {
     if (part.group)
         return *part.group;
     // With a pixel's margin for the smoothing of the edges.

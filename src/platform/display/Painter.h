@@ -47,11 +47,14 @@ public:
     const Part& operator[](std::size_t index) const { return _parts.at(index); }
     /// Paints a part, or only what it paints within those pixels.
     void paint(cairo_t* cairo, std::size_t index, const std::optional<gpu::PixelRect>& within = {}) const;
-    /// The pixels of the context that a part may touch.
+    /// The pixels of the context that a part may touch, as the tree was when it was taken apart.
     gpu::PixelRect reach(std::size_t index) const;
 
 private:
+    static gpu::PixelRect reachOf(const Part& part);
+
     std::vector<Part> _parts;
+    std::vector<gpu::PixelRect> _reaches;
 };
 
 /// What `paintTree` would put on an empty area, and the same for the object without its children and filters.

@@ -35,6 +35,10 @@ public:
     virtual std::string_view backButton() const { return {}; }
     /// Answers true when the window takes the back key for itself, before any of its buttons is pressed.
     virtual bool takeBackKey() { return false; }
+    /// Whether the picture that its exit plays is worth painting now, while it stands open and still: not
+    /// while it plays something as large as itself, whose pixels would be held and painted again and again
+    /// for a close that seldom comes from there.
+    virtual bool exitPaintedAhead() const { return true; }
 };
 
 } // namespace mirel::ui

@@ -973,9 +973,24 @@ TEST_F(DrawingTest, ADrawingInPartsFollowsItsSourceAsItChanges) {
         std::function<void(MovieClip&)> make;
         /// Otherwise what it touches is painted again.
         bool startsOver = false;
+        /// Only once every part is painted are the parts before and after a change lined up again.
+        bool startsOverHalfway = false;
     };
     const Change changes[] = {
         {"a small drawing under another twinkles", [](MovieClip& clip) { clip.children().front()->setScale(0.6); }},
+        {"a lamp under others shows another frame, as a pressed button does",
+         [](MovieClip& clip) {
+             static_cast<DisplayObjectContainer&>(*clip.children().front()).require<MovieClip>("lamp").gotoAndStop(1);
+         },
+         false, true},
+        {"a drawing among others is taken out", [](MovieClip& clip) { clip.removeChildAt(5); }, false, true},
+        // Where it was is cleared, though its drawing is no longer there.
+        {"the drawing over the rest shrinks",
+         [](MovieClip& clip) {
+             auto& veil = static_cast<Shape&>(*clip.children().back());
+             veil.graphics().clear();
+             veil.graphics().beginFill(0xFFFFFF, 0.5).drawRect(0, 0, 20, 10).endFill();
+         }},
         {"a drawing over others moves", [](MovieClip& clip) { clip.require("panel").setX(14); }},
         {"a child is added over the rest",
          [](MovieClip& clip) { clip.addNew<Shape>().graphics().beginFill(0x4080FF).drawRect(0, 0, 9, 9).endFill(); }},
@@ -984,7 +999,7 @@ TEST_F(DrawingTest, ADrawingInPartsFollowsItsSourceAsItChanges) {
         {"a text changes", [](MovieClip& clip) { clip.require<TextField>("title").setText("Mill"); }, true},
     };
     const DrawOptions options{.matrix = {0.5, 0, 0, 0.5, 3.25, 1.5}};
-    for (const auto& [change, make, startsOver] : changes) {
+    for (const auto& [change, make, startsOver, startsOverHalfway] : changes) {
         for (const bool paintedAll : {false, true}) {
             SCOPED_TRACE(fmt::format("{}, {}", change, paintedAll ? "after every part" : "halfway"));
             const auto clip = play(SAMPLE);
@@ -995,7 +1010,7 @@ TEST_F(DrawingTest, ADrawingInPartsFollowsItsSourceAsItChanges) {
                 drawing.paintNext();
             make(*clip);
             EXPECT_EQ(drawing.current(), change == "nothing");
-            EXPECT_EQ(drawing.update(), startsOver);
+            EXPECT_EQ(drawing.update(), startsOver || (startsOverHalfway && !paintedAll));
             EXPECT_TRUE(drawing.current());
             const auto made = drawing.finish();
             BitmapData whole(130, 80, true, 0);

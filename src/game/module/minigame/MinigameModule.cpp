@@ -5,6 +5,7 @@
 #include "foundation/SubscribableHashtable.h"
 #include "game/module/minigame/HogRows.h"
 #include "game/module/minigame/hog/HogModule.h"
+#include "game/module/minigame/hog/ui/HogScreens.h"
 #include "hud/bars/SettingsButtonsSetup.h"
 #include "loading/CMS.h"
 #include "loading/XResourceLoader.h"
@@ -106,6 +107,11 @@ void Minigame_HOG::doOpen() {
         return onWindowComplete();
     MinigameMediator::registerForEvent(engine::TransitionCompleteEvent::TRANSITIONCOMPLETE,
                                        makeListener(this, &Minigame_HOG::onWindowComplete));
+}
+
+bool Minigame_HOG::exitPaintedAhead() const {
+    const auto* screens = dynamic_cast<const hog::HogScreens*>(_sprite.get());
+    return !screens || !screens->isPlaying();
 }
 
 void Minigame_HOG::onWindowComplete() {

@@ -94,6 +94,9 @@ public:
     bool centerGame() const override { return false; }
     void doOpen() override;
     void doClose() override;
+    /// The map's is; a scene's would be a screen's worth of pixels held while it plays, and a scene is left
+    /// for the map rather than closed.
+    bool exitPaintedAhead() const override;
 
     /// Registers "startHOG" with the front controller.
     static void registerUiClientEvents();

@@ -257,6 +257,9 @@ void ModalWindowManager::open() {
         onStageResized();
     if (_isOpen)
         _events.dispatchEvent(EVENT_OPEN);
+    // Its exit then plays a picture painted while it stood open.
+    if (_isOpen)
+        _transition->paintExitAhead(_active.window);
 }
 
 void ModalWindowManager::closeWindow() {

@@ -6,6 +6,7 @@
 #include "platform/FrameLoop.h"
 #include "platform/display/Display.h"
 #include "platform/display/DrawingInParts.h"
+#include "system/ui/IWindow.h"
 
 namespace mirel::ui {
 
@@ -19,6 +20,9 @@ constexpr double SNAPSHOT_RESOLUTION = 0.5;
 /// What a frame must have left, in milliseconds of the processor, to paint the first part of an entrance's
 /// picture, whose cost is not known yet.
 constexpr double ROOM_FOR_THE_FIRST_PART_MS = 8;
+/// An open window must stand still for this many drawn frames before its exit's picture is painted: one that
+/// moves, or plays a scene, would only have it painted again and again, and hold its pixels meanwhile.
+constexpr int STILL_FRAMES_BEFORE_EXIT = 10;
 
 } // namespace
 
@@ -54,10 +58,14 @@ struct PopInTransition::Picture {
 };
 
 /// The entrance's picture, painted in the time that drawn frames leave. Its pixels and parts are taken only
-/// in the first frame with room for its first part, not in the one that built the window.
+/// in the first frame with room for its first part, not in the one that built the window. The exit's waits
+/// for the window to be in and to stand still, and lets go of what it painted as soon as the window changes.
 class PopInTransition::Ahead : public WorkAhead {
 public:
-    explicit Ahead(const std::shared_ptr<DisplayObject>& clip) : _clip(clip) {}
+    enum class Of { ENTRANCE, EXIT };
+
+    Ahead(const std::shared_ptr<DisplayObject>& clip, Of of, std::weak_ptr<const IWindow> window = {})
+        : _clip(clip), _of(of), _window(std::move(window)) {}
 
     /// Whether it has begun and still paints the clip at the place and size that it has now.
     bool fits() const {
@@ -78,6 +86,8 @@ public:
         const auto clip = _clip.lock();
         if (!clip)
             return true;
+        if (_of == Of::EXIT && !standsStill(*clip))
+            return false;
         if (!_drawing && msLeft() < ROOM_FOR_THE_FIRST_PART_MS)
             return false;
         _restarted = _drawing && !fits();
@@ -102,6 +112,21 @@ public:
     }
 
 private:
+    /// Whether the window is in, and has not changed for a while; a change lets go of the picture.
+    bool standsStill(const DisplayObject& clip) {
+        const Revision now = clip.treeRevision();
+        const auto window = _window.lock();
+        if (clip.parent() && now == _seen && window && window->exitPaintedAhead())
+            return ++_stillFrames >= STILL_FRAMES_BEFORE_EXIT;
+        _seen = now;
+        _stillFrames = 0;
+        _drawing = nullptr;
+        _picture = std::nullopt;
+        _paintedMs = 0;
+        _paintedPixels = 0;
+        return false;
+    }
+
     void restart(const DisplayObject& clip) {
         _picture = Picture(clip);
         _drawing = std::make_unique<DrawingInParts>(clip, _picture->width, _picture->height,
@@ -111,6 +136,10 @@ private:
     double msPerPixel() const { return _paintedPixels > 0 ? _paintedMs / _paintedPixels : 0; }
 
     std::weak_ptr<DisplayObject> _clip;
+    Of _of;
+    std::weak_ptr<const IWindow> _window;
+    Revision _seen = 0;
+    int _stillFrames = 0;
     std::optional<Picture> _picture;
     std::unique_ptr<DrawingInParts> _drawing;
     std::uint64_t _lastTurn = 0;
@@ -150,7 +179,15 @@ void PopInTransition::paintAhead() {
     _ahead = nullptr;
     if (!_motion || !_clip || _revealed)
         return;
-    _ahead = std::make_shared<Ahead>(_clip);
+    _ahead = std::make_shared<Ahead>(_clip, Ahead::Of::ENTRANCE);
+    Stage::instance().workAhead(_ahead);
+}
+
+void PopInTransition::paintExitAhead(std::weak_ptr<const IWindow> window) {
+    _ahead = nullptr;
+    if (!_motion || !_clip || !_revealed)
+        return;
+    _ahead = std::make_shared<Ahead>(_clip, Ahead::Of::EXIT, std::move(window));
     Stage::instance().workAhead(_ahead);
 }
 

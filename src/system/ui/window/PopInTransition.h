@@ -13,6 +13,8 @@ class DisplayObjectContainer;
 
 namespace mirel::ui {
 
+class IWindow;
+
 /// Slides or grows a window in, and out again. The first `go` after `setClip` ends by putting the clip back
 /// and sending it "transitioncomplete"; the second empties the clip and lets go of it.
 class PopInTransition : public Tracked, public ITransition {
@@ -39,6 +41,11 @@ public:
     void paintAhead();
     /// False while drawn frames are still painting the entrance's picture ahead.
     bool pictureReady() const;
+    /// Once the window is in and stands still, paints its exit's picture in the time that drawn frames
+    /// leave, so that closing it need not paint it whole in the frame of the tap. A window that changes
+    /// lets go of it at once and is painted again only once it stands still anew, as does one that tells that
+    /// its exit's picture is not worth painting now.
+    void paintExitAhead(std::weak_ptr<const IWindow> window);
     void takeSnapShot() override;
     void go() override;
     /// Also lets go of the clip, which is left off the display.
