@@ -189,8 +189,8 @@ TEST_F(WindowManagerTest, TheEntrancesPictureIsTheWindowAsItOpensWhetherFramesAr
               200 * 150 - 1);
 }
 
-// An open window that stands still has its exit's picture painted meanwhile; the tap that closes it may
-// still change it, as a pressed button or a badge that goes does.
+// An open window that stands still has its exit's picture painted meanwhile; what changes later, as a button
+// under the pointer, a badge that goes or the press itself, is painted into it again.
 TEST_F(WindowManagerTest, TheExitsPictureIsTheWindowAsItClosesWhetherFramesAreDrawnOrNot) {
     warmUpTheGpu();
     const auto exitPicture = [&](bool drawn) {
@@ -204,7 +204,11 @@ TEST_F(WindowManagerTest, TheExitsPictureIsTheWindowAsItClosesWhetherFramesAreDr
         manager.openModalWindow(window);
         for (int frame = 0; frame < 40; ++frame)
             step(drawn);
+        // The pointer comes over the button a few frames before the press.
         badge->removeFromParent();
+        window->closeButton->setAlpha(0.8);
+        for (int frame = 0; frame < 3; ++frame)
+            step(drawn);
         window->closeButton->removeChildren();
         window->closeButton->addChild(box("pressed", 24, 24));
         manager.closeWindow();

@@ -58,8 +58,9 @@ struct PopInTransition::Picture {
 };
 
 /// The entrance's picture, painted in the time that drawn frames leave. Its pixels and parts are taken only
-/// in the first frame with room for its first part, not in the one that built the window. The exit's waits
-/// for the window to be in and to stand still, and lets go of what it painted as soon as the window changes.
+/// in the first frame with room for its first part, not in the one that built the window. The exit's begins
+/// once the window is in and stands still, follows what changes in it as a pressed button, and lets go of
+/// what it painted when the window changes too much to follow or no longer wants it.
 class PopInTransition::Ahead : public WorkAhead {
 public:
     enum class Of { ENTRANCE, EXIT };
@@ -80,13 +81,23 @@ public:
                _lastTurn + 1 == platform::FrameLoop::instance().frame();
     }
     std::shared_ptr<BitmapData> finish() { return _drawing->finish(); }
+    /// Lets go of the exit's picture if the window is no longer in or no longer wants it, as before a frame
+    /// that might make the pictures of what it plays now. Answers whether it is still wanted.
+    bool letGoIfUnwanted() {
+        const auto clip = _clip.lock();
+        const auto window = _window.lock();
+        if (clip && clip->parent() && window && window->exitPaintedAhead())
+            return true;
+        letGo();
+        return false;
+    }
 
     bool workFor(const std::function<double()>& msLeft) override {
         _lastTurn = platform::FrameLoop::instance().frame();
         const auto clip = _clip.lock();
         if (!clip)
             return true;
-        if (_of == Of::EXIT && !standsStill(*clip))
+        if (_of == Of::EXIT && !exitWanted(*clip))
             return false;
         if (!_drawing && msLeft() < ROOM_FOR_THE_FIRST_PART_MS)
             return false;
@@ -112,19 +123,32 @@ public:
     }
 
 private:
-    /// Whether the window is in, and has not changed for a while; a change lets go of the picture.
-    bool standsStill(const DisplayObject& clip) {
-        const Revision now = clip.treeRevision();
-        const auto window = _window.lock();
-        if (clip.parent() && now == _seen && window && window->exitPaintedAhead())
+    /// Whether the exit's picture is to be painted or brought up to the window now: begun, once the window
+    /// has stood still for a while; what was painted goes where the window moved or changed too much.
+    bool exitWanted(const DisplayObject& clip) {
+        if (!letGoIfUnwanted())
+            return false;
+        if (!_picture) {
+            const Revision now = clip.treeRevision();
+            if (now != std::exchange(_seen, now)) {
+                _stillFrames = 0;
+                return false;
+            }
             return ++_stillFrames >= STILL_FRAMES_BEFORE_EXIT;
-        _seen = now;
-        _stillFrames = 0;
+        }
+        if (!fits() || _drawing->update()) {
+            letGo();
+            return false;
+        }
+        return true;
+    }
+
+    void letGo() {
         _drawing = nullptr;
         _picture = std::nullopt;
         _paintedMs = 0;
         _paintedPixels = 0;
-        return false;
+        _stillFrames = 0;
     }
 
     void restart(const DisplayObject& clip) {
@@ -169,14 +193,14 @@ void PopInTransition::setClip(DisplayObject& clip) {
     finish();
     _clip = clip.shared();
     _container = clip.parent();
-    _ahead = nullptr;
+    letGoOfAhead();
     _revealed = false;
     clip.removeFromParent();
     setType(SLIDE_LEFT);
 }
 
 void PopInTransition::paintAhead() {
-    _ahead = nullptr;
+    letGoOfAhead();
     if (!_motion || !_clip || _revealed)
         return;
     _ahead = std::make_shared<Ahead>(_clip, Ahead::Of::ENTRANCE);
@@ -184,11 +208,23 @@ void PopInTransition::paintAhead() {
 }
 
 void PopInTransition::paintExitAhead(std::weak_ptr<const IWindow> window) {
-    _ahead = nullptr;
+    letGoOfAhead();
     if (!_motion || !_clip || !_revealed)
         return;
     _ahead = std::make_shared<Ahead>(_clip, Ahead::Of::EXIT, std::move(window));
     Stage::instance().workAhead(_ahead);
+    // A scene that starts in the window makes its pictures in the next drawing: the exit's go first.
+    Stage::instance().addEventListener(DisplayEvent::RENDER, this, &PopInTransition::letGoOfUnwantedExit);
+}
+
+void PopInTransition::letGoOfUnwantedExit() {
+    if (_ahead)
+        _ahead->letGoIfUnwanted();
+}
+
+void PopInTransition::letGoOfAhead() {
+    Stage::instance().removeEventListener(DisplayEvent::RENDER, this, &PopInTransition::letGoOfUnwantedExit);
+    _ahead = nullptr;
 }
 
 bool PopInTransition::pictureReady() const {
@@ -197,7 +233,8 @@ bool PopInTransition::pictureReady() const {
 
 void PopInTransition::takeSnapShot() {
     finish();
-    const auto ahead = std::exchange(_ahead, nullptr);
+    const auto ahead = _ahead;
+    letGoOfAhead();
     if (!_motion || !_clip)
         return;
 
@@ -265,7 +302,7 @@ void PopInTransition::clear() {
         clip->removeFromParent();
     finish();
     _snapshot = nullptr;
-    _ahead = nullptr;
+    letGoOfAhead();
 }
 
 } // namespace mirel::ui

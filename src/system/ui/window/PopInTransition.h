@@ -42,9 +42,10 @@ public:
     /// False while drawn frames are still painting the entrance's picture ahead.
     bool pictureReady() const;
     /// Once the window is in and stands still, paints its exit's picture in the time that drawn frames
-    /// leave, so that closing it need not paint it whole in the frame of the tap. A window that changes
-    /// lets go of it at once and is painted again only once it stands still anew, as does one that tells that
-    /// its exit's picture is not worth painting now.
+    /// leave, so that closing it need not paint it whole in the frame of the tap. What changes in it later,
+    /// as a pressed button, is painted into it again; a window that moves or changes too much to follow lets
+    /// go of it and is painted again once it stands still anew, and one that tells that its exit's picture is
+    /// not worth painting now lets go of it before its next drawing.
     void paintExitAhead(std::weak_ptr<const IWindow> window);
     void takeSnapShot() override;
     void go() override;
@@ -61,6 +62,9 @@ private:
 
     void step();
     void finish();
+    void letGoOfUnwantedExit();
+    /// Stops painting ahead, and lets go of what was painted.
+    void letGoOfAhead();
 
     std::shared_ptr<display::DisplayObject> _clip;
     Weak<display::DisplayObjectContainer> _container;
