@@ -6,6 +6,7 @@
 #include "platform/display/Stage.h"
 #include "platform/gpu/Renderer.h"
 #include "platform/gpu/Scene.h"
+#include "support/DisplayServer.h"
 #include "support/GameTest.h"
 
 #include <sstream>
@@ -125,8 +126,8 @@ TEST_F(KeptPicture, IsTheWholeDrawingAfterPansZoomsWindowsAndDrops) {
 /// The mist drifts a step each ten frames over a world that changes under it: the world beneath the mist lies
 /// in a picture of its own, painted again only where the world changed, and every frame is what a whole
 /// drawing of its calls gives.
-TEST_F(KeptPicture, ComposesTheMistsStepsOverTheWorldBeneathIt) {
-    Session game({.window = true});
+void composeTheMistsStepsOverTheWorldBeneathIt(bool offscreen) {
+    Session game({.window = true, .offscreen = offscreen});
     auto& renderer = startKept(game);
     std::ostringstream said;
     Script script(game, said);
@@ -185,6 +186,20 @@ TEST_F(KeptPicture, ComposesTheMistsStepsOverTheWorldBeneathIt) {
     // The mist stepped while the world stood still, and the world beneath it was painted where it moved.
     EXPECT_GE(stillSteps, 4);
     EXPECT_GT(paintedBeneath, 0);
+}
+
+TEST_F(KeptPicture, ComposesTheMistsStepsOverTheWorldBeneathIt) {
+    composeTheMistsStepsOverTheWorldBeneathIt(true);
+}
+
+/// The same in a window on the desktop, as a player sees it: the window's rows lie the other way up from the
+/// renderer's own buffers, the picture is kept in the window's back buffer and shown by the areas copied to
+/// the window, and the picture beneath the mist must be drawn as the window's own drawing would be.
+TEST_F(KeptPicture, ComposesTheMistsStepsInAWindowOnTheDesktop) {
+    const DisplayServer display;
+    if (!display.available())
+        GTEST_SKIP() << "needs a display server, or Xvfb to start one";
+    composeTheMistsStepsOverTheWorldBeneathIt(false);
 }
 
 /// Paused, the markers bob, the villagers idle and a house waiting to be collected sparkles: their pictures
