@@ -38,6 +38,28 @@ Value pushServiceAt(const std::string& host) {
 
 } // namespace
 
+PushService::PushService(Disk& disk, const std::string& folder,
+                         std::map<std::string, std::string> applications)
+    : _disk(disk), _file(folder.empty() ? std::string() : folder + "/push/devices.json"),
+      _applications(std::move(applications)) {
+    if (_file.empty())
+        return;
+    const Value kept = parseJson(_disk.read(_file).value_or("")).valueOr(Value::map());
+    for (const auto& [device, settings] : kept.members()) {
+        if (settings.isMap())
+            _registrations[device] = settings;
+    }
+}
+
+void PushService::save() const {
+    if (_file.empty())
+        return;
+    Value devices = Value::map();
+    for (const auto& [device, settings] : _registrations)
+        devices.set(device, settings);
+    _disk.write(_file, toJson(devices));
+}
+
 bool PushService::authorized(const std::string& authorization) const {
     if (!authorization.starts_with("Basic "))
         return false;
@@ -54,14 +76,19 @@ PushService::Answer PushService::answer(const std::string& method, const std::st
     if (!authorized(authorization))
         return {401, "Unauthorized"};
     const std::string key = apiName + "/" + deviceId;
-    if (method == "DELETE")
+    if (method == "DELETE") {
+        if (_registrations.erase(key) == 0)
+            return {404, ""};
+        save();
         // The game counts only 200 and 201 as done, so a removal answers 200 rather than "no content".
-        return {_registrations.erase(key) > 0 ? 200 : 404, ""};
+        return {200, ""};
+    }
     auto settings = body.empty() ? Result<Value>(Value::map()) : parseJson(body);
     if (!settings || !settings->isMap())
         return {400, "the settings are no JSON object"};
     const bool known = _registrations.contains(key);
     _registrations[key] = std::move(*settings);
+    save();
     return {known ? 200 : 201, "OK"};
 }
 
@@ -126,6 +153,13 @@ Result<void> SharedInstallation::writeGamesConfiguration(const std::string& host
     pointAt(games, host);
     games.set("storeKeyFile", platform::native::StandInStore::keyFile(folder));
     return platform::writeFile(configFile, toJson(Value::map({{"configs", games}})));
+}
+
+int SharedInstallation::servedPort() const {
+    const Value written = parseJson(platform::readFile(configFile).valueOr("")).valueOr(Value());
+    const std::string url = written["configs"]["serverUrl"].toText();
+    const int port = toInt(std::string_view(after(url, "http://127.0.0.1:")));
+    return url.starts_with("http://127.0.0.1:") && port > 0 && port < 65536 ? port : 0;
 }
 
 std::map<std::string, std::string> pushApplications(const Value& configs) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Disk.h"
 #include "base/Value.h"
 
 #include <map>
@@ -9,7 +10,8 @@ namespace mirel::standin {
 
 /// The push service's REST interface for device tokens: PUT /api/device_tokens/ID/ (iOS) or /api/apids/ID/
 /// (Android) registers a device, with an optional JSON body of its settings; DELETE removes it. Each request
-/// must carry basic authentication by an application key and secret that the service was given.
+/// must carry basic authentication by an application key and secret that the service was given. The devices
+/// are kept between runs, as the game registers its device only as it starts.
 class PushService {
 public:
     struct Answer {
@@ -17,8 +19,9 @@ public:
         std::string body;
     };
 
-    /// `applications` maps each application key to its secret.
-    explicit PushService(std::map<std::string, std::string> applications) : _applications(std::move(applications)) {}
+    /// `applications` maps each application key to its secret. Without a folder the devices are kept in
+    /// memory alone.
+    PushService(Disk& disk, const std::string& folder, std::map<std::string, std::string> applications);
 
     Answer answer(const std::string& method, const std::string& apiName, const std::string& deviceId,
                   const std::string& authorization, const std::string& body);
@@ -28,7 +31,10 @@ public:
 
 private:
     bool authorized(const std::string& authorization) const;
+    void save() const;
 
+    Disk& _disk;
+    std::string _file;
     std::map<std::string, std::string> _applications;
     std::map<std::string, Value> _registrations;
 };
@@ -60,6 +66,8 @@ struct SharedInstallation {
                                            const std::string& shippedConfig);
     /// Once the stand-in serves at that host.
     Result<void> writeGamesConfiguration(const std::string& host) const;
+    /// The port that the configuration of the games names, which the last run served at; 0 when none.
+    int servedPort() const;
 
     std::string folder;
 };

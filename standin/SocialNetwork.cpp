@@ -211,6 +211,11 @@ bool validHandle(const std::string& handle) {
     return true;
 }
 
+/// A token that names no session, such as one that the network has dropped: the game opens another.
+Value unknownSession(int status) {
+    return Value::map({{"status", status}, {"session", "unknown"}});
+}
+
 /// A count that starts over at its expiry.
 int liveCount(const Value& counter, EpochMs now) {
     return counter["expiration"].toNumber() * 1000 > now ? counter["count"].toInt() : 0;
@@ -226,8 +231,8 @@ std::optional<int> SocialNetwork::residentLevel(std::string_view gameAccountID) 
 }
 
 SocialNetwork::SocialNetwork(Disk& disk, std::string folder, const Accounts& accounts)
-    : _disk(disk),
-      _file(folder.empty() ? std::string() : folder + "/social.json"), _accounts(accounts) {
+    : _disk(disk), _file(folder.empty() ? std::string() : folder + "/social.json"), _accounts(accounts),
+      _sessions(disk, folder.empty() ? std::string() : folder + "/social-sessions.json") {
     load();
 }
 
@@ -299,10 +304,10 @@ Value SocialNetwork::answer(const std::string& call, const Value& body, EpochMs 
         return Value::map({{"status", SUCCESS}, {"requestID", id}});
     }
 
-    const auto token = _tokens.find(body["token"].toText());
-    if (token == _tokens.end())
-        return Value::map({{"status", NOT_AUTHORIZED}});
-    const std::string& self = token->second;
+    const auto holder = _sessions.holder(body["token"].toText());
+    if (!holder)
+        return unknownSession(NOT_AUTHORIZED);
+    const std::string& self = *holder;
     if (call == "close") {
         const int network = body["network"].toInt();
         if (network == FACEBOOK || network == GAMECENTER)
@@ -344,14 +349,14 @@ Value SocialNetwork::answer(const std::string& call, const Value& body, EpochMs 
 Value SocialNetwork::openSession(const Value& body, EpochMs now) {
     const int network = body["network"].toInt();
     if (network != COMMUNITY) {
-        const auto token = _tokens.find(body["token"].toText());
-        if (token == _tokens.end())
-            return Value::map({{"status", INVALID_STATE}});
+        const auto holder = _sessions.holder(body["token"].toText());
+        if (!holder)
+            return unknownSession(INVALID_STATE);
         if (network != FACEBOOK && network != GAMECENTER)
             return Value::map({{"status", INVALID_ARGUMENT}});
-        _state.slot("players").slot(token->second).set(network == FACEBOOK ? "facebook" : "gamecenter", true);
+        _state.slot("players").slot(*holder).set(network == FACEBOOK ? "facebook" : "gamecenter", true);
         save();
-        return Value::map({{"status", SUCCESS}, {"handle", (*person(token->second))["handle"]}});
+        return Value::map({{"status", SUCCESS}, {"handle", (*person(*holder))["handle"]}});
     }
 
     // The account's own key proves who opens the session.
@@ -372,8 +377,7 @@ Value SocialNetwork::openSession(const Value& body, EpochMs now) {
                                                         {"gamecenter", false}}));
         welcome(kplxID, now);
     }
-    const std::string token = platform::toHex(platform::secureRandomBytes(16));
-    _tokens[token] = kplxID;
+    const std::string token = _sessions.open(kplxID);
     save();
     return Value::map({{"status", SUCCESS},
                        {"token", token},

@@ -2,6 +2,7 @@
 
 #include "Accounts.h"
 #include "Disk.h"
+#include "Sessions.h"
 #include "base/Numbers.h"
 #include "base/Value.h"
 
@@ -19,7 +20,8 @@ namespace mirel::standin {
 /// limits, post to their feeds and pick their handles. Kept in one file between runs.
 ///
 /// A game opens its community session with its account's auth key, and every later call carries the
-/// session's token: nobody acts for another player.
+/// session's token: nobody acts for another player. A token that names no session is answered with
+/// {"session": "unknown"} beside the status, and the game opens its session again.
 class SocialNetwork {
 public:
     static constexpr int SEND_GIFT_LIMIT = 1;
@@ -64,7 +66,7 @@ private:
     std::string _file;
     const Accounts& _accounts;
     Value _state;
-    std::map<std::string, std::string> _tokens;
+    Sessions _sessions;
     std::map<std::string, std::string> _portraits;
 };
 

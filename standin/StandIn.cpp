@@ -87,7 +87,7 @@ public:
           _accounts(_disk, options.accountsFolder),
           page([this](const std::string& authKey) { return playerOf(authKey); }, _disk, options.accountsFolder),
           social(_disk, options.accountsFolder, _accounts),
-          push(options.pushApplications),
+          push(_disk, options.accountsFolder, options.pushApplications),
           offers(_disk, options.accountsFolder, options.offerWallApplications),
           _scripts(_disk, options.accountsFolder, content, _accounts, [this] { return now(); }),
           _game(_disk, _accounts, options.accountsFolder, content,

@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 
 #include <csignal>
+#include <optional>
+#include <vector>
 
 int main(int argc, char** argv) {
     mirel::standin::Options options{.contentRoot = mirel::standin::bakedContentRoot(), .port = 8642};
@@ -36,16 +38,26 @@ int main(int argc, char** argv) {
     options.pushApplications = standin::pushApplications(installation->configs);
     options.offerWallApplications = standin::OfferNetwork::applicationsOf(installation->configs);
 
-    standin::StandIn standIn(options);
-    if (const auto started = standIn.start(); !started) {
+    // Any free port is the one of the last run while it is free, so that games that play on find it again.
+    std::vector<int> ports{options.port};
+    if (const int kept = installation->servedPort(); options.port == 0 && kept > 0)
+        ports.insert(ports.begin(), kept);
+    std::optional<standin::StandIn> standIn;
+    mirel::Result<void> started = mirel::Failure{"no port to serve at"};
+    for (const int port : ports) {
+        options.port = port;
+        if (started = standIn.emplace(options).start(); started)
+            break;
+    }
+    if (!started) {
         fmt::print(stderr, "{}\n", started.error());
         return 1;
     }
-    if (const auto written = installation->writeGamesConfiguration(standIn.host()); !written) {
+    if (const auto written = installation->writeGamesConfiguration(standIn->host()); !written) {
         fmt::print(stderr, "{}\n", written.error());
         return 1;
     }
-    fmt::print("Serving at {}\nGames play with --config {}\n", standIn.url(), installation->configFile);
+    fmt::print("Serving at {}\nGames play with --config {}\n", standIn->url(), installation->configFile);
     std::fflush(stdout);
 
     int received = 0;

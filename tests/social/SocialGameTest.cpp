@@ -13,6 +13,7 @@
 #include "platform/display/TextField.h"
 #include "platform/native/KPLXHalf.h"
 #include "shell/AuthenticationManager.h"
+#include "standin/Sessions.h"
 #include "support/GameTest.h"
 #include "system/nativebridge/NativeBridge.h"
 
@@ -42,6 +43,10 @@ protected:
     void expect(const std::string& line) {
         std::ostringstream said;
         drive::Script(game, said).run(line);
+    }
+    void run(std::string_view lines) {
+        std::ostringstream said;
+        drive::Script(game, said).runAll(lines);
     }
 
     static KPLXHalf& half() {
@@ -208,6 +213,34 @@ TEST_F(SocialGameTest, TheHandleEditorSendsTheHandleAndShowsARefusal) {
     field->dispatchEvent(display::KeyboardEvent(display::KeyboardEvent::KEY_DOWN, 13));
     game.runFor(200ms);
     EXPECT_EQ(std::ranges::count(half().calls, "changePlayerHandle"), 2) << "an empty field sends nothing";
+}
+
+TEST_F(SocialGameTest, AGameWhoseSessionTheNetworkNoLongerKnowsOpensAnother) {
+    play(DeviceKind::IOS);
+    auto& network = game.standIn();
+    const auto session = [&](const std::string& userId, const std::string& authKey) {
+        return network.askSocial(
+            "session", Value::map({{"network", 8}, {"gameAccountID", userId}, {"authKey", authKey}}));
+    };
+    const auto friendOnAnotherPhone = network.newAccount();
+    const std::string friendsToken =
+        session(friendOnAnotherPhone.userId, friendOnAnotherPhone.authKey)["token"].toText();
+    run("console social refresh \n wait 500 \n console social \n expect console neighbours: Elsie Brook,");
+
+    // The network keeps the latest few sessions of a person: those that the game's account opens elsewhere
+    // push out the game's own, as a restart that forgot it would.
+    const std::string me = shell::AuthenticationManager::instance().userId();
+    const Value record =
+        json(platform::readFile(game.options().dataDir + "/standin/" + me + ".json").valueOr("{}"));
+    for (std::size_t opened = 0; opened < standin::Sessions::KEPT_PER_PERSON; ++opened)
+        ASSERT_EQ(session(me, record["authKey"].toText())["status"], Value(0));
+
+    // The letterbox lists the welcome, and a gift reaches the friend.
+    run("console social refresh \n wait 500 \n console social \n expect console REQUEST_TYPE_INVITE");
+    run("console social gift gift_honey Settler2 \n wait 500");
+    const Value received = network.askSocial("requests", Value::map({{"token", friendsToken}}));
+    EXPECT_THAT(toJson(received["requests"]), testing::HasSubstr("gift_honey"));
+    EXPECT_EQ(game.errors(), Strings());
 }
 
 TEST_F(SocialGameTest, OnlyTheTextTrueTurnsTheSdkOn) {

@@ -1,3 +1,4 @@
+#include "ChildProcess.h"
 #include "platform/Files.h"
 #include "standin/StandIn.h"
 #include "support/GameTest.h"
@@ -6,68 +7,16 @@
 #include <httplib.h>
 #undef REFUSED
 
-#include <csignal>
-#include <cstdio>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace mirel::standin {
 namespace {
-
-/// `mirel-standin` in a process of its own, as a shared stand-in is started, stopped when the test ends.
-class StandInProcess {
-public:
-    explicit StandInProcess(const std::string& accounts) {
-        int out[2];
-        if (::pipe(out) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::string program = MIREL_STANDIN;
-        std::string accountsOption = "--accounts=" + accounts;
-        std::string portOption = "--port=0";
-        char* arguments[] = {program.data(), accountsOption.data(), portOption.data(), nullptr};
-        const int spawned = ::posix_spawn(&_pid, program.c_str(), &actions, nullptr, arguments, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        if (spawned != 0) {
-            _pid = -1;
-            ::close(out[0]);
-            return;
-        }
-        // "Serving at http://127.0.0.1:PORT" once it takes connections.
-        FILE* said = ::fdopen(out[0], "r");
-        char line[256] = {};
-        if (std::fgets(line, sizeof line, said) &&
-            std::sscanf(line, "Serving at http://127.0.0.1:%d", &port) != 1)
-            port = 0;
-        std::fclose(said);
-    }
-
-    ~StandInProcess() {
-        if (_pid > 0) {
-            ::kill(_pid, SIGTERM);
-            ::waitpid(_pid, nullptr, 0);
-        }
-    }
-
-    int port = 0;
-
-private:
-    pid_t _pid = -1;
-};
 
 class OwnerRoutesTest : public GameTest {
 protected:
     void SetUp() override {
         accounts = tempDir() + "/accounts";
-        standIn = std::make_unique<StandInProcess>(accounts);
+        standIn = std::make_unique<SharedStandIn>(accounts);
         ASSERT_NE(standIn->port, 0) << "mirel-standin did not start";
         client = std::make_unique<httplib::Client>("127.0.0.1", standIn->port);
     }
@@ -106,7 +55,7 @@ protected:
     }
 
     std::string accounts;
-    std::unique_ptr<StandInProcess> standIn;
+    std::unique_ptr<SharedStandIn> standIn;
     std::unique_ptr<httplib::Client> client;
 };
 

@@ -1,5 +1,7 @@
-#include "platform/ImageCodec.h"
 #include "standin/SocialNetwork.h"
+#include "platform/Codecs.h"
+#include "platform/Files.h"
+#include "platform/ImageCodec.h"
 #include "support/FullDisk.h"
 #include "support/GameTest.h"
 
@@ -57,6 +59,26 @@ TEST_F(SocialNetworkTest, OnlyTheAccountsOwnKeyOpensItsSession) {
     EXPECT_EQ(ask("requests", "not a token")["status"], Value(7));
     EXPECT_EQ(network.answer("session", Value::map({{"network", 1}, {"token", "not a token"}}), NOW)["status"],
               Value(11));
+}
+
+TEST_F(SocialNetworkTest, ASessionOutlivesARestartThoughOnlyItsDigestIsKept) {
+    const std::string mine = open(first);
+    Disk nextDisk;
+    SocialNetwork next(nextDisk, tempDir(), accounts);
+    EXPECT_EQ(next.answer("requests", Value::map({{"token", mine}}), NOW)["status"], Value(0));
+    EXPECT_EQ(next.answer("session", Value::map({{"network", 1}, {"token", mine}}), NOW)["status"], Value(0));
+    const std::string kept = platform::readFile(tempDir() + "/social-sessions.json").valueOr("");
+    EXPECT_THAT(kept, testing::HasSubstr(platform::toHex(platform::sha256(mine))));
+    EXPECT_THAT(kept, testing::Not(testing::HasSubstr(mine)));
+
+    // A token that names no session, or no longer one, says so, and the game opens another.
+    const Value unknown = Value::map({{"status", 7}, {"session", "unknown"}});
+    EXPECT_EQ(next.answer("requests", Value::map({{"token", "not a token"}}), NOW), unknown);
+    EXPECT_EQ(next.answer("requests", Value::map(), NOW), unknown);
+    for (std::size_t opened = 0; opened < Sessions::KEPT_PER_PERSON; ++opened)
+        open(first);
+    EXPECT_EQ(ask("requests", mine), unknown) << "the oldest of more than a person keeps";
+    EXPECT_EQ(ask("requests", open(first))["status"], Value(0));
 }
 
 TEST_F(SocialNetworkTest, PlayersAreNeighboursOfOneAnotherAndOfTheResidents) {

@@ -194,6 +194,34 @@ void KPLXHalf::setAuthorized(std::int32_t network, bool allowed) {
 }
 
 void KPLXHalf::post(const std::string& call, Value body, std::function<void(const Value&)> then) {
+    send(call, body, [this, call, body, then](const Value& answer) {
+        if (answer["session"] != Value("unknown") || _communityLogin.isNull())
+            return then(answer);
+        // The network no longer knows the session, as after a restart that forgot it: the call goes again,
+        // once, in a new one.
+        reopenSession([this, call, body, then, answer](bool reopened) {
+            if (!reopened)
+                return then(answer);
+            Value again = body;
+            send(call, again.set("token", _token), then);
+        });
+    });
+}
+
+void KPLXHalf::reopenSession(std::function<void(bool)> then) {
+    _awaitingSession.push_back(std::move(then));
+    if (_awaitingSession.size() > 1)
+        return;
+    send("session", _communityLogin, [this](const Value& answer) {
+        const bool reopened = statusOf(answer) == SUCCESS && answer["token"].isText();
+        if (reopened)
+            _token = answer["token"].text();
+        for (const auto& waiting : std::exchange(_awaitingSession, {}))
+            waiting(reopened);
+    });
+}
+
+void KPLXHalf::send(const std::string& call, const Value& body, std::function<void(const Value&)> then) {
     if (serverUrl.empty())
         return then(Value());
     HttpRequest request(serverUrl + "/" + call);
@@ -277,10 +305,12 @@ Value KPLXHalf::session(const NativeArguments& arguments, std::int32_t network, 
             return aggregate(network, INVALID_STATE);
         }
         _loggedIn &= ~network;
-        if (network == COMMUNITY)
+        if (network == COMMUNITY) {
             _token.clear();
-        else
+            _communityLogin = Value();
+        } else {
             setAuthorized(network, false);
+        }
         post("close", Value::map({{"token", _token}, {"network", network}}),
              [answered](const Value& answer) { answered(statusOf(answer), Value::map()); });
         return aggregate(network, SUCCESS);
@@ -294,13 +324,14 @@ Value KPLXHalf::session(const NativeArguments& arguments, std::int32_t network, 
             .set("authKey", community["authKey"])
             .set("lang", community["userLang"]);
     }
-    post("session", std::move(body), [this, network, answered](const Value& answer) {
+    post("session", body, [this, network, answered, body](const Value& answer) {
         const std::int32_t status = statusOf(answer);
         Value data = Value::map();
         if (status == SUCCESS) {
             _loggedIn |= network;
             handle = answer["handle"].toText(handle);
             if (network == COMMUNITY) {
+                _communityLogin = body;
                 _token = answer["token"].toText();
                 kplxID = answer["kplxID"].toText();
                 data.set("SN_COMMUNITY",

@@ -73,8 +73,13 @@ private:
                   const std::string& completion);
     Value requests(const std::string& id, std::optional<std::int32_t> onlyType);
 
-    /// Posts to the social network and hands its JSON answer, or null when none came, to `then`.
+    /// Posts to the social network and hands its JSON answer, or null when none came, to `then`. A call that
+    /// the network answers as being of no session it knows goes again in a new one.
     void post(const std::string& call, Value body, std::function<void(const Value&)> then);
+    /// Posts once.
+    void send(const std::string& call, const Value& body, std::function<void(const Value&)> then);
+    /// Opens the community session again as it was last opened; calls that need it wait for one opening.
+    void reopenSession(std::function<void(bool)> then);
     /// The same, sent again after a growing wait while no answer comes, up to `REPLY_TRIES` times: for a call
     /// that the network answers alike when it comes twice.
     void postUntilAnswered(const std::string& call, Value body, std::function<void(const Value&)> then,
@@ -87,6 +92,10 @@ private:
     void start(HttpRequest request, std::function<void(HttpResponse&)> then);
 
     std::string _token;
+    /// What opened the community session (the account and its auth key), to open it again; null while it
+    /// is closed.
+    Value _communityLogin;
+    std::vector<std::function<void(bool)>> _awaitingSession;
     std::int32_t _loggedIn = 0;
     std::map<std::string, std::vector<Value>> _outcomes;
     /// Requests under way, and whether each has answered.
