@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace mirel::standin {
 namespace {
@@ -53,11 +54,13 @@ bool holds(const Value& history, const std::string& historyId) {
 
 } // namespace
 
-Value Receipts::owners() const {
-    if (const auto kept = _disk.read(ownersFile(_folder)))
-        return parseJson(*kept).valueOr(Value::map());
-    // A folder kept before receipts had owners: the players' histories say who used each one.
-    Value owners = Value::map();
+Value Receipts::owners() {
+    Value owners = parseJson(_disk.read(ownersFile(_folder)).value_or("{}")).valueOr(Value::map());
+    if (std::exchange(_indexed, true))
+        return owners;
+    // The first look of a run adds those that the histories hold and the owners' file lacks: a receipt whose
+    // verification was cut short between the two, or a folder kept before receipts had owners.
+    bool added = false;
     for (const std::string& name : platform::listFiles(_folder + "/purchases")) {
         if (contains(name, "/") || !name.ends_with(".json"))
             continue;
@@ -65,10 +68,14 @@ Value Receipts::owners() const {
         const Value history =
             parseJson(_disk.read(historyFile(_folder, userId)).value_or("[]")).valueOr(Value::list());
         for (const Value& entry : history.items()) {
-            if (!owners.contains(entry["transactionId"].toText()))
+            if (!owners.contains(entry["transactionId"].toText())) {
                 owners.set(entry["transactionId"].toText(), userId);
+                added = true;
+            }
         }
     }
+    if (added)
+        _disk.write(ownersFile(_folder), toJson(owners));
     return owners;
 }
 
@@ -90,16 +97,18 @@ std::optional<std::string> Receipts::verify(const std::string& userId, const Val
     Value owners = this->owners();
     if (owners.contains(historyId) && owners[historyId].toText() != userId)
         return "another player has used this receipt";
-    if (!owners.contains(historyId)) {
-        owners.set(historyId, userId);
-        _disk.write(ownersFile(_folder), toJson(owners));
-    }
-    // The same player's receipt again is answered as before and changes nothing.
+    // The history first: it names the product, and the next run finds its owner in it when a kill comes
+    // before the owners' file has it. The same player's receipt again is answered as before and changes
+    // nothing, but for what a kill left undone.
     const std::string file = historyFile(_folder, userId);
     Value history = parseJson(_disk.read(file).value_or("[]")).valueOr(Value::list());
     if (!holds(history, historyId)) {
         history.push(Value::map({{"transactionId", historyId}, {"productId", productId}}));
         _disk.write(file, toJson(history));
+    }
+    if (!owners.contains(historyId)) {
+        owners.set(historyId, userId);
+        _disk.write(ownersFile(_folder), toJson(owners));
     }
     return std::nullopt;
 }

@@ -15,7 +15,9 @@ namespace mirel::standin {
 /// {"signature", "signedData"} with "orderId" and "productId". A receipt belongs to the player who first sent
 /// it (`receipts/owners.json`: history id → player id), and is refused from any other. The same player may
 /// send it again, as a device whose answer was lost does: it is answered as before and adds nothing, and the
-/// device's records keep it from being paid twice.
+/// device's records keep it from being paid twice. A receipt joins the history before the owners' file, and
+/// the first look of each run adds to the owners' file what the histories hold and it lacks, so a kill
+/// between the two leaves both agreeing at the next run.
 class Receipts {
 public:
     /// `catalogue` is the store's catalogue, whose products name their rewards.
@@ -30,13 +32,15 @@ public:
 
 private:
     /// History id → the player who used it.
-    Value owners() const;
+    Value owners();
     Value rewardOf(const std::string& productId) const;
 
     Disk& _disk;
     std::string _folder;
     std::string _storePublicKey;
     std::string _catalogue;
+    /// Whether this run has looked for owners in the histories.
+    bool _indexed = false;
 };
 
 } // namespace mirel::standin

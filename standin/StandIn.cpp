@@ -11,6 +11,7 @@
 #include "SocialNetwork.h"
 #include "platform/Application.h"
 #include "platform/Codecs.h"
+#include "platform/Files.h"
 
 #include <fmt/format.h>
 
@@ -94,6 +95,7 @@ public:
                 Receipts(_disk, options.accountsFolder, options.storePublicKey,
                          options.storeCatalogue.empty() ? options.contentRoot + "/../app/store-catalogue.json"
                                                         : options.storeCatalogue)),
+          _accountsFolder(options.accountsFolder),
           _ownerKeyFile(options.accountsFolder + "/" + OWNER_KEY_FILE),
           _http(options.connections, WORKERS) {
         _game.setPage(page);
@@ -131,6 +133,9 @@ public:
     }
 
     Result<void> start() {
+        // Nothing else writes in the accounts folder: a draft there is a write of a stand-in that was killed.
+        if (!_accountsFolder.empty())
+            platform::removeDrafts(_accountsFolder);
         if (auto refreshed = content.refresh(); !refreshed)
             return refreshed;
         configure();
@@ -382,6 +387,7 @@ private:
     GameServer _game;
     std::condition_variable _released;
     int _faultsCleared = 0;
+    const std::string _accountsFolder;
     const std::string _ownerKeyFile;
     /// Under `mutex`.
     std::string _ownerKey;

@@ -180,16 +180,7 @@ void DataFolder::removeDrafts() {
     // A file is written under a draft's name and renamed once whole, in a moment; a copy that was killed in
     // between left its draft behind. One written in the last minute may be another writer's at work, such as
     // a stand-in's that keeps its folder here.
-    const auto written = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1);
-    std::error_code walking;
-    for (auto entry = std::filesystem::recursive_directory_iterator(
-             _path, std::filesystem::directory_options::skip_permission_denied, walking);
-         !walking && entry != std::filesystem::recursive_directory_iterator(); entry.increment(walking)) {
-        std::error_code ignored;
-        if (entry->path().filename().string().starts_with(DRAFT_PREFIX) && entry->is_regular_file(ignored) &&
-            entry->last_write_time(ignored) < written)
-            std::filesystem::remove(entry->path(), ignored);
-    }
+    platform::removeDrafts(_path, std::chrono::minutes(1));
 }
 
 const std::string& DataFolder::path() {

@@ -94,6 +94,19 @@ Result<void> writeFile(const std::string& path, std::string_view bytes, Durabili
     return {};
 }
 
+void removeDrafts(const std::string& folder, std::chrono::seconds age) {
+    const auto writtenBefore = fs::file_time_type::clock::now() - age;
+    std::error_code walking;
+    for (auto entry =
+             fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, walking);
+         !walking && entry != fs::recursive_directory_iterator(); entry.increment(walking)) {
+        std::error_code ignored;
+        if (entry->path().filename().string().starts_with(DRAFT_PREFIX) && entry->is_regular_file(ignored) &&
+            entry->last_write_time(ignored) < writtenBefore)
+            fs::remove(entry->path(), ignored);
+    }
+}
+
 bool fileExists(const std::string& path) {
     std::error_code ignored;
     return fs::is_regular_file(path, ignored);

@@ -2,6 +2,7 @@
 
 #include "base/Result.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,10 @@ Result<std::string> readFile(const std::string& path);
 inline constexpr std::string_view DRAFT_PREFIX = ".draft-";
 Result<void> writeFile(const std::string& path, std::string_view bytes,
                        Durability durability = Durability::DURABLE);
+
+/// Removes what `writeFile` left below `folder` when a process ended in the middle of a write: the drafts
+/// that were last written more than `age` ago. One written since may be another writer's at work.
+void removeDrafts(const std::string& folder, std::chrono::seconds age = {});
 
 bool fileExists(const std::string& path);
 bool folderExists(const std::string& path);

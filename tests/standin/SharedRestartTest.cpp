@@ -91,6 +91,8 @@ TEST_F(SharedRestartTest, GamesPlayOnAcrossAKillAndRestartOfTheirStandIn) {
     EXPECT_THAT(letterbox, testing::HasSubstr("REQUEST_TYPE_INVITE  from IdaOfTheFens"));
     for (const auto& [device, settings] : devices.members())
         EXPECT_EQ(registerAgain(port, configs, device, settings), 200) << device << " is known still";
+    for (const std::string& name : platform::listFiles(accounts))
+        EXPECT_FALSE(platform::fileNameOf(name).starts_with(platform::DRAFT_PREFIX)) << name;
     EXPECT_TRUE(anna.endsWell());
     EXPECT_TRUE(bram.endsWell());
 }
