@@ -6,6 +6,7 @@
 #include "core/localserver/service/log/LogService.h"
 #include "foundation/Log.h"
 #include "platform/Files.h"
+#include "support/FileModes.h"
 #include "support/FullDisk.h"
 
 #include <algorithm>
@@ -24,30 +25,6 @@ namespace {
 
 constexpr double START_GOLD = 1'000'000;
 using Fault = Sqlite::Health::Fault;
-
-/// Keeps this thread from overriding the modes of files, as a root process may: the save's files are then
-/// refused to it as they are to a player's game. Undone when it goes.
-class WithoutFileModeOverride {
-public:
-    WithoutFileModeOverride() {
-        if (syscall(SYS_capget, &_header, _kept) != 0)
-            return;
-        __user_cap_data_struct lowered[2] = {_kept[0], _kept[1]};
-        lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE | 1u << CAP_DAC_READ_SEARCH);
-        _lowered = syscall(SYS_capset, &_header, lowered) == 0;
-    }
-    ~WithoutFileModeOverride() {
-        if (_lowered)
-            (void)syscall(SYS_capset, &_header, _kept);
-    }
-    WithoutFileModeOverride(const WithoutFileModeOverride&) = delete;
-    WithoutFileModeOverride& operator=(const WithoutFileModeOverride&) = delete;
-
-private:
-    __user_cap_header_struct _header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct _kept[2]{};
-    bool _lowered = false;
-};
 
 struct SaveTest : LocalServerTest {
     SaveTest() {
