@@ -1,13 +1,12 @@
 #include "drive/Script.h"
 #include "drive/Session.h"
-#include "foundation/Log.h"
 #include "game/module/social/KPLXManager.h"
 #include "model/Model.h"
 #include "platform/Files.h"
 #include "support/GameTest.h"
+#include "support/KillAtChange.h"
 #include "system/nativebridge/NativeBridge.h"
 
-#include <optional>
 #include <sstream>
 
 namespace mirel::game {
@@ -83,29 +82,9 @@ TEST_P(GiftKillTest, AKillAtEveryStepOfAnAcceptLeavesTheGiftPaidOnce) {
         game.skip(24h);
         run("friend-sends r2 gift gift_honey \n console social refresh \n wait 500");
         ASSERT_TRUE(giftListed());
-        // Several things may change in one frame, so the disk is looked at whenever the game logs something,
-        // and the image of that moment is what the kill leaves.
-        std::string last = acceptOnDisk();
-        int changes = 0;
-        std::optional<drive::Session::DiskImage> struck;
-        const auto look = [&] {
-            if (struck)
-                return;
-            if (std::string now = acceptOnDisk(); now != last) {
-                ++changes;
-                last = std::move(now);
-            }
-            if (changes == killedAfter)
-                struck = game.diskImage();
-        };
-        look();
-        Log::events().addEventListener(Event::CHANGE, this, look);
-        run("console social accept");
-        for (int frame = 0; !struck && frame < ACCEPT_FRAMES; ++frame)
-            game.step();
-        Log::events().removeEventListeners(Event::CHANGE, this);
-        game.kill(struck.value_or(game.diskImage()));
-
+        const bool struck = killAtChange(
+            game, killedAfter, [this] { return acceptOnDisk(); }, [this] { run("console social accept"); },
+            ACCEPT_FRAMES);
         startPlaying();
         expected += GIFT_GOLD;
         settle(expected);
