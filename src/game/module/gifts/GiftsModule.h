@@ -13,7 +13,8 @@ public:
     void setup() override;
 
     /// Claims a gift that a friend sent, by the request that brought it: a request's gift is paid once, also
-    /// when it is claimed again. `onClaimed` runs once the claim is answered and saved.
+    /// when it is claimed again. `onClaimed` runs once the claim is answered and saved, or refused for a gift
+    /// that the content does not know.
     void rewardGift(std::string_view giftUID, std::string_view requestID, Callback<> onClaimed = {});
 
     GiftsCodec& giftsCodec() { return _giftsCodec; }
