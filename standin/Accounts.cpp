@@ -51,7 +51,9 @@ std::string Accounts::lostRecord(const std::string& userId) const {
     if (!number || *number > lastUserNumber() || find(userId))
         return "";
     const std::string file = accountFile(_folder, userId);
-    return fmt::format("{} is {}", file, _disk.exists(file) ? "damaged" : "missing");
+    // Something that is there, a folder in its place too, is no lost file.
+    const bool there = _disk.exists(file) || platform::fileInfo(file);
+    return fmt::format("{} is {}", file, there ? "damaged" : "missing");
 }
 
 std::optional<Accounts::Account> Accounts::remake(const std::string& userId, const std::string& secret) {

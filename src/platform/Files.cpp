@@ -112,6 +112,25 @@ bool fileExists(const std::string& path) {
     return fs::is_regular_file(path, ignored);
 }
 
+Access accessTo(const std::string& path, bool toWrite) {
+    // Tried, not asked: `access` answers for the real user, and for root with the capabilities it may take
+    // up, not those that it holds.
+    const Descriptor file(
+        ::open(path.c_str(), (toWrite ? O_WRONLY : O_RDONLY) | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (file >= 0)
+        return Access::ALLOWED;
+    switch (errno) {
+    case ENOENT:
+        return Access::MISSING;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return Access::FORBIDDEN;
+    default:
+        return Access::OTHER;
+    }
+}
+
 bool folderExists(const std::string& path) {
     std::error_code ignored;
     return fs::is_directory(path, ignored);

@@ -28,6 +28,11 @@ Result<void> writeFile(const std::string& path, std::string_view bytes,
 void removeDrafts(const std::string& folder, std::chrono::seconds age = {});
 
 bool fileExists(const std::string& path);
+
+/// Whether the system lets this process open what is at `path` to read, or to write in place. What is not
+/// there is refused as missing; opening changes nothing.
+enum class Access { ALLOWED, MISSING, FORBIDDEN, OTHER };
+Access accessTo(const std::string& path, bool toWrite = false);
 bool folderExists(const std::string& path);
 Result<void> makeFolder(const std::string& path);
 

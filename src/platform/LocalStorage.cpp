@@ -6,16 +6,12 @@
 #include <fmt/format.h>
 
 namespace mirel::platform::LocalStorage {
-namespace {
-
-std::string fileOf(std::string_view name) {
+std::string pathOf(std::string_view name) {
     return DataFolder::instance().path(fmt::format("storage/{}.json", percentEncode(name)));
 }
 
-} // namespace
-
 Result<Value> read(std::string_view name) {
-    const auto file = fileOf(name);
+    const auto file = pathOf(name);
     if (!fileInfo(file))
         return Value();
     const auto text = readFile(file);
@@ -30,11 +26,11 @@ Result<Value> read(std::string_view name) {
 }
 
 Result<void> write(std::string_view name, const Value& value) {
-    return writeFile(fileOf(name), toJson(value));
+    return writeFile(pathOf(name), toJson(value));
 }
 
 Result<void> remove(std::string_view name) {
-    return removePath(fileOf(name));
+    return removePath(pathOf(name));
 }
 
 } // namespace mirel::platform::LocalStorage

@@ -3,6 +3,7 @@
 #include "base/Result.h"
 #include "base/Value.h"
 
+#include <string>
 #include <string_view>
 
 /// The device's key-value store: named entries, each a file of its own in the data folder.
@@ -15,5 +16,8 @@ Result<Value> read(std::string_view name);
 Result<void> write(std::string_view name, const Value& value);
 
 Result<void> remove(std::string_view name);
+
+/// The file that holds the entry.
+std::string pathOf(std::string_view name);
 
 } // namespace mirel::platform::LocalStorage

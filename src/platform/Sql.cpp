@@ -175,45 +175,95 @@ SoundFrames soundFrames(const std::string& bytes) {
     return best;
 }
 
-/// The ledger: the journal's generation and how many of its frames were committed.
+/// The ledger: the journal's generation, how many of its frames were committed, and a sum over the two, so
+/// that a ledger whose bytes changed is told apart from a journal that lost commits. Ledgers written before
+/// the sum was kept have two words.
 struct Ledger {
     std::string generation;
     int frames = 0;
 };
 
-std::optional<Ledger> readLedger(const std::string& path) {
-    const auto text = readFile(path);
-    if (!text)
-        return std::nullopt;
-    const auto words = split(trimmed(*text), " ");
-    if (words.size() != 2)
-        return Ledger{};
-    return Ledger{words[0], toInt(words[1])};
+/// Stands for the generation of a journal that could not be read when the ledger was written.
+constexpr const char* UNKNOWN_GENERATION = "-";
+
+std::string ledgerSum(std::string_view generation, int frames) {
+    return toHex(sha256(fmt::format("{} {}", generation, frames))).substr(0, 8);
 }
 
-/// Fails when the journal has lost commits that the ledger counted. A journal with frames beyond its last
-/// commit is one that a kill cut short, which loses nothing that was answered.
+std::string ledgerText(const std::string& generation, int frames) {
+    const std::string& named = generation.empty() ? std::string(UNKNOWN_GENERATION) : generation;
+    return fmt::format("{} {} {}", named, frames, ledgerSum(named, frames));
+}
+
+bool allOf(std::string_view text, std::string_view characters) {
+    return !text.empty() && text.find_first_not_of(characters) == std::string_view::npos;
+}
+
+/// None when the ledger is damaged; no ledger, or an empty one, counts nothing.
+std::optional<Ledger> parseLedger(const std::string& text) {
+    const std::string kept(trimmed(text));
+    if (kept.empty())
+        return Ledger{};
+    const auto words = split(kept, " ");
+    // An older writer left out an unknown generation.
+    if (words.size() == 1 && allOf(words[0], "0123456789"))
+        return Ledger{"", toInt(words[0])};
+    const bool known =
+        words.size() >= 2 && (words[0] == UNKNOWN_GENERATION || allOf(words[0], "0123456789abcdef"));
+    if (!known || !allOf(words[1], "0123456789") || words.size() > 3 ||
+        (words.size() == 3 && words[2] != ledgerSum(words[0], toInt(words[1]))))
+        return std::nullopt;
+    return Ledger{words[0] == UNKNOWN_GENERATION ? "" : words[0], toInt(words[1])};
+}
+
 /// Set before the first read, an exclusive lock keeps the index of the journal in memory, and never makes it
 /// as a file.
 std::string lockingSetUp(SqlConnection::Locking locking) {
     return locking == SqlConnection::Locking::EXCLUSIVE ? "PRAGMA locking_mode = EXCLUSIVE;" : "";
 }
 
-Result<void> checkJournal(const std::string& path) {
-    const auto ledger = readLedger(path + LEDGER_SUFFIX);
-    if (!ledger || ledger->frames == 0)
-        return {};
+/// What is wrong when the journal has lost commits that the ledger counted, or when the ledger itself is
+/// damaged. A journal with frames beyond its last commit is one that a kill cut short, which loses nothing
+/// that was answered.
+std::optional<SqlFault> journalFault(const std::string& path) {
+    const std::string ledgerPath = path + LEDGER_SUFFIX;
+    const auto text = readFile(ledgerPath);
+    if (!text)
+        return std::nullopt;
+    const auto ledger = parseLedger(*text);
+    if (!ledger)
+        return SqlFault{SqlFault::Kind::DAMAGED, ledgerPath, "the count of the journal's commits is damaged"};
+    if (ledger->frames == 0)
+        return std::nullopt;
     const std::string journalPath = path + JOURNAL_SUFFIX;
     const auto journal = readJournal(journalPath);
     if (!journal)
-        return Failure{fmt::format("its journal {} is missing", journalPath)};
+        return SqlFault{SqlFault::Kind::MISSING, journalPath, "missing"};
     if (!journal->whole)
-        return Failure{fmt::format("its journal {} is damaged", journalPath)};
+        return SqlFault{SqlFault::Kind::DAMAGED, journalPath, "its header is damaged"};
     // A journal that started over did so after all it held had reached the file.
     if (journal->generation == ledger->generation && journal->committedFrames < ledger->frames)
-        return Failure{fmt::format("its journal {} is damaged: {} of its {} pages cannot be read",
-                                   journalPath, ledger->frames - journal->committedFrames, ledger->frames)};
-    return {};
+        return SqlFault{SqlFault::Kind::DAMAGED, journalPath,
+                        fmt::format("{} of its {} pages cannot be read",
+                                    ledger->frames - journal->committedFrames, ledger->frames)};
+    return std::nullopt;
+}
+
+/// The files of a database that a check reads, or that SQLite would.
+constexpr const char* CHECKED_SUFFIXES[] = {"", JOURNAL_SUFFIX, LEDGER_SUFFIX, "-shm", ROLLBACK_SUFFIX};
+
+/// The fault of a database that SQLite would not open or check, from its code.
+SqlFault faultOfCode(int code, const std::string& path, const std::string& words) {
+    switch (code & 0xff) {
+    case SQLITE_NOTADB:
+        return {SqlFault::Kind::LOCKED, path, "it cannot be unlocked, or it is not a save"};
+    case SQLITE_CORRUPT:
+        return {SqlFault::Kind::DAMAGED, path, "some of its pages cannot be read"};
+    case SQLITE_CANTOPEN:
+        return {SqlFault::Kind::DAMAGED, path, "it cannot be opened"};
+    default:
+        return {SqlFault::Kind::DAMAGED, path, words};
+    }
 }
 
 int bindValue(sqlite3_stmt* statement, int index, const Value& value) {
@@ -337,10 +387,35 @@ Result<void> SqlConnection::openSalted(const std::string& path, std::string_view
 
 Result<void> SqlConnection::openToCheck(const std::string& path, std::string_view key, Locking locking) {
     close();
-    if (!fileExists(path))
-        return Failure{fmt::format("{} is missing", path)};
-    if (const auto journal = checkJournal(path); !journal)
-        return journal;
+    _fault.reset();
+    return checkFiles(path, key, locking);
+}
+
+Failure SqlConnection::fail(SqlFault fault, std::string message) {
+    _fault = std::move(fault);
+    return Failure{std::move(message)};
+}
+
+Result<void> SqlConnection::checkFiles(const std::string& path, std::string_view key, Locking locking) {
+    // A file that is there and that the system keeps from this process is no sign of damage: reading around
+    // it would take a whole save for a damaged one.
+    for (const char* suffix : CHECKED_SUFFIXES) {
+        if (accessTo(path + suffix) == Access::FORBIDDEN)
+            return fail({SqlFault::Kind::UNREADABLE, path + suffix, "permission denied"},
+                        fmt::format("{}{} cannot be read: permission denied", path, suffix));
+    }
+    if (!fileExists(path)) {
+        if (fileInfo(path))
+            return fail({SqlFault::Kind::DAMAGED, path, "it is not a file"},
+                        fmt::format("{} is not a file", path));
+        return fail({SqlFault::Kind::MISSING, path, "missing"}, fmt::format("{} is missing", path));
+    }
+    if (auto journal = journalFault(path)) {
+        std::string message =
+            fmt::format("{} is {}: {}", journal->path,
+                        journal->kind == SqlFault::Kind::MISSING ? "missing" : "damaged", journal->details);
+        return fail(*std::move(journal), std::move(message));
+    }
 
     // A kill while a new save was first written leaves a hot rollback journal, which only a writer may take
     // back. The real open will take it back; check a copy that has done so, and leave the save as it is.
@@ -350,13 +425,16 @@ Result<void> SqlConnection::openToCheck(const std::string& path, std::string_vie
         for (const char* suffix : {"", ROLLBACK_SUFFIX}) {
             const auto bytes = readFile(path + suffix);
             if (!bytes)
-                return bytes.failure();
+                return fail({SqlFault::Kind::DAMAGED, path + suffix, "it cannot be read"}, bytes.error());
             if (auto written = writeFile(scratch + suffix, *bytes, Durability::DISPOSABLE); !written)
                 return written;
         }
         _scratchPath = scratch;
-        if (auto checked = openAndCheck(scratch, key, SQLITE_OPEN_READWRITE, Locking::SHARED); !checked)
+        if (auto checked = openAndCheck(scratch, key, SQLITE_OPEN_READWRITE, Locking::SHARED); !checked) {
+            if (_fault)
+                _fault->path = path;
             return Failure{fmt::format("{} is damaged: {}", path, checked.error())};
+        }
         return {};
     }
     // An exclusive lock needs a connection that may write, and one that may write carries the journal into
@@ -377,7 +455,8 @@ Result<void> SqlConnection::openAndCheck(const std::string& path, std::string_vi
     const auto setUp = unlock + lockingSetUp(locking) + "SELECT count(*) FROM sqlite_master;";
     if (sqlite3_open_v2(path.c_str(), &_database, flags, nullptr) != SQLITE_OK ||
         sqlite3_exec(_database, setUp.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-        Failure failure{fmt::format("cannot open {}: {}", path, lastError())};
+        SqlFault fault = faultOfCode(sqlite3_extended_errcode(_database), path, lastError());
+        Failure failure = fail(std::move(fault), fmt::format("cannot open {}: {}", path, lastError()));
         close();
         return failure;
     }
@@ -385,9 +464,10 @@ Result<void> SqlConnection::openAndCheck(const std::string& path, std::string_vi
     const auto checked = execute("PRAGMA quick_check");
     const bool sound = checked && checked->size() == 1 && toJson(checked->front()).ends_with(":\"ok\"}");
     if (!sound) {
-        Failure failure{
-            fmt::format("{} is damaged: {}", path,
-                        checked ? checked->empty() ? "" : toJson(checked->front()) : checked.error())};
+        Failure failure =
+            fail({SqlFault::Kind::DAMAGED, path, "some of its pages cannot be read"},
+                 fmt::format("{} is damaged: {}", path,
+                             checked ? checked->empty() ? "" : toJson(checked->front()) : checked.error()));
         close();
         return failure;
     }
@@ -459,7 +539,7 @@ void SqlConnection::countCommittedFrames(int frames) {
         _journalGeneration = journal ? journal->generation : "";
     }
     _countedFrames = frames;
-    (void)writeFile(_ledgerPath, fmt::format("{} {}", _journalGeneration, frames), Durability::DISPOSABLE);
+    (void)writeFile(_ledgerPath, ledgerText(_journalGeneration, frames), Durability::DISPOSABLE);
 }
 
 bool SqlConnection::inTransaction() const {

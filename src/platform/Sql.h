@@ -4,6 +4,7 @@
 #include "base/Value.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,23 @@ namespace mirel::platform {
 
 /// The rows of a statement, each a map from column name to null, number or text.
 using SqlRows = std::vector<Value>;
+
+/// What a check of a database found wrong, and in which of its files.
+struct SqlFault {
+    enum class Kind {
+        MISSING,
+        /// There, but the system does not let this process read it: a matter of permissions, not damage.
+        UNREADABLE,
+        DAMAGED,
+        /// Its key does not open it, or it is not a database at all: the two look alike.
+        LOCKED,
+    };
+    Kind kind = Kind::DAMAGED;
+    /// The database, its journal, or the count of the journal's commits.
+    std::string path;
+    /// What was found, in plain words, for a line of details.
+    std::string details;
+};
 
 /// One connection to an embedded, optionally encrypted SQL database. Every call is synchronous, and a commit
 /// is on the disk when it returns. Statements are compiled once per connection, so keep it open.
@@ -53,8 +71,11 @@ public:
     /// sound, and its journal still holds every commit that was counted into it. Changes nothing of the
     /// database: a journal is read, never carried into the file. Exclusive, it checks only a database whose
     /// journal is empty.
+    /// When it fails, `fault` tells what it found.
     Result<void> openToCheck(const std::string& path, std::string_view key = {},
                              Locking locking = Locking::SHARED);
+    /// What the last `openToCheck` found wrong; none after one that passed.
+    const std::optional<SqlFault>& fault() const { return _fault; }
 
     /// Copies the open database as it stands, under the same key, to `path`, which is replaced in one step.
     Result<void> backupTo(const std::string& path, std::string_view key = {});
@@ -79,7 +100,10 @@ private:
     /// `salt`, when given, is the one that a new encrypted file begins with, in place of a random one.
     Result<void> openSalted(const std::string& path, std::string_view key, Locking locking,
                             std::string_view salt);
+    Result<void> checkFiles(const std::string& path, std::string_view key, Locking locking);
     Result<void> openAndCheck(const std::string& path, std::string_view key, int flags, Locking locking);
+    /// Fails with `message`, keeping the fault that it tells of.
+    Failure fail(SqlFault fault, std::string message);
     Result<sqlite3_stmt*> prepare(const std::string& sql);
     void forgetStatements();
     Result<void> run(const std::string& sql);
@@ -96,6 +120,7 @@ private:
     std::map<std::string, sqlite3_stmt*> _statements;
     /// A copy that a check works on, deleted when the connection closes.
     std::string _scratchPath;
+    std::optional<SqlFault> _fault;
 };
 
 } // namespace mirel::platform

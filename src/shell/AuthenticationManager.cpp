@@ -65,6 +65,14 @@ Result<void> AuthenticationManager::checkStoredLogin() {
     if (absent ? !platform::fileExists(folder.path(SAVE_FILE)) : login && isWhole(*login))
         return {};
 
+    // A file that is there and that the system keeps from the game is whole as far as anyone knows.
+    const std::string file = LocalStorage::pathOf(STORAGE_KEY);
+    if (platform::accessTo(file) == platform::Access::FORBIDDEN)
+        return Failure{
+            fmt::format("The system does not let the game read its stored login ({}), and the saved "
+                        "game cannot be opened without it. Nothing has been changed.\nLet the game "
+                        "read the file, then start it again.",
+                        file)};
     return Failure{
         fmt::format("The stored login ({0}) is {1}, and the saved game cannot be opened without it. "
                     "Nothing has been deleted.\nRestore {2} from a backup, or move that folder away "
@@ -159,12 +167,19 @@ void AuthenticationManager::onAuthToken(ICommandCall& call, const Reply& reply) 
 
     auto& persistence = localserver::PersistenceManager::instance();
     const auto health = !*wipe && persistence.keepsSave() ? examineSave() : localserver::Sqlite::Health{};
-    if (!health.unwritable.empty()) {
-        create<ui::UnsavedProgressPopup>(health.unwritable, true);
+    using Fault = localserver::Sqlite::Health::Fault;
+    if (health.whole())
+        return openDataStore(*wipe, call, reply);
+    // What the system does not allow stops the start with the save as it is: once the player has given the
+    // game leave, everything in it plays on.
+    if (health.fault == Fault::UNWRITABLE && health.file.empty()) {
+        create<ui::UnsavedProgressPopup>(health.details, true);
         return;
     }
-    if (health.damage.empty())
-        return openDataStore(*wipe, call, reply);
+    if (health.forbidden()) {
+        create<ui::ForbiddenSavePopup>(health.fault == Fault::UNWRITABLE, health.file);
+        return;
+    }
 
     // The start waits for the player: nothing is written to the save before they choose.
     const bool beginAnew =
@@ -177,7 +192,7 @@ void AuthenticationManager::onAuthToken(ICommandCall& call, const Reply& reply) 
         }
         openDataStore(beginAnew, *call, reply);
     };
-    create<ui::DamagedSavePopup>(health.damage, health.copyMadeAt, beginAnew, Callback<>{this, playOn});
+    create<ui::DamagedSavePopup>(health, beginAnew, Callback<>{this, playOn});
 }
 
 std::shared_ptr<ICommandCall> AuthenticationManager::loginCall(std::string_view action) {

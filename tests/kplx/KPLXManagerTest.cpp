@@ -16,6 +16,7 @@
 #include "platform/display/Sprite.h"
 #include "shell/AuthenticationManager.h"
 #include "support/GameTest.h"
+#include "support/RecordedCommands.h"
 
 namespace mirel::game {
 namespace {
@@ -88,6 +89,8 @@ protected:
 
     GiftType gift;
     int completions = 0;
+    /// The claims of accepted gifts.
+    RecordedCommands commands;
 };
 
 TEST_F(KPLXManagerTest, TheFirstLogInRunsCommunityFacebookAndGameCenterThenCompletesOnce) {
@@ -211,6 +214,8 @@ TEST_F(KPLXManagerTest, RepliesCountOnlyWhatWasSentAndAlwaysHandOnAcceptedGifts)
     EXPECT_EQ(accepted->size(), 2u);
     EXPECT_EQ(manager().requests().size(), 2u);
     EXPECT_EQ(manager().userAccountInfo()->acceptedGiftCount(), 2);
+    EXPECT_EQ(commands.sent("player.gifting.rewardGift", "requestID"), Strings({"g1", "g2"}))
+        << "claimed by the request that brought each";
 
     // An accepted invitation refreshes the neighbours; a refresh that fails still hands on the gift.
     half.outcomes["getRequests"][1].set("REQUEST_TYPE_GIFT", arrayJson({requestJson("g3", 1)}));

@@ -6,20 +6,25 @@
 #include "core/localserver/service/log/LogService.h"
 #include "foundation/Log.h"
 #include "platform/Files.h"
+#include "support/FileModes.h"
 #include "support/FullDisk.h"
 
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <linux/capability.h>
 #include <map>
 #include <random>
 #include <set>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 
 namespace mirel::localserver {
 namespace {
 
 constexpr double START_GOLD = 1'000'000;
+using Fault = Sqlite::Health::Fault;
 
 struct SaveTest : LocalServerTest {
     SaveTest() {
@@ -58,7 +63,7 @@ struct SaveTest : LocalServerTest {
     Sqlite::Health startExamined() {
         launch();
         Sqlite::Health health = Sqlite::instance().examine();
-        if (health.damage.empty()) {
+        if (health.whole()) {
             send("sql.createSchema");
             enter();
         }
@@ -88,7 +93,7 @@ struct SaveTest : LocalServerTest {
     /// The game must report that it cannot use the save, and must leave it as it is, journal and all.
     void expectRefusedAndUntouched() {
         const Image before = saveImage();
-        EXPECT_NE(startExamined().damage, "");
+        EXPECT_FALSE(startExamined().whole());
         boot();
         const Reply reply = send("player.get");
         EXPECT_THAT(reply, FailsWith(GameStatus::COMMAND_NO_RETRY));
@@ -96,6 +101,15 @@ struct SaveTest : LocalServerTest {
         EXPECT_FALSE(AbstractService::isPlayerLoaded());
         shutDown();
         EXPECT_TRUE(saveImage() == before);
+    }
+
+    static Strings loggedErrors() {
+        Strings errors;
+        for (const LogEntry& entry : Log::getAllLogEntries()) {
+            if (entry.type == Log::ERROR)
+                errors.emplace_back(entry.message);
+        }
+        return errors;
     }
 
     /// Buys apples without end, and writes a byte for each one that was answered.
@@ -157,8 +171,8 @@ TEST_F(SaveTest, AKillAtAnyMomentLosesNoAnsweredCommandAndKeepsNoHalfOfOne) {
         close(answers[0]);
 
         // Only a kill before the first answer can leave the save unmade, and that is told too.
-        if (const auto health = startExamined(); !health.damage.empty()) {
-            ASSERT_EQ(apples, 0) << health.damage;
+        if (const auto health = startExamined(); !health.whole()) {
+            ASSERT_EQ(apples, 0) << health.describe();
             play();
         }
         ASSERT_THAT(scalar("APPLE"), testing::AnyOf(apples, apples + 1));
@@ -260,11 +274,12 @@ TEST_F(SaveTest, ASaveThatCannotBeCheckedForWantOfRoomIsNotTakenForDamaged) {
         const FullDisk full;
         health = Sqlite::instance().examine();
     }
-    EXPECT_EQ(health.damage, "");
-    EXPECT_THAT(health.unwritable, testing::HasSubstr("File too large"));
+    EXPECT_EQ(health.fault, Fault::UNWRITABLE);
+    EXPECT_EQ(health.file, "");
+    EXPECT_THAT(health.details, testing::HasSubstr("File too large"));
     EXPECT_TRUE(saveImage() == before);
 
-    EXPECT_EQ(startExamined().unwritable, "");
+    EXPECT_TRUE(startExamined().whole());
     EXPECT_EQ(scalar("APPLE"), 1);
 }
 
@@ -345,6 +360,8 @@ TEST_F(SaveTest, ADamagedOrEmptiedSaveIsGivenBackWithEveryAnsweredCommandThatCan
     const auto flip = [](Image& image) { image["-wal"][image["-wal"].size() - 100] ^= 4; };
     const auto flipHeader = [](Image& image) { image["-wal"][17] ^= 1; };
     const auto lose = [](Image& image) { image["-wal"].clear(); };
+    // The count of commits is a short text: a flipped bit may make it count more than the journal holds.
+    const auto flipLedger = [](Image& image) { image["-commits"][image["-commits"].find(' ') + 1] ^= 2; };
     const auto empty = [](Image& image) { image[""].clear(); };
     const auto spoil = [](Image& image) { image[""].replace(2000, 100, std::string(100, 'x')); };
     const auto spoilBoth = [&](Image& image) {
@@ -355,18 +372,20 @@ TEST_F(SaveTest, ADamagedOrEmptiedSaveIsGivenBackWithEveryAnsweredCommandThatCan
         const char* damage;
         std::function<void(Image&)> spoil;
         const char* named;
+        Fault fault;
         double apples;
     } cases[] = {
-        {"journal cut short", cut, "mirel.db-wal is damaged: ", 2},
-        {"bit flipped in the journal", flip, "mirel.db-wal is damaged: ", 3},
-        {"journal's header damaged", flipHeader, "mirel.db-wal is damaged", 4},
-        {"journal lost", lose, "mirel.db-wal is missing", 1},
-        {"save emptied", empty, "mirel.db is empty", 4},
-        {"page of the save damaged", spoil, "mirel.db", 4},
-        {"page of the save and of the journal damaged", spoilBoth, "mirel.db", 3},
-        {"index of the journal cannot be opened", [](Image&) {}, "mirel.db", 4},
+        {"journal cut short", cut, "mirel.db-wal", Fault::DAMAGED, 2},
+        {"bit flipped in the journal", flip, "mirel.db-wal", Fault::DAMAGED, 3},
+        {"journal's header damaged", flipHeader, "mirel.db-wal", Fault::DAMAGED, 4},
+        {"journal lost", lose, "mirel.db-wal", Fault::MISSING, 1},
+        {"count of the journal's commits damaged", flipLedger, "mirel.db-commits", Fault::DAMAGED, 4},
+        {"save emptied", empty, "mirel.db", Fault::EMPTY, 4},
+        {"page of the save damaged", spoil, "mirel.db", Fault::DAMAGED, 4},
+        {"page of the save and of the journal damaged", spoilBoth, "mirel.db-wal", Fault::DAMAGED, 3},
+        {"index of the journal cannot be opened", [](Image&) {}, "mirel.db", Fault::DAMAGED, 4},
     };
-    for (const auto& [damage, spoilIt, named, apples] : cases) {
+    for (const auto& [damage, spoilIt, named, fault, apples] : cases) {
         SCOPED_TRACE(damage);
         shutDown();
         ASSERT_TRUE(platform::SqlConnection::removeDatabase(savePath()));
@@ -374,7 +393,7 @@ TEST_F(SaveTest, ADamagedOrEmptiedSaveIsGivenBackWithEveryAnsweredCommandThatCan
         play();
         buyApple();
         shutDown();
-        ASSERT_EQ(startExamined().damage, "");
+        ASSERT_TRUE(startExamined().whole());
         for (int more = 0; more < 3; ++more)
             buyApple();
         // A kill leaves the files so, and the copy with its note as the start made them.
@@ -391,13 +410,14 @@ TEST_F(SaveTest, ADamagedOrEmptiedSaveIsGivenBackWithEveryAnsweredCommandThatCan
             ASSERT_TRUE(platform::makeFolder(savePath() + "-shm"));
         }
         const Sqlite::Health health = startExamined();
-        EXPECT_THAT(health.damage, testing::HasSubstr(named));
+        EXPECT_EQ(health.file, named) << health.describe();
+        EXPECT_EQ(health.fault, fault) << health.describe();
         ASSERT_TRUE(health.copyMadeAt);
         EXPECT_TRUE(saveImage() == image) << "nothing changes before the player chooses";
 
         ASSERT_TRUE(Sqlite::instance().restoreCopy());
         shutDown();
-        ASSERT_EQ(startExamined().damage, "");
+        ASSERT_TRUE(startExamined().whole());
         EXPECT_EQ(scalar("APPLE"), apples);
         EXPECT_EQ(scalar("GOLD") + scalar("APPLE"), START_GOLD);
         EXPECT_TRUE(platform::fileExists(savePath() + ".damaged"));
@@ -405,20 +425,104 @@ TEST_F(SaveTest, ADamagedOrEmptiedSaveIsGivenBackWithEveryAnsweredCommandThatCan
     EXPECT_FALSE(contains(*platform::readFile(copyPath()), "SQLite")) << "the copy is encrypted too";
 }
 
+/// A file that is there and that the system keeps from the game is a matter of permissions: the player is
+/// told which, nothing is moved, dropped or written over, and once the file may be used everything in it
+/// plays on.
+TEST_F(SaveTest, AFileThatMayNotBeReadOrWrittenIsNamedAndKeepsEveryAnsweredCommand) {
+    const WithoutFileModeOverride asAPlayer;
+    const struct {
+        const char* file;
+        mode_t mode;
+        Fault fault;
+        /// Whether the save is damaged too, so that the copy is needed.
+        bool damaged = false;
+    } cases[] = {
+        {"mirel.db", 0, Fault::UNREADABLE},
+        {"mirel.db", 0444, Fault::UNWRITABLE},
+        {"mirel.db-wal", 0, Fault::UNREADABLE},
+        {"mirel.db-wal", 0444, Fault::UNWRITABLE},
+        {"mirel.db-commits", 0, Fault::UNREADABLE},
+        // Written anew in one step, as the copy and the login are, it may be read-only.
+        {"mirel.db-commits", 0444, Fault::NONE},
+        {"mirel-last-good.db", 0, Fault::NONE},
+        {"mirel-last-good.db", 0, Fault::UNREADABLE, true},
+        {"mirel-last-good.db", 0444, Fault::NONE},
+        {"storage/mirel.userIdSecretPair.json", 0, Fault::UNREADABLE},
+        {"storage/mirel.userIdSecretPair.json", 0444, Fault::NONE},
+        {"storage/mirel.dbSalt.json", 0, Fault::UNREADABLE},
+        {"storage/mirel.dbSalt.json", 0444, Fault::NONE},
+    };
+    double apples = 0;
+    play();
+    const std::string probe = tempDir() + "/data/mirel.db";
+    ASSERT_EQ(chmod(probe.c_str(), 0), 0);
+    const bool refused = platform::accessTo(probe) == platform::Access::FORBIDDEN;
+    ASSERT_EQ(chmod(probe.c_str(), 0600), 0);
+    if (!refused)
+        GTEST_SKIP() << "this process reads files whatever their modes, and cannot be kept from it";
+
+    for (const auto& [file, mode, fault, damaged] : cases) {
+        SCOPED_TRACE(fmt::format("{} {:o}{}", file, mode, damaged ? " of a damaged save" : ""));
+        // The purchases after the start are in the journal only, and counted in its commits.
+        buyApple();
+        shutDown();
+        ASSERT_TRUE(startExamined().whole());
+        for (int more = 0; more < 3; ++more)
+            buyApple();
+        apples += 4;
+        Image image = saveImage();
+        shutDown();
+        putBack(image);
+        if (damaged) {
+            image[""].replace(2000, 100, std::string(100, 'x'));
+            putBack(image);
+        }
+        const std::string path = tempDir() + "/data/" + file;
+
+        launch();
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+        const Sqlite::Health health = Sqlite::instance().examine();
+        EXPECT_EQ(health.fault, fault) << health.describe();
+        if (fault != Fault::NONE) {
+            EXPECT_EQ(health.file, file);
+        } else {
+            send("sql.createSchema");
+            enter();
+            buyApple();
+            ++apples;
+        }
+        EXPECT_EQ(loggedErrors(), Strings());
+        shutDown();
+        ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+        if (fault != Fault::NONE) {
+            EXPECT_TRUE(saveImage() == image) << "nothing is moved, dropped or written over";
+        }
+        if (damaged) {
+            ASSERT_FALSE(startExamined().whole());
+            ASSERT_TRUE(Sqlite::instance().restoreCopy());
+            shutDown();
+        }
+        ASSERT_TRUE(startExamined().whole());
+        EXPECT_EQ(scalar("APPLE"), apples);
+        EXPECT_EQ(scalar("GOLD") + scalar("APPLE"), START_GOLD);
+        EXPECT_EQ(loggedErrors(), Strings());
+    }
+}
+
 TEST_F(SaveTest, TheCopyIsKeptFreshAsTheSaveCloses) {
     play();
     shutDown();
-    ASSERT_EQ(startExamined().damage, "");
+    ASSERT_TRUE(startExamined().whole());
     buyApple();
     buyApple();
     // Closed, the save has taken in its journal: nothing but the copy could give back these purchases.
     shutDown();
     ASSERT_FALSE(platform::fileExists(savePath() + "-wal"));
     ASSERT_TRUE(platform::writeFile(savePath(), std::string(saveBytes().size(), 'x')));
-    ASSERT_NE(startExamined().damage, "");
+    ASSERT_FALSE(startExamined().whole());
     ASSERT_TRUE(Sqlite::instance().restoreCopy());
     shutDown();
-    ASSERT_EQ(startExamined().damage, "");
+    ASSERT_TRUE(startExamined().whole());
     EXPECT_EQ(scalar("APPLE"), 2);
 }
 
@@ -431,7 +535,7 @@ TEST_F(SaveTest, ASaveThatIsWholeAfterAKillIsNotTakenForDamaged) {
     // The kill struck while the next purchase was being written: its frames have no commit.
     image["-wal"] += std::string(1024 + 24, 'x');
     putBack(image);
-    ASSERT_EQ(startExamined().damage, "");
+    ASSERT_TRUE(startExamined().whole());
     EXPECT_EQ(scalar("APPLE"), 2);
 }
 

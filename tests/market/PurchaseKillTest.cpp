@@ -1,7 +1,6 @@
 #include "drive/Script.h"
 #include "drive/Session.h"
 #include "foundation/ICommandCall.h"
-#include "foundation/Log.h"
 #include "model/Model.h"
 #include "platform/Application.h"
 #include "platform/Codecs.h"
@@ -10,6 +9,7 @@
 #include "standin/OfferNetwork.h"
 #include "standin/PushService.h"
 #include "support/GameTest.h"
+#include "support/KillAtChange.h"
 
 #include <functional>
 #include <sstream>
@@ -88,30 +88,8 @@ protected:
         int steps = 0;
         for (int killedAfter = 0;; ++killedAfter) {
             buy();
-            // Several commands may answer in one frame, so the disk is looked at whenever the game logs
-            // something, and the image of that moment is what the kill leaves.
-            std::string last = purchaseOnDisk();
-            int changes = 0;
-            std::optional<drive::Session::DiskImage> struck;
-            const auto look = [&] {
-                if (struck)
-                    return;
-                if (std::string now = purchaseOnDisk(); now != last) {
-                    ++changes;
-                    last = std::move(now);
-                }
-                if (changes == killedAfter)
-                    struck = game.diskImage();
-            };
-            look();
-            Log::events().addEventListener(Event::CHANGE, this, look);
-            // What happens within the frames of `act` is struck too: the kill leaves the disk as it was then.
-            if (act)
-                act();
-            for (int frame = 0; !struck && frame < PURCHASE_FRAMES; ++frame)
-                game.step();
-            game.kill(struck.value_or(game.diskImage()));
-
+            const bool struck =
+                killAtChange(game, killedAfter, [this] { return purchaseOnDisk(); }, act, PURCHASE_FRAMES);
             game.start();
             check();
             if (::testing::Test::HasFatalFailure())

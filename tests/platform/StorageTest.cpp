@@ -429,5 +429,48 @@ TEST_F(StorageTest, ACheckTakesBackAHotJournalOnACopyAndLeavesTheSaveAsItIs) {
     EXPECT_EQ(sql.execute("SELECT n FROM t")->at(0)["n"], 1);
 }
 
+/// The count of a journal's commits tells a journal that lost commits from a count whose bytes changed, and a
+/// count written before it carried its sum is still read.
+TEST_F(StorageTest, TheCountOfCommitsNamesTheFileThatIsDamaged) {
+    const auto file = tempDir() + "/a.db";
+    {
+        SqlConnection sql;
+        ASSERT_TRUE(sql.open(file));
+        *sql.execute("CREATE TABLE t (n)");
+        for (int n = 0; n < 3; ++n)
+            *sql.execute("INSERT INTO t VALUES (1)");
+        const std::string kept = *readFile(file + "-commits");
+        for (const char* suffix : {"", "-wal", "-commits"})
+            ASSERT_TRUE(writeFile(tempDir() + "/crash/a.db" + suffix, *readFile(file + suffix)));
+        ASSERT_EQ(split(kept, " ").size(), 3u) << kept;
+    }
+    const std::string crash = tempDir() + "/crash/a.db";
+    const auto words = split(*readFile(crash + "-commits"), " ");
+    const int frames = toInt(words[1]);
+    const struct {
+        std::string count;
+        std::optional<SqlFault::Kind> fault;
+        const char* file;
+    } cases[] = {
+        {words[0] + " " + words[1] + " " + words[2], std::nullopt, ""},
+        {words[0] + " " + words[1], std::nullopt, ""},
+        {"", std::nullopt, ""},
+        {words[0] + " " + toText(frames + 5), SqlFault::Kind::DAMAGED, "-wal"},
+        {words[0] + " " + toText(frames + 5) + " " + words[2], SqlFault::Kind::DAMAGED, "-commits"},
+        {words[0] + " " + words[1] + "x " + words[2], SqlFault::Kind::DAMAGED, "-commits"},
+    };
+    for (const auto& [count, fault, named] : cases) {
+        SCOPED_TRACE(count);
+        ASSERT_TRUE(writeFile(crash + "-commits", count));
+        SqlConnection check;
+        EXPECT_EQ(bool(check.openToCheck(crash)), !fault);
+        ASSERT_EQ(check.fault().has_value(), fault.has_value());
+        if (fault) {
+            EXPECT_EQ(check.fault()->kind, *fault);
+            EXPECT_EQ(check.fault()->path, crash + named);
+        }
+    }
+}
+
 } // namespace
 } // namespace mirel::platform

@@ -11,6 +11,7 @@
 #include "shell/AuthenticationManager.h"
 #include "shell/Mirel_Mobile.h"
 #include "shell/ServerSyncModule.h"
+#include "support/FileModes.h"
 #include "support/FullDisk.h"
 #include "support/GameTest.h"
 
@@ -18,6 +19,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <iostream>
 #include <unistd.h>
 
@@ -227,6 +229,34 @@ TEST_F(StartUpTest, TheSessionIsAskedForAndTheSaveCheckedWhileTheShellSettles) {
     game.start(Milestone::PLAYER);
     EXPECT_THAT(game.standIn().takeRequests(), Not(Contains("auth.getAuthToken")))
         << "the login takes that answer";
+    EXPECT_THAT(game.errors(), IsEmpty());
+}
+
+/// A journal that is there and that the system keeps from the game is a matter of permissions: it is named, the
+/// only way is out, and once it may be read everything in it plays on.
+TEST_F(StartUpTest, AJournalThatMayNotBeReadIsNamedAndPlaysOnOnceItMay) {
+    const WithoutFileModeOverride asAPlayer;
+    playAndQuit();
+    game.start(Milestone::PLAYER);
+    game.call("player.client.store.string", json(R"({"contentKey": "FAVOURITE", "value": "plums"})"));
+    game.kill();
+    const std::string journal = game.options().dataDir + "/mirel.db-wal";
+    ASSERT_TRUE(platform::fileExists(journal)) << "the answered command is in the journal only";
+    ASSERT_EQ(chmod(journal.c_str(), 0), 0);
+    if (platform::accessTo(journal) != platform::Access::FORBIDDEN) {
+        ASSERT_EQ(chmod(journal.c_str(), 0600), 0);
+        GTEST_SKIP() << "this process reads files whatever their modes, and cannot be kept from it";
+    }
+
+    play("expect window ForbiddenSavePopup \n expect text ok_btn.STRING_btn_okay Quit");
+    EXPECT_THAT(game.takeErrors(""), IsFalse());
+    EXPECT_FALSE(login().userLoggedIn()) << "nothing opens the save";
+    game.quit();
+    ASSERT_EQ(chmod(journal.c_str(), 0600), 0);
+    game.start(Milestone::PLAYER);
+    EXPECT_EQ(game.call("player.client.get.string", json(R"({"contentKey": "FAVOURITE"})")).result,
+              Value("plums"));
+    EXPECT_FALSE(platform::fileExists(game.options().dataDir + "/mirel.db.damaged-wal"));
     EXPECT_THAT(game.errors(), IsEmpty());
 }
 

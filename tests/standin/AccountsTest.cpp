@@ -25,10 +25,14 @@ TEST_F(AccountsTest, ALostRecordIsNamedAndMadeAnewOnlyForItsUserUnderTheSecretTh
     EXPECT_EQ(accounts.lostRecord(first.userId), "");
     EXPECT_FALSE(accounts.remake(first.userId, "a taken secret")) << "a whole record is never replaced";
 
-    for (const char* damage : {"", "{\"secret\": ", "{}", "gone"}) {
+    // A folder in the record's place is no lost file; the record made anew is held until it can be written.
+    for (const char* damage : {"", "{\"secret\": ", "{}", "gone", "folder"}) {
         SCOPED_TRACE(damage);
         if (std::string_view(damage) == "gone") {
             ASSERT_TRUE(platform::removePath(file(first)));
+        } else if (std::string_view(damage) == "folder") {
+            ASSERT_TRUE(platform::removePath(file(first)));
+            ASSERT_TRUE(platform::makeFolder(file(first)));
         } else {
             ASSERT_TRUE(platform::writeFile(file(first), damage));
         }

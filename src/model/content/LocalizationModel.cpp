@@ -50,7 +50,7 @@ void LocalizationModel::setLocaleToStore(std::string_view code) {
     if (platform::LocalStorage::read(LOCALE).valueOr({})[LOCALE].toText() == code)
         return;
     if (const auto written = platform::LocalStorage::write(LOCALE, Value::map({{LOCALE, code}})); !written)
-        Log::error("The locale could not be stored: " + written.error());
+        Log::warn("The locale could not be stored: " + written.error());
 }
 
 void LocalizationModel::checkPlayerDataLocale() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/localserver/persistence/Sqlite.h"
 #include "system/ui/NoticePopup.h"
 
 #include <optional>
@@ -54,23 +55,38 @@ private:
 /// or a new village when nothing is left of the old one; else, or when the player declines, the game ends.
 class DamagedSavePopup : public BuiltInPopup {
 public:
-    /// `copyMadeAt` is the time of the last good copy, if there is one. `onPlay` runs once the player chose
-    /// to play on: on that copy when there is one, else on a new village.
-    DamagedSavePopup(std::string damage, std::optional<EpochMs> copyMadeAt, bool canBeginAnew,
-                     Callback<> onPlay);
+    /// `health.copyMadeAt` is the time of the last good copy, if there is one. `onPlay` runs once the player
+    /// chose to play on: on that copy when there is one, else on a new village.
+    DamagedSavePopup(localserver::Sqlite::Health health, bool canBeginAnew, Callback<> onPlay);
 
 private:
-    bool canPlayOn() const { return _copyMadeAt || _canBeginAnew; }
+    bool canPlayOn() const { return _health.copyMadeAt || _canBeginAnew; }
     int _getFrame() const override { return canPlayOn() ? 2 : 1; }
     void _populate() override;
     void _setNoticeText() override;
     void _acknowledgeNotice() override {}
     void _close() override;
 
-    std::string _damage;
-    std::optional<EpochMs> _copyMadeAt;
+    localserver::Sqlite::Health _health;
     bool _canBeginAnew;
     Callback<> _onPlay;
+};
+
+/// Tells that the system does not let the game read, or write, a file that its save needs, though the file is
+/// there. Nothing is changed; the game quits, and plays on at its next start once the file may be used.
+class ForbiddenSavePopup : public BuiltInPopup {
+public:
+    /// `file` is the name of the file in the data folder.
+    ForbiddenSavePopup(bool toWrite, std::string file);
+
+private:
+    void _populate() override;
+    void _setNoticeText() override;
+    void _acknowledgeNotice() override {}
+    void _close() override;
+
+    bool _toWrite;
+    std::string _file;
 };
 
 /// Tells that the game server has lost its record of the player's account, so that it refuses the login,

@@ -51,7 +51,7 @@ void RewardSelectionAllCommand::run() {
 }
 
 void RewardGift::run() {
-    GiftingService::instance().rewardGift(textArg("giftUID"));
+    GiftingService::instance().rewardGift(textArg("giftUID"), textArg("requestID"));
 }
 
 void AcknowledgeConversationCommand::run() {

@@ -121,15 +121,91 @@ std::string Sqlite::copyNotePath() {
     return copyPath() + NOTE_SUFFIX;
 }
 
+std::string Sqlite::Health::describe() const {
+    if (file.empty())
+        return details;
+    return details.empty() ? file : fmt::format("{}: {}", file, details);
+}
+
+namespace {
+
+using Fault = Sqlite::Health::Fault;
+
+/// The name of a file of the data folder, as the player finds it there.
+std::string inDataFolder(const std::string& path) {
+    const std::string folder = platform::DataFolder::instance().path("");
+    return path.starts_with(folder) ? path.substr(folder.size()) : platform::fileNameOf(path);
+}
+
+Sqlite::Health faultIn(Fault fault, const std::string& path, std::string details) {
+    return {.fault = fault, .file = inDataFolder(path), .details = std::move(details)};
+}
+
+/// Why the key to the save cannot be made: one of the files it is made from cannot be read, or is damaged.
+Sqlite::Health keyFault(const std::string& reason) {
+    const bool ownPassword = shell::Properties::instance().setting("dbSalt").empty();
+    for (const char* entry : {LOGIN_ENTRY, PASSWORD_ENTRY}) {
+        if (entry == std::string_view(PASSWORD_ENTRY) && !ownPassword)
+            continue;
+        const std::string path = platform::LocalStorage::pathOf(entry);
+        if (platform::accessTo(path) == platform::Access::FORBIDDEN)
+            return faultIn(Fault::UNREADABLE, path, "permission denied");
+        if (!platform::LocalStorage::read(entry))
+            return faultIn(Fault::DAMAGED, path, "it is damaged");
+    }
+    return faultIn(Fault::DAMAGED, platform::LocalStorage::pathOf(LOGIN_ENTRY), reason);
+}
+
+/// The first of `paths` that is there and that the system does not let the game read, or write in place.
+std::optional<std::string> forbiddenAmong(std::initializer_list<std::string> paths, bool toWrite) {
+    for (const std::string& path : paths) {
+        if (platform::accessTo(path, toWrite) == platform::Access::FORBIDDEN)
+            return path;
+    }
+    return std::nullopt;
+}
+
+Fault faultOf(const platform::SqlFault& found) {
+    switch (found.kind) {
+    case platform::SqlFault::Kind::MISSING:
+        return Fault::MISSING;
+    case platform::SqlFault::Kind::UNREADABLE:
+        return Fault::UNREADABLE;
+    case platform::SqlFault::Kind::LOCKED:
+        return Fault::LOCKED;
+    case platform::SqlFault::Kind::DAMAGED:
+        break;
+    }
+    return Fault::DAMAGED;
+}
+
+} // namespace
+
 Sqlite::Health Sqlite::examine() {
     close();
     const auto key = databaseKey();
-    if (!key)
-        return {fmt::format("The key to your save, kept in {}, cannot be read ({}).",
-                            platform::DataFolder::instance().path("storage"), key.error())};
+    if (!key) {
+        Health health = keyFault(key.error());
+        Log::warn("The key to the save cannot be made: " + health.describe());
+        return health;
+    }
+
+    const std::string path = databasePath();
+    // Nothing is read around a file that the system keeps from the game, nor written where it may not write:
+    // either would take a whole save for a damaged one.
+    if (const auto unreadable =
+            forbiddenAmong({path, path + "-wal", path + "-commits", path + "-shm"}, false)) {
+        Health health = faultIn(Fault::UNREADABLE, *unreadable, "permission denied");
+        Log::warn("The save cannot be read: " + health.describe());
+        return health;
+    }
+    if (const auto unwritable = forbiddenAmong({path, path + "-wal", path + "-shm"}, true)) {
+        Health health = faultIn(Fault::UNWRITABLE, *unwritable, "permission denied");
+        Log::warn("The save cannot be written: " + health.describe());
+        return health;
+    }
 
     platform::SqlConnection probe;
-    const std::string path = databasePath();
     const auto info = platform::fileInfo(path);
     const bool empty = !info || info->size == 0;
     const auto found = empty ? Result<void>(Failure{"empty"}) : probe.openToCheck(path, *key);
@@ -143,24 +219,34 @@ Sqlite::Health Sqlite::examine() {
         return {};
     }
 
-    Health health;
     // A check that cannot write beside the save fails as if the save were damaged, and it is not.
-    if (health.unwritable = unwritableReason(); !health.unwritable.empty()) {
-        Log::warn("The save cannot be checked: " + health.unwritable);
+    if (const std::string unwritable = unwritableReason(); !unwritable.empty()) {
+        Log::warn("The save cannot be checked: " + unwritable);
+        return {.fault = Fault::UNWRITABLE, .details = unwritable};
+    }
+    // What would give the save back must be read whole too.
+    if (const auto unreadable = forbiddenAmong({copyPath(), copyNotePath()}, false)) {
+        Health health = faultIn(Fault::UNREADABLE, *unreadable, "permission denied");
+        Log::warn("The copy of the damaged save cannot be read: " + health.describe());
         return health;
     }
-    platform::SqlConnection copy;
-    if (copy.openToCheck(copyPath(), *key))
-        health.copyMadeAt = platform::fileInfo(copyPath())->modifiedMs;
+    std::optional<EpochMs> copyMadeAt;
+    if (platform::SqlConnection copy; copy.openToCheck(copyPath(), *key))
+        copyMadeAt = platform::fileInfo(copyPath())->modifiedMs;
+
+    Health health;
+    const auto& fault = probe.fault();
     if (empty)
-        health.damage = fmt::format("Your save {} is {}.", path, info ? "empty" : "missing");
-    else if (!health.copyMadeAt && platform::fileExists(copyPath()))
-        health.damage = fmt::format("Your save {} cannot be unlocked: the key to it, kept in {}, has changed "
-                                    "or is damaged ({}).",
-                                    path, platform::DataFolder::instance().path("storage"), found.error());
+        health = faultIn(info ? Fault::EMPTY : Fault::MISSING, path, info ? "empty" : "missing");
+    else if (fault && fault->kind == platform::SqlFault::Kind::LOCKED && copyMadeAt)
+        // The copy opens under the same key, so the key is right and the save's first page is damaged.
+        health = faultIn(Fault::DAMAGED, path, "it cannot be unlocked under the key that opens its copy");
+    else if (fault)
+        health = faultIn(faultOf(*fault), fault->path, fault->details);
     else
-        health.damage = fmt::format("Your save cannot be read: {}.", found.error());
-    Log::warn("The save is damaged: " + health.damage);
+        health = faultIn(Fault::DAMAGED, path, found.error());
+    health.copyMadeAt = copyMadeAt;
+    Log::warn("The save is damaged: " + health.describe());
     return health;
 }
 

@@ -21,13 +21,33 @@ class Sqlite final : public IDataStore, public Tracked, public Singleton<Sqlite>
 public:
     /// What a start finds of the save before it plays on it.
     struct Health {
-        /// Empty when the save is whole; else what is wrong with it, in words for the player.
-        std::string damage;
-        /// Set in place of `damage` when the save could not be checked because its folder cannot be written
-        /// (a full disk, a read-only folder): the database's or the system's words.
-        std::string unwritable;
+        enum class Fault {
+            NONE,
+            DAMAGED,
+            EMPTY,
+            MISSING,
+            /// The key on the device does not open the save, or the save is no save at all.
+            LOCKED,
+            /// A file is there that the system does not let the game read: a matter of permissions.
+            UNREADABLE,
+            /// The system does not let the game write a file of the save, or the disk or folder takes
+            /// nothing.
+            UNWRITABLE,
+        };
+        Fault fault = Fault::NONE;
+        /// The file at fault, by its name in the data folder ("mirel.db-wal", "storage/mirel.dbSalt.json");
+        /// empty when the data folder as a whole takes nothing.
+        std::string file;
+        /// What was found, in plain words, for whoever asks; the system's words when nothing can be written.
+        std::string details;
         /// When the last good copy was made, if there is one that the key opens.
         std::optional<EpochMs> copyMadeAt;
+
+        bool whole() const { return fault == Fault::NONE; }
+        /// Whether what was found is a matter of the system's leave, which lets nothing be changed.
+        bool forbidden() const { return fault == Fault::UNREADABLE || fault == Fault::UNWRITABLE; }
+        /// The file and what was found in it, for the log and for whoever asks.
+        std::string describe() const;
     };
 
     static std::string databasePath();

@@ -37,8 +37,12 @@ constexpr int FAKE_REQUESTS_OF_A_TYPE = 3;
 constexpr double FAKE_REQUEST_IDS = 32847193;
 constexpr const char* FAKE_FACEBOOK_ID = "100000000000001";
 constexpr const char* FAKE_GAME_ACCOUNT_ID = "fake-game-account";
-/// The entry of local storage that holds the accepted requests whose answer never came.
+/// The entry of local storage that holds the accepts that left, or are about to, and that the network has not
+/// answered.
 constexpr const char* UNANSWERED_ACCEPTS = "mirel.unansweredAccepts";
+/// The entry of local storage that holds the gifts that the network accepted and whose claims the game has
+/// not answered yet.
+constexpr const char* UNCLAIMED_GIFTS = "mirel.unclaimedGifts";
 
 KPLXStatus status(std::int32_t value) {
     return KPLXStatus(value);
@@ -418,6 +422,9 @@ KPLXStatus KPLXManager::getRequests(SocialStatusCallback callback) {
                            }
                            listUnansweredAccepts();
                            refreshNeighboursForNewSenders();
+                           const bool listed = fetched.isSuccess() || KPLXUtils::isNoDataAvailable(fetched);
+                           if (listed && !std::exchange(_keptAcceptsSettled, true))
+                               settleKeptAccepts();
                            callback(fetched);
                        }});
     return status(KPLXStatus::SUCCESS);
@@ -452,26 +459,42 @@ void KPLXManager::listUnansweredAccepts() {
 RequestList& KPLXManager::unansweredAccepts() {
     if (std::exchange(_unansweredAcceptsRead, true))
         return _unansweredAccepts;
-    const Value stored = platform::LocalStorage::read(UNANSWERED_ACCEPTS).valueOr({});
-    for (Value kept : stored.items()) {
-        auto request = std::make_shared<KPLXRequest>();
-        if (!request->fromJSON(kept).isSuccess() || request->requestID.empty())
-            continue;
-        // The network that took it counted it among the day's accepts, which this run was told of.
+    _unansweredAccepts = storedRequests(UNANSWERED_ACCEPTS);
+    // The network that took them counted them among the day's accepts, which this run was told of.
+    for (const auto& request : _unansweredAccepts)
         _countedBeforeThisRun.push_back(request->requestID);
-        _unansweredAccepts.push_back(std::move(request));
-    }
     return _unansweredAccepts;
 }
 
 void KPLXManager::storeUnansweredAccepts() {
+    storeRequests(UNANSWERED_ACCEPTS, _unansweredAccepts, "The accepts that the network has not answered");
+}
+
+RequestList& KPLXManager::unclaimedGifts() {
+    if (!std::exchange(_unclaimedGiftsRead, true))
+        _unclaimedGifts = storedRequests(UNCLAIMED_GIFTS);
+    return _unclaimedGifts;
+}
+
+RequestList KPLXManager::storedRequests(const char* entry) {
+    RequestList requests;
+    const Value stored = platform::LocalStorage::read(entry).valueOr({});
+    for (Value kept : stored.items()) {
+        auto request = std::make_shared<KPLXRequest>();
+        if (request->fromJSON(kept).isSuccess() && !request->requestID.empty())
+            requests.push_back(std::move(request));
+    }
+    return requests;
+}
+
+void KPLXManager::storeRequests(const char* entry, const RequestList& requests, std::string_view what) {
     Value kept = Value::list();
-    for (const auto& request : _unansweredAccepts) {
+    for (const auto& request : requests) {
         if (auto written = request->toJSON())
             kept.push(std::move(*written));
     }
-    if (const auto stored = platform::LocalStorage::write(UNANSWERED_ACCEPTS, kept); !stored)
-        Log::warn("The accepts that the network has not answered cannot be kept: " + stored.error());
+    if (const auto stored = platform::LocalStorage::write(entry, kept); !stored)
+        Log::warn(fmt::format("{} cannot be kept: {}", what, stored.error()));
 }
 
 namespace {
@@ -490,18 +513,27 @@ void KPLXManager::replyRequests(bool accept, std::optional<RequestList> requests
     for (const auto& request : sent)
         ids.pushValue(request->requestID);
 
+    // An accept is on the device before it leaves: a game that stops before the answer sends it again at its
+    // next start, and the network answers it as it did the first time.
+    keepUntilAnswered(accept, sent, false);
+    Log::info(fmt::format("{} {} requests", accept ? "Accepting" : "Declining", sent.size()));
     const kplx::KPLXReplyType reply(accept ? kplx::KPLXReplyType::ACCEPT : kplx::KPLXReplyType::DECLINE);
-    sdk().replyRequests(reply, ids, {this, [this, accept, sent, onComplete](const KPLXStatus& replied,
-                                                                            const std::shared_ptr<KPLXDictionary>& outcome) {
-        keepUntilAnswered(accept, sent, replied.isSuccess());
-        if (!replied.isSuccess())
-            return onComplete(replied, RequestList{});
-        const Replied done = takeReplied(accept, sent, outcome ? outcome->getValueAsKPLXArray("complete") : nullptr);
-        if (done.neighboursChanged)
-            refreshNeighboursAfterReply(done.status, done.acceptedGifts, onComplete);
-        else
-            onComplete(done.status, done.acceptedGifts);
-    }});
+    sdk().replyRequests(
+        reply, ids,
+        {this, [this, accept, sent, onComplete](const KPLXStatus& replied,
+                                                const std::shared_ptr<KPLXDictionary>& outcome) {
+             if (!replied.isSuccess())
+                 return onComplete(replied, RequestList{});
+             const Replied done =
+                 takeReplied(accept, sent, outcome ? outcome->getValueAsKPLXArray("complete") : nullptr);
+             // The gifts are kept to be claimed before the accepts that brought them are let go.
+             claimGifts(done.acceptedGifts);
+             keepUntilAnswered(accept, sent, true);
+             if (done.neighboursChanged)
+                 refreshNeighboursAfterReply(done.status, done.acceptedGifts, onComplete);
+             else
+                 onComplete(done.status, done.acceptedGifts);
+         }});
 }
 
 /// Only the requests that go out count: those that the type leaves out are neither answered nor failed, and one named
@@ -517,8 +549,8 @@ RequestList KPLXManager::requestsToReply(const RequestList& requests, std::optio
     return sent;
 }
 
-/// Accepts that the network did not answer stay kept, on the disk too, since a game stopped before the network
-/// answers lists them at its next start; an answer drops them.
+/// Accepts are kept, on the disk too, from before they leave until the network answers them, since a game
+/// stopped before then lists them and sends them again at its next start; an answer drops them.
 void KPLXManager::keepUntilAnswered(bool accept, const RequestList& sent, bool answered) {
     auto& unanswered = unansweredAccepts();
     const std::size_t before = unanswered.size();
@@ -562,6 +594,44 @@ KPLXManager::Replied KPLXManager::takeReplied(bool accept, const RequestList& se
                              : successes > 0          ? KPLXStatus::PARTIAL_SUCCESS
                                                       : KPLXStatus::GENERIC_ERROR);
     return done;
+}
+
+/// Keeps the gifts on the device until the game has answered their claims, and claims them. A claim that was
+/// answered before a kill, and is sent again, pays nothing: the game pays a request's gift once.
+void KPLXManager::claimGifts(const RequestList& gifts) {
+    auto& unclaimed = unclaimedGifts();
+    const std::size_t before = unclaimed.size();
+    for (const auto& gift : gifts) {
+        if (std::ranges::none_of(unclaimed, [&](const auto& kept) { return sameRequest(kept, gift); }))
+            unclaimed.push_back(gift);
+    }
+    if (unclaimed.size() != before)
+        storeRequests(UNCLAIMED_GIFTS, unclaimed, "The gifts that are not claimed yet");
+    for (const auto& gift : gifts) {
+        Log::info(
+            fmt::format("Claiming the gift {} of request {}", gift->requestTypeSpecificID, gift->requestID));
+        claim(gift);
+    }
+}
+
+void KPLXManager::claim(const std::shared_ptr<KPLXRequest>& gift) {
+    GiftsModule::instance().rewardGift(
+        gift->requestTypeSpecificID, gift->requestID,
+        {this, [this, id = gift->requestID] {
+             if (std::erase_if(unclaimedGifts(), [&](const auto& kept) { return kept->requestID == id; }) > 0)
+                 storeRequests(UNCLAIMED_GIFTS, _unclaimedGifts, "The gifts that are not claimed yet");
+         }});
+}
+
+/// What an earlier run left unfinished: its accepts that the network did not answer are sent again, and its
+/// gifts that the network accepted are claimed.
+void KPLXManager::settleKeptAccepts() {
+    for (const auto& gift : RequestList(unclaimedGifts()))
+        claim(gift);
+    if (const RequestList kept = unansweredAccepts(); !kept.empty()) {
+        Log::info(fmt::format("Sending again {} accepts that the network did not answer", kept.size()));
+        replyRequests(true, kept);
+    }
 }
 
 /// An accepted invitation makes a new neighbour, so the list is fetched again before the reply completes. The gifts

@@ -154,6 +154,12 @@ private:
     void listUnansweredAccepts();
     RequestList& unansweredAccepts();
     void storeUnansweredAccepts();
+    RequestList& unclaimedGifts();
+    static RequestList storedRequests(const char* entry);
+    static void storeRequests(const char* entry, const RequestList& requests, std::string_view what);
+    void claimGifts(const RequestList& gifts);
+    void claim(const std::shared_ptr<KPLXRequest>& gift);
+    void settleKeptAccepts();
     /// What a reply to the network completed.
     struct Replied {
         KPLXStatus status;
@@ -185,10 +191,17 @@ private:
     UserList _neighbors;
     UserList _communityMembers;
     RequestList _requests;
-    /// Accepted requests whose answer never came. The network may have taken them and will list them no more,
-    /// so they stay listed until it answers: it answers an accept sent again as it did the first.
+    /// Accepted requests whose answer has not come, kept from before they leave. The network may have taken them
+    /// and will list them no more, so they stay listed until it answers: it answers an accept sent again as it
+    /// did the first.
     RequestList _unansweredAccepts;
     bool _unansweredAcceptsRead = false;
+    /// Gifts that the network accepted and whose claims the game has not answered, also those of an earlier
+    /// run.
+    RequestList _unclaimedGifts;
+    bool _unclaimedGiftsRead = false;
+    /// Whether this run has sent again and claimed what an earlier one left.
+    bool _keptAcceptsSettled = false;
     /// The ids of those that an earlier run kept, and which the network no longer lists.
     Strings _countedBeforeThisRun;
     /// Senders whom no list of the player's people held when their requests came, and for whom the

@@ -75,12 +75,10 @@ std::string SocialConnectionManager::consoleLine(const std::string& line) {
             named = named.value_or(RequestList{});
             named->push_back(*found);
         }
-        replyRequests(true, named, {this, [](const KPLXStatus& status, const std::optional<RequestList>& gifts) {
-                                               // What the network accepted is claimed whatever else went wrong.
-                                               for (const auto& gift : gifts.value_or(RequestList{}))
-                                                   GiftsModule::instance().rewardGift(gift->requestTypeSpecificID);
-                                               Log::info("social: accepted " + status.toString());
-                                           }});
+        // What the network accepted is claimed whatever else went wrong, by the social SDK's owner.
+        replyRequests(true, named, {this, [](const KPLXStatus& status, const std::optional<RequestList>&) {
+                                        Log::info("social: accepted " + status.toString());
+                                    }});
         return "accepting";
     }
     if (verb == "handle") {

@@ -86,10 +86,41 @@ void ExitConsentPopup::_populate() {
     takeOverOkButton({this, [] { platform::Application::instance().exit(); }});
 }
 
-DamagedSavePopup::DamagedSavePopup(std::string damage, std::optional<EpochMs> copyMadeAt, bool canBeginAnew,
-                                   Callback<> onPlay)
-    : BuiltInPopup(nullptr, true), _damage(std::move(damage)), _copyMadeAt(copyMadeAt),
-      _canBeginAnew(canBeginAnew), _onPlay(std::move(onPlay)) {}
+namespace {
+
+/// The texts that tell the player what is wrong with the save, by the fault and the file it is in.
+std::string_view faultTextKey(const localserver::Sqlite::Health& health) {
+    using Fault = localserver::Sqlite::Health::Fault;
+    const bool ofKey = health.file.starts_with("storage/");
+    switch (health.fault) {
+    case Fault::EMPTY:
+        return "faultSaveEmpty";
+    case Fault::MISSING:
+        return health.file.ends_with("-wal") ? "faultJournalMissing" : "faultSaveMissing";
+    case Fault::LOCKED:
+        return "faultSaveLocked";
+    default:
+        break;
+    }
+    if (ofKey)
+        return "faultKey";
+    if (health.file.ends_with("-wal"))
+        return "faultJournal";
+    if (health.file.ends_with("-commits"))
+        return "faultLedger";
+    return "faultSave";
+}
+
+/// Names the file for whoever asks; what was found in it goes to the log.
+std::string fileLine(const std::string& file) {
+    return replaceFirst(shell::PreloadText::getText("faultFile"), "{0}", file);
+}
+
+} // namespace
+
+DamagedSavePopup::DamagedSavePopup(localserver::Sqlite::Health health, bool canBeginAnew, Callback<> onPlay)
+    : BuiltInPopup(nullptr, true), _health(std::move(health)), _canBeginAnew(canBeginAnew),
+      _onPlay(std::move(onPlay)) {}
 
 void DamagedSavePopup::_populate() {
     NoticePopup::_populate();
@@ -105,26 +136,53 @@ void DamagedSavePopup::_setNoticeText() {
     using shell::PreloadText;
     setPreloadTexts("damagedSaveTitle", "damagedSaveTitle");
     std::string advice;
-    if (_copyMadeAt) {
-        const auto made = platform::CalendarTime::local(*_copyMadeAt);
+    if (_health.copyMadeAt) {
+        const auto made = platform::CalendarTime::local(*_health.copyMadeAt);
         advice = replaceFirst(PreloadText::getText("damagedSaveCopy"), "{0}",
                               fmt::format("{:04}-{:02}-{:02} {:02}:{:02}", made.year, made.month, made.day,
                                           made.hour, made.minute));
     } else {
         advice = PreloadText::getText(_canBeginAnew ? "damagedSaveEmpty" : "damagedSaveNoCopy");
     }
-    hud::UIHelper::setFittedText(_sprite->findText("desc_txt"), _damage + "\n" + advice);
+    hud::UIHelper::setFittedText(_sprite->findText("desc_txt"),
+                                 fmt::format("{} {}\n{}", PreloadText::getText(faultTextKey(_health)), advice,
+                                             fileLine(_health.file)));
 
     const std::string quit = PreloadText::getText("btn_quit");
     if (!canPlayOn())
         return hud::UIHelper::setFittedText(_sprite->findText("ok_btn.STRING_btn_okay"), quit);
-    hud::UIHelper::setFittedText(_sprite->findText("ok_btn.STRING_btn_okay"),
-                                 PreloadText::getText(_copyMadeAt ? "btn_restoreCopy" : "btn_beginAnew"));
+    hud::UIHelper::setFittedText(
+        _sprite->findText("ok_btn.STRING_btn_okay"),
+        PreloadText::getText(_health.copyMadeAt ? "btn_restoreCopy" : "btn_beginAnew"));
     hud::UIHelper::setFittedText(_sprite->findText("no_btn.STRING_btn_nothanks"), quit);
 }
 
 void DamagedSavePopup::_close() {
     // Playing on without the save would play a game that is not kept.
+    platform::Application::instance().exit();
+}
+
+ForbiddenSavePopup::ForbiddenSavePopup(bool toWrite, std::string file)
+    : BuiltInPopup(nullptr, true), _toWrite(toWrite), _file(std::move(file)) {}
+
+void ForbiddenSavePopup::_populate() {
+    NoticePopup::_populate();
+    takeOverOkButton({this, [] { platform::Application::instance().exit(); }});
+}
+
+void ForbiddenSavePopup::_setNoticeText() {
+    using shell::PreloadText;
+    setPreloadTexts(_toWrite ? "saveUnwritableTitle" : "saveUnreadableTitle", "saveUnreadableTitle");
+    hud::UIHelper::setFittedText(
+        _sprite->findText("desc_txt"),
+        fmt::format("{}\n{}", PreloadText::getText(_toWrite ? "saveUnwritableDesc" : "saveUnreadableDesc"),
+                    fileLine(_file)));
+    hud::UIHelper::setFittedText(_sprite->findText("ok_btn.STRING_btn_okay"),
+                                 PreloadText::getText("btn_quit"));
+}
+
+void ForbiddenSavePopup::_close() {
+    // Nothing may be played while the save cannot be read or kept.
     platform::Application::instance().exit();
 }
 

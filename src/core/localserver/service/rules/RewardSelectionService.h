@@ -15,7 +15,13 @@ public:
 /// Pays what a friend has sent.
 class GiftingService : public AbstractService, public Singleton<GiftingService> {
 public:
-    void rewardGift(const std::string& giftUid);
+    /// The latest requests whose gifts were paid are kept with the player, by id: a claim of one of them,
+    /// sent again after a kill, succeeds and pays nothing.
+    static constexpr std::size_t CLAIMS_KEPT = 200;
+
+    /// `requestId` is the network's id of the request that brought the gift; without one, the gift is paid
+    /// each time.
+    void rewardGift(const std::string& giftUid, const std::string& requestId = {});
 };
 
 } // namespace mirel::localserver

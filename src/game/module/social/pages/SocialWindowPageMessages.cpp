@@ -311,19 +311,13 @@ void SocialWindowPageMessages::requestListItemActionCallback(const std::string& 
 }
 
 void SocialWindowPageMessages::reply(bool accept, RequestList requests) {
-    // The claim does not wait for the page: a gift that the network accepted is paid even when the player has
-    // left the page by the time the answer comes.
-    const Weak<SocialWindowPageMessages> page = this;
+    // The claim does not wait for the page: the social SDK's owner claims a gift that the network accepted,
+    // also when the player has left the page by the time the answer comes.
     SocialConnectionManager::instance().replyRequests(
         accept, requests,
-        ReplyCallback::unowned(
-            [page, requests](const KPLXStatus& status, const std::optional<RequestList>& accepted) {
-                for (const auto& gift : accepted.value_or(RequestList{}))
-                    if (gift)
-                        GiftsModule::instance().rewardGift(gift->requestTypeSpecificID);
-                if (auto* shown = page.get())
-                    shown->onReplyComplete(status, accepted, requests);
-            }));
+        {this, [this, requests](const KPLXStatus& status, const std::optional<RequestList>& accepted) {
+             onReplyComplete(status, accepted, requests);
+         }});
 }
 
 void SocialWindowPageMessages::onReplyComplete(const KPLXStatus& status,
