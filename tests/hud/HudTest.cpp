@@ -463,6 +463,24 @@ TEST_F(Hud, TheLevelUpPopupShowsEachRewardWholeAndTellsACapFromWhatItCaps) {
     EXPECT_EQ(whole, 4);
 }
 
+TEST_F(Hud, ALevelUpClosedByAnotherHandIsOfferedAgainAtTheNextChange) {
+    start();
+    drive::Script script(game, std::cout);
+    script.runAll(R"(call cheat.player.reward {"value": "20*XP"}
+                     expect window CompleteRewardPopup
+                     wait 1000)");
+    // As a tutorial step clears the screen for its pointer, or a window closes the one that shows for its
+    // own.
+    HUD::instance().closeWindow();
+    script.runAll(R"(wait 1000
+                     expect window none
+                     call cheat.player.reward {"value": "5*GOLD"}
+                     expect window CompleteRewardPopup
+                     wait 1000
+                     tap close_btn
+                     expect scalar LEVEL 2)");
+}
+
 TEST_F(Hud, AShortfallReadyBeforeTheHudIsBuiltOpensWithIt) {
     game.start(drive::Milestone::CONTENT);
     ASSERT_FALSE(HUD::existing() && HUD::existing()->isReady());

@@ -170,6 +170,11 @@ void PlayerData::checkLevelUp() {
         Upward::logPlayerInfo();
 }
 
+void PlayerData::levelUpWithdrawn() {
+    pendingLevelUp = false;
+    _pendingLevelXp = 0;
+}
+
 double PlayerData::levelCap() const {
     auto& model = Model::instance();
     const auto& cap = model.constantCodec().getConstant("LEVEL_CAP");

@@ -60,6 +60,9 @@ public:
 
     /// A level-up popup is open or waiting, so no further one is raised.
     bool pendingLevelUp = false;
+    /// A level-up popup went without its level being taken, closed by whatever cleared the screen: the level
+    /// is offered again at the next change of the player.
+    void levelUpWithdrawn();
 
 private:
     void onScalarStored(const std::string& key) override;
