@@ -19,10 +19,21 @@ namespace {
 constexpr double DEFAULT_WIDTH = 640;
 constexpr double DEFAULT_HEIGHT = 320;
 constexpr double MARGIN = 24;
-constexpr double BAR_HEIGHT = 34;
-constexpr std::uint32_t PAGE_WHITE = 0xFFFFFF;
-constexpr std::uint32_t BAR_GREY = 0xE9E9ED;
-constexpr std::uint32_t FRAME_GREY = 0xB9B9C0;
+constexpr double BAND_HEIGHT = 58;
+constexpr double BUTTON_WIDTH = 200;
+constexpr double BUTTON_HEIGHT = 50;
+
+// The village's own colours: parchment on a wooden frame, a band of warm wood, a green gem.
+constexpr std::uint32_t PARCHMENT = 0xF8EBCF;
+constexpr std::uint32_t FRAME = 0x7A4E26;
+constexpr std::uint32_t BAND = 0xB9773E;
+constexpr std::uint32_t BAND_LIGHT = 0xCF9257;
+constexpr std::uint32_t CREAM = 0xFFF7E6;
+constexpr std::uint32_t BROWN_INK = 0x4A3020;
+constexpr std::uint32_t FADED_INK = 0x8C6E55;
+constexpr std::uint32_t GEM_DARK = 0x1E8A6E;
+constexpr std::uint32_t GEM = 0x35B98F;
+constexpr std::uint32_t GEM_LIGHT = 0x9BE8CB;
 
 /// A size in pixels as the page takes it: a text, or the default for one that is not a positive number.
 double pixels(const Value& size, double fallback) {
@@ -30,14 +41,35 @@ double pixels(const Value& size, double fallback) {
     return value > 0 ? value : fallback;
 }
 
-/// The address without its query: where the overlay comes from, as the page's bar shows it.
+/// The address without its query: where the overlay comes from, as the page's foot names it.
 std::string shownAddress(const std::string& url) {
     return before(url, "?");
 }
 
-/// What the game asked the payments service for, as the page read it from the query.
-constexpr std::pair<const char*, const char*> ASKED[] = {
-    {"app", "Game"}, {"currency", "Currency"}, {"zone", "Zone"}, {"userId", "Player"}};
+/// The language that the game asked the offer in, as the page reads it from the address; the device's when
+/// the address names none.
+std::string askedLanguage(const std::string& url) {
+    for (const auto& pair : split(after(url, "?"), "&"))
+        if (before(pair, "=") == "locale")
+            return percentDecode(after(pair, "="));
+    return {};
+}
+
+/// A cut gem, lit from the upper left, in a box of `size` whose upper left corner is at x, y.
+void drawGem(Graphics& graphics, double x, double y, double size) {
+    const double w = size;
+    const double h = size * 0.82;
+    const Point top[] = {{x + w * 0.22, y}, {x + w * 0.78, y}, {x + w, y + h * 0.32}, {x, y + h * 0.32}};
+    graphics.lineStyle(2, GEM_DARK).beginFill(GEM_LIGHT).moveTo(top[0].x, top[0].y);
+    for (const Point corner : {top[1], top[2], top[3], top[0]})
+        graphics.lineTo(corner.x, corner.y);
+    graphics.endFill();
+    graphics.beginFill(GEM).moveTo(x, y + h * 0.32).lineTo(x + w, y + h * 0.32).lineTo(x + w / 2, y + h);
+    graphics.lineTo(x, y + h * 0.32).endFill();
+    graphics.lineStyle(0, 0, 0).beginFill(GEM_DARK, 0.55);
+    graphics.moveTo(x + w / 2, y + h * 0.32).lineTo(x + w, y + h * 0.32).lineTo(x + w / 2, y + h);
+    graphics.lineTo(x + w / 2, y + h * 0.32).endFill();
+}
 
 } // namespace
 
@@ -48,6 +80,7 @@ bool PageOverlay::pop(const Value::List& arguments) {
     _shown.insert(url);
     const Value options = arguments.size() > 3 ? arguments[3] : Value::map();
     _onClose = options["onClose"].toText();
+    const std::string language = askedLanguage(url);
 
     auto& stage = Stage::instance();
     const double width = std::min(pixels(arguments.size() > 2 ? arguments[2] : Value(), DEFAULT_WIDTH),
@@ -59,28 +92,45 @@ bool PageOverlay::pop(const Value::List& arguments) {
     panel.setName("panel");
     panel.setPosition((stage.stageWidth() - width) / 2, (stage.stageHeight() - height) / 2);
     auto& graphics = panel.graphics();
-    graphics.lineStyle(1, FRAME_GREY).beginFill(PAGE_WHITE).drawRoundRect(0, 0, width, height, 10);
-    graphics.lineStyle(0, 0, 0).beginFill(BAR_GREY).drawRoundRect(1, 1, width - 2, BAR_HEIGHT, 8);
+    graphics.beginFill(0x000000, 0.18).drawRoundRect(4, 6, width, height, 28);
+    graphics.lineStyle(4, FRAME).beginFill(PARCHMENT).drawRoundRect(0, 0, width, height, 28);
+    graphics.lineStyle(0, 0, 0).beginFill(BAND).drawRoundRect(6, 6, width - 12, BAND_HEIGHT, 20);
+    graphics.beginFill(BAND_LIGHT).drawRoundRect(12, 10, width - 24, BAND_HEIGHT / 2 - 6, 14);
 
-    auto& owner = look::text(panel, "This page", 13, look::GREY, true);
-    owner.setPosition(14, 8);
-    // The address follows the page's name in whatever language that is written.
-    look::text(panel, shownAddress(url), 13, look::GREY).setPosition(owner.x() + owner.width() + 6, 8);
-    look::text(panel, "Gems for your village", 24, look::INK, true).setPosition(28, BAR_HEIGHT + 24);
-    look::text(panel, "An offer of the payments service, which the page shows over the game.", 16, look::GREY)
-        .setPosition(28, BAR_HEIGHT + 66);
-    StringMap<std::string> query;
-    for (const auto& pair : split(after(url, "?"), "&"))
-        query[before(pair, "=")] = percentDecode(after(pair, "="));
-    double y = BAR_HEIGHT + 106;
-    for (const auto& [key, label] : ASKED) {
-        look::text(panel, label, 15, look::GREY).setPosition(28, y);
-        look::text(panel, query[key], 15, look::INK).setPosition(150, y);
-        y += 26;
-    }
-    look::button(panel, "closeOverlay_btn", "Close", false, (width - look::BUTTON_WIDTH) / 2,
-                 height - look::BUTTON_HEIGHT - 20)
-        .addEventListener(MouseEvent::CLICK, this, [this] { close(); });
+    auto& title = look::text(panel, "Gems for your village", 26, CREAM, true, language);
+    title.setName("title_txt");
+    look::fitWidth(title, width - 48);
+    title.setPosition((width - title.width()) / 2, 6 + (BAND_HEIGHT - title.height()) / 2);
+
+    const double gemSize = std::min(84.0, height / 4);
+    drawGem(graphics, 32, BAND_HEIGHT + 30, gemSize);
+    auto& pitch = panel.addNew<TextField>();
+    pitch.setName("desc_txt");
+    pitch.setDefaultTextFormat({.font = look::SYSTEM_FONT, .size = 19, .color = BROWN_INK});
+    pitch.setWordWrap(true);
+    pitch.setSize(width - gemSize - 88, height - BAND_HEIGHT - BUTTON_HEIGHT - 90);
+    pitch.setText(
+        look::words("Gems ripen a field at once, finish a craft and open the way to new places.", language));
+    pitch.setMouseEnabled(false);
+    pitch.setPosition(gemSize + 56, BAND_HEIGHT + 26);
+
+    auto& button = panel.addNew<Sprite>();
+    button.setName("closeOverlay_btn");
+    button.setButtonMode(true);
+    button.setPosition((width - BUTTON_WIDTH) / 2, height - BUTTON_HEIGHT - 40);
+    button.graphics().lineStyle(3, FRAME).beginFill(BAND).drawRoundRect(0, 0, BUTTON_WIDTH, BUTTON_HEIGHT,
+                                                                        24);
+    button.graphics().lineStyle(0, 0, 0).beginFill(BAND_LIGHT).drawRoundRect(6, 4, BUTTON_WIDTH - 12, 18, 12);
+    auto& label = look::text(button, "Close", 20, CREAM, true, language);
+    label.setName("label_txt");
+    look::fitWidth(label, BUTTON_WIDTH - 16);
+    label.setPosition((BUTTON_WIDTH - label.width()) / 2, (BUTTON_HEIGHT - label.height()) / 2);
+    button.addEventListener(MouseEvent::CLICK, this, [this] { close(); });
+
+    // Marked as the page's, small, at the foot: its name, and the address after it in whatever language.
+    auto& owner = look::text(panel, "Offered by the page around the game", 12, FADED_INK, false, language);
+    owner.setPosition(20, height - owner.height() - 10);
+    look::text(panel, shownAddress(url), 12, FADED_INK).setPosition(owner.x() + owner.width() + 6, owner.y());
     stage.addChild(_overlay);
     Log::info("The host page shows an overlay of " + shownAddress(url));
     return true;

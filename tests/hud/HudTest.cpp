@@ -123,7 +123,8 @@ TEST_F(Hud, TheOverlaysTakeTurnsAndPutEverythingBack) {
 }
 
 TEST_F(Hud, TheBarTakesANameLiterallyAndInventsNoEnergy) {
-    start(R"({"PlayerScalar": [{"uid": "ENERGY_COUNT", "regenRate": 10}]})");
+    // A unit every two hours: in one, the rules have refilled nothing, and the bar counts down without adding.
+    start(R"({"PlayerScalar": [{"uid": "ENERGY_COUNT", "regenRate": 7200}]})");
     model::player().setName("<b>al");
     give("-5*ENERGY_COUNT");
     game.skip(1h);
@@ -463,6 +464,24 @@ TEST_F(Hud, TheLevelUpPopupShowsEachRewardWholeAndTellsACapFromWhatItCaps) {
     EXPECT_EQ(whole, 4);
 }
 
+TEST_F(Hud, ALevelUpClosedByAnotherHandIsOfferedAgainAtTheNextChange) {
+    start();
+    drive::Script script(game, std::cout);
+    script.runAll(R"(call cheat.player.reward {"value": "20*XP"}
+                     expect window CompleteRewardPopup
+                     wait 1000)");
+    // As a tutorial step clears the screen for its pointer, or a window closes the one that shows for its
+    // own.
+    HUD::instance().closeWindow();
+    script.runAll(R"(wait 1000
+                     expect window none
+                     call cheat.player.reward {"value": "5*GOLD"}
+                     expect window CompleteRewardPopup
+                     wait 1000
+                     tap close_btn
+                     expect scalar LEVEL 2)");
+}
+
 TEST_F(Hud, AShortfallReadyBeforeTheHudIsBuiltOpensWithIt) {
     game.start(drive::Milestone::CONTENT);
     ASSERT_FALSE(HUD::existing() && HUD::existing()->isReady());
@@ -582,7 +601,10 @@ TEST_F(Hud, TheDialOfABuildingNearTheTopShowsClearOfTheBarOnEveryScreen) {
         const Rectangle dial = shownBounds(*ProgressDial::activeDials().find(cottage.objectId())->sprite());
         EXPECT_GT(dial.top(), 0) << screen.width;
         for (const auto& part : HUD::instance().topBar()->shownLayout()->children()) {
-            const bool covers = part->visible() && part->getBounds(&Stage::instance()).intersects(dial);
+            // What a part hides, such as the energy's countdown while it is full, covers nothing.
+            const auto* pieces = part->asContainer();
+            const Rectangle box = pieces ? shownBounds(*pieces) : part->getBounds(&Stage::instance());
+            const bool covers = part->visible() && box.intersects(dial);
             EXPECT_FALSE(covers) << screen.width << " " << part->name();
         }
     });

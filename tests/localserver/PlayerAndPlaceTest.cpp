@@ -1,9 +1,13 @@
 #include "localserver/LocalServerTest.h"
 
 #include "core/localserver/ContentTables.h"
+#include "model/Model.h"
 #include "model/content/ThrowawayInteractionType.h"
 #include "platform/Application.h"
 #include "platform/Files.h"
+#include "platform/Time.h"
+
+#include <cmath>
 
 namespace mirel::localserver {
 namespace {
@@ -29,6 +33,49 @@ TEST_F(PlayerAndPlaceTest, ANewPlayerGetsTheDefaultsOnce) {
     EXPECT_EQ(delta(cheat), Value::map());
     restart();
     EXPECT_EQ(succeed("player.getScalar", R"({"scalar": "GOLD"})").result, 7);
+}
+
+TEST_F(PlayerAndPlaceTest, EnergyComesBackAUnitAPeriodUpToItsMaximumCountedFromTheSavedClock) {
+    content = R"({"PlayerScalar": [
+        {"uid": "ENERGY", "bag": "scalars", "defaultAmount": 10, "maxScalar": "ENERGY_MAX", "regenRate": 300,
+         "lastTimeScalar": "ENERGY_TIME"},
+        {"uid": "ENERGY_MAX", "bag": "scalars", "defaultAmount": 12}]})";
+    play();
+    const auto now = [] { return std::floor(model::Model::instance().time() / 1000); };
+    const double start = scalar("ENERGY_TIME");
+    EXPECT_EQ(start, now());
+
+    const auto skip = [](int seconds) { platform::Time::advance(Millis(seconds * 1000.0)); };
+    skip(299);
+    EXPECT_EQ(delta(succeed("player.scalars.regenerate")), Value::map());
+    skip(1);
+    Reply regenerated = succeed("player.scalars.regenerate");
+    EXPECT_EQ(delta(regenerated), json(R"({"ENERGY": 1})"));
+    EXPECT_EQ(regenerated.result, Value::map({{"ENERGY_TIME", start + 300}}));
+
+    // An hour away fills it to its maximum, and no further; the clock then stands at the moment it filled.
+    skip(3600);
+    EXPECT_EQ(delta(succeed("player.scalars.regenerate")), json(R"({"ENERGY": 1})"));
+    EXPECT_EQ(scalar("ENERGY_TIME"), now());
+
+    // Standing full for an hour, then spent: the first unit still takes its period.
+    skip(3600);
+    succeed("player.getScalar", R"({"scalar": "ENERGY"})");
+    give("ENERGY", 11);
+    skip(10);
+    EXPECT_EQ(delta(succeed("player.scalars.regenerate")), Value::map());
+
+    // A save from before regeneration has no clock: it starts counting, and pays nothing for the past.
+    give("ENERGY", 5);
+    give("ENERGY_TIME", 0);
+    skip(600);
+    EXPECT_EQ(delta(succeed("player.scalars.regenerate")), Value::map());
+    EXPECT_EQ(scalar("ENERGY_TIME"), now());
+
+    // The clock is kept with the save, and the game's start counts what came while it was shut.
+    restart();
+    skip(900);
+    EXPECT_EQ(succeed("player.get").result["scalars"]["ENERGY"], 8);
 }
 
 TEST_F(PlayerAndPlaceTest, ClientStorageKeepsValuesButNotMarksWhoseRequirementsLapsed) {

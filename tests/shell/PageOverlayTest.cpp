@@ -4,6 +4,8 @@
 #include "platform/display/Display.h"
 #include "support/GameTest.h"
 
+#include <fmt/format.h>
+
 namespace mirel::shell {
 namespace {
 
@@ -61,32 +63,38 @@ TEST_F(PageOverlayTest, ShowsOneAtATimeEachAddressOnceAndCallsTheGameFunctionTha
     EXPECT_FALSE(overlay.pop({}));
 }
 
-TEST_F(PageOverlayTest, SpeaksTheLanguageOfTheDevice) {
+TEST_F(PageOverlayTest, SpeaksThePlayersLanguageAndShowsNothingOfTheRequest) {
     const struct {
-        const char* language;
+        const char* device;
+        const char* asked;
         const char* title;
         const char* close;
         const char* page;
-    } cases[] = {{"en-US", "Gems for your village", "Close", "This page"},
-                 {"de-DE", "Edelsteine für dein Dorf", "Schließen", "Diese Seite"},
-                 {"de", "Edelsteine für dein Dorf", "Schließen", "Diese Seite"},
-                 {"fr-FR", "Gems for your village", "Close", "This page"}};
+    } cases[] = {
+        {"en-US", "", "Gems for your village", "Close", "Offered by"},
+        {"de-DE", "", "Edelsteine für dein Dorf", "Schließen", "Ein Angebot der Seite"},
+        {"en-US", "&locale=de_DE", "Edelsteine für dein Dorf", "Schließen", "Ein Angebot der Seite"},
+        {"de-DE", "&locale=en_US", "Gems for your village", "Close", "Offered by"},
+        {"fr-FR", "", "Gems for your village", "Close", "Offered by"}};
     const std::string before = platform::Device::instance().language;
-    for (const auto& [language, title, close, page] : cases) {
-        platform::Device::instance().language = language;
+    for (const auto& [device, asked, title, close, page] : cases) {
+        platform::Device::instance().language = device;
         PageOverlay overlay;
-        ASSERT_TRUE(overlay.pop(ask("https://pay.example/adunit?app=mirel&currency=hard")));
+        ASSERT_TRUE(overlay.pop(ask(fmt::format(
+            "https://pay.example/adunit?app=mirel&currency=hard&zone=popup&userId=p1000001{}", asked))));
         Strings texts;
         collectTexts(*display::Stage::instance().find(PageOverlay::NAME), texts);
-        EXPECT_THAT(texts, testing::IsSupersetOf({title, close})) << language;
-        // What the game asked for stands as it came.
-        EXPECT_THAT(texts, testing::Contains("hard")) << language;
+        EXPECT_THAT(texts, testing::IsSupersetOf({title, close})) << device << asked;
+        // A player sees an offer, not what the game sent to ask for it.
+        for (const char* request : {"mirel", "hard", "popup", "p1000001", "Currency", "Zone", "Player"})
+            EXPECT_THAT(texts, testing::Not(testing::Contains(testing::HasSubstr(request))))
+                << device << asked;
         // The page's address stands clear of the page's name, however long the name is in that language.
         const auto& shown = *display::Stage::instance().find(PageOverlay::NAME);
         const auto* name = fieldStarting(shown, page);
         const auto* address = fieldStarting(shown, "https://pay.example");
-        ASSERT_TRUE(name && address) << language;
-        EXPECT_GE(address->x(), name->x() + name->width()) << language;
+        ASSERT_TRUE(name && address) << device << asked;
+        EXPECT_GE(address->x(), name->x() + name->width()) << device << asked;
         overlay.close();
     }
     platform::Device::instance().language = before;

@@ -4,6 +4,7 @@
 #include "platform/Window.h"
 #include "shell/FrontController.h"
 #include "support/GameTest.h"
+#include "system/ui/HeldTaps.h"
 #include "system/ui/ModalWindowManager.h"
 
 namespace mirel::ui {
@@ -81,6 +82,30 @@ protected:
     Stage& stage = Stage::instance();
     ModalWindowManager manager;
 };
+
+TEST_F(WindowManagerTest, AHeldGemPriceTakesTapsHalfASecondAfterItsWindowOpensHoweverLongItWaited) {
+    open(manager);
+    // Filled as it is asked for, behind a window that stays up for a while.
+    const auto waiting = create<PlainWindow>();
+    const auto price = box("buy_btn", 80, 40);
+    waiting->clip->addChild(price);
+    const auto held = create<HeldTaps>();
+    held->hold(*price);
+    manager.openModalWindow(waiting);
+    runFor(2s);
+    EXPECT_FALSE(price->mouseEnabled());
+
+    manager.closeWindow();
+    // Its entrance plays a picture of it; then the window itself stands there to be read.
+    for (int frame = 0; frame < 120 && !price->stage(); ++frame)
+        runFrames();
+    ASSERT_TRUE(manager.isOpen() && price->stage());
+    runFor(400ms);
+    EXPECT_FALSE(price->mouseEnabled());
+    runFor(150ms);
+    EXPECT_TRUE(price->mouseEnabled());
+    EXPECT_FALSE(held->holding());
+}
 
 TEST_F(WindowManagerTest, WindowsTakeTurnsAndUrgentOnesGoFirst) {
     const auto first = open(manager);

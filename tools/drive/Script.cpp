@@ -5,6 +5,8 @@
 #include "foundation/ICommandCall.h"
 #include "foundation/Log.h"
 #include "game/module/contextMenu/ContextMenuModule.h"
+#include "gpurenderer/map/Map.h"
+#include "gpurenderer/world/CoordinateConvertor.h"
 #include "gpurenderer/world/World.h"
 #include "hud/Shortcuts.h"
 #include "iso/PlayMode.h"
@@ -211,6 +213,7 @@ const Script::Verb Script::VERBS[] = {
     {"expect error", &Script::expectError},
     {"expect desync", &Script::expectDesync},
     {"expect camera moved", &Script::expectCameraMoved},
+    {"expect camera over land", &Script::expectCameraOverLand},
     {"expect page", &Script::expectPage},
 };
 
@@ -953,6 +956,30 @@ void Script::expectCameraMoved(Arguments&) {
     const auto& camera = gpurenderer::World::instance().camera();
     if (!_session.runUntil([&] { return Point{camera.x(), camera.y()} != *_cameraBeforeDrag; }))
         fail(fmt::format("the world did not follow the drag: the camera stays at {} {}", camera.x(), camera.y()));
+}
+
+/// Some explored tile has its middle on the screen: the player sees the village, not only the mist around it.
+void Script::expectCameraOverLand(Arguments&) {
+    const auto* map = gpurenderer::World::instance().getMap();
+    if (!map)
+        fail("there is no place");
+    const auto& stage = Stage::instance();
+    const auto showsLand = [&] {
+        for (int y = 0; y < map->mapHeight(); ++y) {
+            for (int x = 0; x < map->mapWidth(); ++x) {
+                if (map->hasTileMask() && !map->isTileRevealed(x, y))
+                    continue;
+                const Point at =
+                    gpurenderer::CoordinateConvertor::convertFromTileToScreen({x + 0.5, y + 0.5});
+                if (at.x >= 0 && at.y >= 0 && at.x < stage.stageWidth() && at.y < stage.stageHeight())
+                    return true;
+            }
+        }
+        return false;
+    };
+    const auto& camera = gpurenderer::World::instance().camera();
+    if (!_session.runUntil(showsLand))
+        fail(fmt::format("only mist shows: the camera stands at {} {}", camera.x(), camera.y()));
 }
 
 } // namespace mirel::drive

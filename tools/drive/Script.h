@@ -105,6 +105,7 @@ private:
     void expectError(Arguments& arguments);
     void expectDesync(Arguments&);
     void expectCameraMoved(Arguments&);
+    void expectCameraOverLand(Arguments&);
     void expectPage(Arguments& arguments);
 
     /// Runs frames until `attempt` succeeds, and throws its last failure when patience runs out.

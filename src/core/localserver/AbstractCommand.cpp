@@ -1,5 +1,7 @@
 #include "core/localserver/AbstractCommand.h"
 
+#include "core/localserver/service/PlayerService.h"
+
 #include <cmath>
 #include <fmt/core.h>
 
@@ -8,6 +10,8 @@ namespace mirel::localserver {
 void AbstractCommand::doCommand(const Value& args, CommandContext& context) {
     _args = args;
     _context = &context;
+    if (isPlayerLoaded())
+        scalars().windFullClocks();
     run();
     if (!_respondsLater)
         response();

@@ -40,6 +40,7 @@ constexpr Entry CLASS_MAP[] = {
     {"player.client.store.long", make<StoreLongCommand>},
     {"player.client.get.long", make<GetLongCommand>},
     {"player.getScalar", make<PlayerGetScalarCommand>},
+    {"player.scalars.regenerate", make<RegenerateScalarsCommand>},
     {"cheat.player.setScalar", make<CheatPlayerSetScalarCommand>},
 
     {"player.purchase", make<PurchaseCommand>},

@@ -85,6 +85,12 @@ Point Camera::clampToMap(Point centre) const {
     const auto* map = _world.getMap();
     if (!map || map->mapWidth() <= 0 || map->mapHeight() <= 0)
         return centre;
+    // Beyond the explored land lies only mist: however far a drag or its coasting goes, the middle of the
+    // screen stays within a margin of it, so that the village is always in sight.
+    if (const auto land = map->revealedBounds()) {
+        centre.x = std::clamp(centre.x, land->left() - EXPLORED_MARGIN, land->right() + EXPLORED_MARGIN);
+        centre.y = std::clamp(centre.y, land->top() - EXPLORED_MARGIN, land->bottom() + EXPLORED_MARGIN);
+    }
 
     const double left = _viewableArea.width / 2;
     const double top = (_viewableArea.height + _topInset / _zoom) / 2;

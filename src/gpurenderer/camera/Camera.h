@@ -47,6 +47,9 @@ private:
 /// The world's one camera. It moves and scales the world's container, and has the world dispatch "change".
 class Camera : public ICameraControl {
 public:
+    /// Tiles of mist beyond the explored land over which the middle of the screen may still go.
+    static constexpr double EXPLORED_MARGIN = 6;
+
     explicit Camera(World& world) : _world(world) {}
     Camera(const Camera&) = delete;
 

@@ -149,6 +149,26 @@ bool Map::isTileRevealed(int x, int y) const {
     return isOnMap(x, y) && _mask && indexOf(x, y) < _mask->size() && (*_mask)[indexOf(x, y)] == REVEALED;
 }
 
+std::optional<Rectangle> Map::revealedBounds() const {
+    if (!_mask)
+        return std::nullopt;
+    int low[2] = {_width, _height};
+    int high[2] = {-1, -1};
+    for (int y = 0; y < _height; ++y) {
+        for (int x = 0; x < _width; ++x) {
+            if (!isTileRevealed(x, y))
+                continue;
+            low[0] = std::min(low[0], x);
+            low[1] = std::min(low[1], y);
+            high[0] = std::max(high[0], x);
+            high[1] = std::max(high[1], y);
+        }
+    }
+    if (high[0] < 0)
+        return std::nullopt;
+    return Rectangle(low[0], low[1], high[0] + 1 - low[0], high[1] + 1 - low[1]);
+}
+
 std::string Map::getTile(int x, int y) const {
     const int id = drawnId(x, y);
     return id == 0 ? std::string() : std::to_string(id);

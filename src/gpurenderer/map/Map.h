@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Geometry.h"
 #include "base/Text.h"
 #include "gpurenderer/map/MapTextureHandler.h"
 #include "gpurenderer/map/TerrainGrid.h"
@@ -66,6 +67,8 @@ public:
     bool isTileRevealed(int x, int y) const;
     /// Whether the place has mist at all.
     bool hasTileMask() const { return _mask.has_value(); }
+    /// The smallest box of whole tiles that holds every revealed one; none without mist or while none is.
+    std::optional<Rectangle> revealedBounds() const;
     std::string getTile(int x, int y) const override;
     /// 0 off the map.
     int drawnId(int x, int y) const { return isOnMap(x, y) ? _drawnIds[indexOf(x, y)] : 0; }

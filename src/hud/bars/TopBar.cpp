@@ -38,6 +38,8 @@ constexpr LayoutClip LAYOUT_CLIPS[] = {
 
 /// Children that hang below the strip and take no part in its size.
 constexpr std::string_view HANGING[] = {"sale_btn", "newspaper_btn", "PVP"};
+/// What hangs below a counter of the strip, as the energy's countdown does while a unit is on its way.
+constexpr std::string_view HANGING_FROM_COUNTERS[] = {"energyRegenTime_mc"};
 
 /// A showcase town, which is a place of the player's own world but looks like a visit.
 constexpr std::string_view SHOWCASE_PLACE = "Aspirational1_l";
@@ -233,14 +235,29 @@ Rectangle TopBar::stripBounds() const {
     // it, the camera and the windows would move whenever a sale is set up.
     // Within a board, a part that the place does not show, such as the energy of a place that has none of
     // its own, does not count: it would move the windows lower away from home than at home.
-    const auto boardBounds = [](const DisplayObject& board) {
+    // Nor does what hangs from a counter.
+    const auto withoutHanging = [](const DisplayObject& part) {
+        const auto hangs = [](const DisplayObject& piece) {
+            return std::ranges::find(HANGING_FROM_COUNTERS, piece.name()) != std::end(HANGING_FROM_COUNTERS);
+        };
+        const auto* pieces = part.asContainer();
+        if (!pieces || std::ranges::none_of(pieces->children(), [&](const auto& piece) { return hangs(*piece); }))
+            return part.localBounds();
+        Rectangle kept;
+        for (const auto& piece : pieces->children()) {
+            if (!hangs(*piece))
+                kept = kept.united(piece->localToParent().apply(piece->localBounds()));
+        }
+        return kept;
+    };
+    const auto boardBounds = [&](const DisplayObject& board) {
         const auto* parts = board.asContainer();
         if (!parts || parts->numChildren() == 0)
             return board.localBounds();
         Rectangle shown;
         for (const auto& part : parts->children()) {
             if (part->visible())
-                shown = shown.united(part->localToParent().apply(part->localBounds()));
+                shown = shown.united(part->localToParent().apply(withoutHanging(*part)));
         }
         return shown;
     };

@@ -220,6 +220,9 @@ void CompleteRewardPopup::doOpen() {
 
 void CompleteRewardPopup::doClose() {
     trackTutorial("_complete_close");
+    // A tutorial step or another window's close may take this one off the screen before the player took it.
+    if (_instanceType == LEVEL_UP && !_isCollected)
+        model::player().levelUpWithdrawn();
     if (const auto carousel = std::exchange(_gestureCarousel, nullptr))
         carousel->destroy();
     ui::RepeatingBackgroundMaker::clearRepeatingBackground(_sprite.get());

@@ -2,6 +2,7 @@
 
 #include "base/Numbers.h"
 #include "base/Text.h"
+#include "foundation/ICommandCall.h"
 #include "foundation/Log.h"
 #include "model/Model.h"
 #include "model/Upward.h"
@@ -149,6 +150,7 @@ void PlayerData::onScalarStored(const std::string& key) {
 
 void PlayerData::announceChange() {
     checkLevelUp();
+    scheduleRegeneration();
     BasePlayerData::announceChange();
 }
 
@@ -168,6 +170,49 @@ void PlayerData::checkLevelUp() {
     Upward::showLevelUp();
     if (Upward::logPlayerInfo)
         Upward::logPlayerInfo();
+}
+
+void PlayerData::scheduleRegeneration() {
+    auto& model = Model::instance();
+    if (!model.ready() || model.worldModel().isVisiting())
+        return;
+    std::optional<double> due;
+    for (const auto* row : model.playerScalarCodec().getItems()) {
+        if (row->regenRate <= 0 || row->maxScalar.empty() || row->lastTimeScalar.empty() ||
+            getScalar(row->uid) >= getScalar(row->maxScalar))
+            continue;
+        const double last = getScalar(row->lastTimeScalar);
+        const double at = last > 0 ? (last + row->regenRate) * 1000 : model.time();
+        due = std::min(due.value_or(at), at);
+    }
+    if (!due)
+        return static_cast<void>(Clock::cancel(std::exchange(_regeneration, 0)));
+    // The rules count whole seconds: a moment late, the unit is surely due.
+    const double wait = std::max(0.0, *due - model.time()) + 1000;
+    _regeneration = Clock::reschedule(_regeneration, {this, &PlayerData::askForRegeneration}, Millis(wait));
+}
+
+void PlayerData::askForRegeneration() {
+    _regeneration = 0;
+    // The units come without drops, as the bars show them.
+    shell::playerCommand("player.scalars.regenerate")
+        ->setIsHandleReward(false)
+        .onSuccess(this, &PlayerData::takeRegeneration)
+        .call();
+}
+
+void PlayerData::takeRegeneration(const shell::Reply& reply) {
+    for (const auto& [key, amount] : reply.messages["delta"].members()) {
+        if (key.starts_with("scalars."))
+            Model::instance().addPlayerScalar(after(key, "scalars."), toInt(amount.toNumber()));
+    }
+    for (const auto& [clock, seconds] : reply.result.members())
+        setScalar(clock, seconds.toNumber());
+}
+
+void PlayerData::levelUpWithdrawn() {
+    pendingLevelUp = false;
+    _pendingLevelXp = 0;
 }
 
 double PlayerData::levelCap() const {

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "foundation/Clock.h"
 #include "model/player/BasePlayerData.h"
 #include "model/player/ClientData.h"
 
 #include <optional>
+
+namespace mirel::shell {
+struct Reply;
+}
 
 namespace mirel::model {
 
@@ -60,11 +65,18 @@ public:
 
     /// A level-up popup is open or waiting, so no further one is raised.
     bool pendingLevelUp = false;
+    /// A level-up popup went without its level being taken, closed by whatever cleared the screen: the level
+    /// is offered again at the next change of the player.
+    void levelUpWithdrawn();
 
 private:
     void onScalarStored(const std::string& key) override;
     void announceChange() override;
     void checkLevelUp();
+    /// A regenerating scalar below its maximum asks the rules for its unit when the unit is due.
+    void scheduleRegeneration();
+    void askForRegeneration();
+    void takeRegeneration(const shell::Reply& reply);
     double levelCap() const;
     void checkCollection(std::string_view key) const;
 
@@ -73,6 +85,7 @@ private:
     /// The end of the last level for which a popup was raised: it may close before the new level arrives.
     std::uint32_t _pendingLevelXp = 0;
     ClientData _clientData;
+    Clock::Id _regeneration = 0;
 };
 
 } // namespace mirel::model

@@ -34,12 +34,9 @@ constexpr std::pair<std::string_view, std::string_view> GERMAN[] = {
     {"The studio's other games open in the browser from ",
      "Die anderen Spiele des Studios öffnen sich im Browser von "},
     {"Gems for your village", "Edelsteine für dein Dorf"},
-    {"An offer of the payments service, which the page shows over the game.",
-     "Ein Angebot des Bezahldienstes, das die Seite über dem Spiel zeigt."},
-    {"Game", "Spiel"},
-    {"Currency", "Währung"},
-    {"Zone", "Bereich"},
-    {"Player", "Spieler"},
+    {"Gems ripen a field at once, finish a craft and open the way to new places.",
+     "Edelsteine lassen ein Feld sofort reifen, beenden ein Handwerk und öffnen den Weg zu neuen Orten."},
+    {"Offered by the page around the game", "Ein Angebot der Seite um das Spiel"},
     {"Cannot connect to the store", "Keine Verbindung zum Store"},
     {"Your purchase could not be completed. Please try again later.",
      "Dein Kauf konnte nicht abgeschlossen werden. Bitte versuche es später erneut."},
@@ -76,7 +73,11 @@ void leaveByBackKey(Sprite& shade, KeyboardEvent& key) {
 } // namespace
 
 std::string words(std::string_view english) {
-    if (!Device::instance().language.starts_with("de"))
+    return words(english, {});
+}
+
+std::string words(std::string_view english, std::string_view language) {
+    if (!(language.empty() ? std::string_view(Device::instance().language) : language).starts_with("de"))
         return std::string(english);
     const auto* found =
         std::ranges::find(GERMAN, english, &std::pair<std::string_view, std::string_view>::first);
@@ -117,10 +118,11 @@ Sprite& panel(Sprite& shade, double width, double height, Place place) {
     return panel;
 }
 
-TextField& text(Sprite& parent, std::string_view words, double size, std::uint32_t color, bool bold) {
+TextField& text(Sprite& parent, std::string_view words, double size, std::uint32_t color, bool bold,
+                std::string_view language) {
     auto& label = parent.addNew<TextField>();
     label.setDefaultTextFormat({.font = SYSTEM_FONT, .size = size, .color = color, .bold = bold});
-    label.setText(look::words(words));
+    label.setText(look::words(words, language));
     fitToWords(label);
     label.setMouseEnabled(false);
     return label;

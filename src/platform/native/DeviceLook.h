@@ -40,10 +40,13 @@ display::Sprite& panel(display::Sprite& shade, double width, double height, Plac
 /// What the device, or the page around the game, says by itself, in the device's language as its own screens
 /// speak it: German on a German device, and the English as it stands otherwise or for words it does not know.
 std::string words(std::string_view english);
+/// The same in a language that may not be the device's, such as the one the player chose in the game
+/// ("de_DE", "de-DE", "en_US"); empty for the device's.
+std::string words(std::string_view english, std::string_view language);
 
-/// Its words as `words` gives them.
+/// Its words as `words` gives them, in the device's language or the one named.
 display::TextField& text(display::Sprite& parent, std::string_view words, double size, std::uint32_t color,
-                         bool bold = false);
+                         bool bold = false, std::string_view language = {});
 /// A text that takes a smaller size, down to 12, rather than run wider than `width`.
 void fitWidth(display::TextField& label, double width);
 /// An advertisement of the device's ad network, marked as one, that the caller places.

@@ -30,6 +30,7 @@ void PlayerGetCommand::run() {
     PlayerService::instance().init();
     if (const std::uint32_t version = packVersion(platform::Application::instance().versionNumber))
         scalars().setScalar("VERSION_NUMBER", version);
+    scalars().regenerate();
     reply(player().getPlayerForResponse());
 }
 
@@ -66,6 +67,12 @@ void GetStringCommand::run() {
 
 void PlayerGetScalarCommand::run() {
     reply(scalars().getScalar(textArg("scalar")));
+}
+
+void RegenerateScalarsCommand::run() {
+    if (!isPlayerLoaded())
+        return fail(GameStatus::PLAYER_NOT_FOUND);
+    reply(scalars().regenerate());
 }
 
 void CheatPlayerSetScalarCommand::run() {

@@ -42,6 +42,12 @@ class PlayerGetScalarCommand final : public AbstractCommand {
     void run() override;
 };
 
+/// Brings the regenerating scalars up to now; the units come in the delta, and the reply holds the time of
+/// each one's last regeneration, by the name of its clock.
+class RegenerateScalarsCommand final : public AbstractCommand {
+    void run() override;
+};
+
 /// Sets any scalar, and answers "uid,value".
 class CheatPlayerSetScalarCommand final : public AbstractCommand {
     void run() override;

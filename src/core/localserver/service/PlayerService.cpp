@@ -7,6 +7,8 @@
 #include "model/Model.h"
 #include "model/content/ThrowawayInteractionType.h"
 
+#include <cmath>
+
 namespace mirel::localserver {
 
 void PlayerService::init() {
@@ -56,6 +58,55 @@ void PlayerService::addRewardToBucket(const std::string& bucket, const std::stri
 
 void PlayerService::addBucket(const std::string& bucket, const std::string& reward) {
     player().buckets().addToLocationBucket(bucket, reward);
+}
+
+namespace {
+
+bool regenerates(const model::PlayerScalarItemType& row) {
+    return row.regenRate > 0 && !row.maxScalar.empty() && !row.lastTimeScalar.empty();
+}
+
+/// The rules count whole seconds of the model's time.
+double secondsNow() {
+    return std::floor(model::Model::instance().time() / 1000);
+}
+
+} // namespace
+
+void ScalarsService::windFullClocks() {
+    const double now = secondsNow();
+    for (const auto* row : model::Model::instance().playerScalarCodec().getItems()) {
+        if (!regenerates(*row) || getScalar(row->uid) < getScalar(row->maxScalar))
+            continue;
+        if (const double last = getScalar(row->lastTimeScalar); last > 0 && now - last >= row->regenRate)
+            setScalar(row->lastTimeScalar, now);
+    }
+}
+
+Value ScalarsService::regenerate() {
+    Value clocks = Value::map();
+    const double now = secondsNow();
+    for (const auto* row : model::Model::instance().playerScalarCodec().getItems()) {
+        if (!regenerates(*row))
+            continue;
+        const double period = row->regenRate;
+        const double last = getScalar(row->lastTimeScalar);
+        const double amount = getScalar(row->uid);
+        const double most = getScalar(row->maxScalar);
+        const double periods = last > 0 && last <= now ? std::floor((now - last) / period) : 0;
+        double next = last;
+        if (last <= 0 || last > now || (amount >= most && periods > 0)) {
+            next = now;
+        } else if (amount < most && periods > 0) {
+            const double added = std::min(periods, most - amount);
+            addScalar(row->uid, added);
+            next = added < periods ? now : last + added * period;
+        }
+        if (next != last)
+            setScalar(row->lastTimeScalar, next);
+        clocks.set(row->lastTimeScalar, next);
+    }
+    return clocks;
 }
 
 Value ClientStorageService::getClientStorage(std::string_view attribute) const {

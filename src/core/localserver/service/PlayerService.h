@@ -40,6 +40,17 @@ public:
     void addMockScalar(const std::string& text, double value = 1) { player().scalars().addMock(text, value); }
 
     void removeScalar(const std::string& uid) { player().scalars().remove(uid); }
+
+    /// Brings each regenerating scalar (a row with a `regenRate`, a `maxScalar` and a `lastTimeScalar`) up
+    /// to now: a unit for every `regenRate` seconds since its last regeneration, up to its maximum's amount.
+    /// The time of the last one is the scalar that `lastTimeScalar` names, in epoch seconds; it is set, not
+    /// added, so it stays out of the reply's delta. A save from before regeneration, without that time,
+    /// starts counting now. Answers the clocks, by name.
+    Value regenerate();
+    /// Only what `regenerate` does to the clocks of scalars at their maximum, which every command does first:
+    /// such a clock stays within one period of now, so that the first unit after a spend comes within one,
+    /// and not at once for all the time that the scalar stood full.
+    void windFullClocks();
 };
 
 /// The texts and numbers that the client keeps in the save.

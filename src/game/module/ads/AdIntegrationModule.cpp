@@ -138,15 +138,17 @@ bool AdIntegrationModule::holds(std::string_view text, std::uint32_t taps) {
     }
 }
 
-/// Each value is percent-encoded, so that a user id or game code cannot add to the query.
+/// Each value is percent-encoded, so that a user id or game code cannot add to the query. The page shows the
+/// offer in the language that the player plays in, which may not be the device's.
 std::string AdIntegrationModule::overlayUrl() const {
     auto& model = Model::instance();
     const std::string host = settingOr(model.env() == "dev" ? PAYMENTS_TEST_HOST : PAYMENTS_HOST);
     const auto& viewer = shell::FrontController::instance().viewer;
     const std::string userId = viewer && viewer->user_id ? *viewer->user_id : "no_user_id";
-    return fmt::format("https://{}/adunit?app={}&network=facebook&currency=hard&zone=popup&userId={}&baseUrlPath={}",
+    return fmt::format("https://{}/adunit?app={}&network=facebook&currency=hard&zone=popup&userId={}&baseUrlPath={}"
+                       "&locale={}",
                        host, percentEncode(model.gameCode()), percentEncode(userId),
-                       percentEncode(settingOr(WEB_SOCIAL_URL)));
+                       percentEncode(settingOr(WEB_SOCIAL_URL)), percentEncode(model.locale()));
 }
 
 void AdIntegrationModule::showOverlay(const WebType& row) const {

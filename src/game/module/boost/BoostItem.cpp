@@ -33,10 +33,6 @@ void BoostItem::onCreated() {
         hud::UIHelper::makeTextFit(cost->findText("amount_txt"));
     }
     _clip->addEventListener(display::MouseEvent::CLICK, this, &BoostItem::buy);
-    holdTaps();
-}
-
-void BoostItem::holdTaps() {
     _held.hold(*_clip);
 }
 

@@ -11,12 +11,10 @@ class Consumable;
 /// One offer of the boost window. A tap anywhere on its clip buys the boost and applies it.
 class BoostItem : public Tracked {
 public:
-    /// Without a boost the clip is hidden.
+    /// Without a boost the clip is hidden. The clip takes no tap until the window has shown it for a moment:
+    /// the window opens under a finger that was tapping the world, and its next tap, meant for a drop or a
+    /// building, would buy the boost before the price could be read.
     BoostItem(const Consumable* boost, display::MovieClip& clip, std::string buildingId);
-
-    /// Takes no tap for a moment from now: the window opens under a finger that was tapping the world, and
-    /// its next tap, meant for a drop or a building, would buy the boost before the price could be read.
-    void holdTaps();
 
 private:
     void onCreated() override;

@@ -135,9 +135,6 @@ void BoostWindow::doOpen() {
     nativebridge::NativeBridge::instance().getBurstlyManager().showBanner();
     if (_skin)
         Clock::addEnterFrameCallBack({this, &BoostWindow::update});
-    // The skin may have come before the window was shown, behind another one.
-    for (const auto& offer : _offers)
-        offer->holdTaps();
 }
 
 void BoostWindow::doClose() {

@@ -136,17 +136,20 @@ Point MobileBuildModeManager::placementSpot(int side) {
     };
     if (shown.contains(origin) && isFree(middle, 0, mistClearance))
         return middle;
-    // Open ground all round comes first, so that nothing in front of it hides it; clear of the clouds, then
-    // merely out of the mist.
-    for (const auto& [margin, clearance] : {std::pair(1, mistClearance), std::pair(0, mistClearance), std::pair(0, 0)})
-        if (const auto open = nearestFree(margin, clearance))
+    // Open ground all round comes first, so that nothing in front of it hides it, clear of the clouds.
+    for (const int margin : {1, 0})
+        if (const auto open = nearestFree(margin, mistClearance))
             return *open;
-    // The camera looks out over the mist, where nothing can stand: the nearest free spot beyond the screen,
-    // to which the camera then follows the building.
+    // The camera looks out over the mist, or at a strip of ground beside it where the clouds would hide the
+    // building: the nearest spot clear of them beyond the screen, to which the camera then follows the
+    // building; merely out of the mist only where there is none.
     constexpr int FAR_REACH = 60;
-    for (const int clearance : {mistClearance, 0})
-        if (const auto open = nearestFree(0, clearance, FAR_REACH, false))
-            return *open;
+    if (const auto open = nearestFree(0, mistClearance, FAR_REACH, false))
+        return *open;
+    if (const auto open = nearestFree(0, 0))
+        return *open;
+    if (const auto open = nearestFree(0, 0, FAR_REACH, false))
+        return *open;
     return middle;
 }
 

@@ -124,9 +124,14 @@ void AutoPopulateEnergy::updateCountdown(const model::PlayerScalarItemType& item
     if (!counts)
         return;
 
+    // The rules on the device keep the clock with the player's numbers; a string of that name stands in for
+    // it where they do not.
     auto& model = model::Model::instance();
+    const double kept = model::player().getScalar(item.lastTimeScalar);
     const std::string stored = model.worldModel().getString(item.lastTimeScalar);
-    const EpochMs last = stored.empty() ? model.getZeroTime() : toNumber(stored) * 1000;
+    const EpochMs last = kept > 0          ? kept * 1000
+                         : stored.empty() ? model.getZeroTime()
+                                          : toNumber(stored) * 1000;
     const double seconds = std::max(0.0, std::floor((last - model.time()) / 1000 + item.regenRate));
     text->setHtmlText(hud::textOf("MORE_IN") + " " + Utilities::convertSecToHrMinSecFormat(seconds));
     if (_clip->stage())
