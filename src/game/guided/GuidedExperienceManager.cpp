@@ -7,6 +7,7 @@
 #include "game/guided/GuidedSpotlightHelper.h"
 #include "game/guided/WindowSteps.h"
 #include "game/guided/WorldSteps.h"
+#include "game/module/flyText/FlyTextModule.h"
 #include "game/module/minigame/hog/guided/HogSteps.h"
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
@@ -16,6 +17,7 @@
 #include "model/content/Location.h"
 #include "model/player/PlayerQuests.h"
 #include "platform/display/Display.h"
+#include "platform/display/InputRouter.h"
 #include "shell/FrontController.h"
 #include "system/ui/ModalWindowManager.h"
 #include "system/ui/UIRegistry.h"
@@ -239,6 +241,18 @@ Rectangle GuidedExperienceManager::getSpotlightHintRect() const {
 
 void GuidedExperienceManager::handleBadClick() {
     _pointer->handleBadClick();
+    // A wiggle alone goes unseen when the eye is on the tap; the line is said where the player looks.
+    if (!isActive())
+        return;
+    Point at = display::Stage::instance().inputRouter().pointer();
+    // Over the buttons at the foot of the screen the line would be hidden: it shows just above them.
+    constexpr double ABOVE_THE_BUTTONS = 12;
+    for (const char* name : {"friendBar_mc", "contextMenu"})
+        if (const auto* bar = hud::HUD::instance().sprite()->getChildByName(name); bar && bar->visible())
+            if (const Rectangle box = bar->getBounds(nullptr); box.width > 0 && box.contains(at))
+                at.y = box.top() - ABOVE_THE_BUTTONS;
+    game::FlyTextModule::instance().spawnImportantFlyTextFromLocation(hud::textOf("tut_tap_the_arrow"), at.x,
+                                                                      at.y);
 }
 
 // Lifting.
