@@ -251,6 +251,14 @@ void GuidedExperienceManager::handleBadClick() {
         if (const auto* bar = hud::HUD::instance().sprite()->getChildByName(name); bar && bar->visible())
             if (const Rectangle box = bar->getBounds(nullptr); box.width > 0 && box.contains(at))
                 at.y = box.top() - ABOVE_THE_BUTTONS;
+    // The line shows above the point that it is given. Beside the arrow, which is drawn over it, it goes
+    // under the arrow's tip instead, on what the arrow points at.
+    constexpr double CLEAR_OF_THE_ARROW = 64;
+    if (const auto& arrow = *_pointer->sprite(); arrow.stage() && arrow.visible()) {
+        const Rectangle box = arrow.getBounds(nullptr);
+        if (!box.isEmpty() && at.y > box.top() && at.y < box.bottom() + CLEAR_OF_THE_ARROW)
+            at.y = box.bottom() + CLEAR_OF_THE_ARROW;
+    }
     game::FlyTextModule::instance().spawnImportantFlyTextFromLocation(hud::textOf("tut_tap_the_arrow"), at.x,
                                                                       at.y);
 }
