@@ -157,7 +157,7 @@ Value PvpArena::listing(const std::string& viewer, const Value& people, bool byW
     return messages;
 }
 
-/// "KIND UID": the player wins when their strength is at least the rival's pull on the day, which the draw of
+/// "KIND UID": the player wins when their strength is above the rival's pull on the day, which the draw of
 /// that player, rival and contest gives. The answer shows that pull as the rival's score of the kind.
 Value PvpArena::contest(const std::string& viewer, const std::string& arguments, const Value& people, EpochMs now) {
     const Strings fields = split(arguments, " ");

@@ -22,9 +22,10 @@ public:
     Value grants(const std::string& userId) const;
 
     /// The rule of a contest. The rival pulls on the day with their strength times a form from 0.5 to 1.5,
-    /// which the draw (from 0 to 1) gives, rounded; the player wins with a strength at least that pull.
+    /// which the draw (from 0 to 1) gives, rounded; the player wins with a strength above that pull. A tie
+    /// moves nobody over the line, and is no win.
     static double pullOnTheDay(double strength, double draw);
-    static bool wins(double mine, double rivalsPull) { return mine >= rivalsPull; }
+    static bool wins(double mine, double rivalsPull) { return mine > rivalsPull; }
     /// The share of the draws that the player wins, which the page tells as the chance.
     static double chance(double mine, double theirs);
     /// The draw of one contest, from 0 to 1 in steps of a thousandth: the same for the same seed.

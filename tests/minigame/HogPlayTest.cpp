@@ -135,7 +135,8 @@ TEST_F(HogPlay, QuittingRecordsTheAbandonAndLetsGoOfTheScenesAnimations) {
     int quits = 0;
     SceneManager::instance().events().addEventListener(SceneManager::QUIT, this, [&] { ++quits; });
     find(*onTiles().front());
-    play("tap HogScreens_mc.close_btn \n wait 500");
+    // The play was paid for: the close button asks first.
+    play("tap HogScreens_mc.close_btn \n tap HogLeaveWindow_mc.ok_btn \n wait 500");
     EXPECT_EQ(quits, 1);
     EXPECT_FALSE(scene->isReady);
     EXPECT_TRUE(session.runUntil([] { return FoundHogAnimations::instance().count() == 0; }, 4s));
@@ -352,6 +353,7 @@ TEST_F(HogPictures, TheSceneLeftForTheMapLetsGoOfItsPictures) {
     drawFor(3 * platform::FrameLoop::FRAME_RATE);
     ASSERT_TRUE(drive::findShowing("sceneContainer_mc.honey_jar"));
     script.run("tap HogScreens_mc.close_btn");
+    script.run("tap HogLeaveWindow_mc.ok_btn");
     drawFor(platform::FrameLoop::FRAME_RATE / 2);
     ASSERT_TRUE(drive::findShowing("card_pantry_sc"));
     // What the map does not show, let go of at once: the scene's pictures, some 6 MB, are gone already.

@@ -18,8 +18,10 @@ TEST(PvpArenaRule, TheRivalPullsWithAFormOfHalfToOneAndAHalfAndTheStrongerWinsMo
                                                Case{22, 0.25, 17}, Case{5, 0.5, 5}, Case{0, 0.7, 0}})
         EXPECT_EQ(PvpArena::pullOnTheDay(strength, draw), pull) << strength << " at " << draw;
 
-    // Equal strengths: the player wins at the rival's pull or below, which is a little more than half.
-    EXPECT_TRUE(PvpArena::wins(12, 12));
+    // The player wins above the rival's pull alone: a tie is no win, so equal strengths win a little less
+    // than half the time.
+    EXPECT_TRUE(PvpArena::wins(13, 12));
+    EXPECT_FALSE(PvpArena::wins(12, 12));
     EXPECT_FALSE(PvpArena::wins(12, 13));
     struct Chance {
         double mine;
@@ -27,8 +29,8 @@ TEST(PvpArenaRule, TheRivalPullsWithAFormOfHalfToOneAndAHalfAndTheStrongerWinsMo
         double chance;
     };
     for (const auto& [mine, theirs, chance] :
-         {Chance{12, 12, 0.542}, Chance{14, 11, 0.819}, Chance{8, 11, 0.273}, Chance{12, 22, 0.069},
-          Chance{12, 8, 1}, Chance{5, 22, 0}})
+         {Chance{12, 12, 0.459}, Chance{14, 11, 0.728}, Chance{8, 11, 0.182}, Chance{12, 22, 0.023},
+          Chance{12, 8, 0.938}, Chance{16, 10, 1}, Chance{5, 22, 0}})
         EXPECT_DOUBLE_EQ(PvpArena::chance(mine, theirs), chance) << mine << " against " << theirs;
     EXPECT_LT(PvpArena::chance(12, 13), PvpArena::chance(12, 12));
     EXPECT_GT(PvpArena::chance(13, 12), PvpArena::chance(12, 12));
@@ -75,7 +77,7 @@ TEST_F(PvpArenaTest, TellsTheChanceOfItsRuleAndShowsTheRivalsPullThatDecidedTheC
         ASSERT_EQ(details.size(), 11U) << contest;
         const double pull = toNumber(details[3]);
         EXPECT_THAT(pull, testing::AllOf(testing::Ge(11), testing::Le(33)));
-        EXPECT_EQ(details[1], pull <= mine ? "1" : "0") << pull << " against " << mine;
+        EXPECT_EQ(details[1], pull < mine ? "1" : "0") << pull << " against " << mine;
         EXPECT_EQ(details[4], "14"); // the other kinds show the rival's plain strength
         mine += details[1] == "1" ? 2 : 1;
     }

@@ -41,6 +41,10 @@ constexpr int MARKET_ATTEMPTS = 4;
 /// Buttons that leave a window, most wanted first.
 constexpr std::string_view LEAVING_BUTTONS[] = {"close_btn", "back_btn",    "cancel_btn",  "ok_btn",
                                                 "next_btn",  "collect_btn", "continue_btn"};
+/// Questions whose yes leaves what lies below them, such as a paid search, with the button of that yes: one
+/// who means to leave answers it so, where the question's close button would only stay.
+constexpr std::pair<std::string_view, std::string_view> LEAVING_ANSWERS[] = {
+    {"HogLeaveWindow", "HogLeaveWindow_mc.ok_btn"}};
 
 /// What the device, or on a desktop the page around the game, draws by itself over it and a player closes: the
 /// store's sheet and its alert, the device's alert, the offer wall, an advertisement over the screen, the
@@ -171,6 +175,16 @@ std::size_t activeWindows() {
 /// reaching the building that the player tapped a while ago. Its shade takes the taps already.
 bool windowIsComing() {
     return activeWindows() > openWindows().size();
+}
+
+/// The yes of the top window, where that window asks whether to leave.
+std::optional<Point> leavingAnswer() {
+    const Strings open = openWindows();
+    for (const auto& [window, button] : LEAVING_ANSWERS)
+        if (!open.empty() && open.back() == window)
+            if (const auto point = pointOfPath(std::string(button)))
+                return *point;
+    return std::nullopt;
 }
 
 /// A button that leaves the top window, where a tap reaches it.
@@ -374,6 +388,8 @@ void Monkey::tapToLeave() {
         tap(_session, *outside);
     else if (const auto pointer = pointOfPointer())
         tap(_session, *pointer);
+    else if (const auto answer = leavingAnswer())
+        tap(_session, *answer);
     else if (const auto button = leavingButton())
         tap(_session, *button);
     else

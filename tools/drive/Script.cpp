@@ -206,6 +206,7 @@ const Script::Verb Script::VERBS[] = {
     {"expect whole", &Script::expectWhole},
     {"expect box", &Script::expectBox},
     {"expect markers apart", &Script::expectMarkersApart},
+    {"expect markers over", &Script::expectMarkersOver},
     {"expect picture", &Script::expectPicture},
     {"expect stranger", &Script::expectStranger},
     {"expect reply", &Script::expectReply},
@@ -776,6 +777,24 @@ void Script::expectScalar(Arguments& arguments) {
 
 void Script::expectMarkersApart(Arguments&) {
     insist(markersApart);
+}
+
+void Script::expectMarkersOver(Arguments& arguments) {
+    const auto uniqueSorted = [](Strings uids) {
+        std::erase(uids, std::string());
+        std::ranges::sort(uids);
+        uids.erase(std::unique(uids.begin(), uids.end()), uids.end());
+        return uids;
+    };
+    insist([wanted = uniqueSorted(split(arguments.text(), " ")), uniqueSorted]() -> Result<void> {
+        Strings shown;
+        const Value markers = describeMarkers();
+        for (const auto& marker : markers.items())
+            shown.push_back(marker["uid"].toText());
+        if (shown = uniqueSorted(std::move(shown)); shown != wanted)
+            return Failure{fmt::format("markers stand over \"{}\"", join(shown, " "))};
+        return {};
+    });
 }
 
 void Script::expectObjects(Arguments& arguments) {

@@ -98,6 +98,7 @@ private:
     void expectWhole(Arguments& arguments);
     void expectBox(Arguments& arguments);
     void expectMarkersApart(Arguments&);
+    void expectMarkersOver(Arguments& arguments);
     void expectPicture(Arguments& arguments);
     void expectStranger(Arguments& arguments);
     void expectReply(Arguments& arguments);

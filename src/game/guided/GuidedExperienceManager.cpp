@@ -7,6 +7,7 @@
 #include "game/guided/GuidedSpotlightHelper.h"
 #include "game/guided/WindowSteps.h"
 #include "game/guided/WorldSteps.h"
+#include "game/module/flyText/FlyTextModule.h"
 #include "game/module/minigame/hog/guided/HogSteps.h"
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
@@ -16,6 +17,7 @@
 #include "model/content/Location.h"
 #include "model/player/PlayerQuests.h"
 #include "platform/display/Display.h"
+#include "platform/display/InputRouter.h"
 #include "shell/FrontController.h"
 #include "system/ui/ModalWindowManager.h"
 #include "system/ui/UIRegistry.h"
@@ -239,6 +241,26 @@ Rectangle GuidedExperienceManager::getSpotlightHintRect() const {
 
 void GuidedExperienceManager::handleBadClick() {
     _pointer->handleBadClick();
+    // A wiggle alone goes unseen when the eye is on the tap; the line is said where the player looks.
+    if (!isActive())
+        return;
+    Point at = display::Stage::instance().inputRouter().pointer();
+    // Over the buttons at the foot of the screen the line would be hidden: it shows just above them.
+    constexpr double ABOVE_THE_BUTTONS = 12;
+    for (const char* name : {"friendBar_mc", "contextMenu"})
+        if (const auto* bar = hud::HUD::instance().sprite()->getChildByName(name); bar && bar->visible())
+            if (const Rectangle box = bar->getBounds(nullptr); box.width > 0 && box.contains(at))
+                at.y = box.top() - ABOVE_THE_BUTTONS;
+    // The line shows above the point that it is given. Beside the arrow, which is drawn over it, it goes
+    // under the arrow's tip instead, on what the arrow points at.
+    constexpr double CLEAR_OF_THE_ARROW = 64;
+    if (const auto& arrow = *_pointer->sprite(); arrow.stage() && arrow.visible()) {
+        const Rectangle box = arrow.getBounds(nullptr);
+        if (!box.isEmpty() && at.y > box.top() && at.y < box.bottom() + CLEAR_OF_THE_ARROW)
+            at.y = box.bottom() + CLEAR_OF_THE_ARROW;
+    }
+    game::FlyTextModule::instance().spawnImportantFlyTextFromLocation(hud::textOf("tut_tap_the_arrow"), at.x,
+                                                                      at.y);
 }
 
 // Lifting.

@@ -74,6 +74,7 @@ public:
     void movePointerToShade(Point screenPoint);
     /// The pointer's bounds in the shade's space.
     Rectangle getSpotlightHintRect() const;
+    /// A tap that the step refuses: the pointer wiggles, and a line at the tap says where to tap instead.
     void handleBadClick();
 
     // Lifting.

@@ -193,10 +193,15 @@ GuidedSpotlightHelper::Spot GuidedSpotlightHelper::spotOf(const gpu::Texture& te
         point.y += building->getBuildableType().indicatorOffsetY() * zoom;
     }
     // The spot is as tall as the art is wide, and above flat art such as a field its top is well clear of
-    // the drawing: the pointer goes down to the drawing's top.
+    // the drawing. The pointer goes down into the drawing's lower half, where the arrow still stands on it at
+    // the top of its bob: at the drawing's top corner it would stand between two fields side by side.
     Point tip = point;
-    if (const auto& drawing = _gameObject->artAssetInstance->localRect)
-        tip.y = std::max(point.y, anchor.y + std::min(drawing->y1, drawing->y2) * zoom);
+    if (const auto& drawing = _gameObject->artAssetInstance->localRect) {
+        const double top = anchor.y + std::min(drawing->y1, drawing->y2) * zoom;
+        const double bottom = anchor.y + std::max(drawing->y1, drawing->y2) * zoom;
+        if (top > point.y)
+            tip.y = (top + 3 * bottom) / 4;
+    }
     // A marker that rose over another's stands higher than its object puts it: the spot reaches up to it as it
     // shows, and still down as far as before, over the object.
     const double rise = markerRise(*_gameObject);

@@ -1,10 +1,13 @@
 #include "core/vexlin/ServerCommunicationManager.h"
+#include "engine/Command.h"
 #include "engine/CommandHandler.h"
+#include "engine/place/SPlace.h"
 #include "game/module/avatar/AvatarManager.h"
 #include "game/module/avatar/AvatarObject.h"
 #include "game/module/crafting/CraftingModule.h"
 #include "game/module/crafting/CraftingService.h"
 #include "game/module/flyText/FlyTextModule.h"
+#include "game/module/minimarket/MiniMarketModule.h"
 #include "game/module/staffing/StaffingService.h"
 #include "gpurenderer/world/CoordinateConvertor.h"
 #include "hud/HUD.h"
@@ -38,6 +41,19 @@ std::string argumentOf(const std::string& readyAction, std::string_view keyword)
     if (!argument.empty())
         argument.pop_back();
     return argument;
+}
+
+/// Whether the player holds what a tap on the step would spend: its own cost, or that of the order it opens.
+bool canStart(const SequenceStep& step) {
+    Strings costs = step.cost;
+    if (step.readyAction.starts_with(OPEN_MINI_MARKET)) {
+        const auto* order = game::MiniMarketModule::instance().miniMarketCodec().find(
+            argumentOf(step.readyAction, OPEN_MINI_MARKET));
+        if (order && !order->items.empty() && order->items.front())
+            costs.insert(costs.end(), order->items.front()->cost.begin(), order->items.front()->cost.end());
+    }
+    return !model::InventoryChecker::instance().checkHasInventoryList(costs,
+                                                                      model::InventoryChecker::Amounts::TRUE_AMOUNTS);
 }
 
 void sendWordCommand(const std::string& command) {
@@ -129,12 +145,38 @@ void BuildableReadyState::doState(BuildableStateMachine& machine, StateParams) {
     // A loaded record may still hold the end of the last action, which would end the next one at once.
     buildable.endActionStateTime = 0;
 
-    if (const auto* step = buildable.getMajorStep(); step && step->action && step->hasTag("@INDICATOR"))
-        buildable.addIndicator(contains(step->action->uid, "COLLECT_")
-                                   ? BuildableObject::REWARDS_INDICATOR_CLASS
-                                   : BuildableObject::BUILDABLE_INDICATOR_CLASS);
+    showMarker(buildable);
     buildable.outputPropsToUser();
     showStateParticles(buildable);
+}
+
+void BuildableReadyState::showMarker(BuildableObject& buildable) {
+    const auto* step = buildable.getMajorStep();
+    if (!step || !step->action || !step->hasTag("@INDICATOR"))
+        return;
+    if (auto& player = model::player(); std::exchange(_holdingsFollowed, &player) != &player)
+        player.addEventListener(Event::CHANGE, this, &BuildableReadyState::refreshMarkers);
+
+    const bool collects = contains(step->action->uid, "COLLECT_");
+    const std::string_view marker =
+        collects ? BuildableObject::REWARDS_INDICATOR_CLASS : BuildableObject::BUILDABLE_INDICATOR_CLASS;
+    if (!collects && !canStart(*step)) {
+        if (buildable.showsIndicator(marker))
+            buildable.removeIndicator();
+        return;
+    }
+    if (!buildable.showsIndicator(marker))
+        buildable.addIndicator(marker);
+}
+
+void BuildableReadyState::refreshMarkers() {
+    auto* engine = engine::Command::existing();
+    if (!engine)
+        return;
+    for (const auto& visual : engine->sPlace().getObjectListByType(BuildableObject::OBJ_TYPE))
+        if (auto* building = dynamic_cast<BuildableObject*>(&*visual);
+            building && building->state == STATE_VALUE && !building->isRetired())
+            showMarker(*building);
 }
 
 void BuildableReadyState::openStaffing(BuildableObject& buildable) {

@@ -76,7 +76,7 @@ void BuildableStateMachine::userClickedBuildable() {
 bool BuildableStateMachine::routeTapElsewhere() {
     auto& modes = game::MobileBuildModeManager::instance();
     if (auto* guide = tutorial(); guide && !guide->userClickedObject(*_buildable))
-        _buildable->spawnLabelFlytext();
+        refuseTap(*guide);
     else if (_buildable->bucketIndicatorId > 0)
         _buildable->rewardBuckets();
     else if (modes.isBuildActive())
@@ -86,6 +86,14 @@ bool BuildableStateMachine::routeTapElsewhere() {
     else
         return false;
     return true;
+}
+
+void BuildableStateMachine::refuseTap(guided::GuidedExperienceManager& guide) {
+    // A step of the tutorial says what it waits for; outside one the building only names itself.
+    if (guide.isActive())
+        guide.handleBadClick();
+    else
+        _buildable->spawnLabelFlytext();
 }
 
 void BuildableStateMachine::performStep() {

@@ -2,6 +2,10 @@
 
 #include "foundation/Quiesce.h"
 
+namespace mirel::guided {
+class GuidedExperienceManager;
+}
+
 namespace mirel::iso {
 
 class BuildableObject;
@@ -56,6 +60,7 @@ public:
 
 private:
     bool routeTapElsewhere();
+    void refuseTap(guided::GuidedExperienceManager& guide);
     void startTimer(int state, Millis delay);
     Millis timeLeft() const;
     void onTimer();

@@ -11,6 +11,10 @@ class AvatarObject;
 class SequenceStep;
 } // namespace mirel::game
 
+namespace mirel::model {
+class PlayerData;
+}
+
 namespace mirel::shell {
 class ICommandCall;
 struct Reply;
@@ -84,6 +88,10 @@ public:
     void progressState(BuildableStateMachine& machine) override;
     int stateValue() const override { return STATE_VALUE; }
 
+    /// The marker of a ready step tagged "@INDICATOR": the bubble of what it yields over a step that collects,
+    /// and "!" over one that the player can start now. Over a step whose tap would only say what is missing,
+    /// none stands: it comes once the player holds what the step, or the order that it opens, asks for.
+    void showMarker(BuildableObject& buildable);
     /// Whether the step's requirement names that helper. A step without a requirement takes either.
     static bool requiresAvatar(const game::SequenceStep& step);
     static bool requiresWorker(const game::SequenceStep& step);
@@ -92,6 +100,9 @@ public:
     static void keepStaffingIfNext(BuildableObject& buildable);
 
 private:
+    /// The player's holdings changed: the markers of the ready steps follow.
+    void refreshMarkers();
+
     /// An avatar that stands at a buildable until the window that it opened has closed.
     struct Release {
         Weak<game::AvatarObject> avatar;
@@ -113,6 +124,8 @@ private:
     std::optional<Release> _pendingRelease;
     /// The machine whose use is being paid for, until the reply has brought the player's new amounts.
     Weak<BuildableStateMachine> _payer;
+    /// The player whose holdings the markers follow.
+    const model::PlayerData* _holdingsFollowed = nullptr;
 };
 
 /// The step's action runs, under a progress dial.

@@ -99,6 +99,10 @@ public:
     void removeProgressBar();
     /// A bucket indicator hides the normal one until it is removed.
     void addIndicator(std::string_view indicatorClass);
+    /// Whether a marker of that class stands over it now.
+    bool showsIndicator(std::string_view indicatorClass) const {
+        return indicatorId != 0 && normalIndicatorType == indicatorClass;
+    }
     void removeIndicator(bool removeBucketIndicator = false);
 
     /// Counts from 1; 0 for none.

@@ -33,6 +33,9 @@ public:
     virtual bool scaleOverride() const { return false; }
     /// The button that the back key presses in a window that has neither a "back_btn" nor a "close_btn".
     virtual std::string_view backButton() const { return {}; }
+    /// Whether the back key presses "close_btn" before "back_btn": where the back button would lead to a view
+    /// that the player has not come from.
+    virtual bool backKeyCloses() const { return false; }
     /// Answers true when the window takes the back key for itself, before any of its buttons is pressed.
     virtual bool takeBackKey() { return false; }
     /// Whether the picture that its exit plays is worth painting now, while it stands open and still: not

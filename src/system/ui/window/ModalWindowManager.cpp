@@ -7,6 +7,7 @@
 #include "iso/PlayMode.h"
 #include "loading/XResourceLoader.h"
 #include "platform/display/Display.h"
+#include "platform/display/InputRouter.h"
 #include "shell/FrontController.h"
 #include "system/nativebridge/NativeBridge.h"
 #include "system/ui/UIRegistry.h"
@@ -98,6 +99,16 @@ DisplayObject* liveButton(const DisplayObject& window, std::string_view name) {
     const bool live =
         button && clip->contains(button) && button->visible() && button->hasEventListener(MouseEvent::CLICK);
     return live ? button : nullptr;
+}
+
+/// Whether a tap at the middle of the button would reach it now. While the tutorial guides, its shade covers what
+/// it does not let the player tap, and the back key presses no more than a tap could.
+bool takesTapNow(const DisplayObject& button) {
+    const Rectangle box = button.getBounds(nullptr);
+    for (const DisplayObject* hit = Stage::instance().inputRouter().targetAt(box.center()); hit; hit = hit->parent())
+        if (hit == &button)
+            return true;
+    return false;
 }
 
 /// Where an object paints among all others: its index in its parent, and its parent's, from the stage down. Of
@@ -307,15 +318,17 @@ void ModalWindowManager::onKeyDown(KeyboardEvent& key) {
         return;
     key.preventDefault();
     key.stopImmediatePropagation();
-    if (hud::HUD::isGuiding())
-        return;
-    if (_active.window->takeBackKey())
+    const bool guiding = hud::HUD::isGuiding();
+    if (!guiding && _active.window->takeBackKey())
         return;
 
     const auto clip = _active.window->getSprite();
-    const std::string_view names[] = {"back_btn", "close_btn", _active.window->backButton()};
+    const bool closes = _active.window->backKeyCloses();
+    const std::string_view names[] = {closes ? "close_btn" : "back_btn", closes ? "back_btn" : "close_btn",
+                                      _active.window->backButton()};
     for (const auto name : names) {
-        if (auto* button = name.empty() ? nullptr : liveButton(*clip, name)) {
+        auto* button = name.empty() ? nullptr : liveButton(*clip, name);
+        if (button && (!guiding || takesTapNow(*button))) {
             button->dispatchEvent(MouseEvent(MouseEvent::CLICK));
             return;
         }

@@ -140,6 +140,7 @@ void QuestDescription::buildQuestView() {
 }
 
 void QuestDescription::buildManagerView() {
+    _bookShown = true;
     _sprite->gotoAndStop(QUEST_MANAGER_LABEL);
     if (!_groups)
         _groups = QuestingCarousel::buildGroups();

@@ -21,6 +21,8 @@ public:
     void doOpen() override;
     void doClose() override;
     std::shared_ptr<display::DisplayObject> getSprite() override;
+    /// Opened on a quest, the window has no list behind it that the player has seen: the back key closes it.
+    bool backKeyCloses() const override { return !_bookShown; }
 
 private:
     void onSkin(const std::shared_ptr<display::DisplayObject>& skin);
@@ -44,6 +46,8 @@ private:
     std::shared_ptr<QuestStepCarousel> _steps;
     std::shared_ptr<QuestingCarousel> _manager;
     QuestCountdown _countdown;
+    /// The list has shown in this window, and a quest opened from it goes back to it.
+    bool _bookShown = false;
 };
 
 } // namespace mirel::game

@@ -524,9 +524,15 @@ void HogScreens::onCreated() {
     application.addEventListener(platform::Application::ACTIVATE, this, &HogScreens::resumeRaceClock);
 
     hud::onClick(*this, "close_btn", this, [this] {
-        if (_playing)
-            return leavePlay();
-        dispatchEvent(Event(Event::CLOSE));
+        if (!_playing) {
+            dispatchEvent(Event(Event::CLOSE));
+            return;
+        }
+        if (!askBeforeLeaving({this, [this] {
+                if (_playing)
+                    leavePlay();
+            }}))
+            leavePlay();
     });
     addEventListener(MinigameBackKeyEvent::BACKKEY, this, &HogScreens::askToLeave);
     hud::onClick(*this, "screen_mc.play_mc.hogContainer_mc.topBar_mc.hint_btn", this, &HogScreens::useHint);
@@ -541,23 +547,52 @@ void HogScreens::leavePlay() {
     SceneManager::instance().quitScene();
 }
 
-void HogScreens::askToLeave(Event& backKey) {
-    // The back key is pressed by reflex more often than the way out: in a play it asks first, while the close
-    // button, which says where it leads, leaves at once.
-    if (!_playing || !_windows)
+HogScreens* HogScreens::running() {
+    auto* screens = dynamic_cast<HogScreens*>(SceneManager::instance().getRootContainerUI());
+    return screens && screens->stage() ? screens : nullptr;
+}
+
+bool HogScreens::leavingLosesPlay() const {
+    const auto* scenes = FrontController::instance().getSceneCodec();
+    const SceneType* scene = scenes ? scenes->getScene(_sceneUid) : nullptr;
+    return _playing && !isRace() && scene && !scene->cost.empty();
+}
+
+bool HogScreens::askBeforeLeaving(Callback<> leave) {
+    if (!leavingLosesPlay() || !_windows)
+        return false;
+    openLeaveQuestion(std::move(leave));
+    return true;
+}
+
+void HogScreens::openLeaveQuestion(Callback<> leave) {
+    // Asked twice, the question stands once.
+    if (const auto* open = _windows->activeWindow(); open && dynamic_cast<const HogLeaveWindow*>(open))
         return;
-    backKey.preventDefault();
     const auto close = [this] {
         if (_windows)
             _windows->closeWindow();
     };
-    _windows->openModalWindow(create<HogLeaveWindow>(isRace(), Callback<>{this, [this, close] {
+    _windows->openModalWindow(create<HogLeaveWindow>(isRace(), Callback<>{this, [close, leave] {
                                                                   close();
-                                                                  if (_playing)
-                                                                      leavePlay();
+                                                                  leave();
                                                               }},
                                                      Callback<>{this, close}),
                               ui::ModalWindowManager::POS_CENTER, true);
+}
+
+void HogScreens::askToLeave(Event& backKey) {
+    // The back key is pressed by reflex more often than the way out: in any play it asks first, in a race
+    // too, whose time it would end.
+    if (!_playing || !_windows)
+        return;
+    backKey.preventDefault();
+    const Callback<> leave{this, [this] {
+        if (_playing)
+            leavePlay();
+    }};
+    if (!askBeforeLeaving(leave))
+        openLeaveQuestion(leave);
 }
 
 void HogScreens::fitStage() {

@@ -124,7 +124,7 @@ private:
     std::shared_ptr<display::MovieClip> _skin;
 };
 
-/// Asks, on the back key in the middle of a play, whether to leave it: what was paid for it is not given back.
+/// Asks, before a play is left, whether to leave it: what was paid for it is not given back.
 class HogLeaveWindow : public Tracked, public ui::IWindow {
 public:
     HogLeaveWindow(bool race, Callback<> onLeave, Callback<> onStay);
@@ -158,6 +158,13 @@ public:
     void play(const std::string& sceneUid, bool paid = false);
     void showMap(const std::string& selectedUid = {});
     bool isPlaying() const { return _playing; }
+    /// Where leaving now would lose what a play cost, asks the player first, runs `leave` once they say Leave
+    /// and answers true. Answers false, asking nothing, where nothing would be lost: a race left ends with its
+    /// score, and the map holds nothing at stake. The back key, the close button and a close request of the
+    /// game's window all ask here; `running` finds the screens for those outside the minigame.
+    bool askBeforeLeaving(Callback<> leave);
+    /// The screens of the hidden-object minigame, while it shows; null otherwise.
+    static HogScreens* running();
     HogTopBar& topBar() { return *_top; }
     HogBottomBar& bottomBar() { return *_bottom; }
 
@@ -172,6 +179,9 @@ private:
     void onClose();
     /// Leaves the play now: a race ends with what was found, another play is abandoned.
     void leavePlay();
+    /// Leaving loses a play that was paid for, and is not a race.
+    bool leavingLosesPlay() const;
+    void openLeaveQuestion(Callback<> leave);
     void askToLeave(Event& backKey);
     void onSceneReady(Event& event);
     void showScene();
