@@ -281,9 +281,10 @@ void removeWorkingToons(Session&) {
         console(fmt::format("toon remove {}", 901 + toon));
 }
 
-/// Four stick figures hammering beside the village's own life, from their first swing, placed by the console's
-/// lines as a developer places them in the game's own program: `toon work` sets a figure to work where `toon add`
-/// stood it, turned to the point named, so they stand in a row on the path below the market stall.
+/// Four stick figures hammering beside the village's own life, from their first swing, placed by the
+/// console's lines as a developer places them in the game's own program: `toon work` sets a figure to work
+/// where `toon add` stood it, turned to the point named, so they stand in a row on the path below the market
+/// stall.
 Shown toonsWorking() {
     return {.name = "toons", .enter = [](Session&) { addWorkingToons(); }, .leave = removeWorkingToons};
 }
@@ -323,11 +324,11 @@ Shown travelMenu() {
 /// states `shown`, by turns, `rounds` times: for each second shown, the processor time of the whole process
 /// (the software GPU's threads too), of that the game's own part (all threads but the GPU driver's work),
 /// the frames presented and the share of the screen painted, the frames a minute whose wall time (the GPU's
-/// painting with it) passed 33 ms (`...SlowPerMin`) and 50 ms (`...LatePerMin`) and the longest. Of the frames kept, the share that painted
-/// nothing, the game's own processor time on its thread in each of those, the share of the screen
-/// painted into the picture of the world beneath the mist, and the processor time of the whole process in
-/// each frame that painted more than a tenth of the screen, a step of the mist. A state marked `whole` is
-/// measured in whole drawings too, in the same turn.
+/// painting with it) passed 33 ms (`...SlowPerMin`) and 50 ms (`...LatePerMin`) and the longest. Of the
+/// frames kept, the share that painted nothing, the game's own processor time on its thread in each of those,
+/// the share of the screen painted into the picture of the world beneath the mist, and the processor time of
+/// the whole process in each frame that painted more than a tenth of the screen, a step of the mist. A state
+/// marked `whole` is measured in whole drawings too, in the same turn.
 ///
 /// Telling the driver's time from the game's reads the thread's processor clock around every call into GL,
 /// a call to the kernel each time, which a player's game never makes: a mist step's 400 draw calls paid some
@@ -430,7 +431,8 @@ void measurePainting(benchmark::State& state, Session& game, int frames, bool wi
             const double unclockedMinutes = seconds * (1 - clockedShare) / 60;
             add("SlowPerMin", slow / unclockedMinutes);
             add("LatePerMin", late / unclockedMinutes);
-            state.counters[name + "LongestMs"] = std::max(state.counters[name + "LongestMs"].value, ms(longest));
+            state.counters[name + "LongestMs"] =
+                std::max(state.counters[name + "LongestMs"].value, ms(longest));
         }
         add("Painted", painted / screen / frames / rounds);
         if (kept) {
@@ -478,8 +480,8 @@ std::optional<Options> inARealWindow(benchmark::State& state) {
 /// The returns from a hidden-object scene to the curio map and from the map to the village, in a real window
 /// at 1280 x 720, three times: the slowest frame of each and the first half second of frames, from the tap
 /// that leaves, in wall time, the GPU's painting with them, and how long the slowest waited for a processor.
-/// The tap counts in the first frame, as the frame that reads a player's tap handles it. Each search lasts 3 s,
-/// or MIREL_SCENE_SECONDS more. Needs a display server, such as Xvfb.
+/// The tap counts in the first frame, as the frame that reads a player's tap handles it. Each search lasts 3
+/// s, or MIREL_SCENE_SECONDS more. Needs a display server, such as Xvfb.
 void playSceneReturn(benchmark::State& state) {
     const auto options = inARealWindow(state);
     if (!options)
@@ -605,8 +607,8 @@ void playRealWindow(benchmark::State& state) {
                     {still(), stillSwapped(), paused(), toonsWorking(), toonsSettled(), travelMenu()}, 2);
     step("Painting");
 
-    for (const auto& [opener, name] : {std::pair{"defaultStrip.menuItem_1", "Market"},
-                                       std::pair{"defaultStrip.menuItem_4", "Travel"}}) {
+    for (const auto& [opener, name] :
+         {std::pair{"defaultStrip.menuItem_1", "Market"}, std::pair{"defaultStrip.menuItem_4", "Travel"}}) {
         tapPath(opener);
         settle(game);
         step(std::string(name) + "Open");
@@ -646,8 +648,8 @@ void playRealWindow(benchmark::State& state) {
     state.counters["texturesLaterMB"] = textureMegabytes();
 }
 
-/// A player's own village further on, in a window on the desktop at 1280 x 720: the story's script played from
-/// a new game to level 5 (tests/scenarios/story.drive), the curio map that then opens closed. A dozen
+/// A player's own village further on, in a window on the desktop at 1280 x 720: the story's script played
+/// from a new game to level 5 (tests/scenarios/story.drive), the curio map that then opens closed. A dozen
 /// buildings and fields, the avatar and three villagers walking about, a cottage waiting to be collected and
 /// sparkling, markers over what is ready, the quest's note and a sale's countdown. The village by itself,
 /// 10 s (or MIREL_REAL_WINDOW_SECONDS) twice, measured as `playRealWindow` measures the new player's.
@@ -659,13 +661,15 @@ void playRealWindowAdvanced(benchmark::State& state) {
     std::ostringstream output;
     try {
         Script script(game, output);
-        script.runAll(*platform::readFile(MIREL_STORY_SCRIPT) + "\ntap close_btn\nwait 3000\ntap close_btn\n");
+        script.runAll(*platform::readFile(MIREL_STORY_SCRIPT) +
+                      "\ntap close_btn\nwait 3000\ntap close_btn\n");
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
         return;
     }
     if (!openWindows().empty()) {
-        const std::string open = fmt::format("the village is not by itself: [{}]", fmt::join(openWindows(), ", "));
+        const std::string open =
+            fmt::format("the village is not by itself: [{}]", fmt::join(openWindows(), ", "));
         state.SkipWithError(open.c_str());
         return;
     }
@@ -802,9 +806,9 @@ struct Opened {
 /// The first opening of a window in a fresh game, and opening it again: the slowest frame of each, beside a
 /// frame of plain play, and the game time of the first opening's tap (or call) itself. Each closes by a tap.
 /// Offscreen at 1024 x 768, where every frame is drawn whole; with MIREL_OPEN_IN_REAL_WINDOW in a window on
-/// the desktop at 1280 x 720, its picture kept and its frames paced as the game's loop paces them. A tap is handled inside
-/// the first frame, as a player's game handles it, and counts in that frame's time. The home place has a
-/// workshop beside its bakery.
+/// the desktop at 1280 x 720, its picture kept and its frames paced as the game's loop paces them. A tap is
+/// handled inside the first frame, as a player's game handles it, and counts in that frame's time. The home
+/// place has a workshop beside its bakery.
 void playOpenWindow(benchmark::State& state, const std::string& name) {
     const Opening& opening = openings().at(name);
     Options options = playing();
@@ -870,10 +874,11 @@ void playOpenWindow(benchmark::State& state, const std::string& name) {
         };
         // The frame whose end shows the entrance's first picture, counted from the first after the tap.
         const auto entranceShows = [&] {
-            return std::ranges::any_of(ui::ModalWindowManager::all(), [&](const ui::ModalWindowManager* manager) {
-                return manager->isOpen() && manager->activeWindow() &&
-                       ui::classNameOf(*manager->activeWindow()) == opening.window;
-            });
+            return std::ranges::any_of(ui::ModalWindowManager::all(),
+                                       [&](const ui::ModalWindowManager* manager) {
+                                           return manager->isOpen() && manager->activeWindow() &&
+                                                  ui::classNameOf(*manager->activeWindow()) == opening.window;
+                                       });
         };
         const bool listFrames = std::getenv("MIREL_LIST_FRAMES") != nullptr;
         int still = 0;

@@ -137,7 +137,8 @@ class Game:
         data = os.path.join(folder, f"save-{name}")
         shutil.rmtree(data, ignore_errors=True)
         self.process = subprocess.Popen(
-            [program, "--developer", "--size", f"{SIZE[0]}x{SIZE[1]}", "--config", config_path, "--data-dir", data],
+            [program, "--developer", "--size", f"{SIZE[0]}x{SIZE[1]}", "--config", config_path,
+             "--data-dir", data],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         launched = time.monotonic()
         for line in self.process.stderr:
@@ -150,8 +151,8 @@ class Game:
         self.console = Console(f"peer-{os.getpid()}", self.process.pid)
         self.console.exec("skipTutorial")
         time.sleep(8)
-        self.window = subprocess.run(["xdotool", "search", "--sync", "--all", "--pid", str(self.process.pid), "--name", "^Mirel$"],
-                                     check=True, capture_output=True, text=True).stdout.split()[0]
+        search = ["xdotool", "search", "--sync", "--all", "--pid", str(self.process.pid), "--name", "^Mirel$"]
+        self.window = subprocess.run(search, check=True, capture_output=True, text=True).stdout.split()[0]
 
     @property
     def pid(self):
