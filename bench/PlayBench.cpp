@@ -44,6 +44,10 @@ namespace {
 
 using Seconds = std::chrono::duration<double>;
 
+/// A frame that a player sees judder, at 60 frames a second: two frames' time and more, and three.
+constexpr Seconds SLOW_FRAME = 33ms;
+constexpr Seconds LATE_FRAME = 50ms;
+
 Seconds clockTime(clockid_t clock) {
     timespec time{};
     clock_gettime(clock, &time);
@@ -277,7 +281,10 @@ void removeWorkingToons(Session&) {
         console(fmt::format("toon remove {}", 901 + toon));
 }
 
-/// Four stick figures hammering at the bakery beside the village's own life, from their first swing.
+/// Four stick figures hammering beside the village's own life, from their first swing, placed by the
+/// console's lines as a developer places them in the game's own program: `toon work` sets a figure to work
+/// where `toon add` stood it, turned to the point named, so they stand in a row on the path below the market
+/// stall.
 Shown toonsWorking() {
     return {.name = "toons", .enter = [](Session&) { addWorkingToons(); }, .leave = removeWorkingToons};
 }
@@ -316,11 +323,12 @@ Shown travelMenu() {
 /// Play shown at 60 frames a second, its picture kept and painted only where it changed, in each of the
 /// states `shown`, by turns, `rounds` times: for each second shown, the processor time of the whole process
 /// (the software GPU's threads too), of that the game's own part (all threads but the GPU driver's work),
-/// the frames presented and the share of the screen painted. Of the frames kept, the share that painted
-/// nothing, the game's own processor time on its thread in each of those, the share of the screen
-/// painted into the picture of the world beneath the mist, and the processor time of the whole process in
-/// each frame that painted more than a tenth of the screen, a step of the mist. A state marked `whole` is
-/// measured in whole drawings too, in the same turn.
+/// the frames presented and the share of the screen painted, the frames a minute whose wall time (the GPU's
+/// painting with it) passed 33 ms (`...SlowPerMin`) and 50 ms (`...LatePerMin`) and the longest. Of the
+/// frames kept, the share that painted nothing, the game's own processor time on its thread in each of those,
+/// the share of the screen painted into the picture of the world beneath the mist, and the processor time of
+/// the whole process in each frame that painted more than a tenth of the screen, a step of the mist. A state
+/// marked `whole` is measured in whole drawings too, in the same turn.
 ///
 /// Telling the driver's time from the game's reads the thread's processor clock around every call into GL,
 /// a call to the kernel each time, which a player's game never makes: a mist step's 400 draw calls paid some
@@ -348,6 +356,11 @@ void measurePainting(benchmark::State& state, Session& game, int frames, bool wi
         int steps = 0;
         Seconds stepTime{};
         int clockedFrames = 0;
+        // Frames whose wall time, the GPU's painting with it, a player would notice: counted in the blocks
+        // unclocked, as a player's game runs.
+        int slow = 0;
+        int late = 0;
+        Seconds longest{};
         Seconds processed{};
         Seconds gamePart{};
         // The time of the process, or its game's part, where the block of frames began. The painting threads'
@@ -383,7 +396,13 @@ void measurePainting(benchmark::State& state, Session& game, int frames, bool wi
             }
             clockedFrames += clocked;
             const Seconds frameStart = processTime();
-            const Seconds frame = measure([&] { drawnFrame(game); }).game;
+            const Measured measured = measure([&] { drawnFrame(game); });
+            const Seconds frame = measured.game;
+            if (!clocked) {
+                slow += measured.wall > SLOW_FRAME;
+                late += measured.wall > LATE_FRAME;
+                longest = std::max(longest, measured.wall);
+            }
             if (!clocked && double(renderer().stats().paintedPixels) > screen / 10) {
                 ++steps;
                 stepTime += processTime() - frameStart;
@@ -408,6 +427,13 @@ void measurePainting(benchmark::State& state, Session& game, int frames, bool wi
         add("CpuMsPerS", clockedShare < 1 ? ms(processed) / (seconds * (1 - clockedShare)) : 0);
         add("GameMsPerS", ms(gamePart) / (seconds * clockedShare));
         add("PresentsPerS", (frames - unpainted) / seconds);
+        if (clockedShare < 1) {
+            const double unclockedMinutes = seconds * (1 - clockedShare) / 60;
+            add("SlowPerMin", slow / unclockedMinutes);
+            add("LatePerMin", late / unclockedMinutes);
+            state.counters[name + "LongestMs"] =
+                std::max(state.counters[name + "LongestMs"].value, ms(longest));
+        }
         add("Painted", painted / screen / frames / rounds);
         if (kept) {
             add("PaintedBeneath", paintedBeneath / screen / frames / rounds);
@@ -454,8 +480,8 @@ std::optional<Options> inARealWindow(benchmark::State& state) {
 /// The returns from a hidden-object scene to the curio map and from the map to the village, in a real window
 /// at 1280 x 720, three times: the slowest frame of each and the first half second of frames, from the tap
 /// that leaves, in wall time, the GPU's painting with them, and how long the slowest waited for a processor.
-/// The tap counts in the first frame, as the frame that reads a player's tap handles it. Each search lasts 3 s,
-/// or MIREL_SCENE_SECONDS more. Needs a display server, such as Xvfb.
+/// The tap counts in the first frame, as the frame that reads a player's tap handles it. Each search lasts 3
+/// s, or MIREL_SCENE_SECONDS more. Needs a display server, such as Xvfb.
 void playSceneReturn(benchmark::State& state) {
     const auto options = inARealWindow(state);
     if (!options)
@@ -581,8 +607,8 @@ void playRealWindow(benchmark::State& state) {
                     {still(), stillSwapped(), paused(), toonsWorking(), toonsSettled(), travelMenu()}, 2);
     step("Painting");
 
-    for (const auto& [opener, name] : {std::pair{"defaultStrip.menuItem_1", "Market"},
-                                       std::pair{"defaultStrip.menuItem_4", "Travel"}}) {
+    for (const auto& [opener, name] :
+         {std::pair{"defaultStrip.menuItem_1", "Market"}, std::pair{"defaultStrip.menuItem_4", "Travel"}}) {
         tapPath(opener);
         settle(game);
         step(std::string(name) + "Open");
@@ -622,8 +648,8 @@ void playRealWindow(benchmark::State& state) {
     state.counters["texturesLaterMB"] = textureMegabytes();
 }
 
-/// A player's own village further on, in a window on the desktop at 1280 x 720: the story's script played from
-/// a new game to level 5 (tests/scenarios/story.drive), the curio map that then opens closed. A dozen
+/// A player's own village further on, in a window on the desktop at 1280 x 720: the story's script played
+/// from a new game to level 5 (tests/scenarios/story.drive), the curio map that then opens closed. A dozen
 /// buildings and fields, the avatar and three villagers walking about, a cottage waiting to be collected and
 /// sparkling, markers over what is ready, the quest's note and a sale's countdown. The village by itself,
 /// 10 s (or MIREL_REAL_WINDOW_SECONDS) twice, measured as `playRealWindow` measures the new player's.
@@ -635,13 +661,15 @@ void playRealWindowAdvanced(benchmark::State& state) {
     std::ostringstream output;
     try {
         Script script(game, output);
-        script.runAll(*platform::readFile(MIREL_STORY_SCRIPT) + "\ntap close_btn\nwait 3000\ntap close_btn\n");
+        script.runAll(*platform::readFile(MIREL_STORY_SCRIPT) +
+                      "\ntap close_btn\nwait 3000\ntap close_btn\n");
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
         return;
     }
     if (!openWindows().empty()) {
-        const std::string open = fmt::format("the village is not by itself: [{}]", fmt::join(openWindows(), ", "));
+        const std::string open =
+            fmt::format("the village is not by itself: [{}]", fmt::join(openWindows(), ", "));
         state.SkipWithError(open.c_str());
         return;
     }
@@ -765,13 +793,36 @@ const std::map<std::string, Opening>& openings() {
     return all;
 }
 
+/// What an opening of a window cost: its slowest frame in game time and in wall time (the GPU's painting with
+/// it), the slowest of its closing's frames in wall time, the frame in which its entrance shows, and its tap.
+struct Opened {
+    Seconds slowest{};
+    Seconds slowestWall{};
+    Seconds closing{};
+    int entrance = 0;
+    Seconds tap{};
+};
+
 /// The first opening of a window in a fresh game, and opening it again: the slowest frame of each, beside a
-/// frame of plain play, and the game time of the first opening's tap (or call) itself. A tap is handled inside
-/// the first frame, as a player's game handles it, and counts in that frame's time. The home place has a
-/// workshop beside its bakery.
+/// frame of plain play, and the game time of the first opening's tap (or call) itself. Each closes by a tap.
+/// Offscreen at 1024 x 768, where every frame is drawn whole; with MIREL_OPEN_IN_REAL_WINDOW in a window on
+/// the desktop at 1280 x 720, its picture kept and its frames paced as the game's loop paces them. A tap is
+/// handled inside the first frame, as a player's game handles it, and counts in that frame's time. The home
+/// place has a workshop beside its bakery.
 void playOpenWindow(benchmark::State& state, const std::string& name) {
     const Opening& opening = openings().at(name);
     Options options = playing();
+    // In a window on the desktop at 1280 x 720, its picture kept, as a player sees the frames' wall time.
+    const bool realWindow = std::getenv("MIREL_OPEN_IN_REAL_WINDOW") != nullptr;
+    if (realWindow) {
+        if (!std::getenv("DISPLAY")) {
+            state.SkipWithError("needs a display server: run it under Xvfb");
+            return;
+        }
+        options.width = 1280;
+        options.height = 720;
+        options.offscreen = false;
+    }
     opening.device(options);
     Session game(options);
     Value layout = homeLayout();
@@ -789,9 +840,22 @@ void playOpenWindow(benchmark::State& state, const std::string& name) {
 
     opening.setUp(game);
     Monkey player(game, 1);
+    const auto closes = [&] { player.tapToLeave(); };
+    // A frame of the opening or the closing, at the game loop's pace in a real window.
+    auto due = std::chrono::steady_clock::now();
+    const auto frameOfPlay = [&] {
+        if (realWindow) {
+            due = std::max(due + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                     platform::FrameLoop::FRAME_TIME),
+                           std::chrono::steady_clock::now() - std::chrono::steady_clock::duration(1ms));
+            std::this_thread::sleep_until(due);
+        }
+        return measure([&] { drawnFrame(game); });
+    };
     const auto open = [&] {
         opening.before(game);
         Seconds slowest{};
+        Seconds slowestWall{};
         int entrance = 0;
         Seconds tap{};
         const auto opens = [&] {
@@ -810,16 +874,19 @@ void playOpenWindow(benchmark::State& state, const std::string& name) {
         };
         // The frame whose end shows the entrance's first picture, counted from the first after the tap.
         const auto entranceShows = [&] {
-            return std::ranges::any_of(ui::ModalWindowManager::all(), [&](const ui::ModalWindowManager* manager) {
-                return manager->isOpen() && manager->activeWindow() &&
-                       ui::classNameOf(*manager->activeWindow()) == opening.window;
-            });
+            return std::ranges::any_of(ui::ModalWindowManager::all(),
+                                       [&](const ui::ModalWindowManager* manager) {
+                                           return manager->isOpen() && manager->activeWindow() &&
+                                                  ui::classNameOf(*manager->activeWindow()) == opening.window;
+                                       });
         };
         const bool listFrames = std::getenv("MIREL_LIST_FRAMES") != nullptr;
         int still = 0;
         for (int i = 0; i < 300 && still < 90; ++i) {
-            const Seconds frame = measure([&] { drawnFrame(game); }).game;
+            const Measured measured = frameOfPlay();
+            const Seconds frame = measured.game;
             slowest = std::max(slowest, frame);
+            slowestWall = std::max(slowestWall, measured.wall);
             if (!entrance && entranceShows())
                 entrance = i + 1;
             if (listFrames)
@@ -831,18 +898,29 @@ void playOpenWindow(benchmark::State& state, const std::string& name) {
         if (!shows())
             throw std::runtime_error(
                 fmt::format("{} did not open over [{}]", opening.window, fmt::join(openWindows(), ", ")));
+        // Closed by a tap inside a frame, then the second in which it leaves and its shade fades.
+        Seconds closing{};
+        platform::FrameLoop::instance().nextFrame(Callback<>::unowned(closes));
+        for (int i = 0; i < platform::FrameLoop::FRAME_RATE; ++i)
+            closing = std::max(closing, frameOfPlay().wall);
         player.leaveWindowsAndModes();
         settle(game);
-        return std::tuple{slowest, entrance, tap};
+        return Opened{slowest, slowestWall, closing, entrance, tap};
     };
     for (auto _ : state) {
         try {
-            const auto [first, firstEntrance, tap] = open();
-            state.counters["firstOpenWorstMs"] = ms(first);
-            state.counters["entranceFrame"] = firstEntrance;
-            state.counters["tapMs"] = ms(tap);
-            if (opening.again)
-                state.counters["againWorstMs"] = ms(std::get<0>(open()));
+            const Opened first = open();
+            state.counters["firstOpenWorstMs"] = ms(first.slowest);
+            state.counters["firstOpenWallWorstMs"] = ms(first.slowestWall);
+            state.counters["firstCloseWallWorstMs"] = ms(first.closing);
+            state.counters["entranceFrame"] = first.entrance;
+            state.counters["tapMs"] = ms(first.tap);
+            if (opening.again) {
+                const Opened again = open();
+                state.counters["againWorstMs"] = ms(again.slowest);
+                state.counters["againWallWorstMs"] = ms(again.slowestWall);
+                state.counters["againCloseWallWorstMs"] = ms(again.closing);
+            }
         } catch (const std::exception& error) {
             state.SkipWithError(error.what());
             return;

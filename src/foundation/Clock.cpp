@@ -44,6 +44,7 @@ void Clock::removeEnterFrameCallBack(const Callback<>& callback) {
 void Clock::readTime() {
     const double now = platform::Time::uptimeMs();
     _deltaTime = std::exchange(_currentTime, now) - now;
+    _dueTime = std::min(FrameLoop::instance().dueMs(), now);
 }
 
 void Clock::tick() {

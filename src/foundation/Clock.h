@@ -30,6 +30,12 @@ public:
     /// Milliseconds since the program started, the same throughout a frame.
     static double currentTimeMS() { return instance()._currentTime; }
 
+    /// When the frame under way fell due, in the same milliseconds: a frame starts a little after it, by
+    /// however long the system took to wake the game, and what plays on the frames' beat, such as a figure's
+    /// motions, keeps to it and shows the same poses loop after loop. On clocks moved a frame at a time, as
+    /// the driver moves them, the current time.
+    static double frameDueMS() { return instance()._dueTime; }
+
     /// The last frame's time less this frame's, so never above 0.
     static double deltaTimeMS() { return instance()._deltaTime; }
 
@@ -44,6 +50,7 @@ private:
     platform::TimerQueue _scheduled;
     std::vector<Callback<>> _everyFrame;
     double _currentTime = platform::Time::uptimeMs();
+    double _dueTime = _currentTime;
     double _deltaTime = 0;
 };
 

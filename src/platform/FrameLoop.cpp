@@ -73,8 +73,11 @@ int FrameLoop::runDue(bool render) {
     const int frames = std::min(due, MAX_CATCH_UP);
     // Whole frames only, so that the remainder counts towards the next.
     _pacedMs = due > MAX_CATCH_UP ? now : _pacedMs + due * FRAME_TIME.count();
-    for (int frame = 1; frame <= frames; ++frame)
+    for (int frame = 1; frame <= frames; ++frame) {
+        _dueMs = std::floor(_pacedMs - (frames - frame) * FRAME_TIME.count());
         step(render && frame == frames);
+    }
+    _dueMs = -1;
     return frames;
 }
 

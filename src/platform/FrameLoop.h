@@ -50,6 +50,11 @@ public:
     int runDue(bool render = true);
     /// The uptime at which `runDue` has a frame to run.
     double nextDueMs() const { return _pacedMs + FRAME_TIME.count(); }
+    /// When the frame under way fell due, in whole milliseconds of uptime: frames run by `runDue` start a
+    /// little after it, by however long the system took to wake the game, and what plays on the frames' own
+    /// beat (a figure's poses) keeps to it. A frame stepped on stopped clocks, as the driver steps them, is
+    /// due at the uptime.
+    double dueMs() const { return _dueMs >= 0 ? _dueMs : Time::uptimeMs(); }
     /// Forgets the frames that fell due meanwhile, as after a time of undrawn frames.
     void restartPace();
 
@@ -93,6 +98,8 @@ private:
     std::chrono::nanoseconds _frameBegan{};
     /// The uptime of the last frame that `runDue` ran, in whole frames from its start.
     double _pacedMs = -1;
+    /// When the frame that `runDue` runs fell due; none outside it.
+    double _dueMs = -1;
 };
 
 } // namespace mirel::platform

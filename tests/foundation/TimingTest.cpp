@@ -118,5 +118,34 @@ TEST_F(Timing, AFrameRateOfTwentyStillPlaysSixtyFramesASecondAndDrawsTwenty) {
     EXPECT_FALSE(tween);
 }
 
+TEST_F(Timing, FramesWokenLateKeepTheBeatOfWhenTheyFellDue) {
+    auto& frames = platform::FrameLoop::instance();
+    std::vector<double> due;
+    Clock::addEnterFrameCallBack({this, [&] {
+                                      EXPECT_LE(Clock::frameDueMS(), Clock::currentTimeMS());
+                                      due.push_back(Clock::frameDueMS());
+                                  }});
+    // On clocks moved a frame at a time, as the driver moves them, a frame is due when it runs.
+    runFrames(1);
+    EXPECT_EQ(due.back(), Clock::currentTimeMS());
+
+    frames.restartPace();
+    due.clear();
+    const double start = platform::Time::uptimeMs();
+    const double frame = platform::FrameLoop::FRAME_TIME.count();
+    double woken = 0;
+    // Woken 2 to 5 ms after the frame fell due, and once after two frames fell due.
+    const std::pair<int, double> wakes[] = {{1, 2}, {2, 5}, {3, 3}, {5, 4}, {6, 2}, {7, 5}};
+    for (const auto& [dueFrame, late] : wakes) {
+        const double at = dueFrame * frame + late;
+        platform::Time::advance(Millis(at - woken));
+        woken = at;
+        frames.runDue();
+    }
+    ASSERT_EQ(due.size(), 7u);
+    for (std::size_t index = 0; index < due.size(); ++index)
+        EXPECT_NEAR(due[index] - start, double(index + 1) * frame, 1) << index;
+}
+
 } // namespace
 } // namespace mirel

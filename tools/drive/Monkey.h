@@ -35,6 +35,8 @@ public:
     /// Leaves the game as a fresh one shows it: every window closed, every mode left and the menu open, as a
     /// player who has folded it opens it again; throws when the menu will not open.
     void leaveAsAtStart();
+    /// One tap, or the back key, towards leaving what is open.
+    void tapToLeave();
 
 private:
     void tapInterface();
@@ -50,8 +52,6 @@ private:
 
     /// Closes what the device or the page shows by itself over the game, as a player would.
     void leaveOutsideScreens();
-    /// One tap, or the back key, towards leaving what is open.
-    void tapToLeave();
     void followTheGuide();
     void openAndCloseMarket();
     void dragTheWorld();

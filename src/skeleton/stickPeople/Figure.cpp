@@ -145,7 +145,7 @@ void Figure::playAnim(std::shared_ptr<Sequence> clip) {
 
 void Figure::start(std::shared_ptr<Sequence> clip) {
     _currentClip = std::move(clip);
-    _lastStartTime = Clock::currentTimeMS();
+    _lastStartTime = Clock::frameDueMS();
     _currentClip->apply(*this, _lastStartTime);
     setFacing(_currentFacing, COMPLETION_LEAD_MS);
     const double duration = _currentClip->getDuration();

@@ -144,7 +144,9 @@ void StickAvatar::onFrame() {
     }
     if (++_frameCount % DRAWING_DIVISOR != 0 || _stopped)
         return;
-    animated.figure()->root().updateAnimation(now());
+    // On the frames' beat, as its clips start: a figure at work shows the same poses swing after swing, whose
+    // pictures are kept.
+    animated.figure()->root().updateAnimation(Clock::frameDueMS());
     _view->render();
     _updateCallback();
 }

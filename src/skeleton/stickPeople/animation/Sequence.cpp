@@ -168,7 +168,7 @@ void SlerpingQuaternion::twist(double radians, double delayMs) {
     turn.createFromAxisAngle({0, 1, 0}, radians);
     auto key = std::make_shared<RotationKeys>(1, QuatState{1, turn.x, turn.y, turn.z, turn.w});
     resetSlerps();
-    setSequence(std::move(key), Clock::currentTimeMS(), delayMs);
+    setSequence(std::move(key), Clock::frameDueMS(), delayMs);
 }
 
 void Sequence::clear() {
