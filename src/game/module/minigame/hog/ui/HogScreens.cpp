@@ -528,10 +528,7 @@ void HogScreens::onCreated() {
             dispatchEvent(Event(Event::CLOSE));
             return;
         }
-        if (!askBeforeLeaving({this, [this] {
-                if (_playing)
-                    leavePlay();
-            }}))
+        if (!askBeforeLeaving({this, &HogScreens::leaveIfPlaying}))
             leavePlay();
     });
     addEventListener(MinigameBackKeyEvent::BACKKEY, this, &HogScreens::askToLeave);
@@ -545,6 +542,12 @@ void HogScreens::leavePlay() {
     if (isRace())
         return endRace();
     SceneManager::instance().quitScene();
+}
+
+void HogScreens::leaveIfPlaying() {
+    // The play may have ended while the question stood, as a race does when its time is up.
+    if (_playing)
+        leavePlay();
 }
 
 HogScreens* HogScreens::running() {
@@ -587,12 +590,8 @@ void HogScreens::askToLeave(Event& backKey) {
     if (!_playing || !_windows)
         return;
     backKey.preventDefault();
-    const Callback<> leave{this, [this] {
-        if (_playing)
-            leavePlay();
-    }};
-    if (!askBeforeLeaving(leave))
-        openLeaveQuestion(leave);
+    if (!askBeforeLeaving({this, &HogScreens::leaveIfPlaying}))
+        openLeaveQuestion({this, &HogScreens::leaveIfPlaying});
 }
 
 void HogScreens::fitStage() {

@@ -179,6 +179,7 @@ private:
     void onClose();
     /// Leaves the play now: a race ends with what was found, another play is abandoned.
     void leavePlay();
+    void leaveIfPlaying();
     /// Leaving loses a play that was paid for, and is not a race.
     bool leavingLosesPlay() const;
     void openLeaveQuestion(Callback<> leave);
