@@ -841,6 +841,9 @@ void playOpenWindow(benchmark::State& state, const std::string& name) {
     opening.setUp(game);
     Monkey player(game, 1);
     const auto closes = [&] { player.tapToLeave(); };
+    const auto screenShare = [](std::int64_t pixels) {
+        return 100.0 * double(pixels) / (double(renderer().targetWidth()) * renderer().targetHeight());
+    };
     // A frame of the opening or the closing, at the game loop's pace in a real window.
     auto due = std::chrono::steady_clock::now();
     const auto frameOfPlay = [&] {
@@ -890,8 +893,8 @@ void playOpenWindow(benchmark::State& state, const std::string& name) {
             if (!entrance && entranceShows())
                 entrance = i + 1;
             if (listFrames)
-                fmt::print(stderr, "{} frame {}: {:.1f} ms{}{}\n", name, i + 1, ms(frame),
-                           i == 0 ? fmt::format(", the tap {:.1f} ms", ms(tap)) : "",
+                fmt::print(stderr, "{} frame {}: {:.1f} ms, wall {:.1f}{}{}\n", name, i + 1, ms(frame),
+                           ms(measured.wall), i == 0 ? fmt::format(", the tap {:.1f} ms", ms(tap)) : "",
                            entrance == i + 1 ? ", the entrance starts" : "");
             still = shows() ? still + 1 : 0;
         }
@@ -901,8 +904,19 @@ void playOpenWindow(benchmark::State& state, const std::string& name) {
         // Closed by a tap inside a frame, then the second in which it leaves and its shade fades.
         Seconds closing{};
         platform::FrameLoop::instance().nextFrame(Callback<>::unowned(closes));
-        for (int i = 0; i < platform::FrameLoop::FRAME_RATE; ++i)
-            closing = std::max(closing, frameOfPlay().wall);
+        for (int i = 0; i < platform::FrameLoop::FRAME_RATE; ++i) {
+            const Seconds processBefore = processTime();
+            const Measured measured = frameOfPlay();
+            const Seconds processed = processTime() - processBefore;
+            closing = std::max(closing, measured.wall);
+            if (listFrames)
+                fmt::print(stderr,
+                           "{} closing frame {}: {:.1f} ms, processor {:.1f}, wall {:.1f}, painted {:.0f}%, "
+                           "beneath {:.0f}%\n",
+                           name, i + 1, ms(measured.game), ms(processed), ms(measured.wall),
+                           screenShare(renderer().stats().paintedPixels),
+                           screenShare(renderer().stats().paintedBeneath));
+        }
         player.leaveWindowsAndModes();
         settle(game);
         return Opened{slowest, slowestWall, closing, entrance, tap};
