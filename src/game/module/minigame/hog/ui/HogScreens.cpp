@@ -522,6 +522,7 @@ void HogScreens::onCreated() {
     auto& application = platform::Application::instance();
     application.addEventListener(platform::Application::DEACTIVATE, this, &HogScreens::holdRaceClock);
     application.addEventListener(platform::Application::ACTIVATE, this, &HogScreens::resumeRaceClock);
+    application.addEventListener(platform::Application::CLOSE_REQUESTED, this, &HogScreens::askBeforeClosing);
 
     hud::onClick(*this, "close_btn", this, [this] {
         if (_playing)
@@ -547,16 +548,37 @@ void HogScreens::askToLeave(Event& backKey) {
     if (!_playing || !_windows)
         return;
     backKey.preventDefault();
+    askBeforeLeaving(false);
+}
+
+void HogScreens::askBeforeClosing(Event& request) {
+    // Closing the game's window leaves the play too, and what was paid for it with it.
+    if (!_playing || !_windows)
+        return;
+    request.preventDefault();
+    askBeforeLeaving(true);
+}
+
+void HogScreens::askBeforeLeaving(bool thenQuit) {
+    _quitAfterLeaving = _quitAfterLeaving || thenQuit;
+    if (dynamic_cast<HogLeaveWindow*>(_windows->activeWindow()))
+        return;
     const auto close = [this] {
         if (_windows)
             _windows->closeWindow();
     };
-    _windows->openModalWindow(create<HogLeaveWindow>(isRace(), Callback<>{this, [this, close] {
-                                                                  close();
-                                                                  if (_playing)
-                                                                      leavePlay();
-                                                              }},
-                                                     Callback<>{this, close}),
+    const Callback<> leave{this, [this, close] {
+                               close();
+                               if (_playing)
+                                   leavePlay();
+                               if (std::exchange(_quitAfterLeaving, false))
+                                   platform::Application::instance().exit();
+                           }};
+    const Callback<> stay{this, [this, close] {
+                              _quitAfterLeaving = false;
+                              close();
+                          }};
+    _windows->openModalWindow(create<HogLeaveWindow>(isRace(), leave, stay),
                               ui::ModalWindowManager::POS_CENTER, true);
 }
 

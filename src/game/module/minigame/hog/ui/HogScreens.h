@@ -173,6 +173,9 @@ private:
     /// Leaves the play now: a race ends with what was found, another play is abandoned.
     void leavePlay();
     void askToLeave(Event& backKey);
+    void askBeforeClosing(Event& request);
+    /// Opens the question whether to leave the play, unless it is open; `thenQuit` ends the game once left.
+    void askBeforeLeaving(bool thenQuit);
     void onSceneReady(Event& event);
     void showScene();
     void buildMap(const std::string& selectedUid);
@@ -207,6 +210,8 @@ private:
     /// Ready while `startScene` was still building it.
     bool _sceneWaiting = false;
     bool _playing = false;
+    /// A request to close the game waits for the answer to the question whether to leave the play.
+    bool _quitAfterLeaving = false;
     /// Of a race: when it ends, in ms of the clock, and the pending tick; 0 when none runs.
     double _raceEnd = 0;
     Clock::Id _raceTick = 0;
