@@ -34,8 +34,8 @@ constexpr int SCREEN_HEIGHT = 1280;
 constexpr std::pair<int, int> STARTING_SIZE{1280, 720};
 /// Grown, shrunk and back.
 constexpr std::pair<int, int> SIZES[] = {{1920, 1080}, {800, 600}, {1280, 720}};
-/// Frames after the first frame of play, and then at each size, drawn; the window takes its new size within
-/// the first half of them.
+/// Frames after the first frame of play, and then at each size, drawn; the game takes the window's new size
+/// within the first half of them.
 constexpr int SETTLING_FRAMES = 30;
 constexpr int FRAMES_AT_A_SIZE = 60;
 /// How long the program's window is resized for, in real time.
@@ -300,21 +300,39 @@ XWindow startInCorner(Session& game, const Desktop& desktop) {
     return *window;
 }
 
-using WindowOnTheDesktop = GameTest;
+class WindowOnTheDesktop : public GameTest {
+protected:
+    /// A display server of the test's own, with a window manager if `managed`; skips the test where either
+    /// cannot be had.
+    void openDesktop(bool managed) {
+        if (!_server.emplace().available())
+            GTEST_SKIP() << "needs Xvfb";
+        ASSERT_TRUE(_desktop.emplace().connected());
+        if (managed && !_manager.emplace(*_desktop).running())
+            GTEST_SKIP() << "needs openbox";
+        _desktop->putPointerAside();
+    }
+    /// Whether `openDesktop` made one.
+    bool hasDesktop() const { return !IsSkipped() && !HasFatalFailure(); }
+    const Desktop& desktop() const { return *_desktop; }
+
+    void resizeAndClose(bool managed);
+    void runTheProgram(bool managed);
+
+private:
+    std::optional<OwnDesktop> _server;
+    std::optional<Desktop> _desktop;
+    std::optional<WindowManager> _manager;
+};
 
 /// The game in a real window that the desktop grows, shrinks and gives back its size, with or without a
 /// window manager: it plays on, and at each size the window shows what a fresh start at that size shows. The
 /// desktop's close request then ends it as leaving it does, and what was answered is in the save.
-void resizeAndClose(bool managed) {
-    const OwnDesktop server;
-    if (!server.available())
-        GTEST_SKIP() << "needs Xvfb";
-    Desktop desktop;
-    ASSERT_TRUE(desktop.connected());
-    std::optional<WindowManager> manager;
-    if (managed && !manager.emplace(desktop).running())
-        GTEST_SKIP() << "needs openbox";
-    desktop.putPointerAside();
+void WindowOnTheDesktop::resizeAndClose(bool managed) {
+    openDesktop(managed);
+    if (!hasDesktop())
+        return;
+    const Desktop& desktop = this->desktop();
 
     std::vector<Picture> shown;
     {
@@ -322,6 +340,8 @@ void resizeAndClose(bool managed) {
         const XWindow window = startInCorner(game, desktop);
         for (const auto& size : SIZES) {
             desktop.resize(window, size);
+            // A window manager takes its time, which the game's clock does not see.
+            ASSERT_TRUE(waitFor([&] { return desktop.sizeOf(window) == size; }, 10s));
             for (int frame = 0; frame < FRAMES_AT_A_SIZE; ++frame) {
                 game.step(true);
                 if (frame == FRAMES_AT_A_SIZE / 2) {
@@ -364,15 +384,10 @@ void resizeAndClose(bool managed) {
 /// Under a window manager, the hidden-object scene's full-screen button lets the window fill the screen, with
 /// the picture and the taps at the screen's size, and gives it its size back.
 TEST_F(WindowOnTheDesktop, TheScenesFullScreenButtonFillsTheScreenUnderAWindowManager) {
-    const OwnDesktop server;
-    if (!server.available())
-        GTEST_SKIP() << "needs Xvfb";
-    Desktop desktop;
-    ASSERT_TRUE(desktop.connected());
-    WindowManager manager(desktop);
-    if (!manager.running())
-        GTEST_SKIP() << "needs openbox";
-    desktop.putPointerAside();
+    openDesktop(true);
+    if (!hasDesktop())
+        return;
+    const Desktop& desktop = this->desktop();
 
     Session game(windowed(STARTING_SIZE));
     const XWindow window = startInCorner(game, desktop);
@@ -388,8 +403,8 @@ TEST_F(WindowOnTheDesktop, TheScenesFullScreenButtonFillsTheScreenUnderAWindowMa
         script.run("tap toggle_btn");
         drawFrames(game, 45);
         script.run("tap fullscreen_btn");
+        EXPECT_TRUE(waitFor([&] { return desktop.sizeOf(window) == size; }, 10s));
         drawFrames(game, FRAMES_AT_A_SIZE);
-        EXPECT_EQ(desktop.sizeOf(window), size);
         EXPECT_EQ(std::pair(shown.width(), shown.height()), size);
         // Taps land on what the picture shows there.
         script.run(fmt::format("tap sceneContainer_mc.{}", item));
@@ -400,15 +415,12 @@ TEST_F(WindowOnTheDesktop, TheScenesFullScreenButtonFillsTheScreenUnderAWindowMa
 
 /// The program itself, in a process of its own: the desktop grows its window, shrinks it and gives back its
 /// size, and it plays on; its close request ends it with status 0.
-void runTheProgram(bool managed, const std::string& dataDir) {
-    const OwnDesktop server;
-    if (!server.available())
-        GTEST_SKIP() << "needs Xvfb";
-    Desktop desktop;
-    ASSERT_TRUE(desktop.connected());
-    std::optional<WindowManager> manager;
-    if (managed && !manager.emplace(desktop).running())
-        GTEST_SKIP() << "needs openbox";
+void WindowOnTheDesktop::runTheProgram(bool managed) {
+    openDesktop(managed);
+    if (!hasDesktop())
+        return;
+    const Desktop& desktop = this->desktop();
+    const std::string& dataDir = tempDir();
 
     const std::string output = dataDir + "/output.txt";
     const pid_t game = ::fork();
@@ -462,11 +474,11 @@ void runTheProgram(bool managed, const std::string& dataDir) {
 }
 
 TEST_F(WindowOnTheDesktop, TheProgramPlaysOnThroughResizesAndEndsAtACloseRequest) {
-    runTheProgram(false, tempDir());
+    runTheProgram(false);
 }
 
 TEST_F(WindowOnTheDesktop, TheProgramPlaysOnThroughResizesAndEndsAtACloseRequestUnderAWindowManager) {
-    runTheProgram(true, tempDir());
+    runTheProgram(true);
 }
 
 TEST_F(WindowOnTheDesktop, TakesEverySizeAsAFreshStartAndClosesWithoutAWindowManager) {
