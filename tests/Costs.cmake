@@ -1,7 +1,8 @@
 # Each test's time in seconds on 15 cores, rounded, written by scripts/test-costs from a run of ./check.
 # ctest starts the tests highest first where it has no times of an earlier run, as on a fresh checkout,
 # so the phase ends with the shortest and no core waits long for the last; a test not named costs nothing.
-mirel_test_costs(painting-3:24 painting-2:19 scenario-monkey-chained:19 scenario-story:18
+mirel_test_costs(painting-3:24 desktop-1:20 desktop-2:20 desktop-3:20 desktop-4:20 desktop-5:20
+                 painting-2:19 scenario-monkey-chained:19 scenario-story:18
                  scenario-story-1920x1080:18 scenario-story-960x640:18 painting-1:16 market-2:14 quest-2:14
                  shell-1:14 minigame-2:13 quest-1:13 shell-2:13 minigame-1:12 shell-3:12 scenario-isoview:11
                  scenario-monkey:11 scenario-tutorial:11 legacy:10 market-3:10 minigame-3:10

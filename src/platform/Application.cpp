@@ -33,6 +33,13 @@ void Application::exit(int code) {
     dispatchEvent(EXITING);
 }
 
+void Application::requestClose() {
+    Event request(CLOSE_REQUESTED);
+    dispatchEvent(request);
+    if (!request.isDefaultPrevented())
+        exit();
+}
+
 std::string Application::clipboardText() const {
     if (!_onDesktop)
         return _clipboard;

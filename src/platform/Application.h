@@ -26,6 +26,8 @@ public:
     static constexpr std::string_view ACTIVATE = "activate";
     static constexpr std::string_view DEACTIVATE = "deactivate";
     static constexpr std::string_view EXITING = "exiting";
+    /// The desktop asks to close the game's window; a listener that prevents the default keeps it open.
+    static constexpr std::string_view CLOSE_REQUESTED = "closeRequested";
 
     Application();
 
@@ -49,6 +51,10 @@ public:
     /// Sends EXITING and asks the main loop to end after this frame. The first call decides the code.
     void exit(int code = 0);
     bool exitRequested() const { return _exitRequested; }
+    /// The window's close button, or the desktop's way of closing a window: ends the game as leaving it does,
+    /// since every answered tap is saved already, unless a listener of CLOSE_REQUESTED asks first because
+    /// leaving now would lose something.
+    void requestClose();
     int exitCode() const { return _exitCode; }
 
     /// Lets the clipboard and the browser reach the real desktop. Off in tests and scripted runs.

@@ -98,6 +98,7 @@ bool Window::showMessage(const Message& message) const {
 void Window::open(const WindowOptions& options) {
     close();
     _presents = 0;
+    _bufferResizes = _bufferUnsure = false;
     _offscreen = options.offscreen;
     _width = options.width;
     _height = options.height;
@@ -108,6 +109,9 @@ void Window::open(const WindowOptions& options) {
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (!_offscreen)
         softwareGpu::fitThreads(_width, _height);
+    // A request to close the window is the game's to answer (`Application::requestClose`), and the hidden
+    // window of the context aside would keep SDL from turning it into a request to quit anyway.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         failToOpen("start the video system");
     _videoStarted = true;
@@ -202,11 +206,13 @@ void Window::close() {
 }
 
 void Window::resize(int width, int height) {
+    const std::pair before{_width, _height};
     _width = std::max(1, width);
     _height = std::max(1, height);
     if (_window && !_offscreen) {
         SDL_SetWindowSize(_window, _width, _height);
         _settling = SETTLING_FRAMES;
+        _bufferResizes |= before != std::pair{_width, _height};
     }
 }
 
@@ -232,7 +238,30 @@ bool Window::readSize() {
     // it was: the picture is drawn, and taps are read, at the size of what the window really shows.
     if (const auto surface = drawnSurfaceSize(_glx))
         std::tie(_width, _height) = *surface;
-    return before != std::pair{_width, _height};
+    const bool changed = before != std::pair{_width, _height};
+    _bufferResizes |= changed;
+    return changed;
+}
+
+bool Window::bufferHasDrawnSize() {
+    if (!_bufferUnsure)
+        return true;
+    // Read after the frame was drawn, so after the driver took up the window's size for its buffer.
+    const auto surface = drawnSurfaceSize(_glx);
+    if (!surface || *surface == std::pair{_width, _height}) {
+        _bufferUnsure = false;
+        return true;
+    }
+    // The window changed meanwhile: its new size is read at the next frames, and the buffer, made anew,
+    // painted whole.
+    _settling = std::max(_settling, 1);
+    _exposed = true;
+    return false;
+}
+
+void Window::swapWholeBuffer() {
+    SDL_GL_SwapWindow(_window);
+    _bufferUnsure = _renderer->keepsPictureInWindow();
 }
 
 void Window::setFullScreen(bool fullScreen) {
@@ -244,11 +273,18 @@ void Window::setFullScreen(bool fullScreen) {
 }
 
 void Window::beginFrame() {
+    // The driver of a window that keeps its picture in the back buffer sizes that buffer anew only at the
+    // first drawing after a swap, and a copy of an area to the window names rows of the buffer: rows
+    // counted for a taller picture than the buffer holds are refused by the display server, which ends the
+    // game, and in a shorter one the picture lands lower than the window's top. So the size of the picture
+    // changes only with a swap before it is drawn, which shows the picture shown last once more.
+    if (std::exchange(_bufferResizes, false) && _renderer->keepsPictureInWindow())
+        swapWholeBuffer();
     _renderer->beginFrame(_width, _height);
 }
 
 bool Window::keepFrame() {
-    return isOpen() && !_exposed && _renderer->keepFrame();
+    return isOpen() && !_exposed && !_bufferResizes && _renderer->keepFrame();
 }
 
 bool Window::present() {
@@ -262,10 +298,10 @@ bool Window::present() {
     _renderer->copyToWindow();
     // A frame that changed a marker shows the marker, not the whole screen again.
     _renderer->presentThrough([this] {
-        if (_partialPresent && _showsAreasOnly && _renderer->keepsPictureInWindow())
+        if (_partialPresent && _showsAreasOnly && _renderer->keepsPictureInWindow() && bufferHasDrawnSize())
             _partialPresent->show(_renderer->paintedAreas(), _height);
         else
-            SDL_GL_SwapWindow(_window);
+            swapWholeBuffer();
     });
     return true;
 }

@@ -92,6 +92,11 @@ private:
     [[noreturn]] void failToOpen(const char* what);
     void startContextAside();
     bool readSize();
+    /// Whether the driver's back buffer, which may have been made anew for this frame, has the size that the
+    /// frame was drawn at.
+    bool bufferHasDrawnSize();
+    /// Shows the whole back buffer, after which the driver sizes it anew for the next frame.
+    void swapWholeBuffer();
 
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
@@ -111,6 +116,10 @@ private:
     /// Frames left to watch the window's size for.
     int _settling = 0;
     bool _showsAreasOnly = true;
+    /// The picture's size changed since the last frame was drawn.
+    bool _bufferResizes = false;
+    /// The back buffer was swapped whole since the size of a picture kept in it was last confirmed.
+    bool _bufferUnsure = false;
     std::uint64_t _presents = 0;
 };
 

@@ -15,17 +15,27 @@
 
 namespace mirel {
 
-/// While it lives, a window opened by this process goes to a display server: the one that `DISPLAY` names,
-/// or else an X server in memory (Xvfb) of its own, started if one is installed. None is `available()` when
-/// neither is.
+/// While it lives, a window opened by this process, or by a program that it starts, goes to a display server:
+/// the one that `DISPLAY` names, or else an X server in memory (Xvfb) of its own, started if one is
+/// installed. None is `available()` when neither is.
 class DisplayServer {
 public:
-    DisplayServer() {
-        if (const char* display = std::getenv("DISPLAY"); display && *display) {
+    struct Options {
+        /// Of the screen of a server of its own.
+        int width = 1280;
+        int height = 800;
+        /// A server of its own even where `DISPLAY` names one, whose screen may be of another size and whose
+        /// desktop holds windows of its own.
+        bool ofItsOwn = false;
+    };
+
+    DisplayServer() : DisplayServer(Options{}) {}
+    explicit DisplayServer(const Options& options) : _options(options) {
+        if (const char* display = std::getenv("DISPLAY"); display && *display && !options.ofItsOwn) {
             _available = true;
             return;
         }
-        const auto server = findServer();
+        const auto server = findProgram("Xvfb");
         if (!server)
             return;
         // A number that no other server of this machine holds.
@@ -37,7 +47,10 @@ public:
     ~DisplayServer() {
         if (!_pid)
             return;
-        ::unsetenv("DISPLAY");
+        if (_formerDisplay)
+            ::setenv("DISPLAY", _formerDisplay->c_str(), 1);
+        else
+            ::unsetenv("DISPLAY");
         ::kill(_pid, SIGTERM);
         ::waitpid(_pid, nullptr, 0);
     }
@@ -46,15 +59,13 @@ public:
 
     bool available() const { return _available; }
 
-private:
-    static std::string socketOf(int number) { return "/tmp/.X11-unix/X" + std::to_string(number); }
-
-    static std::optional<std::string> findServer() {
+    /// The program of that name in a folder of `PATH`.
+    static std::optional<std::string> findProgram(const std::string& name) {
         const char* path = std::getenv("PATH");
         std::string folders = path ? path : "/usr/bin";
         for (std::size_t start = 0; start <= folders.size();) {
             const std::size_t end = std::min(folders.find(':', start), folders.size());
-            const std::string candidate = folders.substr(start, end - start) + "/Xvfb";
+            const std::string candidate = folders.substr(start, end - start) + "/" + name;
             if (::access(candidate.c_str(), X_OK) == 0)
                 return candidate;
             start = end + 1;
@@ -62,8 +73,13 @@ private:
         return std::nullopt;
     }
 
+private:
+    static std::string socketOf(int number) { return "/tmp/.X11-unix/X" + std::to_string(number); }
+
     void start(const std::string& server, int number) {
         const std::string display = ":" + std::to_string(number);
+        const std::string screen =
+            std::to_string(_options.width) + "x" + std::to_string(_options.height) + "x24";
         const pid_t child = ::fork();
         if (child < 0)
             return;
@@ -75,8 +91,8 @@ private:
                 ::dup2(nothing, descriptor);
             for (int descriptor = 3; descriptor < 1024; ++descriptor)
                 ::close(descriptor);
-            ::execl(server.c_str(), server.c_str(), display.c_str(), "-screen", "0", "1280x800x24", "-nolisten",
-                    "tcp", static_cast<char*>(nullptr));
+            ::execl(server.c_str(), server.c_str(), display.c_str(), "-screen", "0", screen.c_str(),
+                    "-nolisten", "tcp", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         _pid = child;
@@ -90,10 +106,14 @@ private:
             }
             std::this_thread::sleep_for(20ms);
         }
+        if (const char* former = std::getenv("DISPLAY"))
+            _formerDisplay = former;
         ::setenv("DISPLAY", display.c_str(), 1);
         _available = std::filesystem::exists(socketOf(number));
     }
 
+    Options _options;
+    std::optional<std::string> _formerDisplay;
     pid_t _pid = 0;
     bool _available = false;
 };

@@ -171,6 +171,7 @@ const Script::Verb Script::VERBS[] = {
     {"pinch", &Script::pinch},
     {"wheel", &Script::wheel},
     {"key", &Script::key},
+    {"close-window", &Script::closeWindow},
     {"type", &Script::type},
     {"resize", &Script::resize},
     {"suspend", &Script::suspend},
@@ -213,6 +214,7 @@ const Script::Verb Script::VERBS[] = {
     {"expect console", &Script::expectConsole},
     {"expect error", &Script::expectError},
     {"expect desync", &Script::expectDesync},
+    {"expect quit", &Script::expectQuit},
     {"expect camera moved", &Script::expectCameraMoved},
     {"expect camera over land", &Script::expectCameraOverLand},
     {"expect page", &Script::expectPage},
@@ -967,6 +969,19 @@ void Script::expectDesync(Arguments&) {
     if (!_session.runUntil([this] { return _session.isDesynced(); }))
         fail("the game has not desynced");
     _desyncExpected = true;
+}
+
+void Script::closeWindow(Arguments&) {
+    platform::Application::instance().requestClose();
+    _session.step();
+}
+
+void Script::expectQuit(Arguments&) {
+    const auto& application = platform::Application::instance();
+    if (!_session.runUntil([&] { return application.exitRequested(); }))
+        fail("the game goes on");
+    if (application.exitCode() != 0)
+        fail(fmt::format("the game ends with {}", application.exitCode()));
 }
 
 void Script::expectCameraMoved(Arguments&) {

@@ -59,6 +59,7 @@ private:
     void pinch(Arguments& arguments);
     void wheel(Arguments& arguments);
     void key(Arguments& arguments);
+    void closeWindow(Arguments&);
     void type(Arguments& arguments);
     void resize(Arguments& arguments);
     void suspend(Arguments&);
@@ -105,6 +106,7 @@ private:
     void expectConsole(Arguments& arguments);
     void expectError(Arguments& arguments);
     void expectDesync(Arguments&);
+    void expectQuit(Arguments&);
     void expectCameraMoved(Arguments&);
     void expectCameraOverLand(Arguments&);
     void expectPage(Arguments& arguments);

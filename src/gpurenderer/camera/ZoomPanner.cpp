@@ -44,8 +44,9 @@ void ZoomPanner::onStageResized() {
     const double scale = display::Stage::instance().uiScale();
     if (scale == _screenScale)
         return;
-    announceZoom();
     camera().zoom(camera().getZoom() * scale / std::exchange(_screenScale, scale));
+    // After the zoom: the widgets over the world take their size from it.
+    announceZoom();
 }
 
 void ZoomPanner::setZoomDefault(double factor) {

@@ -7,6 +7,7 @@
 #include "game/module/social/AlliesList.h"
 #include "gpurenderer/world/World.h"
 #include "hud/HUD.h"
+#include "hud/IndicatorScaleHelper.h"
 #include "hud/Shortcuts.h"
 #include "hud/UIHelper.h"
 #include "model/Model.h"
@@ -307,6 +308,8 @@ void TopBar::reposition(int width, int height) {
     HUD::TOP_BAR_HEIGHT = toInt(shownHeight);
     if (auto* world = gpurenderer::World::existing())
         world->camera().setTopInset(_sprite->y() + shownHeight);
+    // The widgets over the world are as large as the bar.
+    IndicatorScaleHelper::updateIndicatorScales();
     _events.dispatchEvent(RESIZE);
 }
 

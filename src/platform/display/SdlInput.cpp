@@ -44,6 +44,10 @@ void SdlInput::handle(const SDL_Event& event) {
     case SDL_APP_DIDENTERFOREGROUND:
         return Application::instance().setActive(event.type == SDL_APP_DIDENTERFOREGROUND);
     case SDL_WINDOWEVENT:
+        if (auto* window = platform::Window::instance().handle();
+            event.window.event == SDL_WINDOWEVENT_CLOSE && window &&
+            event.window.windowID == SDL_GetWindowID(window))
+            return Application::instance().requestClose();
         return handleWindowEvent(event.window.event);
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID)

@@ -522,6 +522,7 @@ void HogScreens::onCreated() {
     auto& application = platform::Application::instance();
     application.addEventListener(platform::Application::DEACTIVATE, this, &HogScreens::holdRaceClock);
     application.addEventListener(platform::Application::ACTIVATE, this, &HogScreens::resumeRaceClock);
+    application.addEventListener(platform::Application::CLOSE_REQUESTED, this, &HogScreens::askBeforeClosing);
 
     hud::onClick(*this, "close_btn", this, [this] {
         if (!_playing) {
@@ -582,6 +583,15 @@ void HogScreens::openLeaveQuestion(Callback<> leave) {
                                                               }},
                                                      Callback<>{this, close}),
                               ui::ModalWindowManager::POS_CENTER, true);
+}
+
+void HogScreens::askBeforeClosing(Event& request) {
+    // Closing the game's window leaves the play too, and what was paid for it with it.
+    if (askBeforeLeaving({this, [this] {
+            leaveIfPlaying();
+            platform::Application::instance().exit();
+        }}))
+        request.preventDefault();
 }
 
 void HogScreens::askToLeave(Event& backKey) {

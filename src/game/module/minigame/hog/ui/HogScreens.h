@@ -184,6 +184,7 @@ private:
     bool leavingLosesPlay() const;
     void openLeaveQuestion(Callback<> leave);
     void askToLeave(Event& backKey);
+    void askBeforeClosing(Event& request);
     void onSceneReady(Event& event);
     void showScene();
     void buildMap(const std::string& selectedUid);
@@ -218,6 +219,7 @@ private:
     /// Ready while `startScene` was still building it.
     bool _sceneWaiting = false;
     bool _playing = false;
+    /// A request to close the game waits for the answer to the question whether to leave the play.
     /// Of a race: when it ends, in ms of the clock, and the pending tick; 0 when none runs.
     double _raceEnd = 0;
     Clock::Id _raceTick = 0;

@@ -1,0 +1,493 @@
+#include "drive/Script.h"
+#include "drive/Session.h"
+#include "platform/Application.h"
+#include "platform/Files.h"
+#include "platform/Window.h"
+#include "support/DisplayServer.h"
+#include "support/GameTest.h"
+
+#include <chrono>
+#include <csignal>
+#include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// Last: its macros would reach the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace mirel::drive {
+namespace {
+
+using namespace std::chrono_literals;
+using XWindow = ::Window;
+
+/// Room for the largest window with a window manager's frame around it, where every pixel of it is on the
+/// screen and so can be read back.
+constexpr int SCREEN_WIDTH = 2048;
+constexpr int SCREEN_HEIGHT = 1280;
+constexpr std::pair<int, int> STARTING_SIZE{1280, 720};
+/// Grown, shrunk and back.
+constexpr std::pair<int, int> SIZES[] = {{1920, 1080}, {800, 600}, {1280, 720}};
+/// Frames after the first frame of play, and then at each size, drawn; the game takes the window's new size
+/// within the first half of them.
+constexpr int SETTLING_FRAMES = 30;
+constexpr int FRAMES_AT_A_SIZE = 60;
+/// How long the program's window is resized for, in real time.
+constexpr auto PROGRAM_RESIZING = 15s;
+
+/// A picture as the display server holds it, 0xRRGGBB a pixel.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+/// The differing pixels, and where the first of them lies.
+std::string differences(const Picture& shown, const Picture& fresh) {
+    if (shown.width != fresh.width || shown.height != fresh.height)
+        return fmt::format("{}x{} shown, {}x{} fresh", shown.width, shown.height, fresh.width, fresh.height);
+    std::size_t count = 0;
+    std::string first;
+    for (std::size_t i = 0; i < shown.pixels.size(); ++i) {
+        if (shown.pixels[i] != fresh.pixels[i] && count++ == 0)
+            first = fmt::format(" first at {}, {}: {:06X} shown, {:06X} fresh", i % std::size_t(shown.width),
+                                i / std::size_t(shown.width), shown.pixels[i], fresh.pixels[i]);
+    }
+    return count ? fmt::format("{} pixels differ;{}", count, first) : "";
+}
+
+/// Waits for the condition in real time, which a program of its own or a window manager takes.
+bool waitFor(const std::function<bool()>& condition, std::chrono::seconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+/// Another client of the display server, which does to the game's window what a player and a desktop do.
+class Desktop {
+public:
+    Desktop() : _display(XOpenDisplay(nullptr)) {
+        // A window that it looks at may go meanwhile, which is no fault. The game's own connection keeps the
+        // handler that ends the process at a fault.
+        ours = _display;
+        formerHandler = XSetErrorHandler([](Display* display, XErrorEvent* error) {
+            return display == ours ? 0 : formerHandler(display, error);
+        });
+    }
+    ~Desktop() {
+        XSetErrorHandler(formerHandler);
+        ours = nullptr;
+        if (_display)
+            XCloseDisplay(_display);
+    }
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    bool connected() const { return _display != nullptr; }
+
+    /// Whether a window manager has said that it runs.
+    bool isManaged() const {
+        return !windowsOf(DefaultRootWindow(_display), "_NET_SUPPORTING_WM_CHECK").empty();
+    }
+
+    /// The shown window that the process named "Mirel", if it has one.
+    std::optional<XWindow> windowOf(pid_t process) const {
+        return findWindow(DefaultRootWindow(_display), process);
+    }
+
+    std::pair<int, int> sizeOf(XWindow window) const {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(_display, window, &attributes);
+        return {attributes.width, attributes.height};
+    }
+
+    /// With a window manager, the request goes to the manager, which grants it.
+    void resize(XWindow window, std::pair<int, int> size) const {
+        XResizeWindow(_display, window, unsigned(size.first), unsigned(size.second));
+        XFlush(_display);
+    }
+
+    void moveToCorner(XWindow window) const {
+        XMoveWindow(_display, window, 0, 0);
+        XFlush(_display);
+    }
+
+    /// Where no window of the game lies at any size, so that nothing is hovered.
+    void putPointerAside() const {
+        XWarpPointer(_display, 0, DefaultRootWindow(_display), 0, 0, 0, 0, SCREEN_WIDTH - 1,
+                     SCREEN_HEIGHT - 1);
+        XFlush(_display);
+    }
+
+    /// As the title bar's close button does: through the window manager where one runs, which asks the
+    /// window with WM_DELETE_WINDOW, and else with that request itself.
+    void askToClose(XWindow window) const {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.format = 32;
+        if (isManaged()) {
+            event.xclient.message_type = atom("_NET_CLOSE_WINDOW");
+            event.xclient.data.l[0] = CurrentTime;
+            event.xclient.data.l[1] = 2;
+            XSendEvent(_display, DefaultRootWindow(_display), False,
+                       SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        } else {
+            event.xclient.message_type = atom("WM_PROTOCOLS");
+            event.xclient.data.l[0] = long(atom("WM_DELETE_WINDOW"));
+            event.xclient.data.l[1] = CurrentTime;
+            XSendEvent(_display, window, False, NoEventMask, &event);
+        }
+        XFlush(_display);
+    }
+
+    /// What the display server shows of the window.
+    Picture pictureOf(XWindow window) const {
+        const auto [width, height] = sizeOf(window);
+        Picture picture{width, height, {}};
+        XImage* image =
+            XGetImage(_display, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+        if (!image)
+            return picture;
+        picture.pixels.reserve(std::size_t(width) * std::size_t(height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                picture.pixels.push_back(std::uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF);
+        XDestroyImage(image);
+        return picture;
+    }
+
+private:
+    Atom atom(const char* name) const { return XInternAtom(_display, name, False); }
+
+    std::vector<unsigned long> windowsOf(XWindow window, const char* property) const {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        std::vector<unsigned long> values;
+        if (XGetWindowProperty(_display, window, atom(property), 0, 16, False, AnyPropertyType, &type,
+                               &format, &count, &after, &data) == Success &&
+            data && format == 32)
+            values.assign(reinterpret_cast<unsigned long*>(data),
+                          reinterpret_cast<unsigned long*>(data) + count);
+        if (data)
+            XFree(data);
+        return values;
+    }
+
+    std::optional<XWindow> findWindow(XWindow window, pid_t process) const {
+        XWindowAttributes attributes{};
+        const auto pid = windowsOf(window, "_NET_WM_PID");
+        char* name = nullptr;
+        if (!pid.empty() && pid.front() == static_cast<unsigned long>(process) &&
+            XFetchName(_display, window, &name)) {
+            const bool named = std::string_view(name) == "Mirel";
+            XFree(name);
+            if (named && XGetWindowAttributes(_display, window, &attributes) &&
+                attributes.map_state == IsViewable)
+                return window;
+        }
+        XWindow root = 0;
+        XWindow parent = 0;
+        XWindow* children = nullptr;
+        unsigned count = 0;
+        std::optional<XWindow> found;
+        if (XQueryTree(_display, window, &root, &parent, &children, &count))
+            for (unsigned i = 0; i < count && !found; ++i)
+                found = findWindow(children[i], process);
+        if (children)
+            XFree(children);
+        return found;
+    }
+
+    static inline Display* ours = nullptr;
+    static inline XErrorHandler formerHandler = nullptr;
+
+    Display* _display;
+};
+
+/// A window manager of the desktop's (openbox) on the display server, while it lives.
+class WindowManager {
+public:
+    explicit WindowManager(const Desktop& desktop) {
+        const auto program = DisplayServer::findProgram("openbox");
+        if (!program)
+            return;
+        _pid = ::fork();
+        if (_pid == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            const int nothing = ::open("/dev/null", O_RDWR);
+            for (int descriptor = 0; descriptor < 3; ++descriptor)
+                ::dup2(nothing, descriptor);
+            ::execl(program->c_str(), program->c_str(), "--sm-disable", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        _running = _pid > 0 && waitFor([&] { return desktop.isManaged(); }, 10s);
+    }
+    ~WindowManager() {
+        if (_pid <= 0)
+            return;
+        ::kill(_pid, SIGTERM);
+        ::waitpid(_pid, nullptr, 0);
+    }
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+    bool running() const { return _running; }
+
+private:
+    pid_t _pid = 0;
+    bool _running = false;
+};
+
+/// The display server of its own, for windows of the desktop's video driver rather than the tests' offscreen
+/// one, while it lives.
+class OwnDesktop {
+public:
+    OwnDesktop() : _server({.width = SCREEN_WIDTH, .height = SCREEN_HEIGHT, .ofItsOwn = true}) {
+        if (const char* driver = std::getenv("SDL_VIDEODRIVER"))
+            _driver = driver;
+        ::unsetenv("SDL_VIDEODRIVER");
+    }
+    ~OwnDesktop() {
+        if (_driver)
+            ::setenv("SDL_VIDEODRIVER", _driver->c_str(), 1);
+    }
+    OwnDesktop(const OwnDesktop&) = delete;
+    OwnDesktop& operator=(const OwnDesktop&) = delete;
+
+    bool available() const { return _server.available(); }
+
+private:
+    DisplayServer _server;
+    std::optional<std::string> _driver;
+};
+
+Options windowed(std::pair<int, int> size) {
+    Options options;
+    options.window = true;
+    options.offscreen = false;
+    options.width = size.first;
+    options.height = size.second;
+    return options;
+}
+
+void drawFrames(Session& game, int count) {
+    for (int frame = 0; frame < count; ++frame)
+        game.step(true);
+}
+
+/// Starts the game in its window in the screen's corner, and answers the window.
+XWindow startInCorner(Session& game, const Desktop& desktop) {
+    game.start();
+    const auto window = desktop.windowOf(::getpid());
+    if (!window)
+        throw std::runtime_error("the game's window is not shown");
+    desktop.moveToCorner(*window);
+    drawFrames(game, SETTLING_FRAMES);
+    return *window;
+}
+
+class WindowOnTheDesktop : public GameTest {
+protected:
+    /// A display server of the test's own, with a window manager if `managed`; skips the test where either
+    /// cannot be had.
+    void openDesktop(bool managed) {
+        if (!_server.emplace().available())
+            GTEST_SKIP() << "needs Xvfb";
+        ASSERT_TRUE(_desktop.emplace().connected());
+        if (managed && !_manager.emplace(*_desktop).running())
+            GTEST_SKIP() << "needs openbox";
+        _desktop->putPointerAside();
+    }
+    /// Whether `openDesktop` made one.
+    bool hasDesktop() const { return !IsSkipped() && !HasFatalFailure(); }
+    const Desktop& desktop() const { return *_desktop; }
+
+    void resizeAndClose(bool managed);
+    void runTheProgram(bool managed);
+
+private:
+    std::optional<OwnDesktop> _server;
+    std::optional<Desktop> _desktop;
+    std::optional<WindowManager> _manager;
+};
+
+/// The game in a real window that the desktop grows, shrinks and gives back its size, with or without a
+/// window manager: it plays on, and at each size the window shows what a fresh start at that size shows. The
+/// desktop's close request then ends it as leaving it does, and what was answered is in the save.
+void WindowOnTheDesktop::resizeAndClose(bool managed) {
+    openDesktop(managed);
+    if (!hasDesktop())
+        return;
+    const Desktop& desktop = this->desktop();
+
+    std::vector<Picture> shown;
+    {
+        Session game(windowed(STARTING_SIZE));
+        const XWindow window = startInCorner(game, desktop);
+        for (const auto& size : SIZES) {
+            desktop.resize(window, size);
+            // A window manager takes its time, which the game's clock does not see.
+            ASSERT_TRUE(waitFor([&] { return desktop.sizeOf(window) == size; }, 10s));
+            for (int frame = 0; frame < FRAMES_AT_A_SIZE; ++frame) {
+                game.step(true);
+                if (frame == FRAMES_AT_A_SIZE / 2) {
+                    const auto& stage = platform::Window::instance();
+                    ASSERT_EQ(std::pair(stage.width(), stage.height()), size) << "the game keeps its size";
+                    ASSERT_EQ(desktop.sizeOf(window), size);
+                }
+            }
+            shown.push_back(desktop.pictureOf(window));
+        }
+
+        std::ostringstream said;
+        Script script(game, said);
+        script.run("tap-object cottage");
+        script.run(R"(expect objects 1 {"uid": "cottage", "state": 2})");
+        desktop.askToClose(window);
+        const auto& application = platform::Application::instance();
+        EXPECT_TRUE(game.runUntil([&] { return application.exitRequested(); })) << "the game goes on";
+        EXPECT_EQ(application.exitCode(), 0);
+        // As the program does once its frames end.
+        game.quit();
+        script.run("start");
+        script.run(R"(expect objects 1 {"uid": "cottage", "state": 2})");
+        script.finish();
+    }
+
+    for (std::size_t at = 0; at < std::size(SIZES); ++at) {
+        Session fresh(windowed(SIZES[at]));
+        startInCorner(fresh, desktop);
+        // Undrawn frames change nothing but what is drawn.
+        for (int frame = FRAMES_AT_A_SIZE * int(at + 1); frame > 0; --frame)
+            fresh.step(frame <= SETTLING_FRAMES);
+        const auto window = desktop.windowOf(::getpid());
+        ASSERT_TRUE(window);
+        EXPECT_EQ(differences(shown[at], desktop.pictureOf(*window)), "")
+            << SIZES[at].first << "x" << SIZES[at].second;
+    }
+}
+
+/// Under a window manager, the hidden-object scene's full-screen button lets the window fill the screen, with
+/// the picture and the taps at the screen's size, and gives it its size back.
+TEST_F(WindowOnTheDesktop, TheScenesFullScreenButtonFillsTheScreenUnderAWindowManager) {
+    openDesktop(true);
+    if (!hasDesktop())
+        return;
+    const Desktop& desktop = this->desktop();
+
+    Session game(windowed(STARTING_SIZE));
+    const XWindow window = startInCorner(game, desktop);
+    std::ostringstream said;
+    Script script(game, said);
+    for (const char* line : {"console startScene pantry_sc", "wait 3000", "expect window Minigame_HOG"})
+        script.run(line);
+    const auto& shown = platform::Window::instance();
+    const std::pair<int, int> screen{SCREEN_WIDTH, SCREEN_HEIGHT};
+    const std::pair<std::pair<int, int>, const char*> steps[] = {{screen, "honey_jar"},
+                                                                 {STARTING_SIZE, "mug"}};
+    for (const auto& [size, item] : steps) {
+        script.run("tap toggle_btn");
+        drawFrames(game, 45);
+        script.run("tap fullscreen_btn");
+        EXPECT_TRUE(waitFor([&] { return desktop.sizeOf(window) == size; }, 10s));
+        drawFrames(game, FRAMES_AT_A_SIZE);
+        EXPECT_EQ(std::pair(shown.width(), shown.height()), size);
+        // Taps land on what the picture shows there.
+        script.run(fmt::format("tap sceneContainer_mc.{}", item));
+        drawFrames(game, 30);
+    }
+    script.finish();
+}
+
+/// The program itself, in a process of its own: the desktop grows its window, shrinks it and gives back its
+/// size, and it plays on; its close request ends it with status 0.
+void WindowOnTheDesktop::runTheProgram(bool managed) {
+    openDesktop(managed);
+    if (!hasDesktop())
+        return;
+    const Desktop& desktop = this->desktop();
+    const std::string& dataDir = tempDir();
+
+    const std::string output = dataDir + "/output.txt";
+    const pid_t game = ::fork();
+    if (game == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const int written = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(written, 1);
+        ::dup2(written, 2);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const std::string size = fmt::format("{}x{}", STARTING_SIZE.first, STARTING_SIZE.second);
+        const std::string folder = dataDir + "/save";
+        ::execl(MIREL_EXECUTABLE, MIREL_EXECUTABLE, "--size", size.c_str(), "--data-dir", folder.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(game, 0);
+    int status = 0;
+    bool reaped = false;
+    const auto ended = [&] { return reaped || (reaped = ::waitpid(game, &status, WNOHANG) == game); };
+    const auto said = [&] { return platform::readFile(output).valueOr(""); };
+    std::optional<XWindow> window;
+    // A build for checking starts slowly.
+    EXPECT_TRUE(waitFor([&] { return ended() || (window = desktop.windowOf(game)); }, 120s)) << said();
+    if (!window) {
+        ::kill(game, SIGKILL);
+        ::waitpid(game, nullptr, 0);
+        FAIL() << "no window: " << said();
+    }
+    desktop.moveToCorner(*window);
+    // Round the sizes a second each, through the loading screen and well into play, however slowly it starts.
+    const auto shown = std::chrono::steady_clock::now();
+    bool playsOn = true;
+    while (playsOn && std::chrono::steady_clock::now() - shown < PROGRAM_RESIZING) {
+        for (std::size_t at = 0; at < std::size(SIZES) && playsOn; ++at) {
+            desktop.resize(*window, SIZES[at]);
+            EXPECT_TRUE(waitFor([&] { return ended() || desktop.sizeOf(*window) == SIZES[at]; }, 10s));
+            std::this_thread::sleep_for(1s);
+            playsOn = !ended();
+            EXPECT_TRUE(playsOn) << SIZES[at].first << "x" << SIZES[at].second << ": " << said();
+        }
+    }
+    if (playsOn)
+        desktop.askToClose(*window);
+    if (!waitFor(ended, 60s)) {
+        ::kill(game, SIGKILL);
+        ::waitpid(game, nullptr, 0);
+        FAIL() << "the close request leaves it running: " << said();
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said();
+    EXPECT_EQ(said().find("X Error"), std::string::npos) << said();
+}
+
+TEST_F(WindowOnTheDesktop, TheProgramPlaysOnThroughResizesAndEndsAtACloseRequest) {
+    runTheProgram(false);
+}
+
+TEST_F(WindowOnTheDesktop, TheProgramPlaysOnThroughResizesAndEndsAtACloseRequestUnderAWindowManager) {
+    runTheProgram(true);
+}
+
+TEST_F(WindowOnTheDesktop, TakesEverySizeAsAFreshStartAndClosesWithoutAWindowManager) {
+    resizeAndClose(false);
+}
+
+TEST_F(WindowOnTheDesktop, TakesEverySizeAsAFreshStartAndClosesUnderAWindowManager) {
+    resizeAndClose(true);
+}
+
+} // namespace
+} // namespace mirel::drive
