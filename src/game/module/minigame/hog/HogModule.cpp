@@ -9,6 +9,7 @@
 #include "game/guided/GuidedExperienceManager.h"
 #include "game/module/minigame/MinigameModule.h"
 #include "game/module/minigame/hog/SceneManager.h"
+#include "game/module/minigame/hog/guided/HogSteps.h"
 #include "game/module/minigame/hog/ui/HogScreens.h"
 #include "hud/HUD.h"
 #include "iso/world/WorldLoader.h"
@@ -51,7 +52,7 @@ void showConnectionNotice() {
 
 /// The curio hunt's own lessons wait for a scene, or open one themselves.
 bool isSceneLesson(const game::QuestStep& step) {
-    return step.type == "HOG_END" || step.key == "HasFinishedFullscreenTutorial";
+    return step.type == "HOG_END" || guided::FullScreenStep::teaches(&step);
 }
 
 /// A player cannot reach the curio map while the tutorial leads them through the village, whose steps close any

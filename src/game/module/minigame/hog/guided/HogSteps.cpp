@@ -505,6 +505,10 @@ void EndHogStep::stop() {
 
 // The full-screen button.
 
+bool FullScreenStep::teaches(const game::QuestStep* step) {
+    return step && step->key == DONE_SCALAR;
+}
+
 void FullScreenStep::doCurrentStep(const game::QuestStep& step, const std::string&) {
     begin(step, "FullScreenStep::currentStep");
     if (shouldDoFullScreenStep())
@@ -517,7 +521,7 @@ bool FullScreenStep::holdsCamera() const {
 
 bool FullScreenStep::shouldDoFullScreenStep() {
     const bool allowed = !hud::constantText("SHOW_FULLSCREEN_TUTORIAL").empty();
-    const double done = FrontController::instance().scalarStorage().getScalar("HasFinishedFullscreenTutorial");
+    const double done = FrontController::instance().scalarStorage().getScalar(DONE_SCALAR);
     const bool visiting = model::Model::instance().worldModel().isVisiting();
     const auto& scenes = SceneManager::instance();
     if (!scenes.getActiveScene() || !scenes.getActiveScene()->isReady || !scenes.isSceneOnScreen())
