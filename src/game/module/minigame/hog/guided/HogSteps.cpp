@@ -93,7 +93,7 @@ void setHintTexts(GuidedExperienceManager& overlay, const std::string& stringKey
 }
 
 /// The hint stands clear of the bar whose items the player looks for, or, once the result shows over the
-/// play, of its buttons, such as Search again.
+/// play, of its buttons, such as Search again, and of its score.
 void keepClearOfThePlay(GuidedExperienceManager& overlay) {
     auto& hints = overlay.hints();
     const auto* windows = FrontController::instance().windowManager();
@@ -102,7 +102,7 @@ void keepClearOfThePlay(GuidedExperienceManager& overlay) {
         open ? dynamic_cast<const game::hog::HogScreens*>(open->getSprite().get()) : nullptr;
     if (auto* result = screens ? screens->windowOverThePlay() : nullptr) {
         if (const auto skin = result->getSprite(); const auto* window = skin ? skin->asContainer() : nullptr)
-            for (const char* button : {"again_btn", "map_btn"})
+            for (const char* button : {"again_btn", "map_btn", "total_mc"})
                 if (const auto* part = window->find(button))
                     hints.keepClearOf(*part);
         return;
