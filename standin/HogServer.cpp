@@ -52,10 +52,17 @@ const Value* nextInChapter(const Value& scenes, const Value& scene) {
 
 } // namespace
 
-void HogServer::completeStepsWaitingFor(Value& ledger, const std::string& sceneUid) const {
+void HogServer::completeStepsWaitingFor(Value& ledger, const std::string& sceneUid,
+                                        const Value& named) const {
     const Value conditions = sheet("Condition");
+    // A game that names none is one from before the steps were named.
+    const auto waits = [&](const std::string& uid) {
+        return !named.isList() ||
+               std::ranges::any_of(named.items(), [&](const Value& step) { return step.toText() == uid; });
+    };
     for (const auto& [conditionUid, condition] : conditions.members())
-        if (condition["type"].toText() == "HOG_END" && condition["key"].toText() == sceneUid)
+        if (condition["type"].toText() == "HOG_END" && condition["key"].toText() == sceneUid &&
+            waits(conditionUid))
             add(ledger, conditionUid, condition["count"].toNumber(1) - total(ledger, conditionUid));
 }
 
@@ -145,7 +152,7 @@ Result<Value> HogServer::finish(const Accounts::Account& account, const Value& a
             unlocked.push((*next)["uid"]);
         }
     }
-    completeStepsWaitingFor(ledger, uid);
+    completeStepsWaitingFor(ledger, uid, args["steps"]);
 
     Value answer = Value::map({{"scalar", uid},
                                {"reward", rewards},

@@ -34,7 +34,8 @@ private:
     /// The rows of a content sheet, by uid.
     Value sheet(std::string_view name) const;
     /// Quest steps that wait for a play of the scene are done.
-    void completeStepsWaitingFor(Value& ledger, const std::string& sceneUid) const;
+    /// `named`, a list of the steps that the game says wait for the scene, keeps the others as they are.
+    void completeStepsWaitingFor(Value& ledger, const std::string& sceneUid, const Value& named) const;
 
     Ledger _ledgers;
     ContentNetwork& _content;

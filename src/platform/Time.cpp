@@ -57,6 +57,13 @@ double Time::uptimeMs() {
     return std::floor(running.count() + time._advancedMs);
 }
 
+double Time::waitedMs() {
+    const Time& time = instance();
+    if (isStopped())
+        return uptimeMs();
+    return std::floor((std::chrono::steady_clock::now() - time._start + timeAsleep()).count());
+}
+
 EpochMs Time::epochMs() {
     const Time& time = instance();
     if (isStopped())

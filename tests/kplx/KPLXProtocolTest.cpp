@@ -157,15 +157,22 @@ TEST_F(KPLXProtocolTest, CompletionCodesBecomeEventsOnTheFacade) {
                                                             {"requestTypes", arrayJson({1, 0})},
                                                             {"REQUEST_TYPE_INVITE", arrayJson({invite})},
                                                             {"REQUEST_TYPE_GIFT", arrayJson({gift})}})));
+    runFrames(2);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0]->requestID, "g") << "in the order of the request types";
     half.report("sendRequestComplete", level(1, resultJson(9, 0)));
     half.report("getCurrentUserComplete",
                 level(0, resultJson(1, 0, Value::map({{"SN_FACEBOOK", arrayJson({userJson("me", "Me", true)})}}))));
+    // No requests waiting is an ordinary answer, and no puzzle to trace.
+    half.report("getRequestsComplete", level(KPLXStatus::NO_DATA_AVAILABLE, nullptr));
+    runFrames(2);
+    EXPECT_TRUE(requests.empty());
+    EXPECT_FALSE(KPLXTrace::instance().saw("getRequests"));
     half.report("somethingElseComplete", "{}");
     runFrames(2);
 
     EXPECT_EQ(heard.size(), 3u) << "Facebook's, everyone's and, on iOS, Game Center's friends";
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0]->requestID, "g") << "in the order of the request types";
+
     ASSERT_TRUE(sent);
     EXPECT_FALSE(sent->hasError()) << "the result's statuses, not the level's";
     ASSERT_TRUE(current);

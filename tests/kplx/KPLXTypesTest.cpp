@@ -120,9 +120,12 @@ TEST_F(KPLXTypesTest, AnArrayKeepsOneElementTypeAndTakesZero) {
     EXPECT_EQ(people.toUserArray()->at(1)->kplxID(), "2");
     EXPECT_FALSE(people.toStringArray());
 
+    // An empty list is no puzzle to trace.
+    KPLXTrace::instance().clear();
     Value empty = mirel::json(R"({"type": "KPLXArray", "data": []})");
     KPLXArray none;
     EXPECT_TRUE(none.fromJSON(empty).isSuccess());
+    EXPECT_TRUE(KPLXTrace::instance().recent().empty());
     EXPECT_EQ(none.size(), 0u);
     EXPECT_FALSE(none.getValueType());
     EXPECT_EQ(none.toString(), "[KPLXArray: empty]");

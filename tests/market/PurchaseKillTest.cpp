@@ -207,6 +207,8 @@ TEST_P(UnverifiedPaymentTest, StaysWithTheStoreAndIsPaidOnceTheServerVerifiesIt)
 
     game.quit();
     startPlaying("", false);
+    // Shown as soon as the server has verified it, not once a reward has flown to the bar.
+    EXPECT_TRUE(game.runUntil([&] { return scalar("GEMSTONE") == gems + POUCH_GEMS; }, 2s));
     settle(gems + POUCH_GEMS);
     EXPECT_EQ(scalar("GEMSTONE"), gems + POUCH_GEMS);
     EXPECT_EQ(scalar("IAP_PURCHASES"), 1);
@@ -286,6 +288,8 @@ TEST_P(SharedStandInTest, ServesEveryGameAndTakesAReceiptFromOnePlayerOnly) {
     game.quit();
 
     playAndBuy("bram");
+    // The survey's gems fly to the bar before they count as shown.
+    game.runFor(4s);
     const double bramsGems = scalar("GEMSTONE");
     EXPECT_EQ(game.call("player.moneyReceipt.verify", wrensReceipt).status, RECEIPT_REFUSED);
     game.runFor(2s);

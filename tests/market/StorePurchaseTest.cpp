@@ -18,9 +18,8 @@ struct FakeStore : nativebridge::IMonetizationManager {
     void productReceived(const std::string& id, const std::string&, const Value&) override {
         verdicts.push_back("paid " + id);
     }
-    void productUnverified(const std::string& id, const Value&) override {
-        verdicts.push_back("refused " + id);
-    }
+    void productUnverified(const std::string& id, const Value&) override { verdicts.push_back("kept " + id); }
+    void productRefused(const std::string& id, const Value&) override { verdicts.push_back("forgot " + id); }
     void loadProducts() override {}
     Value getProducts() const override { return products; }
     void syncPreviousPurchases() override {}
@@ -135,7 +134,8 @@ TEST_F(StorePurchaseTest, OnlyTheServersAnswerIsAVerdict) {
 
     const std::pair<const char*, shell::Reply> failures[] = {
         {"timed out", {.status = shell::Reply::NO_ANSWER, .webFailure = shell::WebFailure{408, "late"}}},
-        {"forged", {.status = 3}},
+        {"failed", {.status = 3}},
+        {"forged", {.status = RECEIPT_REFUSED}},
     };
     for (const auto& [id, reply] : failures) {
         IOSInAppPurchaseVerifyCommand::execute("apple", "receipt", id);
@@ -145,7 +145,13 @@ TEST_F(StorePurchaseTest, OnlyTheServersAnswerIsAVerdict) {
     }
     IOSInAppPurchaseVerifyCommand::execute("apple", "receipt", "honest");
     last->successWrapper({});
-    EXPECT_EQ(store->verdicts, (Strings{"refused forged", "refused forged", "paid honest"}));
+    // A refusal is forgotten once the player has read its notice; any other failure is kept to be tried
+    // again.
+    EXPECT_EQ(store->verdicts, (Strings{"kept failed", "kept failed", "paid honest"}));
+    play("tap ok_btn \n tap ok_btn \n tap ok_btn \n tap ok_btn \n tap ok_btn \n tap ok_btn \n expect window "
+         "none");
+    EXPECT_EQ(store->verdicts,
+              (Strings{"kept failed", "kept failed", "paid honest", "forgot forged", "forgot forged"}));
 }
 
 TEST_F(StorePurchaseTest, OneReconciliationRunsAtATimeAndADroppedOneBlocksNoOther) {

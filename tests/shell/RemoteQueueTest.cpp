@@ -6,6 +6,7 @@
 #include "model/Model.h"
 #include "platform/Files.h"
 #include "platform/Http.h"
+#include "platform/Time.h"
 #include "support/GameTest.h"
 
 #include <fmt/format.h>
@@ -139,6 +140,32 @@ TEST_F(RemoteQueueTest, TheFirstNumberSetsTheClockForGood) {
     model::Model::instance().constantCodec().getConstant("SLOSH_TIME_SECONDS").string = "5";
     model::Model::instance().dispatchEvent(model::Model::COMPLETE);
     EXPECT_EQ(clock.curServerTime(), before - 4);
+}
+
+TEST_F(RemoteQueueTest, OnlyAClockThatDriftsIsWarnedOf) {
+    const auto exchange = [&](double timestamp) {
+        serve(json(R"({"data": [{"status": 0}]})").set("serverTimestamp", std::floor(timestamp)));
+        command("a")->call();
+        settle();
+    };
+    const auto warnings = [] { return logged("handleCommandSuccess() : Client time is more than").size(); };
+    // The server's own seconds, as its clock runs with the game's, begun part way into one.
+    const double began = START_EPOCH / 1000.0 + 0.95;
+    const auto serverNow = [&] { return began + platform::Time::uptimeMs() / 1000; };
+
+    runFor(900ms);
+    exchange(serverNow());
+    EXPECT_EQ(warnings(), 0U) << "the guess before the first reply is a minute behind on purpose";
+    for (int reply = 0; reply < 8; ++reply) {
+        runFor(13'300ms);
+        exchange(serverNow());
+    }
+    EXPECT_EQ(warnings(), 0U) << "the slosh and whole seconds are no drift";
+
+    exchange(serverNow() + 3);
+    EXPECT_EQ(logged("handleCommandSuccess() : Client time is more than one second apart from server time "
+                     "reported.  Time difference: "),
+              Strings{"-3 seconds"});
 }
 
 TEST_F(RemoteQueueTest, ALapsedSessionIsLoggedInAheadOfTheNextCallInItsBatch) {

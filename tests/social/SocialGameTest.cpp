@@ -14,6 +14,7 @@
 #include "platform/native/KPLXHalf.h"
 #include "shell/AuthenticationManager.h"
 #include "standin/Sessions.h"
+#include "standin/SocialNetwork.h"
 #include "support/GameTest.h"
 #include "system/nativebridge/NativeBridge.h"
 
@@ -190,8 +191,9 @@ TEST_F(SocialGameTest, TheHandleEditorSendsTheHandleAndShowsARefusal) {
     int changed = 0;
     social.registerPIDChange(field, limit.get(), button, {this, [&] { ++changed; }});
     EXPECT_EQ(field->text(), social.playerHandle());
-    EXPECT_EQ(field->maxChars(), 16);
-    EXPECT_EQ(limit->text(), "Up to 16 letters");
+    // The network's own limit, said and kept.
+    EXPECT_EQ(field->maxChars(), standin::SocialNetwork::HANDLE_LIMIT);
+    EXPECT_EQ(limit->text(), "Up to 20 letters");
 
     // The handle is the player's text, never markup.
     field->setText("Fish&amp;Chips");
@@ -209,10 +211,16 @@ TEST_F(SocialGameTest, TheHandleEditorSendsTheHandleAndShowsARefusal) {
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(social.playerHandle(), "Fish&amp;Chips");
 
+    expect("expect error Error setting new player handle");
+    expect("tap ok_btn");
+    field->setText("TobinTheMillerOfMirel");
+    field->dispatchEvent(display::KeyboardEvent(display::KeyboardEvent::KEY_DOWN, 13));
+    expect("expect window NoticePopup");
     field->setText("");
     field->dispatchEvent(display::KeyboardEvent(display::KeyboardEvent::KEY_DOWN, 13));
     game.runFor(200ms);
-    EXPECT_EQ(std::ranges::count(half().calls, "changePlayerHandle"), 2) << "an empty field sends nothing";
+    EXPECT_EQ(std::ranges::count(half().calls, "changePlayerHandle"), 2)
+        << "an empty field and one over the limit send nothing";
 }
 
 TEST_F(SocialGameTest, AGameWhoseSessionTheNetworkNoLongerKnowsOpensAnother) {

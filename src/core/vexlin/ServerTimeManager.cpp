@@ -35,7 +35,15 @@ void ServerTimeManager::setServerTime(std::int64_t seconds) {
     _wasTimeSet = true;
 }
 
+std::optional<double> ServerTimeManager::driftOf(double serverTimestamp) const {
+    if (!_wasTimeSet)
+        return std::nullopt;
+    return serverTimestamp - (double(_setTo) + (Time::uptimeMs() - _setAtMs) / 1000);
+}
+
 void ServerTimeManager::rebase(std::int64_t seconds) {
+    _setTo = seconds;
+    _setAtMs = Time::uptimeMs();
     _base = toInt64(seconds - Time::uptimeMs() / 1000 - _slosh);
     Log::info(
         fmt::format("Setting serverTime:  platformTime: {}, serverTime: {}", toText(Time::epochMs()), _base));

@@ -3,6 +3,7 @@
 #include "base/Tracked.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace mirel::vexlin {
 
@@ -18,6 +19,9 @@ public:
     /// Throws when the clock has been set before.
     void setServerTime(std::int64_t seconds);
     bool wasTimeSet() const { return _wasTimeSet; }
+    /// How many seconds a reply's timestamp lies from the time that the server's first reply and the uptime
+    /// since then give, the slosh and the cutting to whole seconds left out; none before that reply.
+    std::optional<double> driftOf(double serverTimestamp) const;
 
 private:
     void onCreated() override;
@@ -25,6 +29,9 @@ private:
     void updateSlosh();
 
     std::int64_t _base = 0;
+    /// The time that set the clock, and the uptime in milliseconds when it came.
+    std::int64_t _setTo = 0;
+    double _setAtMs = 0;
     std::int32_t _slosh = 1;
     bool _wasTimeSet = false;
 };

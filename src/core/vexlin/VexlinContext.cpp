@@ -26,13 +26,14 @@ public:
     explicit VexlinValidator(const ServerTimeManager& clock) : _clock(clock) {}
 
     void validate(loading::WebResponse& response) override {
-        const double difference =
-            _clock.curServerTime() - response.data["serverTimestamp"].toNumber(NOT_A_NUMBER);
-        if (std::abs(difference) > 1) {
+        // The guess before the first reply is a minute behind on purpose, and the clock stays behind by the
+        // slosh: neither is drift. Both ends count whole seconds, so less than a second apart is none either.
+        const auto drift = _clock.driftOf(response.data["serverTimestamp"].toNumber(NOT_A_NUMBER));
+        if (drift && std::abs(*drift) > 1) {
             Log::warn(
                 fmt::format("handleCommandSuccess() : Client time is more than one second apart from server "
                             "time reported.  Time difference: {} seconds",
-                            toText(difference)));
+                            toText(std::round(-*drift))));
         }
     }
 

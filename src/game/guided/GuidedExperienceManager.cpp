@@ -152,7 +152,7 @@ IGuideStep* GuidedExperienceManager::controlForItem(const game::QuestStep& step)
         return nullptr;
     if (step.hasTag("@EXPLORE"))
         return _ownSteps.emplace_back(std::make_unique<ExploreStep>()).get();
-    if (step.key == "HasFinishedFullscreenTutorial")
+    if (FullScreenStep::teaches(&step))
         return &FullScreenStep::instance();
     return _ownSteps.emplace_back(std::make_unique<ItemTypeStep>()).get();
 }

@@ -160,7 +160,7 @@ void WorldLoader::announcePlayOnceShown(std::uint64_t firstFrame) {
                           if (frames.lastDrawnFrame() < firstFrame)
                               return announcePlayOnceShown(firstFrame);
                           Log::info(
-                              fmt::format("Playing, {} ms after the start", platform::Time::uptimeMs()));
+                              fmt::format("Playing, {} ms after the start", platform::Time::waitedMs()));
                           if (auto& window = platform::Window::instance(); window.isOpen())
                               window.renderer().letGoOfUndrawnAhead();
                       }});

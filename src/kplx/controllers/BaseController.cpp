@@ -241,7 +241,7 @@ void BaseController::dispatchCompletion(const std::string& code, const std::stri
              std::vector<std::shared_ptr<KPLXRequest>> requests;
              if (status && status->isSuccess() && dictionary)
                  requests = requestsOf(*dictionary);
-             else
+             else if (!status || !status->is(KPLXStatus::NO_DATA_AVAILABLE)) // no requests are waiting
                  KPLXTrace::line("status for getRequests response is: " + (status ? status->toString() : "null"));
              context.dispatchEvent(GetRequestsCompleteEvent(status, std::move(requests)));
          }},

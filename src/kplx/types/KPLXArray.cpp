@@ -130,9 +130,8 @@ KPLXStatus KPLXArray::fromJSONImpl(Value& object) {
         _type = std::string(INT_TYPE);
     else if (first && first->isText())
         _type = std::string(STRING_TYPE);
-    else
-        KPLXTrace::line(std::string("no matching mType for: -> ") +
-                        (!first ? "undefined" : first->isBool() ? "boolean" : "object"));
+    else if (first)
+        KPLXTrace::line(std::string("no matching mType for: -> ") + (first->isBool() ? "boolean" : "object"));
 
     _array.assign(items.size(), std::monostate());
     for (std::size_t index = 0; index < items.size(); ++index) {

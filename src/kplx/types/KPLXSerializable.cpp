@@ -1,8 +1,8 @@
 #include "kplx/types/KPLXSerializable.h"
 
+#include "foundation/Log.h"
 #include "kplx/utils/DataUtils.h"
 #include "platform/Codecs.h"
-#include "platform/DebugTrace.h"
 
 #include <cmath>
 
@@ -95,7 +95,7 @@ KPLXStatus KPLXSerializable::fromJSONImpl(Value&) {
 }
 
 void KPLXTrace::line(const std::string& text) {
-    platform::debugTrace(text);
+    Log::debug("[KPLX] " + text);
     auto& recent = instance()._recent;
     recent.push_back(text);
     if (recent.size() > KEPT_TRACE_LINES)

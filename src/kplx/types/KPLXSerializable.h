@@ -65,7 +65,8 @@ protected:
     virtual KPLXStatus fromJSONImpl(Value& object);
 };
 
-/// Lines for the developer's eyes, apart from the game's log. The latest are kept for tests to read.
+/// Lines for the developer's eyes, in the game's log at its debug level. The latest are kept for tests to
+/// read.
 class KPLXTrace : public Singleton<KPLXTrace> {
 public:
     static void line(const std::string& text);

@@ -28,7 +28,10 @@ void fileBucket(const std::string& key, double quantity) {
 } // namespace
 
 bool RewardContext::isPurchase() const {
-    return call.getAction() == "player.purchase";
+    // What the store was paid for shows at once too, as it is verified or restored: it flies nowhere.
+    static constexpr std::string_view PURCHASES[] = {"player.purchase", "player.moneyReceipt.store",
+                                                     "player.iap.restore"};
+    return std::ranges::find(PURCHASES, call.getAction()) != std::end(PURCHASES);
 }
 
 /// One delta on its way through the handler.

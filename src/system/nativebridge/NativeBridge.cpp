@@ -17,6 +17,7 @@ public:
         called("productReceived");
     }
     void productUnverified(const std::string&, const Value&) override { called("productUnverified"); }
+    void productRefused(const std::string&, const Value&) override { called("productRefused"); }
     void loadProducts() override { called("loadProducts"); }
     Value getProducts() const override { return {}; }
     void syncPreviousPurchases() override { called("syncPreviousPurchases"); }

@@ -20,7 +20,10 @@ public:
     /// The game server's verdict on the purchase with that transaction id. `extra` is the platform's record.
     virtual void productReceived(const std::string& identifier, const std::string& productId,
                                  const Value& extra = {}) = 0;
+    /// The server could not verify it now: the store keeps it, to be verified again.
     virtual void productUnverified(const std::string& identifier, const Value& extra = {}) = 0;
+    /// The server refused its receipt, and the player has been told: the store forgets it.
+    virtual void productRefused(const std::string& identifier, const Value& extra = {}) = 0;
 
     virtual void loadProducts() = 0;
     /// The last list of product records; null before the first.

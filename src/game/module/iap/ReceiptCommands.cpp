@@ -16,9 +16,12 @@ using shell::Reply;
 
 namespace {
 
-void showStoreNotice(const char* uid) {
+/// `onConfirm` runs once the player has closed it, or at once when the content has no such notice.
+void showStoreNotice(const char* uid, Callback<> onConfirm = {}) {
     if (const auto* notice = model::Model::instance().noticeCodec().find(uid))
-        ui::ErrorPopup::show(notice);
+        return ui::ErrorPopup::show(notice, std::move(onConfirm));
+    if (onConfirm)
+        onConfirm();
 }
 
 std::shared_ptr<ICommandCall> verification(const char* action, const std::string& vendorKey,
@@ -44,11 +47,25 @@ void onVerified(ICommandCall& call) {
 
 void sendVerification(ICommandCall& call, const char* errorNotice) {
     const auto onFailed = [errorNotice](ICommandCall& failed, const Reply& reply) {
-        // The store drops a refused purchase, so only the server's own word may refuse one.
-        const bool isRefusal = !reply.webFailure && reply.status != Reply::NO_ANSWER;
-        if (auto* store = nativebridge::NativeBridge::instance().getMonetizationManager(); store && isRefusal)
-            store->productUnverified(failed.args()["transactionId"].toText(), failed.args()["purchaseItem"]);
-        showStoreNotice(errorNotice);
+        // The store drops a refused purchase, so only the server's own word may refuse one; any other answer
+        // leaves it with the store, to be verified again at the next start.
+        const bool answered = !reply.webFailure && reply.status != Reply::NO_ANSWER;
+        const std::string id = failed.args()["transactionId"].toText();
+        const Value record = failed.args()["purchaseItem"];
+        auto* store = nativebridge::NativeBridge::instance().getMonetizationManager();
+        if (store && answered && reply.status == RECEIPT_REFUSED) {
+            // Once the player has read why nothing came: a kill before that tells them again.
+            showStoreNotice(errorNotice,
+                            {&InAppPurchaseModule::instance(), [id, record] {
+                                 if (auto* manager =
+                                         nativebridge::NativeBridge::instance().getMonetizationManager())
+                                     manager->productRefused(id, record);
+                             }});
+        } else {
+            if (store && answered)
+                store->productUnverified(id, record);
+            showStoreNotice(errorNotice);
+        }
         extensions::central::Log::info("InAppPurchaseCommand: Purchase Verify Fail");
         return true;
     };
@@ -79,6 +96,10 @@ bool StoreInAppPurchaseRecordCommand::execute(const std::string& transactionId, 
         .onFailure(module, onFailed)
         .call();
     return true;
+}
+
+void RemoveInAppPurchaseRecordCommand::execute(const std::string& transactionId) {
+    shell::playerCommand(REMOVE_PENDING_IAP)->addAuthKey().param("transactionId", transactionId).call();
 }
 
 bool IOSInAppPurchaseVerifyCommand::execute(const std::string& vendorKey, const std::string& receipt,

@@ -8,12 +8,22 @@
 /// verify it. A verdict goes to the manager; a request that fails on the way is no verdict.
 namespace mirel::game {
 
+/// The game server's verdict that a receipt is none of the store's, or another player's.
+constexpr int RECEIPT_REFUSED = 600;
+
 struct StoreInAppPurchaseRecordCommand {
     static constexpr char STORE_PENDING_IAP[] = "player.moneyReceipt.store";
 
     /// The first record of a transaction as finished pays the product out.
     static bool execute(const std::string& transactionId, bool finished = false,
                         const std::string& productId = {});
+};
+
+/// Forgets a transaction that the device recorded and the server refused.
+struct RemoveInAppPurchaseRecordCommand {
+    static constexpr char REMOVE_PENDING_IAP[] = "player.moneyReceipt.remove";
+
+    static void execute(const std::string& transactionId);
 };
 
 struct IOSInAppPurchaseVerifyCommand {

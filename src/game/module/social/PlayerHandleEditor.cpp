@@ -78,6 +78,9 @@ void SocialConnectionManager::onChangeHandle() {
     const std::string handle = _pidInputText->text();
     if (handle.empty())
         return;
+    // The field keeps typing to the limit; a longer text put there otherwise is refused as the network would.
+    if (characterCount(handle) > std::size_t(maxHandleLength()))
+        return showPopup("PID_CHANGE_FAIL");
     _pending.changeHandleName = handle;
     testConnection({this, [this] {
                         changePlayerHandle(_pending.changeHandleName,

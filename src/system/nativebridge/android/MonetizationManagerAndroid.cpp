@@ -129,6 +129,16 @@ void MonetizationManagerAndroid::productUnverified(const std::string& identifier
     verifyNextPendingRestore();
 }
 
+void MonetizationManagerAndroid::productRefused(const std::string& identifier, const Value& extra) {
+    Log::warn("MonetizationManagerAndroid.productRefused() : " + identifier);
+    game::RemoveInAppPurchaseRecordCommand::execute(recordIdOf(identifier));
+    // Consumed, the store reports it no more; the next restore is verified once it is.
+    if (const auto purchase = PurchaseItem::fromRecord(extra))
+        return Iap::instance().consume({*purchase});
+    Log::warn("MonetizationManagerAndroid.productRefused(): no purchase record to consume for " + identifier);
+    verifyNextPendingRestore();
+}
+
 void MonetizationManagerAndroid::onConsumeSucceeded() {
     Log::info("ConsumeSucceeded:: ");
     verifyNextPendingRestore();

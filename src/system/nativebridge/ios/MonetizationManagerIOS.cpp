@@ -144,6 +144,12 @@ void MonetizationManagerIOS::productUnverified(const std::string& identifier, co
     Log::warn("MonetizationManagerIOS.productUnverified(): " + identifier + " stays unfinished in the store");
 }
 
+void MonetizationManagerIOS::productRefused(const std::string& identifier, const Value&) {
+    Log::warn("MonetizationManagerIOS.productRefused(): " + identifier + " is finished unpaid");
+    game::RemoveInAppPurchaseRecordCommand::execute(identifier);
+    StorePurchases::instance().finishTransaction(identifier);
+}
+
 void MonetizationManagerIOS::onRestoreComplete() {
     Log::info("Restore COMPLETE");
     for (const Value& transaction : StorePurchases::instance().transactions().items()) {

@@ -15,6 +15,7 @@ public:
     void buyProduct(const std::string& identifier) override;
     void productReceived(const std::string& identifier, const std::string& productId, const Value& extra = {}) override;
     void productUnverified(const std::string& identifier, const Value& extra = {}) override;
+    void productRefused(const std::string& identifier, const Value& extra = {}) override;
     void loadProducts() override;
     Value getProducts() const override;
     void syncPreviousPurchases() override;

@@ -9,12 +9,14 @@
 #include "game/guided/GuidedExperienceManager.h"
 #include "game/module/minigame/MinigameModule.h"
 #include "game/module/minigame/hog/SceneManager.h"
+#include "game/module/minigame/hog/guided/HogSteps.h"
 #include "game/module/minigame/hog/ui/HogScreens.h"
 #include "hud/HUD.h"
 #include "iso/world/WorldLoader.h"
 #include "model/Model.h"
 #include "model/content/CoreCodecs.h"
 #include "model/content/QuestStep.h"
+#include "model/content/QuestType.h"
 #include "model/player/InventoryChecker.h"
 #include "model/player/PlayerQuests.h"
 #include "platform/LocalStorage.h"
@@ -51,7 +53,7 @@ void showConnectionNotice() {
 
 /// The curio hunt's own lessons wait for a scene, or open one themselves.
 bool isSceneLesson(const game::QuestStep& step) {
-    return step.type == "HOG_END" || step.key == "HasFinishedFullscreenTutorial";
+    return step.type == "HOG_END" || guided::FullScreenStep::teaches(&step);
 }
 
 /// A player cannot reach the curio map while the tutorial leads them through the village, whose steps close any
@@ -62,6 +64,22 @@ bool tutorialHoldsTheVillage() {
         return false;
     const auto quest = model::player().quests().findGuidedQuest();
     return quest && !std::ranges::all_of(quest->getType().steps, [](const auto* step) { return isSceneLesson(*step); });
+}
+
+/// The open steps of the quests under way that a finish of the scene counts for: a search made before its
+/// quest began is none of the quest's.
+Strings stepsWaitingFor(const std::string& sceneUid) {
+    Strings steps;
+    const auto& player = model::player();
+    for (const auto* quest : model::Model::instance().questCodec().getItems()) {
+        const double state = player.getScalar(quest->uid);
+        if (state < game::QuestType::NEW_ || state >= game::QuestType::STEPS_COMPLETED)
+            continue;
+        for (const auto* step : quest->steps)
+            if (step->type == "HOG_END" && step->key == sceneUid && player.getScalar(step->uid) < step->count)
+                steps.push_back(step->uid);
+    }
+    return steps;
 }
 
 } // namespace
@@ -119,6 +137,7 @@ bool HogServiceManager::startHogRequest(const std::string& sceneUid) {
 void HogServiceManager::finishHog(const std::string& sceneUid, std::uint32_t finalScore, double startTime,
                                   double endTime, const std::string& hintsUsed, std::int32_t numHiddenItems) {
     Finish finish{sceneUid, finalScore, startTime, endTime, hintsUsed, numHiddenItems};
+    finish.steps = stepsWaitingFor(sceneUid);
     // The server finishes only a play that it started. The start may have reached it though no answer came:
     // the finish is kept on the device meanwhile, for a game that stops before one comes.
     if (!_unansweredStart.empty()) {
@@ -157,20 +176,22 @@ void HogServiceManager::sendFinish(const Finish& finish, int attempt) {
     // The server answers a play that it finished already as it did then, and grants nothing twice.
     const auto sendAgain = sendAgainIfUnanswered("finish of " + finish.sceneUid, attempt,
                                                  {this, [this, finish, attempt] { sendFinish(finish, attempt + 1); }});
-    shell::playerCommand({FINISH, false, true})
-        ->param("scalar", finish.sceneUid)
+    const auto call = shell::playerCommand({FINISH, false, true});
+    call->param("scalar", finish.sceneUid)
         .param("finalScore", finish.finalScore)
         .param("startTime", finish.startTime)
         .param("endTime", finish.endTime)
         .param("hintsUsed", finish.hintsUsed)
-        .param("numHiddenItems", finish.numHiddenItems)
-        .onSuccess(this,
-                   [this, finish](const shell::Reply& reply) {
-                       forget(finish);
-                       if (!finish.earlier)
-                           return onFinished(reply.result);
-                       shell::QOrvMonetizationModule::instance().syncQOrvAndMonetization();
-                   })
+        .param("numHiddenItems", finish.numHiddenItems);
+    if (finish.steps)
+        call->param("steps", Value(*finish.steps));
+    call->onSuccess(this,
+                    [this, finish](const shell::Reply& reply) {
+                        forget(finish);
+                        if (!finish.earlier)
+                            return onFinished(reply.result);
+                        shell::QOrvMonetizationModule::instance().syncQOrvAndMonetization();
+                    })
         .onFailure(this,
                    [this, finish, sendAgain](const shell::Reply& reply) {
                        if (sendAgain(reply))
@@ -185,11 +206,14 @@ void HogServiceManager::sendFinish(const Finish& finish, int attempt) {
 }
 
 Value HogServiceManager::Finish::toValue() const {
-    return Value::map({{"finalScore", finalScore},
-                       {"startTime", startTime},
-                       {"endTime", endTime},
-                       {"hintsUsed", hintsUsed},
-                       {"numHiddenItems", numHiddenItems}});
+    Value kept = Value::map({{"finalScore", finalScore},
+                             {"startTime", startTime},
+                             {"endTime", endTime},
+                             {"hintsUsed", hintsUsed},
+                             {"numHiddenItems", numHiddenItems}});
+    if (steps)
+        kept.set("steps", Value(*steps));
+    return kept;
 }
 
 HogServiceManager::Finish HogServiceManager::Finish::of(const std::string& sceneUid, const Value& kept) {
@@ -199,7 +223,8 @@ HogServiceManager::Finish HogServiceManager::Finish::of(const std::string& scene
             kept["endTime"].toNumber(),
             kept["hintsUsed"].toText(),
             toInt(kept["numHiddenItems"].toNumber()),
-            true};
+            true,
+            kept["steps"].isList() ? std::optional(kept["steps"].toStrings()) : std::nullopt};
 }
 
 void HogServiceManager::keep(const Finish& finish) {

@@ -67,6 +67,9 @@ private:
         std::int32_t numHiddenItems;
         /// Of a play before this run of the game, whose screens are gone.
         bool earlier = false;
+        /// The quests' steps that wait for this scene as it ends, which it is to count for. None for a
+        /// finish kept by a game that did not name them.
+        std::optional<Strings> steps = {};
 
         Value toValue() const;
         static Finish of(const std::string& sceneUid, const Value& kept);

@@ -1,6 +1,7 @@
 #include "game/module/quest/NewQuestContainerView.h"
 
 #include "foundation/Log.h"
+#include "game/module/minigame/hog/guided/HogSteps.h"
 #include "game/module/quest/ui/QuestViews.h"
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
@@ -241,7 +242,10 @@ void NewQuestContainerView::forceShowQuestIndicators() {
 void NewQuestContainerView::onMenuButton() {
     _indicator->hide();
     const QuestProgressPtr guided = model::player().quests().findGuidedQuest();
-    hud::HUD::instance().openQuestWindow(hud::HUD::isGuiding() ? guided.get() : nullptr);
+    // The full-screen lesson is taught over a scene alone, and the book has nothing of it to show.
+    const bool showsGuided = hud::HUD::isGuiding() && guided &&
+                             std::ranges::none_of(guided->getType().steps, &guided::FullScreenStep::teaches);
+    hud::HUD::instance().openQuestWindow(showsGuided ? guided.get() : nullptr);
 }
 
 } // namespace mirel::game

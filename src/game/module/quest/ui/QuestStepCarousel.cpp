@@ -52,6 +52,11 @@ void goToMap(const std::string&) {
     hud::HUD::instance().openModalWindow("LOCATIONS");
 }
 
+/// The Curio Hunt's map, at the scene that the link names: on every device, host page or none.
+void goToCurioHunt(const std::string& link) {
+    hud::HUD::instance().gotoUI(link);
+}
+
 void goExploring(const std::string&) {
     shell::FrontController::instance().setPlayMode(iso::PlayMode::PLAY_EXPLORE);
 }
@@ -93,6 +98,8 @@ void findCharacter(const std::string& link) {
 
 /// Null for a link that leads nowhere.
 auto actionOfLink(const std::string& link) -> void (*)(const std::string&) {
+    if (link == "HOG" || link.starts_with("HOG:"))
+        return goToCurioHunt;
     if (contains(link, "MARKET"))
         return goToMarket;
     if (contains(link, "INVENTORY"))

@@ -259,11 +259,13 @@ void SocialWindowPageSendGift::_onGetStrangersComplete(const KPLXStatus& status,
     if (_preselectList)
         _selectedRecipients = {_preselectList};
     const bool haveStrangers = status.isSuccess() && !strangers.empty();
+    // Friends before strangers, and a person who is both keeps the record, and so the face, that the
+    // neighbours' list shows.
     _friendsToList = _selectedRecipients;
-    if (haveStrangers)
-        _friendsToList.insert(_friendsToList.end(), strangers.begin(), strangers.end());
     _friendsToList.insert(_friendsToList.end(), social.neighbors().begin(), social.neighbors().end());
     _friendsToList.insert(_friendsToList.end(), social.fbFriends().begin(), social.fbFriends().end());
+    if (haveStrangers)
+        _friendsToList.insert(_friendsToList.end(), strangers.begin(), strangers.end());
     social.filterOutDuplicates(_friendsToList);
     if (haveStrangers)
         _strangers = strangers;

@@ -92,6 +92,25 @@ void setHintTexts(GuidedExperienceManager& overlay, const std::string& stringKey
     }
 }
 
+/// The hint stands clear of the bar whose items the player looks for, or, once the result shows over the
+/// play, of its buttons, such as Search again, and of its score.
+void keepClearOfThePlay(GuidedExperienceManager& overlay) {
+    auto& hints = overlay.hints();
+    const auto* windows = FrontController::instance().windowManager();
+    auto* open = windows ? windows->activeWindow() : nullptr;
+    const auto* screens =
+        open ? dynamic_cast<const game::hog::HogScreens*>(open->getSprite().get()) : nullptr;
+    if (auto* result = screens ? screens->windowOverThePlay() : nullptr) {
+        if (const auto skin = result->getSprite(); const auto* window = skin ? skin->asContainer() : nullptr)
+            for (const char* button : {"again_btn", "map_btn", "total_mc"})
+                if (const auto* part = window->find(button))
+                    hints.keepClearOf(*part);
+        return;
+    }
+    if (auto* bottom = SceneManager::instance().getBottomUI(); bottom && bottom->getSprite())
+        hints.keepClearOf(*bottom->getSprite());
+}
+
 void setBarsInteractive(bool on) {
     auto& scenes = SceneManager::instance();
     if (auto* top = scenes.getTopUI())
@@ -382,6 +401,7 @@ void ClickHogItemStep::pointToPos(Point) {
     overlay().movePointerToShade(pointer);
     overlay().hints().placeHint(pointer);
     setHintTexts(overlay(), "TUTORIAL_CLICK_SCENE_ITEM");
+    keepClearOfThePlay(overlay());
 }
 
 void ClickHogItemStep::onItemFound() {
@@ -474,6 +494,7 @@ void EndHogStep::doCurrentStep(const game::QuestStep& step, const std::string&) 
     overlay().hints().placeHint();
     overlay().hints().placeHintEnum(HintControl::_HINT_BOTTOM_RIGHT);
     setHintTexts(overlay(), "TUTORIAL_PLAY_HOG_FINISHED");
+    keepClearOfThePlay(overlay());
     if (hud::constantText("SHOW_SCENE_COMPLETE_ANIM") != "true")
         if (auto* window = hintWindow(overlay()))
             window->showOkBtn();
@@ -505,6 +526,10 @@ void EndHogStep::stop() {
 
 // The full-screen button.
 
+bool FullScreenStep::teaches(const game::QuestStep* step) {
+    return step && step->key == DONE_SCALAR;
+}
+
 void FullScreenStep::doCurrentStep(const game::QuestStep& step, const std::string&) {
     begin(step, "FullScreenStep::currentStep");
     if (shouldDoFullScreenStep())
@@ -517,7 +542,7 @@ bool FullScreenStep::holdsCamera() const {
 
 bool FullScreenStep::shouldDoFullScreenStep() {
     const bool allowed = !hud::constantText("SHOW_FULLSCREEN_TUTORIAL").empty();
-    const double done = FrontController::instance().scalarStorage().getScalar("HasFinishedFullscreenTutorial");
+    const double done = FrontController::instance().scalarStorage().getScalar(DONE_SCALAR);
     const bool visiting = model::Model::instance().worldModel().isVisiting();
     const auto& scenes = SceneManager::instance();
     if (!scenes.getActiveScene() || !scenes.getActiveScene()->isReady || !scenes.isSceneOnScreen())

@@ -106,6 +106,11 @@ private:
 class FullScreenStep : public IGuideStep, public Singleton<FullScreenStep> {
 public:
     static constexpr const char* DEFAULT_FULLSCREEN_TUTORIAL_UID = "TutorialFullscreen_q";
+    /// The player scalar that records the lesson as done, and the key of its step.
+    static constexpr const char* DONE_SCALAR = "HasFinishedFullscreenTutorial";
+
+    /// Whether the step is this lesson's, which is taught over a scene alone.
+    static bool teaches(const game::QuestStep* step);
 
     void doCurrentStep(const game::QuestStep& step, const std::string& questUid) override;
     void stop() override;

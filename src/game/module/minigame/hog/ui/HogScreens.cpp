@@ -884,6 +884,10 @@ void HogScreens::resumeRaceClock() {
     tickRaceClock();
 }
 
+ui::IWindow* HogScreens::windowOverThePlay() const {
+    return _windows ? _windows->activeWindow() : nullptr;
+}
+
 void HogScreens::guideAtNextFrame() {
     Clock::schedule({this, [] {
                          if (auto* guide = FrontController::instance().getGuidedExpManager(); guide && guide->isActive())

@@ -165,6 +165,8 @@ public:
     bool askBeforeLeaving(Callback<> leave);
     /// The screens of the hidden-object minigame, while it shows; null otherwise.
     static HogScreens* running();
+    /// The window over the play, such as its result; null while none shows.
+    ui::IWindow* windowOverThePlay() const;
     HogTopBar& topBar() { return *_top; }
     HogBottomBar& bottomBar() { return *_bottom; }
 
