@@ -42,9 +42,9 @@ constexpr int ROUNDS_IN_VAIN = 60;
 constexpr Millis SHADE_FADING = 1s;
 /// Tries at the market's button, where windows that come up by themselves cover it or take the tap.
 constexpr int MARKET_ATTEMPTS = 4;
-/// Buttons that leave a window, most wanted first.
-constexpr std::string_view LEAVING_BUTTONS[] = {"close_btn", "back_btn",    "cancel_btn",  "ok_btn",
-                                                "next_btn",  "collect_btn", "continue_btn"};
+/// Buttons that leave a window, most wanted first. A search's result leads back to the map.
+constexpr std::string_view LEAVING_BUTTONS[] = {"close_btn",   "back_btn",     "cancel_btn", "ok_btn", "next_btn",
+                                                "collect_btn", "continue_btn", "map_btn"};
 /// Questions whose yes leaves what lies below them, such as a paid search, with the button of that yes: one
 /// who means to leave answers it so, where the question's close button would only stay.
 constexpr std::pair<std::string_view, std::string_view> LEAVING_ANSWERS[] = {
