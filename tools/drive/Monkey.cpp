@@ -217,6 +217,21 @@ std::optional<Point> leavingAnswer() {
     return std::nullopt;
 }
 
+/// Where a tap reaches the object once it has come to rest: the menu's strip slides back in as a window closes,
+/// and a tap whose press and release fall on different spots of it takes nothing.
+Result<Point> pointAtRest(Session& session, const std::string& path) {
+    constexpr int FRAMES_TO_REST = 120;
+    auto point = pointOfPath(path);
+    for (int frame = 0; point && frame < FRAMES_TO_REST; ++frame) {
+        session.step();
+        auto next = pointOfPath(path);
+        if (!next || *next == *point)
+            return next;
+        point = std::move(next);
+    }
+    return point;
+}
+
 /// A button that leaves the top window, where a tap reaches it.
 std::optional<Point> leavingButton() {
     for (const std::string_view name : LEAVING_BUTTONS) {
@@ -447,12 +462,12 @@ void Monkey::openAndCloseMarket() {
         const bool lastAttempt = attempt == MARKET_ATTEMPTS;
         if (attempt > 1)
             leaveWindowsAndModes();
-        auto market = pointOfPath("defaultStrip.menuItem_1");
+        auto market = pointAtRest(_session, "defaultStrip.menuItem_1");
         // The player may have folded the menu away.
         if (const auto unfold = pointOfPath("defaultStrip.menuButton"); !market && unfold) {
             tap(_session, *unfold);
             _session.runFor(1s);
-            market = pointOfPath("defaultStrip.menuItem_1");
+            market = pointAtRest(_session, "defaultStrip.menuItem_1");
         }
         if (!market) {
             if (!lastAttempt && activeWindows() > 0)
