@@ -57,18 +57,14 @@ TEST_F(CameraTest, CentresTheViewOnAPointOfTheMap) {
     camera().move(100, 60);
     EXPECT_EQ(Point(camera().x(), camera().y()), Point(100, 60));
 
-    // A phone shows the place in landscape however it is held; a tall desktop window shows it tall.
-    const struct {
-        platform::DeviceKind kind;
-        Rectangle area;
-    } devices[] = {{platform::DeviceKind::IOS, {0, 0, 1600, 1200}}, {platform::DeviceKind::DESKTOP, {0, 0, 1200, 1600}}};
-    for (const auto& [kind, area] : devices) {
+    // A phone held upright shows the place tall, as a tall desktop window does.
+    for (const auto kind : {platform::DeviceKind::IOS, platform::DeviceKind::DESKTOP}) {
         platform::Device::instance().becomeKind(kind);
         display::Stage::instance().resize(1024, 768);
         runFor(50ms);
         display::Stage::instance().resize(600, 800);
         runFor(50ms);
-        EXPECT_EQ(camera().getViewableArea().localRect(), area) << nameOf(kind);
+        EXPECT_EQ(camera().getViewableArea().localRect(), Rectangle(0, 0, 1200, 1600)) << nameOf(kind);
     }
 }
 

@@ -105,7 +105,7 @@ TEST_F(UIHooksTest, ModulesClaimNestedChildrenButNotTheirInsides) {
     EXPECT_THAT(market.claimed, ElementsAre("bar.MARKET", "MARKET"));
 }
 
-TEST_F(UIHooksTest, TheUsableSizeStartsAtTheHudAndIsLandscapeOnAPhone) {
+TEST_F(UIHooksTest, TheUsableSizeStartsAtTheHudAndFollowsTheShapeOfTheStage) {
     struct Bar : Tracked, ui::IReposition {
         void reposition(int width, int height) override { size = {width, height}; }
         std::pair<int, int> size;
@@ -118,23 +118,15 @@ TEST_F(UIHooksTest, TheUsableSizeStartsAtTheHudAndIsLandscapeOnAPhone) {
     notifier.registerUI(&bar);
     notifier.registerUI(std::make_unique<Bar>().get());
     notifier.setup(&stage, &hud);
-    // A phone turns the game whichever way it is held; a tall desktop window stays tall, and its interface
-    // must fit its width, as the scale that grows it does.
-    const struct {
-        platform::DeviceKind kind;
-        std::pair<int, int> size;
-        double scale;
-    } cases[] = {
-        {platform::DeviceKind::IOS, {1024, 748}, 1},
-        {platform::DeviceKind::DESKTOP, {768, 1004}, 1},
-    };
-    for (const auto& [kind, size, scale] : cases) {
+    // A phone held upright stays tall, as a tall desktop window does: its interface must fit its width, as
+    // the scale that grows it does, or half of it would lie beyond the screen's edge.
+    for (const auto kind : {platform::DeviceKind::IOS, platform::DeviceKind::DESKTOP}) {
         platform::Device::instance().becomeKind(kind);
         stage.resize(768, 1024);
-        EXPECT_THAT(bar.size, Pair(size.first, size.second)) << nameOf(kind);
-        EXPECT_EQ(stage.uiScale(), scale) << nameOf(kind);
+        EXPECT_THAT(bar.size, Pair(768, 1004)) << nameOf(kind);
+        EXPECT_EQ(stage.uiScale(), 1) << nameOf(kind);
         stage.resize(1080, 1920);
-        EXPECT_EQ(stage.uiScale(), kind == platform::DeviceKind::DESKTOP ? 1080 / 1024.0 : 1.40625) << nameOf(kind);
+        EXPECT_EQ(stage.uiScale(), 1080 / 1024.0) << nameOf(kind);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "system/ui/ModalWindowManager.h"
 
 #include <algorithm>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -34,13 +35,16 @@ constexpr std::size_t FEW_OBJECTS = 12;
 /// Attempts in a row that change nothing before the game counts as locked. Windows pop in and out, and
 /// a few take several taps.
 constexpr int ATTEMPTS_IN_VAIN = 12;
+/// Attempts in a row that lead only to what was seen before: a game that answers each tap with a change, but
+/// goes round in a circle.
+constexpr int ROUNDS_IN_VAIN = 60;
 /// Longer than the shade of a window that has closed takes to fade.
 constexpr Millis SHADE_FADING = 1s;
 /// Tries at the market's button, where windows that come up by themselves cover it or take the tap.
 constexpr int MARKET_ATTEMPTS = 4;
-/// Buttons that leave a window, most wanted first.
-constexpr std::string_view LEAVING_BUTTONS[] = {"close_btn", "back_btn",    "cancel_btn",  "ok_btn",
-                                                "next_btn",  "collect_btn", "continue_btn"};
+/// Buttons that leave a window, most wanted first. A search's result leads back to the map.
+constexpr std::string_view LEAVING_BUTTONS[] = {"close_btn",   "back_btn",     "cancel_btn", "ok_btn", "next_btn",
+                                                "collect_btn", "continue_btn", "map_btn"};
 /// Questions whose yes leaves what lies below them, such as a paid search, with the button of that yes: one
 /// who means to leave answers it so, where the question's close button would only stay.
 constexpr std::pair<std::string_view, std::string_view> LEAVING_ANSWERS[] = {
@@ -80,6 +84,30 @@ void perform(Session& session, const std::vector<Stroke>& strokes, int frames) {
         each(Input::move, 1.0 * frame / frames);
     each(Input::release, 1);
 }
+
+/// Tells attempts that lead on from those that change nothing, and from those that only ever come back to
+/// what showed before.
+class Attempts {
+public:
+    explicit Attempts(const std::string& now) : _before(now), _seen{now} {}
+
+    /// After an attempt that led to `now`: empty while the attempts lead on, else how they failed.
+    std::string inVain(const std::string& now) {
+        _unchanged = now == std::exchange(_before, now) ? _unchanged + 1 : 0;
+        _roundabout = _seen.insert(now).second ? 0 : _roundabout + 1;
+        if (_unchanged == ATTEMPTS_IN_VAIN)
+            return fmt::format("{} attempts changed nothing", ATTEMPTS_IN_VAIN);
+        if (_roundabout == ROUNDS_IN_VAIN)
+            return fmt::format("{} attempts went round in a circle", ROUNDS_IN_VAIN);
+        return {};
+    }
+
+private:
+    std::string _before;
+    std::set<std::string> _seen;
+    int _unchanged = 0;
+    int _roundabout = 0;
+};
 
 /// Set, it names a file for a picture of the locked screen, and the monkey's taps are told as they come.
 const char* traceFile() {
@@ -143,9 +171,11 @@ std::string situation() {
     for (const auto* screen : outsideScreens())
         outside.push_back(screen->name());
     const Strings coming = comingWindows();
-    return fmt::format("windows [{}]{}, mode {}, pointer {}{}", join(openWindows(), ", "),
+    const std::size_t hidden = itemsToFind();
+    return fmt::format("windows [{}]{}, mode {}, pointer {}{}{}", join(openWindows(), ", "),
                        coming.empty() ? "" : fmt::format(", coming [{}]", join(coming, ", ")), playMode(),
                        pointer ? fmt::format("at {} {}", toInt(at.x), toInt(at.y)) : "none",
+                       hidden == 0 ? "" : fmt::format(", {} items to find", hidden),
                        outside.empty() ? "" : fmt::format(", over them {}", join(outside, ", ")));
 }
 
@@ -185,6 +215,21 @@ std::optional<Point> leavingAnswer() {
             if (const auto point = pointOfPath(std::string(button)))
                 return *point;
     return std::nullopt;
+}
+
+/// Where a tap reaches the object once it has come to rest: the menu's strip slides back in as a window closes,
+/// and a tap whose press and release fall on different spots of it takes nothing.
+Result<Point> pointAtRest(Session& session, const std::string& path) {
+    constexpr int FRAMES_TO_REST = 120;
+    auto point = pointOfPath(path);
+    for (int frame = 0; point && frame < FRAMES_TO_REST; ++frame) {
+        session.step();
+        auto next = pointOfPath(path);
+        if (!next || *next == *point)
+            return next;
+        point = std::move(next);
+    }
+    return point;
 }
 
 /// A button that leaves the top window, where a tap reaches it.
@@ -321,26 +366,23 @@ void Monkey::proveAnswering() {
 }
 
 void Monkey::leaveOutsideScreens() {
-    std::string before = situation();
-    for (int inVain = 0; !outsideScreens().empty();) {
+    for (Attempts attempts(situation()); !outsideScreens().empty();) {
         if (const auto button = outsideLeavingButton())
             tap(_session, *button);
         else
             pressBack();
         _session.runFor(1s);
 
-        if (const std::string now = situation(); now != std::exchange(before, now))
-            inVain = 0;
-        else if (++inVain == ATTEMPTS_IN_VAIN)
-            locked(fmt::format("what the device shows cannot be left; {}", now));
+        const std::string now = situation();
+        if (const std::string failed = attempts.inVain(now); !failed.empty())
+            locked(fmt::format("what the device shows cannot be left: {}; {}", failed, now));
     }
 }
 
 void Monkey::followTheGuide() {
     // The guide holds back the menu and much of the world, but must always show the way on.
-    std::string before = situation();
     std::string lastWords;
-    for (int inVain = 0; hud::HUD::isGuiding();) {
+    for (Attempts attempts(situation()); hud::HUD::isGuiding();) {
         const auto pointer = pointOfPointer();
         if (const auto outside = outsideLeavingButton())
             tap(_session, *outside);
@@ -348,6 +390,9 @@ void Monkey::followTheGuide() {
             tap(_session, *button);
         else if (pointer)
             tap(_session, *pointer);
+        // Once the guide has shown the first item of a hidden-object play, the player finds the rest.
+        else if (const auto item = pointOfItemToFind())
+            tap(_session, *item);
         else if (const auto button = leavingButton())
             tap(_session, *button);
         else
@@ -356,26 +401,26 @@ void Monkey::followTheGuide() {
         _session.skip(1min);
         _session.runFor(1s);
 
-        if (const std::string now = situation(); now != std::exchange(before, now))
-            inVain = 0;
-        else if (++inVain == ATTEMPTS_IN_VAIN)
-            locked(fmt::format("the guide shows no way on ({}); {}", lastWords, now));
+        const std::string now = situation();
+        if (const std::string failed = attempts.inVain(now); !failed.empty())
+            locked(fmt::format("the guide shows no way on ({}): {}; {}", lastWords, failed, now));
     }
 }
 
 void Monkey::leaveWindowsAndModes() {
-    std::string before = situation();
-    for (int inVain = 0; windowIsComing() || !openWindows().empty() || !outsideScreens().empty() ||
-                         playMode() != iso::PlayMode::PLAY.name();) {
+    const auto anythingOpen = [] {
+        return windowIsComing() || !openWindows().empty() || !outsideScreens().empty() ||
+               playMode() != iso::PlayMode::PLAY.name();
+    };
+    for (Attempts attempts(situation()); anythingOpen();) {
         // A window on its way has nothing to tap yet, and the back key would go to what lies below it.
         if (!windowIsComing())
             tapToLeave();
         _session.runFor(1s);
 
-        if (const std::string now = situation(); now != std::exchange(before, now))
-            inVain = 0;
-        else if (++inVain == ATTEMPTS_IN_VAIN)
-            locked(fmt::format("{} attempts to leave changed nothing; {}", inVain, now));
+        const std::string now = situation();
+        if (const std::string failed = attempts.inVain(now); !failed.empty())
+            locked(fmt::format("the windows and modes cannot be left: {}; {}", failed, now));
     }
     // The shade of a window that has just closed, by a tap or by the game itself, takes taps for a moment
     // while it fades, so that the rest of a double tap does not fall on what lies below. A player waits it out.
@@ -417,12 +462,12 @@ void Monkey::openAndCloseMarket() {
         const bool lastAttempt = attempt == MARKET_ATTEMPTS;
         if (attempt > 1)
             leaveWindowsAndModes();
-        auto market = pointOfPath("defaultStrip.menuItem_1");
+        auto market = pointAtRest(_session, "defaultStrip.menuItem_1");
         // The player may have folded the menu away.
         if (const auto unfold = pointOfPath("defaultStrip.menuButton"); !market && unfold) {
             tap(_session, *unfold);
             _session.runFor(1s);
-            market = pointOfPath("defaultStrip.menuItem_1");
+            market = pointAtRest(_session, "defaultStrip.menuItem_1");
         }
         if (!market) {
             if (!lastAttempt && activeWindows() > 0)

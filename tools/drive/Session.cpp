@@ -25,6 +25,7 @@
 #include "standin/OfferNetwork.h"
 #include "standin/PushService.h"
 
+#include <csignal>
 #include <fmt/format.h>
 #include <unistd.h>
 
@@ -47,6 +48,9 @@ constexpr int UNKNOWN_AT_THE_SERVER = 404;
 /// record and goes on, as it must; on a loaded machine the stand-in drops a connection now and then.
 constexpr std::string_view HARMLESS_ERRORS[] = {"Timing as already started for ",
                                                 "An error occured while running uatracker.record.create"};
+
+/// The signal that asked the run to stop; 0 while none has.
+volatile std::sig_atomic_t stopSignal = 0;
 
 /// The stand-in's accounts and the other players' games lie in the first player's folder, and are not this
 /// game's. Nor is the folder's lock, which the kernel lets go of with a killed copy, and which reading would
@@ -94,6 +98,14 @@ void openDataFolder(const std::string& folder) {
 }
 
 } // namespace
+
+void Session::stopOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = [](int signal) { stopSignal = signal; };
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGTERM, SIGINT})
+        sigaction(signal, &action, nullptr);
+}
 
 Session::Session(Options options) : _options(std::move(options)) {
     if (_options.dataDir.empty()) {
@@ -236,6 +248,8 @@ void Session::kill(const DiskImage& asOnDisk) {
 }
 
 void Session::step(bool draw) {
+    if (const int signal = stopSignal)
+        throw std::runtime_error(fmt::format("stopped by signal {} ({})", signal, strsignal(signal)));
     launch();
     if (auto* engine = engine::Command::existing(); engine && !_playing)
         engine->addEventListener(engine::Command::WORLD_LOAD_COMPLETE, this, &Session::onWorldLoaded);

@@ -56,6 +56,11 @@ class Session : public Tracked {
 public:
     static constexpr Millis PATIENCE = 5s;
 
+    /// From now on SIGTERM and SIGINT stop the run at its next frame, which throws, so that the driver ends
+    /// as a failed run does and takes its temporary folders with it. Before the window opens, or the window's
+    /// library takes the signals for a quit that the driver would never read.
+    static void stopOnSignals();
+
     explicit Session(Options options = {});
     ~Session() override;
 

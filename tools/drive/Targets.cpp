@@ -3,7 +3,9 @@
 #include "engine/Command.h"
 #include "engine/place/GameObject.h"
 #include "engine/ui/UILayer.h"
+#include "game/module/minigame/HogRows.h"
 #include "game/module/minigame/hog/SceneManager.h"
+#include "game/module/minigame/hog/scene/Scene.h"
 #include "gpurenderer/art/ArtAssetInstance.h"
 #include "gpurenderer/world/CoordinateConvertor.h"
 #include "gpurenderer/world/World.h"
@@ -224,6 +226,26 @@ Result<Point> pointOfPointer() {
     if (target && (target->name() == "shade" || target->name() == "modalShade"))
         return Failure{"the pointer points at the " + target->name()};
     return point;
+}
+
+Result<Point> pointOfItemToFind() {
+    const auto& scenes = game::hog::SceneManager::instance();
+    const auto* bottom = scenes.getBottomUI();
+    if (!bottom || !scenes.isSceneOnScreen() || !scenes.getActiveScene())
+        return Failure{"no hidden-object play runs"};
+    for (const auto* item : bottom->getTileItemsRefs()) {
+        if (!item->isSelectable() || item->isFound())
+            continue;
+        if (auto point = pointOfPath("sceneContainer_mc." + item->getClipName()))
+            return point;
+    }
+    return Failure{"no item to find can be tapped"};
+}
+
+std::size_t itemsToFind() {
+    const auto& scenes = game::hog::SceneManager::instance();
+    const auto* scene = scenes.isSceneOnScreen() ? scenes.getActiveScene() : nullptr;
+    return scene ? scene->getHiddenItems().size() : 0;
 }
 
 Result<Point> pointOfTile(Point tile) {

@@ -21,6 +21,10 @@ Result<Point> pointOfObject(const std::string& uid);
 /// Just beyond the tip of the tutorial's pointer, or on the pointer when it stands in for its object.
 Result<Point> pointOfPointer();
 Result<Point> pointOfTile(Point tile);
+/// In a hidden-object play, one of the items named along the bottom that a tap still finds.
+Result<Point> pointOfItemToFind();
+/// How many items a hidden-object play still hides; none outside a play.
+std::size_t itemsToFind();
 
 /// Showing objects that listen for taps, covered or not.
 std::vector<display::DisplayObject*> tappables();

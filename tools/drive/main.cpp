@@ -124,6 +124,7 @@ int play(Run& run) {
 } // namespace
 
 int main(int argc, char** argv) {
+    drive::Session::stopOnSignals();
     shell::connectLowerFolders();
     Run run;
     auto& options = run.options;

@@ -310,7 +310,10 @@ void ExploreStep::_makeSpotlight(Point screenPoint) {
     Log::info(fmt::format("ExploreStep::_makeSpotlight() spot the beacon(x={}, y={})", toText(screenPoint.x),
                           toText(screenPoint.y)));
     const double stamp = game::ExplorationManager::instance().getStampWidth();
-    const double side = stamp > 0 ? stamp : DEFAULT_BEACON_WIDTH;
+    // The stamp is a patch of the world, which a larger screen and the camera's zoom show larger, as they do
+    // the pointer: at a fixed size the light would end above the tip of a pointer grown with the screen.
+    const double side =
+        (stamp > 0 ? stamp : DEFAULT_BEACON_WIDTH) * gpurenderer::World::instance().camera().getZoom();
     Log::info("ExploreStep::_makeSpotlight:defaultBeaconWidth:" + toText(side));
 
     const Rectangle pointer = overlay().getSpotlightHintRect();

@@ -57,10 +57,7 @@ int Stage::stageHeight() const {
 }
 
 Point Stage::layoutSize() const {
-    if (platform::Device::instance().kind() == platform::DeviceKind::DESKTOP)
-        return Point(stageWidth(), stageHeight());
-    const auto [shorter, longer] = std::minmax({stageWidth(), stageHeight()});
-    return Point(longer, shorter);
+    return Point(stageWidth(), stageHeight());
 }
 
 double Stage::uiScale() const {

@@ -35,9 +35,8 @@ public:
 
     int stageWidth() const;
     int stageHeight() const;
-    /// The screen that the interface is laid out on. A phone turns the game to landscape whichever way it is
-    /// held, so there the longer side is the width; a desktop window is laid out as the player shaped it, tall
-    /// ones too, so that nothing of the interface lies beyond its edges.
+    /// The screen that the interface is laid out on: the stage as it is shaped, tall ones too, a phone held
+    /// upright as a desktop window made tall, so that nothing of the interface lies beyond its edges.
     Point layoutSize() const;
     /// How much the interface and the world grow: a layout larger than the 1024 x 768 that they were made
     /// for shows them larger by the smaller of its two ratios, as if it were that screen enlarged. Never

@@ -1,5 +1,6 @@
 #include "extensions/central/log/FormattedLogger.h"
 
+#include "foundation/Log.h"
 #include "platform/DebugTrace.h"
 
 #include <fmt/format.h>
@@ -48,10 +49,12 @@ Class TraceLogWriter::describeClass() {
 
 void TraceLogWriter::error(std::string_view source, std::string_view message) {
     trace("ERROR", source, message);
+    mirel::Log::error(fmt::format("[{}] {}", source, message));
 }
 
 void TraceLogWriter::warn(std::string_view source, std::string_view message) {
     trace("WARN", source, message);
+    mirel::Log::warn(fmt::format("[{}] {}", source, message));
 }
 
 void TraceLogWriter::info(std::string_view source, std::string_view message) {

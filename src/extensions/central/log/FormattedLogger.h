@@ -79,7 +79,8 @@ public:
     virtual void onUnRegister() = 0;
 };
 
-/// Writes a line a message to the debug trace: "WARN: [source] message".
+/// Writes a line a message to the debug trace: "WARN: [source] message". Errors and warnings go into the
+/// game's log as well, as "[source] message", where the console and the tests see them.
 class TraceLogWriter : public ILogWriter, public ICentralComponent {
 public:
     static constexpr TypeName TYPE{"com.norvane.central.log", "TraceLogWriter"};

@@ -28,6 +28,9 @@ constexpr double DAY_MS = 86'400'000;
 /// The window in which one subscribe or unsubscribe of any manager is under way.
 struct ProcessingWindow : Tracked, Singleton<ProcessingWindow> {
     bool processing = false;
+    /// Whether the last of them that went out took the device on. A manager is made anew at each return to
+    /// the front, and the device stays on the service meanwhile.
+    bool subscribed = false;
     Quiesce quiesce{this, [this] { processing = false; }, BaseNotificationManager::URBAN_AIRSHIP_PROCESS_DELAY};
 };
 
@@ -117,6 +120,7 @@ void BaseNotificationManager::subscribeUrbanAirship() {
     if (!takeProcessingWindow())
         return _subscribeQuiesce.reset();
     if (_notifications) {
+        ProcessingWindow::instance().subscribed = true;
         _notifications->subscribeUrbanAirship(setting("urbanAirshipAppKey"), setting("urbanAirshipAppSecret"),
                                               std::nullopt, setting("googleCloudMessagingId"), std::nullopt, -1,
                                               _urbanAirshipTags, setting("quiteTimeStart"), setting("quiteTimeEnd"),
@@ -125,10 +129,13 @@ void BaseNotificationManager::subscribeUrbanAirship() {
 }
 
 void BaseNotificationManager::unsubscribeUrbanAirship() {
-    if (setting("enabled") != "true" || _enabled)
+    // Switched on and off again while the window was open, the device never went to the service: the push
+    // service does not know it, and would refuse to take it off.
+    if (setting("enabled") != "true" || _enabled || !ProcessingWindow::instance().subscribed)
         return;
     if (!takeProcessingWindow())
         return _unsubscribeQuiesce.reset();
+    ProcessingWindow::instance().subscribed = false;
     if (_notifications)
         _notifications->unsubscribeUrbanAirship(setting("urbanAirshipAppKey"), setting("urbanAirshipAppSecret"),
                                                 setting("apiHost"));

@@ -263,6 +263,10 @@ void PlayHogStep::takeBack(const game::QuestStep& step) {
     self._uiRestored = false;
 }
 
+void PlayHogStep::otherScenePlayed(const game::QuestStep& step) {
+    takeBack(step);
+}
+
 void PlayHogStep::backToTheMap(const game::QuestStep& step) {
     takeBack(step);
     mapClosed();
@@ -343,6 +347,13 @@ void ClickHogItemStep::doCurrentStep(const game::QuestStep& step, const std::str
         }
         stop();
         return PlayHogStep::backToTheMap(step);
+    }
+    // The map leaves every open scene to choose, and only the step's scene counts for the step: a play of
+    // another is the player's own, free of the lesson, which waits for a play of the step's scene.
+    if (const auto* row = scene->getSceneDataProvider(); row && row->getUid() != step.key) {
+        dropPointing();
+        stop();
+        return PlayHogStep::otherScenePlayed(step);
     }
     // The play may still be loading: the pointing waits for its scene. Until the play has filled the bar, its
     // tiles are the last play's, whose items the start has made unselectable: one of them, pointed at, could

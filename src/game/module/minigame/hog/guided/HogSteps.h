@@ -33,6 +33,9 @@ public:
     /// The guided scene was left unfinished: whatever of the step was under way gives way, and the step starts
     /// over from the map, whose hint stays in the village.
     static void sceneLeft();
+    /// The step, handed on to the play, came back during a play of another scene: it waits there, pointing
+    /// at nothing, for the play to be left or to end.
+    static void otherScenePlayed(const game::QuestStep& step);
     /// The step, handed on to the play, came back while no play runs.
     static void backToTheMap(const game::QuestStep& step);
     /// The screens refused a play of the scene for its cost.

@@ -539,9 +539,12 @@ void HogScreens::onCreated() {
 }
 
 void HogScreens::leavePlay() {
-    // Leaving a race ends it with what was found; leaving another play abandons it.
+    // Leaving a race ends it with what was found; leaving another play abandons it, unless everything has
+    // been found, when it only has its last finds to watch: it ends at once, and counts.
     if (isRace())
         return endRace();
+    if (everythingFound())
+        return _bottom->endPlay();
     SceneManager::instance().quitScene();
 }
 
@@ -549,6 +552,11 @@ void HogScreens::leaveIfPlaying() {
     // The play may have ended while the question stood, as a race does when its time is up.
     if (_playing)
         leavePlay();
+}
+
+bool HogScreens::everythingFound() {
+    const auto* scene = SceneManager::instance().getActiveScene();
+    return scene && scene->getHiddenItems().empty();
 }
 
 HogScreens* HogScreens::running() {
@@ -559,7 +567,7 @@ HogScreens* HogScreens::running() {
 bool HogScreens::leavingLosesPlay() const {
     const auto* scenes = FrontController::instance().getSceneCodec();
     const SceneType* scene = scenes ? scenes->getScene(_sceneUid) : nullptr;
-    return _playing && !isRace() && scene && !scene->cost.empty();
+    return _playing && !isRace() && scene && !scene->cost.empty() && !everythingFound();
 }
 
 bool HogScreens::askBeforeLeaving(Callback<> leave) {

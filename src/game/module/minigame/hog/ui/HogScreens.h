@@ -179,11 +179,14 @@ private:
     void onFinished();
     void onQuit();
     void onClose();
-    /// Leaves the play now: a race ends with what was found, another play is abandoned.
+    /// Leaves the play now: a race ends with what was found, another play is abandoned unless every item has
+    /// been found, when it ends and counts.
     void leavePlay();
     void leaveIfPlaying();
-    /// Leaving loses a play that was paid for, and is not a race.
+    /// Leaving loses a play that was paid for, is not a race, and still hides items.
     bool leavingLosesPlay() const;
+    /// Whether the play has every item found, and only its last finds to watch.
+    static bool everythingFound();
     void openLeaveQuestion(Callback<> leave);
     void askToLeave(Event& backKey);
     void askBeforeClosing(Event& request);
