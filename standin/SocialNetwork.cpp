@@ -475,11 +475,6 @@ std::string SocialNetwork::addRequest(const std::string& from, const std::string
     return id;
 }
 
-std::size_t SocialNetwork::waitingFrom(const std::string& from, const std::string& to) const {
-    return std::ranges::count_if(_state["requests"].items(), [&](const Value& request) {
-        return request["from"].text() == from && request["to"].text() == to;
-    });
-}
 
 Value SocialNetwork::friendsOf(const std::string& kplxID, int network) const {
     const Value* self = person(kplxID);
@@ -538,14 +533,22 @@ Value SocialNetwork::send(const std::string& kplxID, const Value& body, EpochMs 
         return Value::map({{"status", INVALID_ARGUMENT}});
 
     const bool gift = request["type"].toInt() == GIFT;
+    // The requests that wait for each person: from this sender, and from anyone.
+    std::map<std::string, std::pair<std::size_t, std::size_t>> waiting;
+    for (const auto& stored : _state["requests"].items()) {
+        auto& count = waiting[stored["to"].toText()];
+        count.first += stored["from"].text() == kplxID ? 1 : 0;
+        ++count.second;
+    }
     std::size_t delivered = 0;
     std::set<std::string> seen;
     for (const auto& recipient : recipients) {
         const std::string to = recipient.toText();
-        // A person named twice gets it once, and a person who has not answered enough of the sender's
-        // requests gets no more of them.
-        if (!seen.insert(to).second || to == kplxID || describe(to).isNull() ||
-            waitingFrom(kplxID, to) >= WAITING_FROM_ONE)
+        // A person named twice gets it once, and one who has not answered enough of the sender's requests, or
+        // of all, gets no more: all that wait for them fit in one reply.
+        auto& count = waiting[to];
+        if (!seen.insert(to).second || to == kplxID || describe(to).isNull() || count.first >= WAITING_FROM_ONE ||
+            count.second >= IDS_A_CALL)
             continue;
         Value& counter = _state.slot("sent").slot(kplxID).slot(describe(to)["gameAccountID"].toText());
         if (gift && liveCount(counter, now) >= SEND_GIFT_LIMIT)
@@ -556,6 +559,8 @@ Value SocialNetwork::send(const std::string& kplxID, const Value& body, EpochMs 
                                                      ? counter["expiration"].toNumber()
                                                      : aDayOn(now)}});
         addRequest(kplxID, to, *stored, now);
+        ++count.first;
+        ++count.second;
         ++delivered;
     }
     save();

@@ -30,7 +30,8 @@ public:
     static constexpr int PORTRAIT_SIZE = 128;
     /// The most ids that one call names: people looked up, requests answered, recipients of a request.
     static constexpr std::size_t IDS_A_CALL = 500;
-    /// The requests of one person to another that wait for an answer at once.
+    /// The requests of one person to another that wait for an answer at once; of all to one person, as many
+    /// as a reply names.
     static constexpr std::size_t WAITING_FROM_ONE = 50;
     /// A request, or a feed post, as JSON.
     static constexpr std::size_t REQUEST_BYTES = 8 << 10;
@@ -70,8 +71,6 @@ private:
     void welcome(const std::string& kplxID, EpochMs now);
     std::string addRequest(const std::string& from, const std::string& to, const Value& request, EpochMs now);
     const Value* person(const std::string& kplxID) const;
-    /// How many of `from`'s requests wait for `to`'s answer.
-    std::size_t waitingFrom(const std::string& from, const std::string& to) const;
     void load();
     void save() const;
 
