@@ -225,10 +225,10 @@ private:
                 response.status = UNAUTHORIZED;
                 return;
             }
+            // Read before the lock, which a large body would hold for every other player.
+            const Value body = parseJson(request.body).valueOr({});
             serve({request.path}, response, [&] {
-                auto body = parseJson(request.body);
-                response.set_content(
-                    toJson(social.answer(request.matches[1], std::move(body).valueOr({}), now())), JSON);
+                response.set_content(toJson(social.answer(request.matches[1], body, now())), JSON);
             });
         });
         _http.Get("/social/photo/([A-Za-z0-9]+)", [this](const Request& request, Response& response) {
