@@ -232,8 +232,13 @@ void Connections::serve() {
         auto wake = now + _limits.silence + _limits.request;
         for (auto waiting = _waiting.begin(); waiting != _waiting.end(); ++waiting) {
             wake = std::min(wake, waiting->deadline);
-            if (full && (waiting->bytes.size() >= LARGE_BYTES || _held >= 2 * _limits.held))
+            if (_held >= 2 * _limits.held)
                 continue;
+            if (full && waiting->bytes.size() >= LARGE_BYTES) {
+                // Left unread for the others' sake: its peer has not stalled.
+                waiting->progressed = now;
+                continue;
+            }
             polled.push_back({waiting->fd, POLLIN, 0});
             reading.push_back(waiting);
         }

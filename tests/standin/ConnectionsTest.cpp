@@ -310,7 +310,7 @@ TEST_F(HeldBytesTest, StalledUploadsMakeRoomForTheRequestsThatCome) {
     constexpr std::size_t BODY = 1'000'000;
     Peers stalled;
     std::vector<std::string> left;
-    for (int index = 0; index < 40; ++index) {
+    for (int index = 0; index < 48; ++index) {
         stalled.open(port);
         left.push_back(
             fmt::format("POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: {}\r\n\r\n", BODY) +
@@ -327,6 +327,10 @@ TEST_F(HeldBytesTest, StalledUploadsMakeRoomForTheRequestsThatCome) {
             break;
         std::this_thread::sleep_for(milliseconds(20));
     }
+    // Until the server reads no more: it holds twice what it may.
+    for (const auto until = Clock::now() + milliseconds(5000); Clock::now() < until && server->held() < 2 * HELD;)
+        std::this_thread::sleep_for(milliseconds(20));
+    ASSERT_GE(server->held(), 2 * HELD);
     EXPECT_EQ(ask("GET /small HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n").first, "HTTP/1.1 200 OK");
     EXPECT_TRUE(heldComesWithinBound()) << server->held() << " bytes held";
 }
