@@ -61,6 +61,8 @@ std::optional<Accounts::Account> Accounts::remake(const std::string& userId, con
         return std::nullopt;
     const Account account{userId, secret, fmt::format("{}:{}", userId, randomSecret())};
     write(account);
+    if (_remade)
+        _remade(userId);
     return account;
 }
 

@@ -4,6 +4,7 @@
 #include "base/Value.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,6 +30,8 @@ public:
     /// Makes anew the record of a user whose record is lost, under the secret that the user's device keeps
     /// and a new auth key. Nothing when the record is whole, or the server never made that user.
     std::optional<Account> remake(const std::string& userId, const std::string& secret);
+    /// Told the user's id after each `remake`, so that what the old record opened ends with it.
+    void onRemade(std::function<void(const std::string& userId)> remade) { _remade = std::move(remade); }
 
     /// The account whose secret signed "USER:NONCE:SIGNATURE".
     std::optional<Account> byRequestToken(const std::string& token) const;
@@ -55,6 +58,7 @@ private:
 
     Disk& _disk;
     std::string _folder;
+    std::function<void(const std::string&)> _remade;
     /// The snapshots as this server kept or first read them, so that each is read once.
     mutable std::map<std::string, Kept, std::less<>> _snapshots;
 };

@@ -21,10 +21,11 @@ namespace {
 /// All the headers of a request; the library allows a line of 8 KB.
 constexpr std::size_t MAX_HEADER_BYTES = 64 << 10;
 constexpr std::size_t READ_BYTES = 64 << 10;
-/// What the connections that wait may hold in all. Beyond it, those that hold a megabyte or more are not read
-/// until the rest have gone to work or ended, and the peers that send them wait.
-constexpr std::size_t HELD_BYTES = 256 << 20;
+/// Over what the connections may hold, those that hold a megabyte or more are not read until the rest have
+/// gone to work or ended, and the peers that send them wait.
 constexpr std::size_t LARGE_BYTES = 1 << 20;
+/// A peer that has moved no byte for so long, while the connections hold too much, loses its connection.
+constexpr std::chrono::milliseconds STALLED{1000};
 /// How soon a full server looks again at what it holds, or at a listener that had no file left.
 constexpr std::chrono::milliseconds RECHECK{50};
 constexpr std::string_view CONTINUE = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -220,18 +221,24 @@ void Connections::serve() {
             waiting = waiting->deadline <= now ? drop(waiting) : std::next(waiting);
         for (auto answering = _answering.begin(); answering != _answering.end();)
             answering = answering->deadline <= now ? finish(answering) : std::next(answering);
+        shed(now);
 
         polled.assign({{_wake, POLLIN, 0}, {now >= acceptFrom ? _listener : -1, POLLIN, 0}});
         reading.clear();
         writing.clear();
         // Over the budget, requests wait to be read until answers have gone out or ended, and the large ones
         // first of all.
-        const bool full = _held >= HELD_BYTES;
+        const bool full = _held >= _limits.held;
         auto wake = now + _limits.silence + _limits.request;
         for (auto waiting = _waiting.begin(); waiting != _waiting.end(); ++waiting) {
             wake = std::min(wake, waiting->deadline);
-            if (full && (waiting->bytes.size() >= LARGE_BYTES || _held >= 2 * HELD_BYTES))
+            if (_held >= 2 * _limits.held)
                 continue;
+            if (full && waiting->bytes.size() >= LARGE_BYTES) {
+                // Left unread for the others' sake: its peer has not stalled.
+                waiting->progressed = now;
+                continue;
+            }
             polled.push_back({waiting->fd, POLLIN, 0});
             reading.push_back(waiting);
         }
@@ -276,6 +283,35 @@ void Connections::serve() {
     _serving = false;
 }
 
+void Connections::shed(Clock::time_point now) {
+    while (_held > _limits.held) {
+        // The connection that holds the most of those whose peers stalled: a peer that reads or sends keeps
+        // its own, however many others its address opens.
+        std::size_t most = 0;
+        auto waiting = _waiting.end();
+        auto answering = _answering.end();
+        for (auto each = _waiting.begin(); each != _waiting.end(); ++each) {
+            if (now - each->progressed >= STALLED && each->bytes.size() > most) {
+                most = each->bytes.size();
+                waiting = each;
+            }
+        }
+        for (auto each = _answering.begin(); each != _answering.end(); ++each) {
+            if (now - each->progressed >= STALLED && each->bytes.size() > most) {
+                most = each->bytes.size();
+                answering = each;
+                waiting = _waiting.end();
+            }
+        }
+        if (answering != _answering.end())
+            finish(answering);
+        else if (waiting != _waiting.end())
+            drop(waiting);
+        else
+            return;
+    }
+}
+
 void Connections::stop() {
     _stopping = true;
     wake();
@@ -305,10 +341,21 @@ bool Connections::accept(Clock::time_point now) {
 
         if (const auto peer = _waitingByPeer.find(ip);
             peer != _waitingByPeer.end() && peer->second >= _limits.perPeer)
-            drop(std::ranges::find(_waiting, ip, &Waiting::ip));
+            drop(leastAdvanced(ip));
         ++_waitingByPeer[ip];
-        _waiting.push_back({fd, std::move(ip), ntohs(address.sin_port), now + _limits.silence});
+        _waiting.push_back({fd, std::move(ip), ntohs(address.sin_port), now + _limits.silence, now});
     }
+}
+
+std::list<Connections::Waiting>::iterator Connections::leastAdvanced(const std::string& ip) {
+    // Counted by what each has sent, not by its address: a flood of idle connections ends its own, and a
+    // request under way stays.
+    auto least = _waiting.end();
+    for (auto waiting = _waiting.begin(); waiting != _waiting.end(); ++waiting) {
+        if (waiting->ip == ip && (least == _waiting.end() || waiting->bytes.size() < least->bytes.size()))
+            least = waiting;
+    }
+    return least;
 }
 
 Connections::Progress Connections::read(Waiting& waiting, Clock::time_point now) {
@@ -321,6 +368,7 @@ Connections::Progress Connections::read(Waiting& waiting, Clock::time_point now)
                                                                          : Progress::ENDED;
     if (waiting.bytes.empty())
         waiting.deadline = now + _limits.request;
+    waiting.progressed = now;
     waiting.bytes.append(bytes, static_cast<std::size_t>(count));
     _held += static_cast<std::size_t>(count);
 
@@ -395,6 +443,7 @@ void Connections::takeAnswers(Clock::time_point now) {
     }
     for (auto& answer : answered) {
         answer.deadline = now + _limits.answer;
+        answer.progressed = now;
         _answering.push_back(std::move(answer));
         // Most answers fit in what the connection takes at once.
         if (!writeSome(_answering.back()))
@@ -409,6 +458,7 @@ bool Connections::writeSome(Answering& answering) {
         if (sent < 0)
             return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
         answering.sent += static_cast<std::size_t>(sent);
+        answering.progressed = Clock::now();
     }
     return false;
 }

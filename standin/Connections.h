@@ -46,6 +46,8 @@ public:
     /// Ends `serve`, and the connections that wait for their requests; the requests at work are answered.
     void stop();
     bool serving() const { return _serving; }
+    /// What the connections hold: requests, and answers that have not gone out.
+    std::size_t held() const { return _held; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -55,6 +57,8 @@ private:
         std::string ip;
         int port;
         Clock::time_point deadline;
+        /// When a byte of the request last came.
+        Clock::time_point progressed;
         std::string bytes;
         /// Of the whole request, once its headers are there and give it; 0 until then.
         std::size_t length = 0;
@@ -67,10 +71,14 @@ private:
         std::string bytes;
         std::size_t sent = 0;
         Clock::time_point deadline{};
+        /// When a byte of the answer last went out.
+        Clock::time_point progressed{};
     };
 
     enum class Progress { WAITING, HANDED, ENDED };
 
+    /// Over what they may hold, closes the stalled connections that hold the most until they are under it.
+    void shed(Clock::time_point now);
     /// False when no file was left for a new connection.
     bool accept(Clock::time_point now);
     Progress read(Waiting& waiting, Clock::time_point now);
@@ -87,6 +95,8 @@ private:
     /// Takes a connection off the waiting ones, and `drop` closes it too.
     std::list<Waiting>::iterator forget(std::list<Waiting>::iterator waiting);
     std::list<Waiting>::iterator drop(std::list<Waiting>::iterator waiting);
+    /// Of the address's waiting connections, the one that has sent the least, the oldest of those.
+    std::list<Waiting>::iterator leastAdvanced(const std::string& ip);
 
     const ConnectionLimits _limits;
     int _listener = -1;

@@ -13,6 +13,8 @@ namespace {
 
 constexpr int LIVENESS_SECONDS = 600;
 constexpr std::size_t NEIGHBOURS_TOLD = 200;
+/// The ids of one call that are looked at: more than a game has neighbours.
+constexpr std::size_t NEIGHBOURS_ASKED = 1000;
 
 enum Status {
     SUCCESS = 0,
@@ -157,10 +159,14 @@ Value GameServer::staffing(const Accounts::Account& account, const std::string& 
 Value GameServer::neighbours(const Value& gameAccountIds) const {
     const double start = _content.sheet("PlayerScalar")["LEVEL"]["default"].toNumber(1);
     Value known = Value::map();
-    for (const auto& id : gameAccountIds.items()) {
+    const auto& ids = gameAccountIds.items();
+    // Each id is looked up once, and a list longer than any game's is read no further than its start.
+    for (std::size_t index = 0; index < std::min(ids.size(), NEIGHBOURS_ASKED); ++index) {
         if (known.size() >= NEIGHBOURS_TOLD)
             break;
-        const std::string account = id.toText();
+        const std::string account = ids[index].toText();
+        if (known.contains(account))
+            continue;
         if (const auto level = SocialNetwork::residentLevel(account))
             known.set(account, Value::map({{"uid", account}, {"level", *level}}));
         else if (_accounts.exists(account))
@@ -171,8 +177,12 @@ Value GameServer::neighbours(const Value& gameAccountIds) const {
 
 /// As the player's latest snapshot has it; a player who has sent none is where every player starts.
 double GameServer::levelOf(const std::string& userId, double start) const {
+    // A new snapshot moves the count; the one read from the disk at this run's first look counts 0.
+    const std::uint64_t snapshot = _accounts.snapshotsKept(userId);
+    if (const auto known = _levels.find(userId); known != _levels.end() && known->second.snapshot == snapshot)
+        return known->second.level;
     const Value scalars = parseJson(_accounts.snapshot(userId)["playerJson"].toText()).valueOr({})["scalars"];
-    return scalars["LEVEL"].toNumber(start);
+    return (_levels[userId] = {snapshot, scalars["LEVEL"].toNumber(start)}).level;
 }
 
 Value GameServer::grants(const Accounts::Account& account) const {

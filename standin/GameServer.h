@@ -7,6 +7,8 @@
 #include "PvpArena.h"
 #include "Receipts.h"
 
+#include <map>
+
 namespace mirel::standin {
 
 class ContentNetwork;
@@ -24,7 +26,8 @@ public:
           _pvp(disk, accountsFolder + "/pvp", content),
           _blitz(disk, accountsFolder + "/blitz", content),
           _receipts(std::move(receipts)),
-          _offers(disk, accountsFolder, {}) {}
+          _offers(disk, accountsFolder, {},
+                  [&accounts](const std::string& userId) { return accounts.exists(userId); }) {}
 
     Value answer(const Value& batch, EpochMs now);
 
@@ -46,6 +49,12 @@ private:
     Value staffing(const Accounts::Account& account, const std::string& action, const Value& args);
     Value neighbours(const Value& gameAccountIds) const;
     double levelOf(const std::string& userId, double start) const;
+    struct Level {
+        std::uint64_t snapshot = 0;
+        double level = 0;
+    };
+    /// The level of each player's latest snapshot, read from it once: by user id.
+    mutable std::map<std::string, Level, std::less<>> _levels;
     /// The totals that the game server's rules have granted, summed over them by uid.
     Value grants(const Accounts::Account& account) const;
     void tellLeaderboard(const Accounts::Account& account, const std::string& sceneUid);

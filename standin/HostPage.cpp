@@ -7,6 +7,7 @@
 namespace mirel::standin {
 namespace {
 
+/// Of each viewer, so that nobody's calls or messages push out another's.
 constexpr std::size_t REMEMBERED_CALLS = 2000;
 constexpr std::size_t REMEMBERED_MESSAGES = 1000;
 constexpr const char* ANSWER_FUNCTION = "flashDataHandler";
@@ -65,8 +66,11 @@ Value HostPage::exchange(const Value& request) {
     // Once they have run: a contest resent to a page started again is not fought, and paid, a second time.
     if (moved)
         keepRun(*viewer, session, ran);
-    if (_received.size() > REMEMBERED_CALLS)
-        _received.erase(_received.begin(), _received.end() - REMEMBERED_CALLS);
+    if (const auto theirs = std::ranges::count(_received, *viewer, &Call::viewer);
+        theirs > static_cast<std::ptrdiff_t>(REMEMBERED_CALLS)) {
+        for (auto excess = theirs - static_cast<std::ptrdiff_t>(REMEMBERED_CALLS); excess > 0; --excess)
+            _received.erase(std::ranges::find(_received, *viewer, &Call::viewer));
+    }
 
     Value messages = Value::list();
     for (const auto& message : _messages) {
@@ -141,8 +145,10 @@ void HostPage::addTextScript(TextScript script) {
 
 void HostPage::queue(const std::string& viewer, Value body, const std::string& session) {
     _messages.push_back({_nextSeq++, viewer, session, std::move(body)});
-    while (_messages.size() > REMEMBERED_MESSAGES)
-        _messages.pop_front();
+    if (++_queuedFor[viewer] > REMEMBERED_MESSAGES) {
+        _messages.erase(std::ranges::find(_messages, viewer, &Message::viewer));
+        --_queuedFor[viewer];
+    }
 }
 
 /// The page's own scripts: what it does about a call, beyond keeping it.

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -111,6 +112,8 @@ private:
     /// The profiles of the players, in the order that they came.
     Value _people = Value::map();
     std::deque<Message> _messages;
+    /// How many of `_messages` are for each viewer, "" for all of them.
+    std::map<std::string, std::size_t> _queuedFor;
     std::vector<Call> _received;
     struct Staffing {
         int size = 0;

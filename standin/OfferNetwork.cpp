@@ -31,7 +31,8 @@ int OfferNetwork::complete(const std::string& authorization, const std::string& 
     const std::string offerId = report ? (*report)["offer"].toText() : "";
     const auto& offers = platform::native::OfferWallHalf::OFFERS;
     const auto* offer = std::ranges::find(offers, offerId, &platform::native::OfferWallHalf::Offer::id);
-    if (userId.empty() || offer == std::end(offers))
+    // Credits are kept for the game server's players only: nobody else has a file made for them.
+    if (userId.empty() || offer == std::end(offers) || !_isPlayer(userId))
         return 400;
 
     const std::string file = creditsFile(_folder, userId);

@@ -88,6 +88,9 @@ std::optional<std::string> Receipts::verify(const std::string& userId, const Val
     const auto data = parseJson(claim->signedData);
     const std::string transactionId = args["transactionId"].toText();
     const std::string productId = args["productIdentifier"].toText();
+    // The data names the purchase under its own store's names: another store's data, or none, names nothing.
+    if (transactionId.empty() || productId.empty())
+        return "the receipt names no purchase";
     if (!data || (*data)[claim->transactionKey].toText() != transactionId ||
         (*data)[claim->productKey].toText() != productId)
         return "the receipt is for another purchase";

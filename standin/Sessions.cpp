@@ -36,6 +36,18 @@ std::string Sessions::open(const std::string& person) {
     return token;
 }
 
+void Sessions::end(const std::string& person) {
+    Strings theirs;
+    for (const auto& [digest, holder] : _byDigest.members()) {
+        if (holder.toText() == person)
+            theirs.push_back(digest);
+    }
+    for (const auto& digest : theirs)
+        _byDigest.erase(digest);
+    if (!theirs.empty())
+        save();
+}
+
 std::optional<std::string> Sessions::holder(const std::string& token) const {
     if (token.empty())
         return std::nullopt;

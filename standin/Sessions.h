@@ -23,6 +23,8 @@ public:
 
     /// A new token for that person.
     std::string open(const std::string& person);
+    /// Ends every session of that person.
+    void end(const std::string& person);
     /// Whose session the token is; none when it is no session, or no longer one.
     std::optional<std::string> holder(const std::string& token) const;
 

@@ -8,6 +8,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <set>
+
 namespace mirel::standin {
 namespace {
 
@@ -26,6 +29,7 @@ constexpr int PARTIAL_SUCCESS = 17;
 constexpr int INVITE = 0;
 constexpr int GIFT = 1;
 constexpr int MATERIALS = 3;
+constexpr int MESSAGE = 4;
 constexpr int ACCEPT = 0;
 constexpr std::size_t ANSWERS_KEPT = 64;
 
@@ -200,15 +204,61 @@ double aDayOn(EpochMs now) {
     return std::round(now / 1000) + SECONDS_A_DAY;
 }
 
-/// Any printable text of up to 20 characters, but for the marks of markup.
+/// Characters that show nothing, or that turn the text that follows round: two handles that look the same
+/// could differ by them, and a handle could turn the row that shows it.
+bool hidden(char32_t code) {
+    return code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0xAD || code == 0x34F || code == 0x61C ||
+           code == 0x115F || code == 0x1160 || code == 0x17B4 || code == 0x17B5 ||
+           (code >= 0x180B && code <= 0x180F) || (code >= 0x2000 && code <= 0x200F) ||
+           (code >= 0x2028 && code <= 0x202F) || (code >= 0x205F && code <= 0x206F) || code == 0xA0 ||
+           code == 0x1680 || code == 0x3000 || code == 0x3164 || (code >= 0xFE00 && code <= 0xFE0F) ||
+           code == 0xFEFF || code == 0xFFA0 || (code >= 0xFFF0 && code <= 0xFFFB) ||
+           (code >= 0x1D173 && code <= 0x1D17A) || (code >= 0xE0000 && code <= 0xE0FFF);
+}
+
+/// The alphabet of a letter whose look-alikes live in another: Latin 1, Greek 2, Cyrillic 3; 0 for the rest.
+int alphabetOf(char32_t code) {
+    if ((code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') ||
+        (code >= 0xC0 && code <= 0x24F && code != 0xD7 && code != 0xF7))
+        return 1;
+    if (code >= 0x370 && code <= 0x3FF)
+        return 2;
+    if (code >= 0x400 && code <= 0x52F)
+        return 3;
+    return 0;
+}
+
+/// Any visible text of up to 20 characters in one alphabet, but for the marks of markup: letters of two
+/// alphabets make look-alikes of another person's handle ("Tоbin" with a Cyrillic o).
 bool validHandle(const std::string& handle) {
-    if (trim(handle).empty() || characterCount(handle) > SocialNetwork::HANDLE_LIMIT)
+    if (handle.empty() || characterCount(handle) > SocialNetwork::HANDLE_LIMIT)
         return false;
+    int alphabet = 0;
     for (const char32_t code : toCodePoints(handle)) {
-        if (code < 0x20 || code == 0x7F || code == '<' || code == '>' || code == '"')
+        if (hidden(code) || code == '<' || code == '>' || code == '"')
             return false;
+        if (const int its = alphabetOf(code); its != 0) {
+            if (alphabet != 0 && its != alphabet)
+                return false;
+            alphabet = its;
+        }
     }
     return true;
+}
+
+/// A request as it is kept, or none when it is not one that a game sends: of a known type, and small.
+std::optional<Value> storedRequest(const Value& request) {
+    const Value& type = request["type"];
+    if (!type.isNumber() || type.toNumber() != std::floor(type.toNumber()) || type.toInt() < INVITE ||
+        type.toInt() > MESSAGE)
+        return std::nullopt;
+    Value stored = Value::map();
+    for (const char* field :
+         {"type", "title", "message", "gameData", "requestTypeSpecificID", "requestTypeUID", "trackingCode"})
+        stored.set(field, request[field]);
+    if (toJson(stored).size() > SocialNetwork::REQUEST_BYTES)
+        return std::nullopt;
+    return stored;
 }
 
 /// A token that names no session, such as one that the network has dropped: the game opens another.
@@ -320,8 +370,14 @@ Value SocialNetwork::answer(const std::string& call, const Value& body, EpochMs 
     if (call == "strangers")
         return strangersFor(self, body["max"].toInt(32));
     if (call == "users") {
+        const auto& ids = body["ids"].items();
+        if (ids.size() > IDS_A_CALL)
+            return Value::map({{"status", INVALID_ARGUMENT}});
         Value users = Value::list();
-        for (const auto& id : body["ids"].items()) {
+        std::set<std::string> seen;
+        for (const auto& id : ids) {
+            if (!seen.insert(id.toText()).second)
+                continue;
             if (auto found = describe(id.toText()); !found.isNull())
                 users.push(std::move(found));
         }
@@ -334,13 +390,22 @@ Value SocialNetwork::answer(const std::string& call, const Value& body, EpochMs 
     if (call == "reply")
         return reply(self, body, now);
     if (call == "activity") {
-        _state.slot("activities").push(Value::map({{"from", self}, {"network", body["network"]},
-                                                   {"activity", body["activity"]}, {"time", now}}));
+        if (toJson(body["activity"]).size() > REQUEST_BYTES)
+            return Value::map({{"status", INVALID_ARGUMENT}});
+        auto& posts = _state.slot("activities").editItems();
+        posts.push_back(Value::map(
+            {{"from", self}, {"network", body["network"]}, {"activity", body["activity"]}, {"time", now}}));
+        // Each person's latest posts are kept, so that nobody's posts push out another's.
+        const auto theirs =
+            std::ranges::count_if(posts, [&](const Value& post) { return post["from"] == Value(self); });
+        if (theirs > static_cast<std::ptrdiff_t>(POSTS_KEPT))
+            posts.erase(
+                std::ranges::find_if(posts, [&](const Value& post) { return post["from"] == Value(self); }));
         save();
         return Value::map({{"status", SUCCESS}});
     }
     if (call == "handle")
-        return changeHandle(self, body["handle"].toText());
+        return changeHandle(self, trim(body["handle"].toText()));
     if (call == "account")
         return Value::map({{"status", SUCCESS}, {"account", accountInfo(self, now)}});
     return Value::map({{"status", INVALID_ARGUMENT}});
@@ -410,6 +475,7 @@ std::string SocialNetwork::addRequest(const std::string& from, const std::string
     return id;
 }
 
+
 Value SocialNetwork::friendsOf(const std::string& kplxID, int network) const {
     const Value* self = person(kplxID);
     if (network == FACEBOOK && !(*self)["facebook"].truthy())
@@ -462,14 +528,27 @@ Value SocialNetwork::requestsOf(const std::string& kplxID) const {
 Value SocialNetwork::send(const std::string& kplxID, const Value& body, EpochMs now) {
     const Value& request = body["request"];
     const auto& recipients = request["recipients"].items();
-    if (recipients.empty())
+    const auto stored = storedRequest(request);
+    if (recipients.empty() || recipients.size() > IDS_A_CALL || !stored)
         return Value::map({{"status", INVALID_ARGUMENT}});
 
     const bool gift = request["type"].toInt() == GIFT;
+    // The requests that wait for each person: from this sender, and from anyone.
+    std::map<std::string, std::pair<std::size_t, std::size_t>> waiting;
+    for (const auto& stored : _state["requests"].items()) {
+        auto& count = waiting[stored["to"].toText()];
+        count.first += stored["from"].text() == kplxID ? 1 : 0;
+        ++count.second;
+    }
     std::size_t delivered = 0;
+    std::set<std::string> seen;
     for (const auto& recipient : recipients) {
         const std::string to = recipient.toText();
-        if (to == kplxID || describe(to).isNull())
+        // A person named twice gets it once, and one who has not answered enough of the sender's requests, or
+        // of all, gets no more: all that wait for them fit in one reply.
+        auto& count = waiting[to];
+        if (!seen.insert(to).second || to == kplxID || describe(to).isNull() || count.first >= WAITING_FROM_ONE ||
+            count.second >= IDS_A_CALL)
             continue;
         Value& counter = _state.slot("sent").slot(kplxID).slot(describe(to)["gameAccountID"].toText());
         if (gift && liveCount(counter, now) >= SEND_GIFT_LIMIT)
@@ -479,7 +558,9 @@ Value SocialNetwork::send(const std::string& kplxID, const Value& body, EpochMs 
                                   {"expiration", counter["expiration"].toNumber() * 1000 > now
                                                      ? counter["expiration"].toNumber()
                                                      : aDayOn(now)}});
-        addRequest(kplxID, to, request, now);
+        addRequest(kplxID, to, *stored, now);
+        ++count.first;
+        ++count.second;
         ++delivered;
     }
     save();
@@ -493,27 +574,35 @@ Value SocialNetwork::reply(const std::string& kplxID, const Value& body, EpochMs
                                 {"error", Value::list()},
                                 {"notFound", Value::list()},
                                 {"limit", Value::list()}});
+    const auto& ids = body["ids"].items();
+    if (ids.size() > IDS_A_CALL)
+        return Value::map({{"status", INVALID_ARGUMENT}});
     const bool accepting = body["reply"].toInt() == ACCEPT;
     auto& stored = _state.slot("requests").editItems();
     Value& accepted = _state.slot("accepted").slot(kplxID);
     Value& answered = _state.slot("answered").slot(kplxID);
-    Strings seen;
-    for (const auto& idValue : body["ids"].items()) {
+    // The player's own requests by id, found once.
+    std::map<std::string, std::size_t> theirs;
+    for (std::size_t index = 0; index < stored.size(); ++index) {
+        if (stored[index]["to"].text() == kplxID)
+            theirs.emplace(stored[index]["requestID"].toText(), index);
+    }
+    std::set<std::string> seen;
+    std::vector<bool> taken(stored.size());
+    for (const auto& idValue : ids) {
         const std::string id = idValue.toText();
         // A request named twice in one reply is answered, and counted, once.
-        if (std::ranges::find(seen, id) != seen.end())
+        if (!seen.insert(id).second)
             continue;
-        seen.push_back(id);
-        const auto found = std::ranges::find_if(stored, [&](const Value& request) {
-            return request["requestID"].toText() == id && request["to"].toText() == kplxID;
-        });
-        if (found == stored.end()) {
+        const auto found = theirs.find(id);
+        if (found == theirs.end()) {
             // A phone whose answer was lost on the way replies again, and hears what it heard the first time.
             const bool again = answered[id].isNumber() && answered[id].toInt() == body["reply"].toInt();
             outcome.slot(again ? "complete" : "notFound").push(id);
             continue;
         }
-        const int type = (*found)["type"].toInt();
+        const Value& request = stored[found->second];
+        const int type = request["type"].toInt();
         if (accepting && (type == GIFT || type == MATERIALS)) {
             const int count = liveCount(accepted, now);
             if (count >= ACCEPT_GIFT_LIMIT) {
@@ -524,11 +613,18 @@ Value SocialNetwork::reply(const std::string& kplxID, const Value& body, EpochMs
                                    {"expiration", count > 0 ? accepted["expiration"].toNumber() : nextDay(now)}});
         }
         if (accepting && type == INVITE)
-            _state.slot("befriended").slot(kplxID).set((*found)["from"].toText(), true);
-        stored.erase(found);
+            _state.slot("befriended").slot(kplxID).set(request["from"].toText(), true);
+        taken[found->second] = true;
+        theirs.erase(found);
         outcome.slot("complete").push(id);
         answered.set(id, body["reply"].toInt());
     }
+    std::size_t kept = 0;
+    for (std::size_t index = 0; index < stored.size(); ++index) {
+        if (!taken[index])
+            stored[kept++] = std::move(stored[index]);
+    }
+    stored.resize(kept);
     // The latest answers are enough to answer a reply sent again.
     while (answered.size() > ANSWERS_KEPT) {
         const std::string oldest = answered.members().begin()->first;
@@ -593,6 +689,11 @@ std::optional<std::string> SocialNetwork::photo(const std::string& kplxID) {
     if (png)
         _portraits[kplxID] = *png;
     return png;
+}
+
+void SocialNetwork::endSessionsOf(const std::string& gameAccountID) {
+    if (const std::string kplxID = _state["byAccount"][gameAccountID].toText(); !kplxID.empty())
+        _sessions.end(kplxID);
 }
 
 Value SocialNetwork::activities() const {

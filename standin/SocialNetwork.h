@@ -28,6 +28,15 @@ public:
     static constexpr int ACCEPT_GIFT_LIMIT = 5;
     static constexpr int HANDLE_LIMIT = 20;
     static constexpr int PORTRAIT_SIZE = 128;
+    /// The most ids that one call names: people looked up, requests answered, recipients of a request.
+    static constexpr std::size_t IDS_A_CALL = 500;
+    /// The requests of one person to another that wait for an answer at once; of all to one person, as many
+    /// as a reply names.
+    static constexpr std::size_t WAITING_FROM_ONE = 50;
+    /// A request, or a feed post, as JSON.
+    static constexpr std::size_t REQUEST_BYTES = 8 << 10;
+    /// The posts of each person that the feeds keep.
+    static constexpr std::size_t POSTS_KEPT = 200;
 
     SocialNetwork(Disk& disk, std::string folder, const Accounts& accounts);
 
@@ -38,6 +47,9 @@ public:
 
     /// The level of the resident of that game account id; none for anyone else.
     static std::optional<int> residentLevel(std::string_view gameAccountID);
+
+    /// Ends every session of the person of that game account, whose record was made anew.
+    void endSessionsOf(const std::string& gameAccountID);
 
     /// What was posted to the feeds, oldest first.
     Value activities() const;

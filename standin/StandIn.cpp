@@ -89,7 +89,8 @@ public:
           page([this](const std::string& authKey) { return playerOf(authKey); }, _disk, options.accountsFolder),
           social(_disk, options.accountsFolder, _accounts),
           push(_disk, options.accountsFolder, options.pushApplications),
-          offers(_disk, options.accountsFolder, options.offerWallApplications),
+          offers(_disk, options.accountsFolder, options.offerWallApplications,
+                 [this](const std::string& userId) { return _accounts.exists(userId); }),
           _scripts(_disk, options.accountsFolder, content, _accounts, [this] { return now(); }),
           _game(_disk, _accounts, options.accountsFolder, content,
                 Receipts(_disk, options.accountsFolder, options.storePublicKey,
@@ -99,6 +100,8 @@ public:
           _ownerKeyFile(options.accountsFolder + "/" + OWNER_KEY_FILE),
           _http(options.connections, WORKERS) {
         _game.setPage(page);
+        // A record made anew by a device that kept its secret ends the sessions that the old one opened.
+        _accounts.onRemade([this](const std::string& userId) { social.endSessionsOf(userId); });
         page.runScripts([this](const std::string& viewer, const std::string& session, bool newRun,
                                const Value& calls) {
             auto told = _scripts.visit(viewer, session, newRun, calls);
@@ -222,10 +225,10 @@ private:
                 response.status = UNAUTHORIZED;
                 return;
             }
+            // Read before the lock, which a large body would hold for every other player.
+            const Value body = parseJson(request.body).valueOr({});
             serve({request.path}, response, [&] {
-                auto body = parseJson(request.body);
-                response.set_content(
-                    toJson(social.answer(request.matches[1], std::move(body).valueOr({}), now())), JSON);
+                response.set_content(toJson(social.answer(request.matches[1], body, now())), JSON);
             });
         });
         _http.Get("/social/photo/([A-Za-z0-9]+)", [this](const Request& request, Response& response) {

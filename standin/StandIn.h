@@ -30,8 +30,12 @@ struct ConnectionLimits {
     /// From the answer being ready to its last byte going out.
     std::chrono::milliseconds answer{30'000};
     /// The connections of one address that may wait for their requests at once; a new one beyond them ends
-    /// the one of that address that has waited longest.
+    /// the one of that address that has sent the least of its request, the oldest of those.
     std::size_t perPeer = 512;
+    /// What the connections may hold in all, requests and answers. Beyond it, the one that holds the most of
+    /// those whose peers have moved no byte for a second is closed, and those that hold a megabyte or more
+    /// are read no further; beyond twice as much, none is.
+    std::size_t held = 256 << 20;
 };
 
 struct Options {

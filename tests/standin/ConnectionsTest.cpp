@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <thread>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -224,6 +226,129 @@ TEST_F(ConnectionsTest, AClientThatAsksLeaveToSendItsBodyGetsItAtOnce) {
     ASSERT_GT(::poll(&ready, 1, 2000), 0);
     // Refused, since it carries no key; the question was not asked twice.
     EXPECT_THAT(std::string(bytes, ::recv(fd, bytes, sizeof bytes, 0)), testing::StartsWith("HTTP/1.1 401"));
+}
+
+/// The server of the connections alone, with a large answer, a small one and one that echoes its body.
+class HeldBytesTest : public GameTest {
+protected:
+    static constexpr std::size_t HELD = 16 << 20;
+    /// More than the system's buffers take at once.
+    static constexpr std::size_t LARGE = 6 << 20;
+
+    void start(ConnectionLimits limits) {
+        server = std::make_unique<Connections>(limits, 4);
+        server->Get("/large", [](const httplib::Request&, httplib::Response& response) {
+            response.body = std::string(LARGE, 'x');
+        });
+        server->Get("/small", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("ok", "text/plain");
+        });
+        server->Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
+            response.set_content(request.body, "text/plain");
+        });
+        port = *server->listenOn("127.0.0.1", 0);
+        serving = std::thread([this] { server->serve(); });
+    }
+
+    void TearDown() override {
+        server->stop();
+        serving.join();
+    }
+
+    /// The status line of a request on a connection of its own, and the length of the answer; empty when none
+    /// came within five seconds.
+    std::pair<std::string, std::size_t> ask(std::string_view request) const {
+        Peers peers;
+        const int fd = peers.open(port);
+        Peers::send(fd, request);
+        return answerOn(fd);
+    }
+
+    static std::pair<std::string, std::size_t> answerOn(int fd) {
+        std::string answer;
+        std::vector<char> bytes(1 << 16);
+        pollfd ready{fd, POLLIN, 0};
+        while (::poll(&ready, 1, 5000) > 0) {
+            const ssize_t count = ::recv(fd, bytes.data(), bytes.size(), 0);
+            if (count <= 0)
+                break;
+            answer.append(bytes.data(), static_cast<std::size_t>(count));
+        }
+        return {answer.substr(0, answer.find("\r\n")), answer.size()};
+    }
+
+    /// Whether the server comes to hold no more than it may, looking for up to ten seconds.
+    bool heldComesWithinBound() const {
+        for (const auto until = Clock::now() + milliseconds(10'000); Clock::now() < until;) {
+            if (server->held() <= HELD)
+                return true;
+            std::this_thread::sleep_for(milliseconds(50));
+        }
+        return false;
+    }
+
+    std::unique_ptr<Connections> server;
+    std::thread serving;
+    int port = 0;
+};
+
+TEST_F(HeldBytesTest, PeersThatNeverReadLoseTheirAnswersBeforeTheyHoldMoreThanTheServerMay) {
+    start({.answer = milliseconds(60'000), .held = HELD});
+    Peers stalled;
+    for (int index = 0; index < 12; ++index)
+        Peers::send(stalled.open(port, 4096), "GET /large HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    // A peer that reads has its own whole, beside them.
+    const auto [status, length] = ask("GET /large HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    EXPECT_EQ(status, "HTTP/1.1 200 OK");
+    EXPECT_GT(length, LARGE);
+    EXPECT_TRUE(heldComesWithinBound()) << server->held() << " bytes held";
+}
+
+TEST_F(HeldBytesTest, StalledUploadsMakeRoomForTheRequestsThatCome) {
+    start({.silence = milliseconds(30'000), .request = milliseconds(30'000), .held = HELD});
+    // Each sends most of its body and stalls: together more than twice what the server may hold.
+    constexpr std::size_t BODY = 1'000'000;
+    Peers stalled;
+    std::vector<std::string> left;
+    for (int index = 0; index < 48; ++index) {
+        stalled.open(port);
+        left.push_back(
+            fmt::format("POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: {}\r\n\r\n", BODY) +
+            std::string(BODY * 9 / 10, 'x'));
+    }
+    for (const auto until = Clock::now() + milliseconds(3000); Clock::now() < until;) {
+        for (std::size_t index = 0; index < left.size(); ++index) {
+            const ssize_t sent = ::send(stalled.fds[index], left[index].data(), left[index].size(),
+                                        MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (sent > 0)
+                left[index].erase(0, static_cast<std::size_t>(sent));
+        }
+        if (std::ranges::all_of(left, &std::string::empty))
+            break;
+        std::this_thread::sleep_for(milliseconds(20));
+    }
+    // Until the server reads no more: it holds twice what it may.
+    for (const auto until = Clock::now() + milliseconds(5000); Clock::now() < until && server->held() < 2 * HELD;)
+        std::this_thread::sleep_for(milliseconds(20));
+    ASSERT_GE(server->held(), 2 * HELD);
+    EXPECT_EQ(ask("GET /small HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n").first, "HTTP/1.1 200 OK");
+    EXPECT_TRUE(heldComesWithinBound()) << server->held() << " bytes held";
+}
+
+TEST_F(HeldBytesTest, AnIdleFloodFromTheAddressOfAnHonestRequestEndsItsOwnConnections) {
+    start({.perPeer = 8, .held = HELD});
+    Peers honest;
+    const int fd = honest.open(port);
+    // The game sends its headers, and its body a moment later.
+    Peers::send(fd, "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 2\r\n\r\n");
+    std::this_thread::sleep_for(milliseconds(100));
+    Peers idle;
+    for (int index = 0; index < 50; ++index)
+        idle.open(port);
+    std::this_thread::sleep_for(milliseconds(200));
+    Peers::send(fd, "{}");
+    EXPECT_EQ(answerOn(fd).first, "HTTP/1.1 200 OK");
+    EXPECT_TRUE(Peers::closed(idle.fds.front(), milliseconds(2000))) << "the idle ones went instead";
 }
 
 } // namespace

@@ -31,6 +31,30 @@ protected:
     Disk disk;
 };
 
+TEST_F(HostPageTest, OnePlayersFloodLeavesTheOthersMessagesAndCalls) {
+    // Each player is the auth key that it sends.
+    HostPage page([](const std::string& key) { return std::optional<std::string>(key); }, disk, tempDir());
+    const auto exchange = [&](const std::string& viewer, Value calls) {
+        return page.exchange(Value(exchangeOf("run-" + viewer, 0, std::move(calls))).set("authKey", viewer));
+    };
+    exchange("e", Value::list({sendCall("hello", 1)}));
+    page.sendEvent("e", "award,8");
+
+    // Each call is answered with a message of its own.
+    Value flood = Value::list();
+    for (int seq = 1; seq <= 2500; ++seq)
+        flood.push(Value::map({{"function", "RWT.flashDataInterface.call"},
+                               {"arguments", Value::list({"RWT.data.getViewer"})},
+                               {"seq", seq}}));
+    const Value flooded = exchange("a", flood);
+    EXPECT_EQ(flooded["messages"].size(), 1000u) << "a player's latest messages are kept";
+
+    const Value messages = exchange("e", Value::list())["messages"];
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0]["event"], Value("award,8"));
+    EXPECT_EQ(std::ranges::count(page.received(), std::string("e"), &HostPage::Call::viewer), 1);
+}
+
 TEST_F(HostPageTest, RunsACallThatComesAgainOnce) {
     auto page = pageOfOnePlayer();
     const Value calls = Value::list({sendCall("a", 1), sendCall("b", 2)});

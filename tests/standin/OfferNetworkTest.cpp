@@ -1,5 +1,6 @@
 #include "standin/OfferNetwork.h"
 #include "platform/Codecs.h"
+#include "platform/Files.h"
 #include "support/GameTest.h"
 
 namespace mirel::standin {
@@ -7,7 +8,10 @@ namespace {
 
 class OfferNetworkTest : public GameTest {
 protected:
-    OfferNetworkTest() : network(disk, tempDir(), {{"wall-app", "wall-secret"}}) {}
+    OfferNetworkTest()
+        : network(disk, tempDir(), {{"wall-app", "wall-secret"}}, [](const std::string& userId) {
+              return userId == "u1" || userId == "u2" || userId == "u3";
+          }) {}
 
     int report(const std::string& body, const std::string& credentials = "wall-app:wall-secret") {
         return network.complete("Basic " + platform::base64Encode(credentials), body, 1000);
@@ -39,8 +43,14 @@ TEST_F(OfferNetworkTest, PaysWhatItsOfferPaysOnceAPlayerWhateverTheDeviceClaims)
              Case{R"({"offer": "film"})", "wall-app:wall-secret", 400},
              Case{"not json", "wall-app:wall-secret", 400},
              Case{R"({"userId": "u3", "offer": "film"})", "wall-app:guessed", 401},
+             Case{R"({"userId": "nobody", "offer": "film"})", "wall-app:wall-secret", 400},
          })
         EXPECT_EQ(report(body, credentials), status) << body << " with " << credentials;
+    // Nobody who is no player has a file made, nor one held for a name that no file can have.
+    const std::string unwritable = "0001" + std::string(100, '/');
+    EXPECT_EQ(report(toJson(Value::map({{"userId", unwritable}, {"offer", "film"}}))), 400);
+    EXPECT_FALSE(platform::fileExists(tempDir() + "/offers/nobody.json"));
+    EXPECT_TRUE(disk.writeHeld()) << "nothing waits to be written";
 
     EXPECT_EQ(gemsOf("u1"), 5 + 2);
     EXPECT_EQ(gemsOf("u2"), 5);

@@ -74,6 +74,24 @@ TEST_F(ReceiptsTest, AReceiptIsGoodOnceAndForOnePlayerOnly) {
               "another player has used this receipt");
 }
 
+TEST_F(ReceiptsTest, AReceiptOfOneStoreOrOfNothingIsRefused) {
+    // One store's receipt, wrapped as the other's and sent with the ids that the other's data lacks.
+    const Value google = request("googlePlayV3", "GPA.7", key);
+    Value crossed = google;
+    crossed.set("vendorKey", "apple").set("receipt", platform::base64Encode(google["receipt"].text()));
+    // Signed data that names nothing.
+    const std::string empty = "{}";
+    const std::string signedEmpty =
+        toJson(Value::map({{"signedData", empty}, {"signature", *platform::signData(key, empty)}}));
+    for (Value refused :
+         {Value(crossed).set("transactionId", "").set("productIdentifier", ""), crossed,
+          Value::map({{"vendorKey", "googlePlayV3"}, {"receipt", signedEmpty}}),
+          Value::map({{"vendorKey", "apple"}, {"receipt", platform::base64Encode(signedEmpty)}})})
+        EXPECT_NE(receipts.verify("bram", refused), std::nullopt) << toJson(refused);
+    EXPECT_EQ(purchasesOf("bram"), 0U);
+    EXPECT_EQ(receipts.verify("wren", google), std::nullopt) << "its own store's receipt is good";
+}
+
 TEST_F(ReceiptsTest, AFolderKeptBeforeReceiptsHadOwnersFindsThemInThePlayersHistories) {
     ASSERT_TRUE(platform::writeFile(tempDir() + "/purchases/wren%20fenn.json",
                                     R"([{"transactionId": "apple7", "productId": "pouch"}])"));

@@ -161,12 +161,103 @@ TEST_F(SocialNetworkTest, HandlesAreUniqueShortAndPlain) {
     const struct {
         const char* handle;
         std::int32_t status;
+        const char* kept;
     } cases[] = {
-        {"Wren of the Hill", 0}, {"settler2", 2}, {"tobinthemiller", 2},   {"", 2},
-        {"a\nb", 2},            {"<b>x</b>", 2}, {"Fish&amp;Chips", 0}, {"   ", 2}, {"Wren of the High Hill", 2}, {"Wren_2.0", 0},
+        {"Wren of the Hill", 0, "Wren of the Hill"},
+        {"settler2", 2},
+        {"tobinthemiller", 2},
+        {"", 2},
+        {"a\nb", 2},
+        {"<b>x</b>", 2},
+        {"Fish&amp;Chips", 0, "Fish&amp;Chips"},
+        {"   ", 2},
+        {"Wren of the High Hill", 2},
+        {"Wren_2.0", 0, "Wren_2.0"},
+        {"  Wren  ", 0, "Wren"},
+        {"Tobin\u200BTheMiller", 2}, // a zero-width space
+        {"T\u043Ebin", 2},           // a Cyrillic o among Latin letters
+        {"\u0422\u043E\u0431\u0438\u043D", 0, "\u0422\u043E\u0431\u0438\u043D"}, // all Cyrillic
+        {"abc\u202Edef", 2},                                                     // turns the text round
+        {"x\u0085y", 2},       // a control of the second set
+        {"Wren\u00A0Hill", 2}, // a space that is not one
+        {"Wren\uFEFF", 2},
+        {"\u03A9mega", 2}, // a Greek letter among Latin ones
+        {"Zo\u00EB", 0, "Zo\u00EB"},
     };
-    for (const auto& test : cases)
-        EXPECT_EQ(ask("handle", mine, Value::map({{"handle", test.handle}}))["status"], Value(test.status)) << test.handle;
+    for (const auto& test : cases) {
+        const Value answer = ask("handle", mine, Value::map({{"handle", test.handle}}));
+        EXPECT_EQ(answer["status"], Value(test.status)) << test.handle;
+        if (test.kept) {
+            EXPECT_EQ(answer["handle"], Value(test.kept)) << test.handle;
+        }
+    }
+}
+
+TEST_F(SocialNetworkTest, OneCallNamesNoMoreIdsThanAGameHasPeople) {
+    const std::string mine = open(first);
+    const std::string theirs = open(second);
+    const auto many = [](std::size_t count, const std::string& id) { return Value(Strings(count, id)); };
+    constexpr std::size_t MOST = SocialNetwork::IDS_A_CALL;
+
+    // More ids than any game names are refused whole; as many as that, each named once, are answered.
+    EXPECT_EQ(ask("reply", theirs, Value::map({{"reply", 0}, {"ids", many(MOST + 1, "5001")}}))["status"],
+              Value(2));
+    EXPECT_EQ(ask("users", mine, Value::map({{"ids", many(MOST + 1, "p2")}}))["status"], Value(2));
+    const Value users = ask("users", mine, Value::map({{"ids", many(MOST, "p2")}}));
+    EXPECT_EQ(users["status"], Value(0));
+    EXPECT_EQ(users["users"].size(), 1u);
+    const Value message = Value::map({{"type", 4}, {"message", "hello"}});
+    EXPECT_EQ(
+        ask("send", mine,
+            Value::map({{"request", Value(message).set("recipients", many(MOST + 1, "p2"))}}))["status"],
+        Value(2));
+    const Value once =
+        ask("send", mine, Value::map({{"request", Value(message).set("recipients", many(MOST, "p2"))}}));
+    EXPECT_EQ(once["delivered"], Value(1)) << "a person named twice gets it once";
+
+    // A sender's requests that wait for one person are few; what a game does not send is refused.
+    for (std::size_t sent = 1; sent < SocialNetwork::WAITING_FROM_ONE; ++sent)
+        ask("send", mine, Value::map({{"request", Value(message).set("recipients", Value::list({"p2"}))}}));
+    EXPECT_EQ(ask("send", mine,
+                  Value::map({{"request", Value(message).set("recipients", Value::list({"p2"}))}}))["status"],
+              Value(1));
+    EXPECT_EQ(ask("requests", theirs)["requests"].size(), SocialNetwork::WAITING_FROM_ONE + 1)
+        << "and Ida's invitation";
+    for (const Value& refused :
+         {Value(message).set("type", 257), Value(message).set("type", -1), Value(message).set("type", "1"),
+          Value(message).set("message", std::string(SocialNetwork::REQUEST_BYTES, 'x'))})
+        EXPECT_EQ(
+            ask("send", theirs,
+                Value::map({{"request", Value(refused).set("recipients", Value::list({"p1"}))}}))["status"],
+            Value(2))
+            << toJson(refused["type"]);
+
+    // Answering them takes them away, each once.
+    Strings ids;
+    const Value waiting = ask("requests", theirs);
+    for (const auto& request : waiting["requests"].items())
+        ids.push_back(request["requestID"].toText());
+    ids.push_back(ids.front());
+    const Value replied = ask("reply", theirs, Value::map({{"reply", 1}, {"ids", Value(ids)}}));
+    EXPECT_EQ(replied["complete"].size(), ids.size() - 1);
+    EXPECT_EQ(ask("requests", theirs)["requests"].size(), 0u);
+    EXPECT_LT(platform::readFile(tempDir() + "/social.json").valueOr("").size(), 64u << 10);
+}
+
+TEST_F(SocialNetworkTest, ARecordMadeAnewEndsEverySessionOfTheOldOne) {
+    const std::string mine = open(first);
+    const std::string again = open(first);
+    const std::string theirs = open(second);
+    network.endSessionsOf(first.userId);
+    const Value unknown = Value::map({{"status", 7}, {"session", "unknown"}});
+    EXPECT_EQ(ask("handle", mine, Value::map({{"handle", "OldTokenStillWorks"}})), unknown);
+    EXPECT_EQ(ask("requests", again), unknown);
+    EXPECT_EQ(ask("requests", theirs)["status"], Value(0)) << "another player's session stays";
+    Disk nextDisk;
+    EXPECT_EQ(
+        SocialNetwork(nextDisk, tempDir(), accounts).answer("requests", Value::map({{"token", mine}}), NOW),
+        unknown)
+        << "nor does it come back with a restart";
 }
 
 TEST_F(SocialNetworkTest, WhatChangesWhileThePlayersDiskIsFullIsKeptOnceThereIsRoom) {

@@ -37,6 +37,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include <fmt/format.h>
 #include <sstream>
@@ -46,6 +47,27 @@ namespace {
 
 using platform::FrameLoop;
 
+/// Removes the folder when the fuzzer ends: the game that it keeps for many inputs is never destroyed, and
+/// its temporary folder would stay behind, one for each run.
+void removeAtExit(const std::string& folder) {
+    static std::vector<std::string> folders;
+    if (folders.empty())
+        std::atexit([] {
+            for (const auto& each : folders)
+                std::filesystem::remove_all(each);
+        });
+    folders.push_back(folder);
+}
+
+/// A new folder in the temporary folder, removed when the fuzzer ends.
+std::string scratchFolderOfItsOwn() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "mirel-fuzz-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        std::abort();
+    removeAtExit(pattern);
+    return pattern;
+}
+
 /// A running game, begun anew now and then so that inputs do not pile up in it.
 drive::Session& game(drive::Milestone milestone) {
     constexpr int INPUTS_PER_GAME = 300;
@@ -54,6 +76,7 @@ drive::Session& game(drive::Milestone milestone) {
     if (inputs++ % INPUTS_PER_GAME == 0 || session->isDesynced()) {
         delete session;
         session = new drive::Session;
+        removeAtExit(session->options().dataDir);
         session->start(milestone);
         FrameLoop::instance().setUncaughtErrorHandler({session, [] {}});
     }
@@ -91,8 +114,7 @@ void readRewards(const std::string& input) {
 }
 
 void readBatchReply(const std::string& input) {
-    static char pattern[] = "/tmp/mirel-fuzz-XXXXXX";
-    static const std::string server = mkdtemp(pattern);
+    static const std::string server = scratchFolderOfItsOwn();
     if (!platform::writeFile(server + "/tessark/batch/json", input, platform::Durability::DISPOSABLE))
         std::abort();
 
@@ -139,8 +161,7 @@ void readMesh(const std::string& input) {
 
 /// A folder of this process's own, made once.
 const std::string& scratchFolder() {
-    static char pattern[] = "/tmp/mirel-fuzz-XXXXXX";
-    static const std::string folder = mkdtemp(pattern);
+    static const std::string folder = scratchFolderOfItsOwn();
     return folder;
 }
 

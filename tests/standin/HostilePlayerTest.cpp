@@ -1,0 +1,147 @@
+#include "platform/Files.h"
+#include "standin/SocialNetwork.h"
+#include "standin/StandIn.h"
+#include "support/GameTest.h"
+
+#include <fmt/format.h>
+#include <httplib.h>
+#undef REFUSED
+
+#include <future>
+
+namespace mirel::standin {
+namespace {
+
+using std::chrono::milliseconds;
+using Clock = std::chrono::steady_clock;
+
+/// What one player can send to a stand-in that others play on: every call answers at once or is refused, and
+/// nobody else waits for it.
+class HostilePlayerTest : public GameTest {
+protected:
+    void SetUp() override {
+        standIn = std::make_unique<StandIn>(
+            Options{.contentRoot = bakedContentRoot(), .accountsFolder = tempDir() + "/accounts"});
+        ASSERT_TRUE(standIn->start());
+    }
+
+    struct Player {
+        std::string userId;
+        std::string secret;
+        std::string authKey;
+        std::string token;
+    };
+
+    /// A player of the game server with a session of the social network.
+    Player newPlayer() {
+        const Value made = batch("auth.preauth.generateUser", {})["result"];
+        Player player{made["userId"].toText(), made["secret"].toText(), {}, {}};
+        const auto record = json(
+            platform::readFile(fmt::format("{}/accounts/{}.json", tempDir(), player.userId)).valueOr("{}"));
+        player.authKey = record["authKey"].toText();
+        player.token = social("session", Value::map({{"network", 8},
+                                                     {"gameAccountID", player.userId},
+                                                     {"authKey", player.authKey}}))["token"]
+                           .toText();
+        return player;
+    }
+
+    Value batch(const std::string& action, const std::string& authKey, const Value& args = Value::map()) {
+        const auto command = Value::map({{"action", action}, {"args", args}, {"token", "t"}});
+        const std::string form =
+            "batch=" +
+            percentEncode(toJson(Value::map({{"commands", Value::list({command})}, {"authKey", authKey}})));
+        return json(post("/tessark/batch/json", form, "application/x-www-form-urlencoded"))["data"][0];
+    }
+
+    Value social(const std::string& call, const Value& body) {
+        return json(post("/social/" + call, toJson(body)));
+    }
+
+    std::string post(const std::string& path, const std::string& body,
+                     const char* type = "application/json") {
+        httplib::Client client("127.0.0.1", std::stoi(after(standIn->host(), ":")));
+        client.set_read_timeout(120, 0);
+        const auto result = client.Post(path.c_str(), body, type);
+        return result ? result->body : std::string();
+    }
+
+    std::unique_ptr<StandIn> standIn;
+};
+
+/// A JSON list of the same id, `count` times, built as text.
+std::string repeated(const std::string& id, std::size_t count) {
+    std::string list = "[";
+    for (std::size_t index = 0; index < count; ++index)
+        list += (index ? ",\"" : "\"") + id + "\"";
+    return list + "]";
+}
+
+TEST_F(HostilePlayerTest, OneCallOfManyIdsIsRefusedOrAnsweredAtOnceAndHoldsNobodyElse) {
+    const Player hostile = newPlayer();
+    const Player other = newPlayer();
+    // A large snapshot, which naming its player often once read again for each time.
+    const std::string player =
+        toJson(Value::map({{"scalars", Value::map({{"LEVEL", 7}})}, {"pad", std::string(8 << 20, 'x')}}));
+    ASSERT_EQ(batch("sync.player", hostile.authKey,
+                    Value::map({{"playerJson", player}, {"place1Json", "{}"}}))["status"],
+              Value(0));
+
+    const auto login = [&] { return batch("player.login", other.authKey)["status"]; };
+    const auto calls = {
+        std::pair("reply", fmt::format(R"({{"token": "{}", "reply": 0, "ids": {}}})", hostile.token,
+                                       repeated("5001", 100'000))),
+        std::pair("users",
+                  fmt::format(R"({{"token": "{}", "ids": {}}})", hostile.token, repeated("p2", 1'000'000))),
+        std::pair("send", fmt::format(R"({{"token": "{}", "request": {{"type": 4, "recipients": {}}}}})",
+                                      hostile.token, repeated("p2", 200'000))),
+    };
+    for (const auto& [call, body] : calls) {
+        auto answer =
+            std::async(std::launch::async, [&] { return json(post("/social/" + std::string(call), body)); });
+        // Another player's login beside it; without bounds it waited for the whole call, tens of seconds.
+        const auto start = Clock::now();
+        EXPECT_EQ(login(), Value(0));
+        EXPECT_LT(Clock::now() - start, milliseconds(5000)) << call;
+        EXPECT_EQ(answer.get()["status"], Value(2)) << call << " is refused by its count";
+    }
+
+    auto neighbours = std::async(std::launch::async, [&] {
+        return batch("player.neighbors.get", other.authKey,
+                     Value::map({{"gameAccountIds", Value(Strings(100, hostile.userId))}}));
+    });
+    EXPECT_EQ(login(), Value(0));
+    const Value answer = neighbours.get();
+    EXPECT_EQ(answer["result"]["neighbors"][hostile.userId]["level"], Value(7));
+    EXPECT_LT(platform::readFile(tempDir() + "/accounts/social.json").valueOr("").size(), 64u << 10);
+}
+
+TEST_F(HostilePlayerTest, ARecordMadeAnewEndsTheSessionsThatTheOldOneOpened) {
+    const Player lost = newPlayer();
+    const std::string older =
+        social(
+            "session",
+            Value::map({{"network", 8}, {"gameAccountID", lost.userId}, {"authKey", lost.authKey}}))["token"]
+            .toText();
+    ASSERT_TRUE(platform::removePath(fmt::format("{}/accounts/{}.json", tempDir(), lost.userId)));
+    const Value remade =
+        batch("auth.preauth.remakeUser", "", Value::map({{"userId", lost.userId}, {"secret", lost.secret}}));
+    ASSERT_EQ(remade["status"], Value(0));
+
+    for (const std::string& token : {lost.token, older}) {
+        const Value answer =
+            social("handle", Value::map({{"token", token}, {"handle", "OldTokenStillWorks"}}));
+        EXPECT_EQ(answer, Value::map({{"status", 7}, {"session", "unknown"}}));
+    }
+    // The new record's key opens a session of the same person.
+    const auto record =
+        json(platform::readFile(fmt::format("{}/accounts/{}.json", tempDir(), lost.userId)).valueOr("{}"));
+    const Value reopened =
+        social("session",
+               Value::map({{"network", 8}, {"gameAccountID", lost.userId}, {"authKey", record["authKey"]}}));
+    EXPECT_EQ(reopened["status"], Value(0));
+    EXPECT_EQ(reopened["kplxID"], Value("p1"));
+}
+
+} // namespace
+} // namespace mirel::standin
