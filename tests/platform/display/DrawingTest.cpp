@@ -46,6 +46,14 @@ protected:
         platform::Window::instance().open({.width = 240, .height = 140, .offscreen = true});
     }
 
+    /// Whether the picture as the last frame left it is what a whole drawing of the stage makes. The picture
+    /// is forgotten, so that the next frame draws it all again.
+    static bool matchesAWholeDrawing(gpu::Renderer& renderer) {
+        const auto kept = renderer.readPixels().data;
+        renderer.forgetPicture();
+        return kept == root().capture().pixels;
+    }
+
     static MovieClip& showSample() {
         const auto clip = play(SAMPLE);
         clip->require("panel").setWidth(150);
@@ -160,12 +168,6 @@ TEST_F(DrawingTest, AKeptPictureOfAStillScreenStaysWholeAndSharp) {
         platform::FrameLoop::instance().step();
     };
     const auto painted = [&] { return renderer.stats().paintedPixels; };
-    // The picture as the last frame left it, drawing nothing more.
-    const auto matchesAWholeDrawing = [&] {
-        const auto kept = renderer.readPixels().data;
-        renderer.forgetPicture();
-        return kept == root().capture().pixels;
-    };
     frame();
     frame();
     const std::uint64_t rasters = root().rasterCount();
@@ -181,7 +183,7 @@ TEST_F(DrawingTest, AKeptPictureOfAStillScreenStaysWholeAndSharp) {
     frame();
     EXPECT_GT(painted(), 0);
     EXPECT_EQ(root().rasterCount(), rasters) << "what stayed on the screen is not made again";
-    EXPECT_TRUE(matchesAWholeDrawing());
+    EXPECT_TRUE(matchesAWholeDrawing(renderer));
 
     // A zoom's last step still stretches the picture of another scale; the frames after it show it sharp,
     // though nothing changes any more.
@@ -193,7 +195,7 @@ TEST_F(DrawingTest, AKeptPictureOfAStillScreenStaysWholeAndSharp) {
     for (int i = 0; i < 3; ++i)
         frame();
     EXPECT_EQ(painted(), 0);
-    EXPECT_TRUE(matchesAWholeDrawing());
+    EXPECT_TRUE(matchesAWholeDrawing(renderer));
 }
 
 /// A window with opaque pixels hides what moves in the place beneath it: a frame whose changes it covers
@@ -218,11 +220,6 @@ TEST_F(DrawingTest, AFrameWhoseChangesACoverHidesPaintsNothing) {
         platform::Time::advance(platform::FrameLoop::FRAME_TIME);
         platform::FrameLoop::instance().step();
         return renderer.stats().paintedPixels;
-    };
-    const auto matchesAWholeDrawing = [&] {
-        const auto kept = renderer.readPixels().data;
-        renderer.forgetPicture();
-        return kept == root().capture().pixels;
     };
 
     const struct {
@@ -256,7 +253,7 @@ TEST_F(DrawingTest, AFrameWhoseChangesACoverHidesPaintsNothing) {
             EXPECT_GT(paintedFrames, 0) << what;
         else
             EXPECT_EQ(paintedFrames, 0) << what;
-        EXPECT_TRUE(matchesAWholeDrawing()) << what;
+        EXPECT_TRUE(matchesAWholeDrawing(renderer)) << what;
     }
 }
 
@@ -294,11 +291,6 @@ TEST_F(DrawingTest, WhatAWindowHidesOfTheWorldIsNotPaintedBeneathIt) {
     auto& panel = root().addNew<Bitmap>(std::make_shared<BitmapData>(140, 100, false, 0xFFE0C090));
     panel.setPosition(50, 20);
     int step = 0;
-    const auto matchesAWholeDrawing = [&] {
-        const auto kept = renderer.readPixels().data;
-        renderer.forgetPicture();
-        return kept == root().capture().pixels;
-    };
 
     const struct {
         const char* does;
@@ -337,7 +329,7 @@ TEST_F(DrawingTest, WhatAWindowHidesOfTheWorldIsNotPaintedBeneathIt) {
         EXPECT_EQ(painted > 0, paintsBeneath) << does;
         // What the window hides, the scene knows from where the walker's call is held, without a walk.
         EXPECT_EQ(walks > 0, walked) << does;
-        EXPECT_TRUE(matchesAWholeDrawing()) << does;
+        EXPECT_TRUE(matchesAWholeDrawing(renderer)) << does;
     }
 }
 
@@ -371,9 +363,7 @@ TEST_F(DrawingTest, ABackdropWhoseRimLiesBeyondTheScreenHidesTheWorld) {
         }
         EXPECT_EQ(beneath == 0, hides) << where;
         EXPECT_EQ(painted == 0, hides) << where;
-        const auto kept = renderer.readPixels().data;
-        renderer.forgetPicture();
-        EXPECT_TRUE(kept == root().capture().pixels) << where;
+        EXPECT_TRUE(matchesAWholeDrawing(renderer)) << where;
     }
 }
 
