@@ -194,7 +194,7 @@ TEST_F(StartUpTest, ANewPlayersUserIsAskedForWhileTheShellSettlesAndKeptOnlyByTh
 
 TEST_F(StartUpTest, TheShellSettlesForAFixedTimeOfTheGameAndThenTheInterfaceStarts) {
     game.launch();
-    game.runFor(250ms);
+    game.runFor(Mirel_Mobile::SETTLING_TIME - 50ms);
     EXPECT_TRUE(Mirel_Mobile::settling());
     EXPECT_FALSE(login().userLoggedIn());
     game.runFor(100ms);
