@@ -13,6 +13,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace mirel::standin {
@@ -252,7 +253,7 @@ void Connections::serve() {
         const auto timeout = std::chrono::ceil<std::chrono::milliseconds>(wake - now).count();
         if (::poll(polled.data(), polled.size(), static_cast<int>(std::max<long>(timeout, 0))) < 0 &&
             errno != EINTR)
-            break;
+            throw std::system_error(errno, std::generic_category(), "poll");
 
         const auto ready = Clock::now();
         for (std::size_t index = 0; index < reading.size(); ++index) {
@@ -324,10 +325,18 @@ bool Connections::accept(Clock::time_point now) {
         const int fd = ::accept4(_listener, reinterpret_cast<sockaddr*>(&address), &length,
                                  SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED)
-                continue;
-            if (errno != EMFILE && errno != ENFILE)
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
                 return true;
+            // A connection that failed before it was taken, as a peer that went away, or its network.
+            if (errno == EINTR || errno == ECONNABORTED || errno == EPROTO || errno == ENETDOWN ||
+                errno == ENETUNREACH || errno == EHOSTDOWN || errno == EHOSTUNREACH || errno == ENONET ||
+                errno == ENOPROTOOPT || errno == EOPNOTSUPP)
+                continue;
+            // Out of memory for it: try again a moment later.
+            if (errno == ENOBUFS || errno == ENOMEM)
+                return false;
+            if (errno != EMFILE && errno != ENFILE)
+                throw std::system_error(errno, std::generic_category(), "accept");
             // Out of files: the connection that has waited longest makes room for the new one.
             if (_waiting.empty())
                 return false;

@@ -25,8 +25,7 @@ using platform::Application;
 
 namespace {
 
-constexpr Millis SHELL_SETTLING_TIME = 300ms;
-/// When, within that wait, a returning user's login begins: after the first picture has been shown.
+/// When, within the settling, a returning user's login begins: after the first picture has been shown.
 constexpr Millis LOGIN_AHEAD_TIME = 100ms;
 
 struct Settling : Singleton<Settling> {
@@ -139,8 +138,8 @@ void Mirel_Mobile::init() {
     _shell->init();
     // The title screen's largest picture is painted on a thread of its own while the shell settles.
     Clock::schedule({this, [] { AuthenticationManager::instance().loginAhead(); }}, LOGIN_AHEAD_TIME);
-    Settling::instance().endsAtMs = platform::Time::uptimeMs() + SHELL_SETTLING_TIME.count();
-    Clock::schedule({this, [this] { uiLayer::init(); }}, SHELL_SETTLING_TIME);
+    Settling::instance().endsAtMs = platform::Time::uptimeMs() + SETTLING_TIME.count();
+    Clock::schedule({this, [this] { uiLayer::init(); }}, SETTLING_TIME);
 }
 
 } // namespace mirel::shell

@@ -2,6 +2,7 @@
 
 #include "base/Value.h"
 #include "hud/uiLayer.h"
+#include "platform/Time.h"
 #include "platform/Window.h"
 
 namespace mirel::shell {
@@ -24,6 +25,9 @@ public:
     static bool hasUnsavedWork();
     /// Once the commands are done, gives the changes that the save could not take a last try before the game ends.
     static void saveWhatIsLeft();
+
+    /// How long the shell settles from its launch, in the game's time.
+    static constexpr Millis SETTLING_TIME{300};
 
     /// Whether the shell is still settling: nothing shows and nothing can be played until it has, so a main
     /// loop on the device's clock may let that time pass as fast as its frames run.

@@ -14,16 +14,34 @@ protected:
         menu().changeMenuSet(menu().contextMenuSetCodec().getMenuSet(uid));
     }
 
-    /// The labels of the items that a finger can reach once the bar has come to rest.
-    Strings labels() {
-        game.runFor(2500ms);
-        Strings labels;
+    /// The items that a finger can reach, as the bar stands.
+    static std::vector<const display::DisplayObject*> reachableItems() {
+        std::vector<const display::DisplayObject*> items;
         for (const auto& strip : menu().container()->children())
             for (const auto& child : strip->asContainer()->children())
                 if (child->name().starts_with("menuItem") &&
                     display::Stage::instance().reachablePoint(*child))
-                    labels.push_back(child->asContainer()->findText("item.title_txt")->text());
+                    items.push_back(child.get());
+        return items;
+    }
+    static std::string titleOf(const display::DisplayObject& item) {
+        return item.asContainer()->findText("item.title_txt")->text();
+    }
+
+    /// The labels of the items that a finger can reach once the bar has come to rest.
+    Strings labels() {
+        game.runFor(2500ms);
+        Strings labels;
+        for (const auto* item : reachableItems())
+            labels.push_back(titleOf(*item));
         return labels;
+    }
+
+    static const display::DisplayObject* itemTitled(std::string_view title) {
+        for (const auto* item : reachableItems())
+            if (titleOf(*item) == title)
+                return item;
+        return nullptr;
     }
 
     void pressMenuButton() {
@@ -85,6 +103,13 @@ TEST_F(MenuBarTest, ShowsTheFirstSixOfALongMenuAndStillTakesTaps) {
     show("long");
     EXPECT_EQ(labels(), (Strings{"Travel", "Arrange", "Sell", "Keep it", "Turn", "Store"}));
     EXPECT_EQ(menu().getLastMenuItem()->name(), "menuItem_6");
+
+    auto& stage = display::Stage::instance();
+    const auto* travel = itemTitled("Travel");
+    ASSERT_TRUE(travel);
+    stage.tap(stage.reachablePoint(*travel).value());
+    game.runFor(500ms);
+    EXPECT_EQ(windows(), Strings{"LocationMapPopup"});
 }
 
 TEST_F(MenuBarTest, StaysShutOverAResizeAndOpensOnlyOnceWhenForced) {

@@ -91,6 +91,12 @@ TEST_F(PlayerAndPlaceTest, ClientStorageKeepsValuesButNotMarksWhoseRequirementsL
     EXPECT_EQ(succeed("player.get").result["clientStorage"], json(R"({"age": "12", "HELLO_viewed": "007"})"));
 }
 
+TEST_F(PlayerAndPlaceTest, EveryTableThatTheRulesReadIsRoutedOnceTheGameRuns) {
+    play();
+    for (const std::string_view table : LENT_TABLES)
+        EXPECT_NE(model::Model::instance().getCastingRule(table), nullptr) << table;
+}
+
 TEST_F(PlayerAndPlaceTest, APlaceIsBuiltFromItsLayoutOnceAndStoredFromThen) {
     layouts = json(R"({"place1": {
         "decals": [{"decalUID": "PATH", "x": 1, "y": 2, "isRotated": "true"}],

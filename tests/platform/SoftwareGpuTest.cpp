@@ -7,19 +7,30 @@
 namespace mirel::platform::softwareGpu {
 namespace {
 
-TEST(SoftwareGpu, AWindowUpTo1280By720PaintsOnTheGamesThreadAndALargerOneOnThreadsThatFitIt) {
+TEST(SoftwareGpu, AWindowUpToItsBoundPaintsOnTheGamesThreadAndALargerOneOnAThreadForEachShareOfItsPixels) {
+    // A window a pixel high, as wide as its pixels: the fewest threads of a larger window, and the most.
+    const int first = int(PIXELS_ON_THE_GAMES_THREAD / PIXELS_A_THREAD) + 1;
+    ASSERT_LT(first, MAX_THREADS);
+    const int many = 2 * MAX_THREADS;
     struct Case {
-        int width;
-        int height;
+        long pixels;
         int cores;
         int threads;
     };
     const Case cases[] = {
-        {1, 1, 15, 0},      {960, 640, 15, 0},   {1280, 720, 15, 0},  {1281, 720, 15, 2},
-        {1920, 1080, 15, 4}, {1920, 1080, 2, 2}, {1920, 1080, 0, 1},  {3840, 2160, 15, 4},
+        {1, many, 0},
+        {PIXELS_ON_THE_GAMES_THREAD, many, 0},
+        {PIXELS_ON_THE_GAMES_THREAD + 1, many, first},
+        {first * PIXELS_A_THREAD, many, first},
+        {first * PIXELS_A_THREAD + 1, many, first + 1},
+        {(MAX_THREADS + 3) * PIXELS_A_THREAD, many, MAX_THREADS},
+        {(MAX_THREADS + 3) * PIXELS_A_THREAD, 2, 2},
+        // A machine that does not tell its cores.
+        {(MAX_THREADS + 3) * PIXELS_A_THREAD, 0, 1},
     };
-    for (const auto& [width, height, cores, threads] : cases)
-        EXPECT_EQ(paintingThreads(width, height, cores), threads) << width << " x " << height << " on " << cores;
+    for (const auto& [pixels, cores, threads] : cases)
+        EXPECT_EQ(paintingThreads(int(pixels), 1, cores), threads) << pixels << " pixels on " << cores;
+    EXPECT_EQ(paintingThreads(0, 0, many), 0);
 }
 
 bool contains(const gpu::PixelRect& outer, const gpu::PixelRect& inner) {
@@ -43,7 +54,8 @@ TEST(SoftwareGpu, AreasShownTogetherAreTheOnesCloseEnoughThatOneCopyCostsLessTha
         {"overlapping", {{0, 0, 100, 100}, {50, 50, 100, 100}}, {{0, 0, 150, 150}}},
         {"two markers near each other", {{100, 100, 30, 40}, {160, 110, 30, 40}}, {{100, 100, 90, 50}}},
         {"far apart", {{0, 0, 64, 64}, {1000, 600, 64, 64}}, {{0, 0, 64, 64}, {1000, 600, 64, 64}}},
-        {"a thin column beside a far one", {{0, 0, 10, 700}, {300, 0, 10, 700}},
+        {"a thin column beside a far one",
+         {{0, 0, 10, 700}, {300, 0, 10, 700}},
          {{0, 0, 10, 700}, {300, 0, 10, 700}}},
         {"a row of tiles and a far box",
          {{0, 0, 32, 32}, {32, 0, 32, 32}, {64, 0, 32, 32}, {900, 500, 50, 50}},

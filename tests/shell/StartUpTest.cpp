@@ -7,6 +7,7 @@
 #include "model/Model.h"
 #include "platform/Application.h"
 #include "platform/Files.h"
+#include "platform/FrameLoop.h"
 #include "services/BITrack.h"
 #include "shell/AuthenticationManager.h"
 #include "shell/Mirel_Mobile.h"
@@ -14,6 +15,7 @@
 #include "support/FileModes.h"
 #include "support/FullDisk.h"
 #include "support/GameTest.h"
+#include "support/KillAtChange.h"
 
 #include <fmt/format.h>
 
@@ -194,7 +196,7 @@ TEST_F(StartUpTest, ANewPlayersUserIsAskedForWhileTheShellSettlesAndKeptOnlyByTh
 
 TEST_F(StartUpTest, TheShellSettlesForAFixedTimeOfTheGameAndThenTheInterfaceStarts) {
     game.launch();
-    game.runFor(250ms);
+    game.runFor(Mirel_Mobile::SETTLING_TIME - 50ms);
     EXPECT_TRUE(Mirel_Mobile::settling());
     EXPECT_FALSE(login().userLoggedIn());
     game.runFor(100ms);
@@ -298,53 +300,42 @@ TEST_F(StartUpTest, ADamagedSaveIsToldAndTheLastGoodCopyPlaysOn) {
     EXPECT_EQ(save(), std::string(save().size(), 'x'));
 }
 
-/// A new game killed at a moment of its first start, in a process of its own. That process is this test program
-/// started again, which plays up to the kill, rather than a fork of this one: a fork carries over whatever lock
-/// another thread of this process holds at that instant (the stand-in's, the allocator's), and could wait on it
-/// for ever. The program started again finds the data folder in its environment.
-class AKilledFirstStartTest : public StartUpTest, public WithParamInterface<int> {
-protected:
-    static constexpr const char* FOLDER_VARIABLE = "MIREL_TEST_KILLED_START";
+/// Longer than a first start takes, from the launch to its last file.
+constexpr int FIRST_START_FRAMES = 60 * platform::FrameLoop::FRAME_RATE;
 
-    /// Plays a new game in the folder until its moment, and is killed there, as the game and the stand-in that
-    /// it runs are killed together.
-    [[noreturn]] void playUntilKilled(const std::string& folder, int killedAt) {
-        // Should the start stall, the test fails by this signal rather than waiting for ever.
-        alarm(300);
+/// A new game killed as the disk takes each change of its first start in turn (none, the first, the
+/// second...), as the game and the stand-in that it runs are killed together, starts again as a game that
+/// plays.
+TEST_F(StartUpTest, AFirstStartKilledAtEachChangeOfTheDiskIsFollowedByAGame) {
+    int steps = 0;
+    for (int killedAfter = 0;; ++killedAfter) {
+        SCOPED_TRACE(fmt::format("killed after {} changes", killedAfter));
+        const std::string folder = tempDir() + fmt::format("/killed-{}", killedAfter);
         drive::Session doomed(drive::Options{.dataDir = folder});
-        if (killedAt == 0) {
-            doomed.launch();
-            login().addGetAuthTokenFinishCallback({this, [] { raise(SIGKILL); }});
-        }
-        doomed.runFor(killedAt == 0 ? 60s : killedAt * 1ms);
-        if (killedAt > 0)
-            raise(SIGKILL);
-        _exit(1);
+        // Each command that answers says so, which the kill looks for.
+        doomed.options().config.set("logLevel", "INFO");
+        const auto onDisk = [&] {
+            std::string state;
+            for (const auto& [name, bytes] : doomed.diskImage())
+                state += name + '\n' + bytes + '\n';
+            return state;
+        };
+        // The launch clears what listens to the log; it writes nothing yet.
+        doomed.launch();
+        const bool struck = killAtChange(doomed, killedAfter, onDisk, {}, FIRST_START_FRAMES);
+
+        EXPECT_NO_THROW(doomed.start(Milestone::PLAYER));
+        EXPECT_TRUE(login().userLoggedIn());
+        EXPECT_FALSE(platform::fileExists(doomed.playerFolder() + "/mirel.db.damaged"));
+        EXPECT_THAT(doomed.errors(), IsEmpty());
+        doomed.quit();
+        if (HasFailure() || !struck)
+            break;
+        steps = killedAfter;
     }
-};
-
-TEST_P(AKilledFirstStartTest, IsFollowedByANewGame) {
-    const int killedAt = GetParam();
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const char* inherited = std::getenv(FOLDER_VARIABLE);
-    const std::string folder = inherited ? inherited : tempDir() + "/killed";
-    setenv(FOLDER_VARIABLE, folder.c_str(), 1);
-    EXPECT_EXIT(playUntilKilled(folder, killedAt), KilledBySignal(SIGKILL), "")
-        << "the first start was not killed";
-    unsetenv(FOLDER_VARIABLE);
-
-    drive::Session first(drive::Options{.dataDir = folder});
-    EXPECT_NO_THROW(first.start(Milestone::PLAYER));
-    EXPECT_TRUE(login().userLoggedIn());
-    EXPECT_FALSE(platform::fileExists(folder + "/mirel.db.damaged"));
-    EXPECT_THAT(first.errors(), IsEmpty());
-    first.quit();
+    // The login kept with its mark of a save, the save's first commit, and what play writes after.
+    EXPECT_GE(steps, 3);
 }
-
-// Every 50 ms of the first second of a new game, and at 0 the moment between the login kept with its mark of a
-// save and the save's first commit, which no frame separates.
-INSTANTIATE_TEST_SUITE_P(EveryMoment, AKilledFirstStartTest, Range(0, 1001, 50),
-                         [](const TestParamInfo<int>& moment) { return fmt::format("at{}ms", moment.param); });
 
 TEST_F(StartUpTest, AnAccountThatTheServerLostIsToldAndRegisteredAgainWithTheVillage) {
     // The device gives its secret back to the server that made it, and to nothing else.

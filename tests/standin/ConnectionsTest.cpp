@@ -84,6 +84,14 @@ public:
         return ::recv(fd, &byte, 1, MSG_DONTWAIT) <= 0;
     }
 
+    /// What the server has sent, once something comes within two seconds; empty when nothing does.
+    static std::string receive(int fd) {
+        pollfd ready{fd, POLLIN, 0};
+        char bytes[256];
+        const ssize_t count = ::poll(&ready, 1, 2000) > 0 ? ::recv(fd, bytes, sizeof bytes, 0) : -1;
+        return count > 0 ? std::string(bytes, static_cast<std::size_t>(count)) : std::string();
+    }
+
     std::vector<int> fds;
 };
 
@@ -115,9 +123,9 @@ class ConnectionsTest : public GameTest {
 protected:
     static constexpr milliseconds REQUEST{1000};
 
-    void start(std::size_t perPeer = 512) {
+    void start(std::size_t perPeer = 512, milliseconds silence = milliseconds(1500)) {
         Options options{.contentRoot = bakedContentRoot(), .accountsFolder = tempDir() + "/accounts"};
-        options.connections = {.silence = milliseconds(1500),
+        options.connections = {.silence = silence,
                                .request = REQUEST,
                                .answer = milliseconds(5000),
                                .perPeer = perPeer};
@@ -198,7 +206,8 @@ TEST_F(ConnectionsTest, PeersThatReadNoneOfTheirAnswersHoldNoWorker) {
 }
 
 TEST_F(ConnectionsTest, APeerAtItsBoundLosesTheConnectionThatHasWaitedLongest) {
-    start(50);
+    // Silent for longer than the test takes, so that only the bound closes a connection.
+    start(50, milliseconds(60'000));
     Peers silent;
     for (int index = 0; index < 60; ++index)
         silent.open(port);
@@ -218,14 +227,10 @@ TEST_F(ConnectionsTest, AClientThatAsksLeaveToSendItsBodyGetsItAtOnce) {
     const int fd = peers.open(port);
     Peers::send(fd, "POST /page/event HTTP/1.1\r\nHost: 127.0.0.1\r\nExpect: 100-continue\r\n"
                     "Content-Length: 2\r\n\r\n");
-    char bytes[256] = {};
-    pollfd ready{fd, POLLIN, 0};
-    ASSERT_GT(::poll(&ready, 1, 2000), 0);
-    EXPECT_EQ(std::string(bytes, ::recv(fd, bytes, sizeof bytes, 0)), "HTTP/1.1 100 Continue\r\n\r\n");
+    EXPECT_EQ(Peers::receive(fd), "HTTP/1.1 100 Continue\r\n\r\n");
     Peers::send(fd, "{}");
-    ASSERT_GT(::poll(&ready, 1, 2000), 0);
     // Refused, since it carries no key; the question was not asked twice.
-    EXPECT_THAT(std::string(bytes, ::recv(fd, bytes, sizeof bytes, 0)), testing::StartsWith("HTTP/1.1 401"));
+    EXPECT_THAT(Peers::receive(fd), testing::StartsWith("HTTP/1.1 401"));
 }
 
 /// The server of the connections alone, with a large answer, a small one and one that echoes its body.

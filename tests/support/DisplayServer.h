@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/prctl.h>
@@ -14,6 +16,35 @@
 #include <unistd.h>
 
 namespace mirel {
+
+/// While it lives, environment variables set or unset as a test asks; each is as it was again after.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment() = default;
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+    ~ScopedEnvironment() {
+        for (auto kept = _kept.rbegin(); kept != _kept.rend(); ++kept) {
+            if (kept->second)
+                ::setenv(kept->first.c_str(), kept->second->c_str(), 1);
+            else
+                ::unsetenv(kept->first.c_str());
+        }
+    }
+
+    /// `value` null unsets it.
+    void set(const std::string& name, const char* value) {
+        const char* was = std::getenv(name.c_str());
+        _kept.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
+        if (value)
+            ::setenv(name.c_str(), value, 1);
+        else
+            ::unsetenv(name.c_str());
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> _kept;
+};
 
 /// While it lives, a window opened by this process, or by a program that it starts, goes to a display server:
 /// the one that `DISPLAY` names, or else an X server in memory (Xvfb) of its own, started if one is
@@ -38,10 +69,8 @@ public:
         const auto server = findProgram("Xvfb");
         if (!server)
             return;
-        // A number that no other server of this machine holds.
         for (int number = 90 + int(::getpid() % 50); number < 200 && !_pid; ++number)
-            if (!std::filesystem::exists(socketOf(number)) &&
-                !std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+            if (isFree(number))
                 start(*server, number);
     }
     ~DisplayServer() {
@@ -59,6 +88,14 @@ public:
 
     bool available() const { return _available; }
 
+    /// The name of a display that no server of this machine holds, as ":4711".
+    static std::string unheld() {
+        int number = 4000 + int(::getpid() % 1000);
+        while (!isFree(number))
+            ++number;
+        return ":" + std::to_string(number);
+    }
+
     /// The program of that name in a folder of `PATH`.
     static std::optional<std::string> findProgram(const std::string& name) {
         const char* path = std::getenv("PATH");
@@ -75,6 +112,12 @@ public:
 
 private:
     static std::string socketOf(int number) { return "/tmp/.X11-unix/X" + std::to_string(number); }
+
+    /// Whether no other server of this machine holds the number.
+    static bool isFree(int number) {
+        return !std::filesystem::exists(socketOf(number)) &&
+               !std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock");
+    }
 
     void start(const std::string& server, int number) {
         const std::string display = ":" + std::to_string(number);

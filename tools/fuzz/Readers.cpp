@@ -220,7 +220,8 @@ void readSocial(const std::string& input) {
             const auto typed = kplx::DataUtils::initializeFromObject(*parsed);
             if (const auto* object = std::get_if<kplx::KPLXObject>(&typed); object && *object)
                 (void)kplx::DataUtils::describe(**object, 1);
-        } catch (const std::exception&) {
+        } catch (const std::invalid_argument&) {
+            // A null or a boolean has no typed form, and is refused so.
         }
     }
     for (const auto [result, dictionary] : {std::pair{true, false}, {false, true}, {false, false}}) {

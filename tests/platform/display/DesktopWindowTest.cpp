@@ -7,6 +7,7 @@
 #include "platform/gpu/Image.h"
 #include "platform/gpu/Renderer.h"
 #include "platform/gpu/Scene.h"
+#include "support/DisplayServer.h"
 
 #include <cstdlib>
 
@@ -18,20 +19,10 @@ namespace {
 /// window's surface stays as it was.
 class DesktopWindowTest : public DisplayTest {
 protected:
-    DesktopWindowTest() {
-        const char* chosen = std::getenv("SDL_VIDEODRIVER");
-        _driver = chosen ? std::optional<std::string>(chosen) : std::nullopt;
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    }
-    ~DesktopWindowTest() override {
-        platform::Window::instance().open({.offscreen = true});
-        if (_driver)
-            setenv("SDL_VIDEODRIVER", _driver->c_str(), 1);
-        else
-            unsetenv("SDL_VIDEODRIVER");
-    }
+    DesktopWindowTest() { _environment.set("SDL_VIDEODRIVER", "offscreen"); }
+    ~DesktopWindowTest() override { platform::Window::instance().open({.offscreen = true}); }
 
-    std::optional<std::string> _driver;
+    ScopedEnvironment _environment;
 };
 
 TEST_F(DesktopWindowTest, TheStageKeepsTheSizeThatTheWindowHasWhateverFullScreenAskedFor) {
@@ -110,26 +101,16 @@ TEST_F(DesktopWindowTest, AFrameThatWouldChangeNoPixelIsNeitherPaintedNorShown) 
 }
 
 TEST_F(DesktopWindowTest, AWindowWithNoDisplayInReachIsNotOpenedUnseen) {
-    const auto kept = [](const char* name) {
-        const char* value = std::getenv(name);
-        return std::pair{name, value ? std::optional<std::string>(value) : std::nullopt};
-    };
-    const auto display = kept("DISPLAY");
-    const auto wayland = kept("WAYLAND_DISPLAY");
-    setenv("DISPLAY", ":4711", 1);
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("SDL_VIDEODRIVER");
     auto& window = platform::Window::instance();
-    EXPECT_THROW(window.open({.width = 960, .height = 640, .offscreen = false}), std::runtime_error);
-    EXPECT_FALSE(window.isOpen());
-    for (const auto& [name, value] : {display, wayland}) {
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
+    {
+        ScopedEnvironment nowhere;
+        nowhere.set("DISPLAY", DisplayServer::unheld().c_str());
+        nowhere.set("WAYLAND_DISPLAY", nullptr);
+        nowhere.set("SDL_VIDEODRIVER", nullptr);
+        EXPECT_THROW(window.open({.width = 960, .height = 640, .offscreen = false}), std::runtime_error);
+        EXPECT_FALSE(window.isOpen());
     }
     // As the player may ask for it.
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     window.open({.width = 960, .height = 640, .offscreen = false});
     EXPECT_TRUE(window.isOpen());
 }

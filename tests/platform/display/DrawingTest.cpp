@@ -21,6 +21,10 @@
 namespace mirel::display {
 namespace {
 
+/// The window of these tests.
+constexpr int WIDTH = 240;
+constexpr int HEIGHT = 140;
+
 auto IsNear(std::uint32_t color) {
     return IsNearColor(color, 3);
 }
@@ -43,7 +47,15 @@ constexpr std::string_view SAMPLE = R"({
 class DrawingTest : public DisplayTest {
 protected:
     static void openWindow() {
-        platform::Window::instance().open({.width = 240, .height = 140, .offscreen = true});
+        platform::Window::instance().open({.width = WIDTH, .height = HEIGHT, .offscreen = true});
+    }
+
+    /// Whether the picture as the last frame left it is what a whole drawing of the stage makes. The picture
+    /// is forgotten, so that the next frame draws it all again.
+    static bool matchesAWholeDrawing(gpu::Renderer& renderer) {
+        const auto kept = renderer.readPixels().data;
+        renderer.forgetPicture();
+        return kept == root().capture().pixels;
     }
 
     static MovieClip& showSample() {
@@ -56,7 +68,7 @@ protected:
 
 TEST_F(DrawingTest, TheMovieIsComposedOverTheScene) {
     openWindow();
-    gpu::Scene::instance().stage().addChild(std::make_shared<gpu::Image>(240, 140, 0x0000FF));
+    gpu::Scene::instance().stage().addChild(std::make_shared<gpu::Image>(WIDTH, HEIGHT, 0x0000FF));
     showSample();
     const auto frame = root().capture();
 
@@ -81,7 +93,7 @@ TEST_F(DrawingTest, TheMovieIsComposedOverTheScene) {
 }
 
 TEST_F(DrawingTest, SoftwareDrawsWhatTheGpuDoes) {
-    root().resize(240, 140);
+    root().resize(WIDTH, HEIGHT);
     showSample();
     addBox(root(), "", {200, 100, 20, 20}, 0x4080C0).setColorTransform({0.5, 1, 1, 0.5, 0, 40});
     const auto software = root().capture();
@@ -95,14 +107,14 @@ TEST_F(DrawingTest, SoftwareDrawsWhatTheGpuDoes) {
 }
 
 TEST_F(DrawingTest, ABoxOfTheStageHoldsWhatTheWholeFrameShowsThere) {
-    root().resize(240, 140);
+    root().resize(WIDTH, HEIGHT);
     showSample();
     addBox(root(), "", {200.5, 100.25, 20, 20}, 0x4080C0).setColorTransform({0.5, 1, 1, 0.5, 0, 40});
     for (const bool inWindow : {false, true}) {
         if (inWindow)
             openWindow();
         const auto whole = root().capture();
-        for (const gpu::PixelRect area : {gpu::PixelRect{0, 0, 240, 140}, gpu::PixelRect{93, 3, 34, 30},
+        for (const gpu::PixelRect area : {gpu::PixelRect{0, 0, WIDTH, HEIGHT}, gpu::PixelRect{93, 3, 34, 30},
                                           gpu::PixelRect{130, 5, 100, 50}, gpu::PixelRect{190, 120, 60, 30}}) {
             const auto box = root().capture(area);
             ASSERT_EQ(box.width, area.width);
@@ -151,7 +163,7 @@ TEST_F(DrawingTest, AKeptPictureOfAStillScreenStaysWholeAndSharp) {
     openWindow();
     gpu::Renderer& renderer = platform::Window::instance().renderer();
     renderer.setRetained(true);
-    gpu::Scene::instance().stage().addChild(std::make_shared<gpu::Image>(240, 140, 0x0000FF));
+    gpu::Scene::instance().stage().addChild(std::make_shared<gpu::Image>(WIDTH, HEIGHT, 0x0000FF));
     MovieClip& clip = showSample();
     auto& large = root().addNew<Bitmap>(std::make_shared<BitmapData>(300, 300, true, 0x80FF0000));
     large.setPosition(120, 70);
@@ -160,12 +172,6 @@ TEST_F(DrawingTest, AKeptPictureOfAStillScreenStaysWholeAndSharp) {
         platform::FrameLoop::instance().step();
     };
     const auto painted = [&] { return renderer.stats().paintedPixels; };
-    // The picture as the last frame left it, drawing nothing more.
-    const auto matchesAWholeDrawing = [&] {
-        const auto kept = renderer.readPixels().data;
-        renderer.forgetPicture();
-        return kept == root().capture().pixels;
-    };
     frame();
     frame();
     const std::uint64_t rasters = root().rasterCount();
@@ -181,7 +187,7 @@ TEST_F(DrawingTest, AKeptPictureOfAStillScreenStaysWholeAndSharp) {
     frame();
     EXPECT_GT(painted(), 0);
     EXPECT_EQ(root().rasterCount(), rasters) << "what stayed on the screen is not made again";
-    EXPECT_TRUE(matchesAWholeDrawing());
+    EXPECT_TRUE(matchesAWholeDrawing(renderer));
 
     // A zoom's last step still stretches the picture of another scale; the frames after it show it sharp,
     // though nothing changes any more.
@@ -193,7 +199,7 @@ TEST_F(DrawingTest, AKeptPictureOfAStillScreenStaysWholeAndSharp) {
     for (int i = 0; i < 3; ++i)
         frame();
     EXPECT_EQ(painted(), 0);
-    EXPECT_TRUE(matchesAWholeDrawing());
+    EXPECT_TRUE(matchesAWholeDrawing(renderer));
 }
 
 /// A window with opaque pixels hides what moves in the place beneath it: a frame whose changes it covers
@@ -204,12 +210,12 @@ TEST_F(DrawingTest, AFrameWhoseChangesACoverHidesPaintsNothing) {
     gpu::Renderer& renderer = platform::Window::instance().renderer();
     renderer.setRetained(true);
     auto& scene = gpu::Scene::instance().stage();
-    scene.addChild(std::make_shared<gpu::Image>(240, 140, 0x0000FF));
+    scene.addChild(std::make_shared<gpu::Image>(WIDTH, HEIGHT, 0x0000FF));
     const auto walker = std::make_shared<gpu::Image>(12, 20, 0xFFC040);
     walker->setY(50);
     scene.addChild(walker);
     showSample();
-    auto& screen = root().addNew<Bitmap>(std::make_shared<BitmapData>(240, 140, false, 0xFF336699));
+    auto& screen = root().addNew<Bitmap>(std::make_shared<BitmapData>(WIDTH, HEIGHT, false, 0xFF336699));
     auto& panel = root().addNew<Bitmap>(std::make_shared<BitmapData>(140, 100, false, 0xFFE0C090));
     panel.setPosition(50, 20);
     int step = 0;
@@ -218,11 +224,6 @@ TEST_F(DrawingTest, AFrameWhoseChangesACoverHidesPaintsNothing) {
         platform::Time::advance(platform::FrameLoop::FRAME_TIME);
         platform::FrameLoop::instance().step();
         return renderer.stats().paintedPixels;
-    };
-    const auto matchesAWholeDrawing = [&] {
-        const auto kept = renderer.readPixels().data;
-        renderer.forgetPicture();
-        return kept == root().capture().pixels;
     };
 
     const struct {
@@ -256,7 +257,7 @@ TEST_F(DrawingTest, AFrameWhoseChangesACoverHidesPaintsNothing) {
             EXPECT_GT(paintedFrames, 0) << what;
         else
             EXPECT_EQ(paintedFrames, 0) << what;
-        EXPECT_TRUE(matchesAWholeDrawing()) << what;
+        EXPECT_TRUE(matchesAWholeDrawing(renderer)) << what;
     }
 }
 
@@ -270,7 +271,7 @@ public:
 /// A world of the window's size beneath a still cloud of mist, its picture beneath marked, with a walker to move.
 std::shared_ptr<gpu::Image> addWorldBeneathTheMist() {
     auto& scene = gpu::Scene::instance().stage();
-    scene.addChild(std::make_shared<gpu::Image>(240, 140, 0x0000FF));
+    scene.addChild(std::make_shared<gpu::Image>(WIDTH, HEIGHT, 0x0000FF));
     const auto walker = std::make_shared<gpu::Image>(12, 20, 0xFFC040);
     walker->setY(50);
     scene.addChild(walker);
@@ -294,11 +295,6 @@ TEST_F(DrawingTest, WhatAWindowHidesOfTheWorldIsNotPaintedBeneathIt) {
     auto& panel = root().addNew<Bitmap>(std::make_shared<BitmapData>(140, 100, false, 0xFFE0C090));
     panel.setPosition(50, 20);
     int step = 0;
-    const auto matchesAWholeDrawing = [&] {
-        const auto kept = renderer.readPixels().data;
-        renderer.forgetPicture();
-        return kept == root().capture().pixels;
-    };
 
     const struct {
         const char* does;
@@ -337,7 +333,7 @@ TEST_F(DrawingTest, WhatAWindowHidesOfTheWorldIsNotPaintedBeneathIt) {
         EXPECT_EQ(painted > 0, paintsBeneath) << does;
         // What the window hides, the scene knows from where the walker's call is held, without a walk.
         EXPECT_EQ(walks > 0, walked) << does;
-        EXPECT_TRUE(matchesAWholeDrawing()) << does;
+        EXPECT_TRUE(matchesAWholeDrawing(renderer)) << does;
     }
 }
 
@@ -371,9 +367,7 @@ TEST_F(DrawingTest, ABackdropWhoseRimLiesBeyondTheScreenHidesTheWorld) {
         }
         EXPECT_EQ(beneath == 0, hides) << where;
         EXPECT_EQ(painted == 0, hides) << where;
-        const auto kept = renderer.readPixels().data;
-        renderer.forgetPicture();
-        EXPECT_TRUE(kept == root().capture().pixels) << where;
+        EXPECT_TRUE(matchesAWholeDrawing(renderer)) << where;
     }
 }
 
@@ -394,7 +388,7 @@ TEST_F(DrawingTest, TheTargetOfAFadingLayerGoesWithTheLayer) {
     const std::size_t faded = renderer.textureBytes();
     layer.setAlpha(1);
     frame();
-    EXPECT_EQ(faded - renderer.textureBytes(), std::size_t(240 * 140 * 4));
+    EXPECT_EQ(faded - renderer.textureBytes(), std::size_t(WIDTH * HEIGHT * 4));
 }
 
 /// Each frame walks only the containers that changed, or whose place on the screen did; the others make their

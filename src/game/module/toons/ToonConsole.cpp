@@ -25,11 +25,21 @@ std::string motionOf(const Toon& toon) {
     return motion.empty() ? "-" : motion;
 }
 
+/// Whether the toon's picture stands in the world, or the world that held it has let go of it, as after a
+/// journey; nothing before it is drawn.
+std::string_view placeOf(const Toon& toon) {
+    const auto* object = ToonStage::instance().objectOf(toon.id);
+    if (!object)
+        return "";
+    return object->removed() ? ", out of the world" : ", in the world";
+}
+
 std::string listToons() {
     Strings lines;
     for (const auto* toon : ToonManager::instance().lib.getAll())
-        lines.push_back(fmt::format("{} {} {} at {},{} playing {}", toon->id, toon->char_uid, toon->state(),
-                                    toText(toon->realX()), toText(toon->realY()), motionOf(*toon)));
+        lines.push_back(fmt::format("{} {} {} at {},{} playing {}{}", toon->id, toon->char_uid, toon->state(),
+                                    toText(toon->realX()), toText(toon->realY()), motionOf(*toon),
+                                    placeOf(*toon)));
     std::ranges::sort(lines);
     return lines.empty() ? "no toons" : join(lines, "\n");
 }
@@ -60,7 +70,8 @@ std::string toonConsole(const std::string& line) {
             return "no character " + word(2);
         if (!isSpot(3, 2))
             return std::string(USAGE);
-        toons.addToon(word(1), word(2), number(3), number(4), words.size() > 5 ? word(5) : "start", false, true);
+        toons.addToon(word(1), word(2), number(3), number(4), words.size() > 5 ? word(5) : "start", false,
+                      true);
         return "added toon " + word(1);
     }
     if (verb == "list")

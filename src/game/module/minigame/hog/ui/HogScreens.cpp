@@ -365,7 +365,7 @@ void HogResultWindow::onScale() {
         return;
     const double shrink = (_room.height - 2 * GAP) / box.height;
     _skin->setScale(_skin->scaleX() * shrink, _skin->scaleY() * shrink);
-    // Centred as before across the stage, and between the bars up and down.
+    // Its middle keeps its place across the stage, and comes midway between the bars up and down.
     const Rectangle shrunk = _skin->getBounds(&display::Stage::instance());
     const Point wanted = parent->globalToLocal({box.x + box.width / 2, _room.y + _room.height / 2});
     const Point found = parent->globalToLocal({shrunk.x + shrunk.width / 2, shrunk.y + shrunk.height / 2});
