@@ -173,8 +173,7 @@ BaseController::Split BaseController::splitIntoStatusAndData(const std::string& 
     return split;
 }
 
-void BaseController::dispatchCompletion(const std::string& code, const std::string& level) {
-    using Dispatch = void (*)(INativeExtensionContext& context, const std::string& level);
+const std::map<std::string, BaseController::Dispatch, std::less<>>& BaseController::completions() {
     // Most operations end in an event of the answer's status and result, or of its status alone.
     const auto withResult = []<class Completion>(std::type_identity<Completion>) -> Dispatch {
         return [](INativeExtensionContext& context, const std::string& level) {
@@ -187,7 +186,6 @@ void BaseController::dispatchCompletion(const std::string& code, const std::stri
             context.dispatchEvent(Completion(splitIntoStatusAndData(level, false, false).status));
         };
     };
-    // The event of each code that the native half reports.
     static const std::map<std::string, Dispatch, std::less<>> completions{
         {std::string(GetStrangersCompleteEvent::GET_STRANGERS_COMPLETE),
          withResult(std::type_identity<GetStrangersCompleteEvent>{})},
@@ -255,7 +253,11 @@ void BaseController::dispatchCompletion(const std::string& code, const std::stri
         {std::string(SetIDMappingConflictResolutionCompleteEvent::SET_ID_MAPPING_CONFLICT_RESOLUTION_COMPLETE),
          withStatus(std::type_identity<SetIDMappingConflictResolutionCompleteEvent>{})},
     };
-    if (const auto completion = completions.find(code); completion != completions.end())
+    return completions;
+}
+
+void BaseController::dispatchCompletion(const std::string& code, const std::string& level) {
+    if (const auto completion = completions().find(code); completion != completions().end())
         completion->second(*context, level);
     else
         KPLXTrace::line("BaseController: unsupported status code " + code);

@@ -3,6 +3,8 @@
 #include "extensions/NorvaneExtensionContext.h"
 #include "kplx/controllers/IKPLX.h"
 
+#include <map>
+
 namespace mirel::extensions::central {
 class FormattedLogger;
 }
@@ -113,7 +115,11 @@ protected:
     static KPLXStatus unsupported() { return KPLXStatus(KPLXStatus::OPERATION_NOT_SUPPORTED); }
 
 private:
+    /// Dispatches the event that a completion of the native half, of that code, stands for.
     void dispatchCompletion(const std::string& code, const std::string& level);
+    using Dispatch = void (*)(INativeExtensionContext& context, const std::string& level);
+    /// The event of each code that the native half reports, made of the completion's level.
+    static const std::map<std::string, Dispatch, std::less<>>& completions();
 };
 
 /// Runs a function of the game that the native side hands back with an outcome. Nothing it raises goes

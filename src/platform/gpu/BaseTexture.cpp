@@ -76,45 +76,55 @@ void BaseTexture::findInk(const Pixels& pixels) {
         for (int column = 0; column < _inkColumns; ++column) {
             const int begin = column * INK_CELL;
             const int end = std::min(_width, begin + INK_CELL);
-            std::uint32_t any = 0;
-            std::uint32_t all = 0xFF000000;
-            for (int x = begin; x < end; ++x) {
-                any |= row[x];
-                all &= row[x];
-            }
             const std::size_t cell =
                 std::size_t(y / INK_CELL) * std::size_t(_inkColumns) + std::size_t(column);
-            if (any != 0) {
-                _ink[cell] = true;
-                int first = begin;
-                while (row[first] == 0)
-                    ++first;
-                int last = end - 1;
-                while (row[last] == 0)
-                    --last;
-                auto& [left, top, right, bottom] = _inkBoxes[cell];
-                left = std::min<std::uint8_t>(left, std::uint8_t(first - begin));
-                right = std::max<std::uint8_t>(right, std::uint8_t(last + 1 - begin));
-                top = std::min<std::uint8_t>(top, std::uint8_t(y % INK_CELL));
-                bottom = std::uint8_t(y % INK_CELL + 1);
-            }
-            if ((all & 0xFF000000) == 0xFF000000)
+            if (noteRowOfCell(row, begin, end, y % INK_CELL, cell))
                 continue;
             _opaque[cell] = false;
-            if (!rimOnly)
-                continue;
-            const int fromTopOrBottom = std::min(y, _height - 1 - y);
-            for (int x = begin; x < end && rimOnly; ++x) {
-                if ((row[x] & 0xFF000000) == 0xFF000000)
-                    continue;
-                const int depth = std::min({fromTopOrBottom, x, _width - 1 - x});
-                rimOnly = depth < RIM;
-                deepest = std::max(deepest, depth);
-            }
+            if (rimOnly)
+                rimOnly = withinRim(row, begin, end, y, deepest);
         }
     }
     if (rimOnly)
         _opaqueInset = deepest + 1;
+}
+
+bool BaseTexture::noteRowOfCell(const std::uint32_t* row, int begin, int end, int rowInCell,
+                                std::size_t cell) {
+    std::uint32_t any = 0;
+    std::uint32_t all = 0xFF000000;
+    for (int x = begin; x < end; ++x) {
+        any |= row[x];
+        all &= row[x];
+    }
+    if (any != 0) {
+        _ink[cell] = true;
+        int first = begin;
+        while (row[first] == 0)
+            ++first;
+        int last = end - 1;
+        while (row[last] == 0)
+            --last;
+        auto& [left, top, right, bottom] = _inkBoxes[cell];
+        left = std::min<std::uint8_t>(left, std::uint8_t(first - begin));
+        right = std::max<std::uint8_t>(right, std::uint8_t(last + 1 - begin));
+        top = std::min<std::uint8_t>(top, std::uint8_t(rowInCell));
+        bottom = std::uint8_t(rowInCell + 1);
+    }
+    return (all & 0xFF000000) == 0xFF000000;
+}
+
+bool BaseTexture::withinRim(const std::uint32_t* row, int begin, int end, int y, int& deepest) const {
+    const int fromTopOrBottom = std::min(y, _height - 1 - y);
+    bool rimOnly = true;
+    for (int x = begin; x < end && rimOnly; ++x) {
+        if ((row[x] & 0xFF000000) == 0xFF000000)
+            continue;
+        const int depth = std::min({fromTopOrBottom, x, _width - 1 - x});
+        rimOnly = depth < RIM;
+        deepest = std::max(deepest, depth);
+    }
+    return rimOnly;
 }
 
 bool BaseTexture::opaqueToTheTexel(const PixelRect& texels) const {

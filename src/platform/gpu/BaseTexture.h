@@ -85,6 +85,13 @@ private:
     void release();
     /// Notes which cells of the pixels, the texture's content, have ink, and which are wholly opaque.
     void findInk(const Pixels& pixels);
+    /// Notes the ink of a row of a cell's texels, from `begin` to `end` of `row`, its `rowInCell`th; answers
+    /// whether all of them are wholly opaque.
+    bool noteRowOfCell(const std::uint32_t* row, int begin, int end, int rowInCell, std::size_t cell);
+    /// Of the texels from `begin` to `end` of row `y` that are not wholly opaque, takes the depth from the
+    /// nearest edge into `deepest`, and answers whether all of them lie within the rim, up to the first that
+    /// does not.
+    bool withinRim(const std::uint32_t* row, int begin, int end, int y, int& deepest) const;
     /// The columns and rows of cells, from the first to past the last, that hold `texels`.
     std::array<int, 4> cellsOf(const PixelRect& texels) const;
 

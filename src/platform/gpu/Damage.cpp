@@ -355,25 +355,49 @@ std::vector<PixelRect> Damage::next(std::span<const DrawCommand> frame, int widt
     Scan scan;
     scan.items = std::move(_spare);
     scan.items.clear();
-    std::size_t from = 0;
     std::vector<PixelRect> changed;
-    if (!whole && repeated > 0 && _checkpoint && _checkpointAt == repeated && repeated <= frame.size()) {
-        scan = *_checkpoint;
-        if (_checkpointAtEnd)
-            scan.items = _previous;
-        from = repeated;
-        if (!redrawn.empty() && !scan.redraw(frame, redrawn, width, height, changed)) {
-            scan = Scan();
-            from = 0;
-            changed.clear();
-        }
-    }
+    const std::size_t from = whole ? 0 : resume(scan, frame, width, height, repeated, redrawn, changed);
     // Only the calls made anew differ in the part repeated: the rest is compared after it.
     const std::size_t resumed = from > 0 && !redrawn.empty() && _previous.size() >= scan.items.size()
                                     ? scan.items.size()
                                     : 0;
     scan.items.reserve(frame.size());
     scan.before = whole ? nullptr : &_previous;
+    scanKeeping(scan, frame, from, width, height, keepAt);
+    if (whole) {
+        changed = {PixelRect{0, 0, width, height}};
+    } else {
+        const auto more =
+            changedBetween(std::span(_previous).subspan(resumed), std::span(scan.items).subspan(resumed));
+        changed.insert(changed.end(), more.begin(), more.end());
+        changed.insert(changed.end(), beneath.begin(), beneath.end());
+    }
+    _spare = std::move(_previous);
+    _previous = std::move(scan.items);
+    _width = width;
+    _height = height;
+    _known = true;
+    return merged(changed, width, height);
+}
+
+std::size_t Damage::resume(Scan& scan, std::span<const DrawCommand> frame, int width, int height,
+                           std::size_t repeated, std::span<const std::size_t> redrawn,
+                           std::vector<PixelRect>& changed) {
+    if (repeated == 0 || !_checkpoint || _checkpointAt != repeated || repeated > frame.size())
+        return 0;
+    scan = *_checkpoint;
+    if (_checkpointAtEnd)
+        scan.items = _previous;
+    if (!redrawn.empty() && !scan.redraw(frame, redrawn, width, height, changed)) {
+        scan = Scan();
+        changed.clear();
+        return 0;
+    }
+    return repeated;
+}
+
+void Damage::scanKeeping(Scan& scan, std::span<const DrawCommand> frame, std::size_t from, int width,
+                         int height, std::size_t keepAt) {
     std::unique_ptr<Scan> checkpoint;
     bool checkpointAtEnd = false;
     for (std::size_t i = from; i <= frame.size(); ++i) {
@@ -393,20 +417,6 @@ std::vector<PixelRect> Damage::next(std::span<const DrawCommand> frame, int widt
     _checkpoint = std::move(checkpoint);
     _checkpointAt = _checkpoint ? keepAt : 0;
     _checkpointAtEnd = checkpointAtEnd;
-
-    if (whole) {
-        changed = {PixelRect{0, 0, width, height}};
-    } else {
-        const auto more = changedBetween(std::span(_previous).subspan(resumed), std::span(scan.items).subspan(resumed));
-        changed.insert(changed.end(), more.begin(), more.end());
-        changed.insert(changed.end(), beneath.begin(), beneath.end());
-    }
-    _spare = std::move(_previous);
-    _previous = std::move(scan.items);
-    _width = width;
-    _height = height;
-    _known = true;
-    return merged(changed, width, height);
 }
 
 std::uint64_t Damage::Scan::textureKey(const BaseTexture* texture) const {

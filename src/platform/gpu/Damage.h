@@ -72,6 +72,17 @@ private:
     /// Goes through a frame's calls in order, and turns those that paint the screen into items.
     struct Scan;
 
+    /// Takes up the scan where the last frame's checkpoint left it, when this frame repeats as many of its
+    /// calls, and looks at the calls made anew among them, noting where they changed in `changed`; answers
+    /// the call that the scan goes on from, 0 when it begins anew.
+    std::size_t resume(Scan& scan, std::span<const DrawCommand> frame, int width, int height,
+                       std::size_t repeated, std::span<const std::size_t> redrawn,
+                       std::vector<PixelRect>& changed);
+    /// Scans the frame's calls from `from` on, keeping how the scan stood after the first `keepAt` for the
+    /// next frame.
+    void scanKeeping(Scan& scan, std::span<const DrawCommand> frame, std::size_t from, int width, int height,
+                     std::size_t keepAt);
+
     std::vector<PixelRect> changedBetween(std::span<const Item> before, std::span<const Item> now);
     /// At most `FEW_AREAS` boxes around the rectangles.
     static std::vector<PixelRect> fewAreas(const std::vector<PixelRect>& rects);

@@ -467,8 +467,8 @@ void Renderer::beginFrame(int width, int height) {
     flush();
     _room.frame(platform::Time::uptimeMs());
     _room.fit(WAITING_ROOM, _waiting);
-    _room.fit(FRAME_ROOM, _frame);
-    _room.fit(FRAME_ROOM, _lastFrame);
+    _room.fit(FRAME_ROOM, _frame.calls);
+    _room.fit(FRAME_ROOM, _last.calls);
     _room.fit(BOUNDS_ROOM, _screenBounds);
     _stats = {};
     _colorMatrix.reset();
@@ -478,11 +478,11 @@ void Renderer::beginFrame(int width, int height) {
         resizeOffscreen(width, height);
     screen = {screen.framebuffer, width, height, std::nullopt, !_offscreen};
     applyTarget();
-    _held.clear();
-    _heldBeneath = 0;
-    _worldEnd.reset();
+    _frame.held.clear();
+    _frame.heldBeneath = 0;
+    _frame.worldEnd.reset();
     _largeCovers.reset();
-    _hiding = _retained && !_hiders.empty() && _lastSize == std::pair{width, height};
+    _hiding = _retained && !_last.hiders.empty() && _last.size == std::pair{width, height};
     if (_retained) {
         _deferring = true;
         _frameTargets = {screen};
@@ -502,19 +502,18 @@ bool Renderer::endFrame() {
     auto* const recording = std::exchange(_recording, nullptr);
     // A copy: the picture beneath is drawn as a target pushed on the screen.
     const Target screen = _targets[0];
-    const bool heldStayOut = settleHeld();
+    const bool heldStayOut = settleHeld() == 0;
     _painted = _frameTargets.size() > 1 ? carryOutAsCalled(screen) : paintWhatChanged(screen);
     for (const PixelRect& area : _painted)
         _stats.paintedPixels += std::int64_t(area.width) * area.height;
     _recording = recording;
-    keepForNextFrame(screen);
-    _lastHeldAsHeld = heldStayOut && !_lastHeld.empty();
+    keepForNextFrame(screen, heldStayOut);
     return !_painted.empty();
 }
 
 std::vector<PixelRect> Renderer::carryOutAsCalled(const Target& screen) {
     // Read back inside a target: the calls are carried out as they came, and leave it current.
-    for (const DrawCommand& command : _frame)
+    for (const DrawCommand& command : _frame.calls)
         carryOut(command);
     _damage.forget();
     _composed = false;
@@ -530,127 +529,142 @@ std::vector<PixelRect> Renderer::paintWhatChanged(const Target& screen) {
     if (wasComposed != (beneath > 0))
         _damage.forget();
     if (beneath > 0)
-        holdBeneath(screen.width, screen.height, _beneathTestsDepth);
-    else if (_beneathAt == 0)
+        holdBeneath(screen.width, screen.height, _frame.beneathTestsDepth);
+    else if (_frame.beneathAt == 0)
         dropBeneath();
     const auto after = [beneath](std::size_t calls) { return calls > beneath ? calls - beneath : 0; };
     const auto under = beneath > 0 ? paintBeneath(beneath, wasComposed) : std::vector<PixelRect>();
-    const bool pictureKept = _damage.known() && _lastSize == std::pair{screen.width, screen.height};
+    const bool pictureKept = _damage.known() && _last.size == std::pair{screen.width, screen.height};
     // Those made anew beneath are in `under`.
     std::vector<std::size_t> redrawn;
-    for (const std::size_t index : _redrawn)
+    for (const std::size_t index : _frame.redrawn)
         if (index >= beneath)
             redrawn.push_back(index - beneath);
-    std::vector<PixelRect> areas = _damage.next(std::span(_frame).subspan(beneath), screen.width, screen.height,
-                                                after(_repeated), after(_mark), under, redrawn);
+    std::vector<PixelRect> areas =
+        _damage.next(std::span(_frame.calls).subspan(beneath), screen.width, screen.height,
+                     after(_frame.repeated), after(_frame.mark), under, redrawn);
     if (pictureKept)
         leaveOutHidden(areas);
     findScreenBounds(areas.size() > 1);
     findCuts(beneath, areas);
     if (beneath > 0)
         copyBeneath(areas);
-    findCovers(beneath, _frame.size(), areas);
+    findCovers(beneath, _frame.calls.size(), areas);
     const bool covered = !_covers.empty();
     if (covered)
-        rankCalls(_frame.size() - beneath);
+        rankCalls(_frame.calls.size() - beneath);
     _ranking = covered;
     for (std::size_t area = 0; area < areas.size(); ++area)
-        paint(areas[area], area == 0, beneath, _frame.size(), covered);
+        paint(areas[area], area == 0, beneath, _frame.calls.size(), covered);
     flush();
     _ranking = false;
     _covers.clear();
-    _coverBase += covered ? _frame.size() - beneath : 0;
+    _coverBase += covered ? _frame.calls.size() - beneath : 0;
     _targets[0].scissor.reset();
     applyTarget();
     return areas;
 }
 
-void Renderer::keepForNextFrame(const Target& screen) {
+void Renderer::keepForNextFrame(const Target& screen, bool heldStayOut) {
     // Where the picture beneath ended, if it lies in the part that the next frame may repeat.
-    _lastBeneathAt = _beneathAt <= _mark ? _beneathAt : 0;
-    _lastBeneathTestsDepth = _beneathTestsDepth;
+    if (_frame.beneathAt > _frame.mark)
+        _frame.beneathAt = 0;
     // A part drawn from textures that were let go meanwhile is not repeated: their stand-ins go now.
-    _lastMark = _letGo.empty() && _frameTargets.size() == 1 ? _mark : 0;
-    _lastMarkTextures.clear();
+    if (!_letGo.empty() || _frameTargets.size() != 1)
+        _frame.mark = 0;
+    // The calls held out all belong to the world's part: repeated, it stays out where it was hidden.
+    if (_frame.mark == 0) {
+        _frame.held.clear();
+        _frame.heldBeneath = 0;
+    }
+    _frame.heldAsHeld = heldStayOut && !_frame.held.empty();
+    findMarkTextures();
+    findHiders();
+    _room.note(FRAME_ROOM, _frame.calls.size());
+    _room.note(BOUNDS_ROOM, _screenBounds.size());
+    // Known only where this frame looked.
+    if (_frame.opaque.size() != _frame.calls.size())
+        _frame.opaque.clear();
+    _frame.content.resize(_frame.calls.size());
+    for (std::size_t i = 0; i < _frame.calls.size(); ++i)
+        _frame.content[i] = _frame.calls[i].texture ? _frame.calls[i].texture->contentKey() : 0;
+    _frame.size = {screen.width, screen.height};
+    // This frame becomes the last; what only this frame knew starts over.
+    std::swap(_frame, _last);
+    _frame.startOver();
+    _screenBoundsFound = false;
+    _frameTextures.clear();
+    _letGo.clear();
+    _largeCovers.reset();
+    _hiding = false;
+}
+
+void Renderer::findMarkTextures() {
+    _frame.markTextures.clear();
     // Calls from one texture mostly come together: the last one found is looked at first.
     std::size_t lastFound = 0;
     const auto markTexture = [this, &lastFound](BaseTexture* texture) {
         if (!texture)
             return;
-        if (lastFound < _lastMarkTextures.size() && _lastMarkTextures[lastFound].texture == texture) {
-            ++_lastMarkTextures[lastFound].calls;
+        auto& textures = _frame.markTextures;
+        if (lastFound < textures.size() && textures[lastFound].texture == texture) {
+            ++textures[lastFound].calls;
             return;
         }
-        const auto found = std::ranges::find(_lastMarkTextures, texture, &MarkTexture::texture);
-        lastFound = std::size_t(found - _lastMarkTextures.begin());
-        if (found != _lastMarkTextures.end())
+        const auto found = std::ranges::find(textures, texture, &MarkTexture::texture);
+        lastFound = std::size_t(found - textures.begin());
+        if (found != textures.end())
             ++found->calls;
         else
-            _lastMarkTextures.push_back({texture, texture->contentKey(), 1});
+            textures.push_back({texture, texture->contentKey(), 1});
     };
-    for (std::size_t i = 0; i < _lastMark; ++i)
-        markTexture(_frame[i].texture);
-    // The calls held out all belong to the world's part: repeated, it stays out where it was hidden. Their
-    // textures count among the marked calls', which none of the calls made anew draws.
-    _lastHeld.clear();
-    _lastHeldBeneath = 0;
-    if (_lastMark > 0) {
-        _lastHeld = std::move(_held);
-        _lastHeldBeneath = _heldBeneath;
-        for (const Held& held : _lastHeld)
-            markTexture(held.command.texture);
-    }
-    findHiders();
-    _room.note(FRAME_ROOM, _frame.size());
-    _room.note(BOUNDS_ROOM, _screenBounds.size());
-    // Known only where this frame looked.
-    std::swap(_opaque, _lastOpaque);
-    _opaque.clear();
-    if (_lastOpaque.size() != _frame.size())
-        _lastOpaque.clear();
-    _lastContent.resize(_frame.size());
-    for (std::size_t i = 0; i < _frame.size(); ++i)
-        _lastContent[i] = _frame[i].texture ? _frame[i].texture->contentKey() : 0;
-    _lastSize = {screen.width, screen.height};
-    // This frame's calls become the last; what only this frame knew starts over.
-    std::swap(_frame, _lastFrame);
-    _frame.clear();
-    _screenBoundsFound = false;
-    _mark = 0;
-    _repeated = 0;
-    _redrawn.clear();
-    _beneathAt = 0;
-    _beneathTestsDepth = false;
-    _frameTextures.clear();
-    _letGo.clear();
-    _held.clear();
-    _worldEnd.reset();
-    _largeCovers.reset();
-    _hiding = false;
+    for (std::size_t i = 0; i < _frame.mark; ++i)
+        markTexture(_frame.calls[i].texture);
+    // The held calls' textures count among the marked calls', which none of the calls made anew draws.
+    for (const Held& held : _frame.held)
+        markTexture(held.command.texture);
+}
+
+void Renderer::Frame::startOver() {
+    calls.clear();
+    mark = 0;
+    repeated = 0;
+    redrawn.clear();
+    worldEnd.reset();
+    beneathAt = 0;
+    beneathTestsDepth = false;
+    held.clear();
+    heldBeneath = 0;
+    opaque.clear();
+    markTextures.clear();
+    heldAsHeld = false;
+    content.clear();
+    size = {0, 0};
+    hiders.clear();
 }
 
 void Renderer::markRepeatable() {
     _hiding = false;
     if (_deferring)
-        _worldEnd = _frame.size();
+        _frame.worldEnd = _frame.calls.size();
     if (!_deferring || _frameTargets.size() > 1)
         return;
     const auto drawsIntoTarget = [](const DrawCommand& command) {
         return command.kind == DrawCommand::Kind::PUSH_TARGET ||
                command.kind == DrawCommand::Kind::POP_TARGET;
     };
-    _mark = std::ranges::none_of(_frame, drawsIntoTarget) ? _frame.size() : 0;
+    _frame.mark = std::ranges::none_of(_frame.calls, drawsIntoTarget) ? _frame.calls.size() : 0;
 }
 
 void Renderer::markBeneath() {
-    _beneathAt = 0;
-    _heldBeneath = _held.size();
-    if (!_deferring || _frameTargets.size() > 1 || _frameTargets.back().scissor || _frame.empty())
+    _frame.beneathAt = 0;
+    _frame.heldBeneath = _frame.held.size();
+    if (!_deferring || _frameTargets.size() > 1 || _frameTargets.back().scissor || _frame.calls.empty())
         return;
     // The calls that follow begin as a frame would, unclipped and in plain colours.
     bool testsDepth = false;
     std::optional<ColorMatrix> matrix;
-    for (const DrawCommand& command : _frame) {
+    for (const DrawCommand& command : _frame.calls) {
         if (command.kind == DrawCommand::Kind::PUSH_TARGET)
             return;
         if (command.kind == DrawCommand::Kind::COLOR_MATRIX)
@@ -659,8 +673,8 @@ void Renderer::markBeneath() {
     }
     if (matrix)
         return;
-    _beneathAt = _frame.size();
-    _beneathTestsDepth = testsDepth;
+    _frame.beneathAt = _frame.calls.size();
+    _frame.beneathTestsDepth = testsDepth;
 }
 
 namespace {
@@ -755,59 +769,65 @@ bool coversScreen(const DrawCommand& command, int width, int height) {
 
 } // namespace
 
-void Renderer::leaveOutCovered() {
+std::optional<Renderer::ScreenCover> Renderer::lastScreenCover() const {
     const int width = _targets[0].width;
     const int height = _targets[0].height;
     const auto wholeScreen = [&](const std::optional<PixelRect>& clip) {
         return !clip || (clip->x <= 0 && clip->y <= 0 && clip->x + clip->width >= width &&
                          clip->y + clip->height >= height);
     };
-    // The last call on the screen that covers it, and the clip of the screen that the calls after it begin
-    // with.
-    std::optional<std::size_t> cover;
+    std::optional<ScreenCover> cover;
     std::optional<std::size_t> lastScissor;
-    std::optional<std::size_t> coverScissor;
     InForce state;
-    for (std::size_t index = 0; index < _frame.size(); ++index) {
-        const DrawCommand& command = _frame[index];
+    for (std::size_t index = 0; index < _frame.calls.size(); ++index) {
+        const DrawCommand& command = _frame.calls[index];
         // Depth may be tested after the cover.
         if (command.kind == DrawCommand::Kind::CLEAR_DEPTH ||
             (command.kind == DrawCommand::Kind::DRAW && command.state.depth != DepthMode::OFF))
-            return;
+            return std::nullopt;
         state.follow(command);
         if (command.kind == DrawCommand::Kind::SCISSOR && state.level == 0)
             lastScissor = index;
         if (state.level == 0 && !state.matrix && wholeScreen(state.scissor) &&
-            coversScreen(command, width, height)) {
-            cover = index;
-            coverScissor = lastScissor;
-        }
+            coversScreen(command, width, height))
+            cover = ScreenCover{index, lastScissor};
     }
+    return cover;
+}
+
+bool Renderer::targetDrawnFromAfter(std::size_t index) const {
+    std::unordered_set<const BaseTexture*> targets;
+    for (std::size_t before = 0; before < index; ++before)
+        if (_frame.calls[before].kind == DrawCommand::Kind::PUSH_TARGET)
+            targets.insert(_frame.calls[before].texture);
+    for (std::size_t after = index; after < _frame.calls.size() && !targets.empty(); ++after)
+        if (_frame.calls[after].texture && targets.contains(_frame.calls[after].texture))
+            return true;
+    return false;
+}
+
+void Renderer::leaveOutCovered() {
+    const auto cover = lastScreenCover();
     // The world's calls, which the next frame may take again, and those beneath the mist stay as they are.
-    if (!cover || *cover == 0 || *cover < _mark || *cover < _beneathAt)
+    if (!cover || cover->index == 0 || cover->index < _frame.mark || cover->index < _frame.beneathAt)
         return;
     // A target drawn before the cover must not show after it: it would keep what it held.
-    std::unordered_set<const BaseTexture*> targets;
-    for (std::size_t index = 0; index < *cover; ++index)
-        if (_frame[index].kind == DrawCommand::Kind::PUSH_TARGET)
-            targets.insert(_frame[index].texture);
-    for (std::size_t index = *cover; index < _frame.size() && !targets.empty(); ++index)
-        if (_frame[index].texture && targets.contains(_frame[index].texture))
-            return;
+    if (targetDrawnFromAfter(cover->index))
+        return;
     std::optional<DrawCommand> clip;
-    if (coverScissor)
-        clip = _frame[*coverScissor];
-    _frame.erase(_frame.begin(), _frame.begin() + std::ptrdiff_t(*cover));
+    if (cover->scissor)
+        clip = _frame.calls[*cover->scissor];
+    _frame.calls.erase(_frame.calls.begin(), _frame.calls.begin() + std::ptrdiff_t(cover->index));
     if (clip)
-        _frame.insert(_frame.begin(), *clip);
-    _mark = 0;
-    _repeated = 0;
-    _redrawn.clear();
-    _beneathAt = 0;
-    _beneathTestsDepth = false;
+        _frame.calls.insert(_frame.calls.begin(), *clip);
+    _frame.mark = 0;
+    _frame.repeated = 0;
+    _frame.redrawn.clear();
+    _frame.beneathAt = 0;
+    _frame.beneathTestsDepth = false;
     // What is left lies over the world's calls.
-    if (_worldEnd)
-        _worldEnd = 0;
+    if (_frame.worldEnd)
+        _frame.worldEnd = 0;
     _largeCovers.reset();
 }
 
@@ -947,36 +967,37 @@ bool trim(PixelRect& area, const PixelRect& hidden) {
 } // namespace
 
 void Renderer::leaveOutHidden(std::vector<PixelRect>& areas) {
-    _opaque.assign(_frame.size(), std::nullopt);
+    _frame.opaque.assign(_frame.calls.size(), std::nullopt);
     // Depth that calls before a cover wrote may decide what calls after it show.
     const auto testsDepth = [](const DrawCommand& command) {
         return command.kind == DrawCommand::Kind::CLEAR_DEPTH ||
                (command.kind == DrawCommand::Kind::DRAW && command.state.depth != DepthMode::OFF);
     };
-    if (areas.empty() || std::ranges::any_of(_frame, testsDepth))
+    if (areas.empty() || std::ranges::any_of(_frame.calls, testsDepth))
         return;
     // The calls at the end of the frame that are those at the end of the last, and find what they found.
-    const std::size_t count = _frame.size();
-    const std::size_t lastCount = std::min(_lastFrame.size(), _lastContent.size());
+    const std::size_t count = _frame.calls.size();
+    const std::size_t lastCount = std::min(_last.calls.size(), _last.content.size());
     std::size_t same = 0;
     while (same < count && same < lastCount &&
-           sameCall(_frame[count - 1 - same], _lastFrame[lastCount - 1 - same],
-                    _lastContent[lastCount - 1 - same]))
+           sameCall(_frame.calls[count - 1 - same], _last.calls[lastCount - 1 - same],
+                    _last.content[lastCount - 1 - same]))
         ++same;
     if (same == 0)
         return;
-    InForce state = inForceAt(_frame, count - same);
-    if (state.level != 0 || state != inForceAt(_lastFrame, lastCount - same))
+    InForce state = inForceAt(_frame.calls, count - same);
+    if (state.level != 0 || state != inForceAt(_last.calls, lastCount - same))
         return;
     std::vector<PixelRect> hidden;
     for (std::size_t index = count - same; index < count; ++index) {
-        const DrawCommand& command = _frame[index];
+        const DrawCommand& command = _frame.calls[index];
         state.follow(command);
         if (command.kind != DrawCommand::Kind::DRAW || state.level != 0 || state.matrix)
             continue;
         const std::size_t last = index - (count - same) + (lastCount - same);
-        Opaque& opaque = _opaque[index];
-        opaque = last < _lastOpaque.size() && _lastOpaque[last] ? *_lastOpaque[last] : opaqueInside(command);
+        Opaque& opaque = _frame.opaque[index];
+        opaque =
+            last < _last.opaque.size() && _last.opaque[last] ? *_last.opaque[last] : opaqueInside(command);
         if (auto inside = *opaque) {
             if (state.scissor)
                 *inside = Damage::intersection(*inside, *state.scissor);
@@ -1014,20 +1035,19 @@ void Renderer::findCovers(std::size_t begin, std::size_t end, const std::vector<
         return command.kind == DrawCommand::Kind::CLEAR_DEPTH ||
                (command.kind == DrawCommand::Kind::DRAW && command.state.depth != DepthMode::OFF);
     };
-    const auto calls = std::span(_frame).subspan(begin, end - begin);
+    const auto calls = std::span(_frame.calls).subspan(begin, end - begin);
     if (areas.empty() || end - begin >= MAX_RANK || std::ranges::any_of(calls, testsDepth))
         return;
-    InForce state = inForceAt(_frame, begin);
+    InForce state = inForceAt(_frame.calls, begin);
     std::vector<PixelRect> pixels;
     for (std::size_t index = begin; index < end; ++index) {
-        const DrawCommand& command = _frame[index];
+        const DrawCommand& command = _frame.calls[index];
         state.follow(command);
         if (command.kind != DrawCommand::Kind::DRAW || state.level != 0 || state.matrix)
             continue;
-        if (_screenBounds.size() == _frame.size() &&
-            std::ranges::none_of(areas, [&](const PixelRect& area) {
-                return Damage::intersects(_screenBounds[index], area);
-            }))
+        if (_screenBounds.size() == _frame.calls.size() &&
+            std::ranges::none_of(
+                areas, [&](const PixelRect& area) { return Damage::intersects(_screenBounds[index], area); }))
             continue;
         pixels.clear();
         coversOf(command, pixels);
@@ -1082,14 +1102,16 @@ bool Renderer::coveredLater(std::size_t index, const PixelRect& area) const {
 }
 
 std::size_t Renderer::beneathOfFrame() const {
-    if (_beneathAt == 0 || _beneathAt >= _frame.size())
+    if (_frame.beneathAt == 0 || _frame.beneathAt >= _frame.calls.size())
         return 0;
     // The screen's depth buffer holds nothing of what lies beneath.
     const auto testsDepth = [](const DrawCommand& command) {
         return command.kind == DrawCommand::Kind::CLEAR_DEPTH ||
                (command.kind == DrawCommand::Kind::DRAW && command.state.depth != DepthMode::OFF);
     };
-    return std::ranges::any_of(std::span(_frame).subspan(_beneathAt), testsDepth) ? 0 : _beneathAt;
+    return std::ranges::any_of(std::span(_frame.calls).subspan(_frame.beneathAt), testsDepth)
+               ? 0
+               : _frame.beneathAt;
 }
 
 std::vector<PixelRect> Renderer::paintBeneath(std::size_t end, bool wasComposed) {
@@ -1097,12 +1119,15 @@ std::vector<PixelRect> Renderer::paintBeneath(std::size_t end, bool wasComposed)
     const int height = _targets[0].height;
     // Repeated from the last frame, the calls beneath are those that the picture was last painted with, but
     // for those made anew.
-    const bool repeated = _repeated >= end && wasComposed;
-    const auto redrawn = std::span(_redrawn).first(std::size_t(std::ranges::lower_bound(_redrawn, end) - _redrawn.begin()));
+    const bool repeated = _frame.repeated >= end && wasComposed;
+    const auto redrawn =
+        std::span(_frame.redrawn)
+            .first(std::size_t(std::ranges::lower_bound(_frame.redrawn, end) - _frame.redrawn.begin()));
     if (repeated && redrawn.empty() && _beneathDamage.known())
         return {};
-    auto areas = repeated ? _beneathDamage.next(std::span(_frame).first(end), width, height, end, end, {}, redrawn)
-                          : _beneathDamage.next(std::span(_frame).first(end), width, height, 0, end);
+    auto areas = repeated ? _beneathDamage.next(std::span(_frame.calls).first(end), width, height, end, end,
+                                                {}, redrawn)
+                          : _beneathDamage.next(std::span(_frame.calls).first(end), width, height, 0, end);
     if (areas.empty())
         return areas;
     findScreenBounds(areas.size() > 1);
@@ -1172,44 +1197,57 @@ std::size_t Renderer::redrawnFrom(std::span<const RedrawnCall* const> calls, std
 
 bool Renderer::canRepeatMarked(std::span<const RedrawnCall* const> calls,
                                std::span<const RedrawnCall> heldAnew) const {
-    if (!_deferring || !_frame.empty() || !_held.empty() || _lastMark == 0 || _lastMark > _lastFrame.size())
+    if (!_deferring || !_frame.calls.empty() || !_frame.held.empty() || _last.mark == 0 ||
+        _last.mark > _last.calls.size())
         return false;
     // A held call made anew keeps the place and the plain depth of the one that it replaces; the texture
     // that that one drew from is still drawn from by the call, or by no call when it is gone.
     for (const RedrawnCall& call : heldAnew)
-        if (!_lastHeldAsHeld || call.index >= _lastHeld.size() ||
+        if (!_last.heldAsHeld || call.index >= _last.held.size() ||
             std::ranges::count(heldAnew, call.index, &RedrawnCall::index) > 1 ||
-            std::ranges::any_of(_lastMarkTextures, [&](const MarkTexture& kept) {
-                return kept.texture == _lastHeld[call.index].command.texture &&
+            std::ranges::any_of(_last.markTextures, [&](const MarkTexture& kept) {
+                return kept.texture == _last.held[call.index].command.texture &&
                        (kept.gone || kept.texture->contentKey() != kept.content);
             }))
             return false;
     for (std::size_t i = 0; i < calls.size(); ++i) {
         const std::size_t index = calls[i]->index;
-        if (index >= _lastMark || (i > 0 && calls[i - 1]->index == index))
+        if (index >= _last.mark || (i > 0 && calls[i - 1]->index == index))
             return false;
         // An alpha-tested draw has its fringe drawn again at the end of its layer.
-        const DrawCommand& before = _lastFrame[index];
+        const DrawCommand& before = _last.calls[index];
         if (before.kind != DrawCommand::Kind::DRAW || before.state.depth == DepthMode::SOLID ||
             before.state.depth == DepthMode::FRINGE)
             return false;
     }
     // A texture with new content, or gone, is drawn by none of the calls that are made again as they were.
-    return std::ranges::none_of(_lastMarkTextures, [&](const MarkTexture& kept) {
+    return std::ranges::none_of(_last.markTextures, [&](const MarkTexture& kept) {
         return (kept.gone || kept.texture->contentKey() != kept.content) &&
-               redrawnFrom(calls, _lastFrame, kept.texture) != kept.calls;
+               redrawnFrom(calls, _last.calls, kept.texture) != kept.calls;
     });
 }
 
 void Renderer::recordRepeated() {
-    auto held = _lastHeld.begin();
-    for (std::size_t index = 0; index <= _lastMark; ++index) {
-        for (; held != _lastHeld.end() && held->at == index; ++held)
+    auto held = _last.held.begin();
+    for (std::size_t index = 0; index <= _last.mark; ++index) {
+        for (; held != _last.held.end() && held->at == index; ++held)
             _recording->push_back(held->command);
-        if (index < _lastMark)
-            _recording->push_back(_frame[index]);
+        if (index < _last.mark)
+            _recording->push_back(_frame.calls[index]);
     }
 }
+
+namespace {
+
+/// Makes the call draw as `call` does, testing its depth as before.
+void drawAsRedrawn(DrawCommand& command, const RedrawnCall& call) {
+    command.texture = call.texture;
+    command.quad = call.quad;
+    command.state.blend = call.blend;
+    command.state.smoothing = call.smoothing;
+}
+
+} // namespace
 
 bool Renderer::repeatMarked(std::span<const RedrawnCall> redrawn, std::span<const RedrawnCall> heldAnew) {
     std::vector<const RedrawnCall*> calls;
@@ -1218,14 +1256,24 @@ bool Renderer::repeatMarked(std::span<const RedrawnCall> redrawn, std::span<cons
     std::ranges::sort(calls, {}, &RedrawnCall::index);
     if (!canRepeatMarked(calls, heldAnew))
         return false;
+    remakeHeld(heldAnew);
+    takeMarked(calls);
+    if (_recording)
+        recordRepeated();
+    _frame.held = std::move(_last.held);
+    _last.held.clear();
+    _frame.heldBeneath = _last.heldBeneath;
+    _frame.repeated = _last.mark;
+    _frame.beneathAt = _last.beneathAt;
+    _frame.beneathTestsDepth = _last.beneathTestsDepth;
+    return true;
+}
 
+void Renderer::remakeHeld(std::span<const RedrawnCall> heldAnew) {
     const Target& screen = _frameTargets.back();
     for (const RedrawnCall& call : heldAnew) {
-        Held& held = _lastHeld[call.index];
-        held.command.texture = call.texture;
-        held.command.quad = call.quad;
-        held.command.state.blend = call.blend;
-        held.command.state.smoothing = call.smoothing;
+        Held& held = _last.held[call.index];
+        drawAsRedrawn(held.command, call);
         // Where it may touch, unclipped: the wider, the sooner it is put back, which is always right.
         held.bounds = Damage::boundsOf(held.command, std::nullopt, screen.width, screen.height);
         if (call.texture) {
@@ -1233,41 +1281,31 @@ bool Renderer::repeatMarked(std::span<const RedrawnCall> redrawn, std::span<cons
             _frameTextures.insert(call.texture);
         }
     }
+}
 
-    const auto begin = _lastFrame.begin();
-    const auto end = begin + std::ptrdiff_t(_lastMark);
-    _frame.insert(_frame.end(), begin, end);
+void Renderer::takeMarked(std::span<const RedrawnCall* const> calls) {
+    const auto begin = _last.calls.begin();
+    const auto end = begin + std::ptrdiff_t(_last.mark);
+    _frame.calls.insert(_frame.calls.end(), begin, end);
     _stats.redrawnCalls += int(calls.size());
     for (const RedrawnCall* call : calls) {
-        DrawCommand& command = _frame[call->index];
-        command.texture = call->texture;
-        command.quad = call->quad;
-        command.state.blend = call->blend;
-        command.state.smoothing = call->smoothing;
-        _redrawn.push_back(call->index);
+        drawAsRedrawn(_frame.calls[call->index], *call);
+        _frame.redrawn.push_back(call->index);
         if (call->texture) {
             upload(*call->texture);
             _frameTextures.insert(call->texture);
         }
     }
-    if (_recording)
-        recordRepeated();
-    _held = std::move(_lastHeld);
-    _lastHeld.clear();
-    _heldBeneath = _lastHeldBeneath;
     // They are up on the GPU still: a texture that goes is let go here, which forgets the mark.
-    for (const MarkTexture& kept : _lastMarkTextures)
-        if (!kept.gone && redrawnFrom(calls, _lastFrame, kept.texture) < kept.calls)
+    for (const MarkTexture& kept : _last.markTextures)
+        if (!kept.gone && redrawnFrom(calls, _last.calls, kept.texture) < kept.calls)
             _frameTextures.insert(kept.texture);
+    // The frame goes on clipped as the marked calls end.
     const auto scissor =
         std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(begin),
                      [](const DrawCommand& command) { return command.kind == DrawCommand::Kind::SCISSOR; });
     if (scissor != std::make_reverse_iterator(begin))
         _frameTargets.back().scissor = scissor->scissor;
-    _repeated = _lastMark;
-    _beneathAt = _lastBeneathAt;
-    _beneathTestsDepth = _lastBeneathTestsDepth;
-    return true;
 }
 
 bool Renderer::keepFrame() {
@@ -1288,7 +1326,7 @@ bool Renderer::defer(DrawCommand command) {
         _frameTextures.insert(command.texture);
     }
     if (!_hiding || !hold(command))
-        _frame.push_back(std::move(command));
+        _frame.calls.push_back(std::move(command));
     return true;
 }
 
@@ -1314,7 +1352,7 @@ bool Renderer::wouldHold(const RedrawnCall& call) const {
     const PixelRect bounds = Damage::boundsOf({.texture = call.texture, .quad = call.quad}, std::nullopt,
                                               screen.width, screen.height);
     return bounds.width > 0 && bounds.height > 0 &&
-           std::ranges::any_of(_hiders, [&](const PixelRect& hider) { return within(bounds, hider); });
+           std::ranges::any_of(_last.hiders, [&](const PixelRect& hider) { return within(bounds, hider); });
 }
 
 bool Renderer::hold(DrawCommand& command) {
@@ -1325,8 +1363,8 @@ bool Renderer::hold(DrawCommand& command) {
     const PixelRect bounds = Damage::boundsOf(command, screen.scissor, screen.width, screen.height);
     if (bounds.width <= 0 || bounds.height <= 0)
         return false;
-    if (std::ranges::any_of(_hiders, [&](const PixelRect& hider) { return within(bounds, hider); })) {
-        _held.push_back({_frame.size(), std::move(command), bounds});
+    if (std::ranges::any_of(_last.hiders, [&](const PixelRect& hider) { return within(bounds, hider); })) {
+        _frame.held.push_back({_frame.calls.size(), std::move(command), bounds});
         return true;
     }
     return false;
@@ -1336,10 +1374,10 @@ std::vector<Renderer::Cover> Renderer::opaqueCalls(std::size_t begin, std::int64
     std::vector<Cover> covers;
     const int width = _targets[0].width;
     const int height = _targets[0].height;
-    InForce state = inForceAt(_frame, begin);
+    InForce state = inForceAt(_frame.calls, begin);
     std::vector<PixelRect> pixels;
-    for (std::size_t index = begin; index < _frame.size(); ++index) {
-        const DrawCommand& command = _frame[index];
+    for (std::size_t index = begin; index < _frame.calls.size(); ++index) {
+        const DrawCommand& command = _frame.calls[index];
         state.follow(command);
         if (command.kind != DrawCommand::Kind::DRAW || state.level != 0 || state.matrix)
             continue;
@@ -1365,87 +1403,103 @@ std::vector<Renderer::Cover> Renderer::opaqueCalls(std::size_t begin, std::int64
 
 const std::vector<Renderer::Cover>& Renderer::largeCovers() {
     if (!_largeCovers)
-        _largeCovers = opaqueCalls(std::min(_worldEnd.value_or(0), _frame.size()),
+        _largeCovers = opaqueCalls(std::min(_frame.worldEnd.value_or(0), _frame.calls.size()),
                                    std::int64_t(_targets[0].width) * _targets[0].height / HIDER_SHARE);
     return *_largeCovers;
 }
 
-bool Renderer::settleHeld() {
-    if (_held.empty())
-        return true;
-    // A held call stays out where a call after it paints all its pixels opaque: they show that call's
-    // colour, or what is drawn over it, whatever lay there. Most lie within a hider that stands again.
+std::size_t Renderer::settleHeld() {
+    if (_frame.held.empty())
+        return 0;
+    const std::vector<bool> stayOut = heldStayingOut();
+    if (std::ranges::find(stayOut, false) == stayOut.end())
+        return 0;
+    return putBack(stayOut);
+}
+
+std::vector<bool> Renderer::heldStayingOut() {
+    // Most lie within a hider that stands again.
     std::vector<PixelRect> standing;
-    if (_worldEnd) {
-        for (const PixelRect& hider : _hiders)
+    if (_frame.worldEnd) {
+        for (const PixelRect& hider : _last.hiders)
             if (std::ranges::any_of(largeCovers(), [&](const Cover& cover) { return within(hider, cover.pixels); }))
                 standing.push_back(hider);
     }
-    const auto inStanding = [&](const Held& held) {
-        return std::ranges::any_of(standing, [&](const PixelRect& hider) { return within(held.bounds, hider); });
-    };
-    if (std::ranges::all_of(_held, inStanding))
-        return true;
-    const auto covers = opaqueCalls(std::min(_worldEnd.value_or(_held.front().at), _frame.size()), 0);
-    const auto hidden = [&](const Held& held) {
-        return inStanding(held) || std::ranges::any_of(covers, [&](const Cover& cover) {
-                   return cover.index >= held.at && within(held.bounds, cover.pixels);
-               });
-    };
-    if (std::ranges::all_of(_held, hidden))
-        return true;
+    std::vector<bool> stayOut(_frame.held.size());
+    for (std::size_t i = 0; i < stayOut.size(); ++i)
+        stayOut[i] = std::ranges::any_of(
+            standing, [&](const PixelRect& hider) { return within(_frame.held[i].bounds, hider); });
+    if (std::ranges::find(stayOut, false) == stayOut.end())
+        return stayOut;
+    // Others where some call after them paints opaque over all their pixels.
+    const auto covers =
+        opaqueCalls(std::min(_frame.worldEnd.value_or(_frame.held.front().at), _frame.calls.size()), 0);
+    for (std::size_t i = 0; i < stayOut.size(); ++i) {
+        const Held& held = _frame.held[i];
+        stayOut[i] = stayOut[i] || std::ranges::any_of(covers, [&](const Cover& cover) {
+                         return cover.index >= held.at && within(held.bounds, cover.pixels);
+                     });
+    }
+    return stayOut;
+}
 
-    std::vector<DrawCommand> frame;
-    frame.reserve(_frame.size() + _held.size());
+std::size_t Renderer::putBack(const std::vector<bool>& stayOut) {
+    std::vector<DrawCommand> calls;
+    calls.reserve(_frame.calls.size() + _frame.held.size());
     std::vector<Held> out;
+    // Of the calls put back and of those that stay out, how many were held before the picture beneath
+    // was marked.
     std::size_t back = 0;
     std::size_t backBeneath = 0;
     std::size_t outBeneath = 0;
     std::size_t next = 0;
-    for (std::size_t index = 0; index <= _frame.size(); ++index) {
-        for (; next < _held.size() && _held[next].at == index; ++next) {
-            Held& held = _held[next];
-            if (hidden(held)) {
-                outBeneath += next < _heldBeneath;
-                held.at = frame.size();
+    for (std::size_t index = 0; index <= _frame.calls.size(); ++index) {
+        // The held calls that stood before this one, which are in the order in which they stood.
+        for (; next < _frame.held.size() && _frame.held[next].at == index; ++next) {
+            Held& held = _frame.held[next];
+            const bool beneath = next < _frame.heldBeneath;
+            if (stayOut[next]) {
+                outBeneath += beneath;
+                held.at = calls.size();
                 out.push_back(std::move(held));
-                continue;
+            } else {
+                calls.push_back(held.command);
+                ++back;
+                backBeneath += beneath;
             }
-            frame.push_back(held.command);
-            ++back;
-            backBeneath += next < _heldBeneath;
         }
-        if (index < _frame.size())
-            frame.push_back(std::move(_frame[index]));
+        if (index < _frame.calls.size())
+            calls.push_back(std::move(_frame.calls[index]));
     }
-    _frame = std::move(frame);
+    _frame.calls = std::move(calls);
     _largeCovers.reset();
-    _held = std::move(out);
-    _heldBeneath = outBeneath;
-    if (_mark > 0)
-        _mark += back;
-    if (_worldEnd)
-        *_worldEnd += back;
-    if (_beneathAt > 0)
-        _beneathAt += backBeneath;
+    _frame.held = std::move(out);
+    _frame.heldBeneath = outBeneath;
+    // Every held call stood among the world's calls, so before the mark and the world's end, and those held
+    // before the picture beneath was marked before its end: each of those moves on by the calls put back
+    // before it.
+    if (_frame.mark > 0)
+        _frame.mark += back;
+    if (_frame.worldEnd)
+        *_frame.worldEnd += back;
+    if (_frame.beneathAt > 0)
+        _frame.beneathAt += backBeneath;
     // The part repeated is no longer the last frame's, and the calls made anew stand elsewhere.
-    if (back > 0) {
-        _repeated = 0;
-        _redrawn.clear();
-    }
-    return false;
+    _frame.repeated = 0;
+    _frame.redrawn.clear();
+    return back;
 }
 
 void Renderer::findHiders() {
-    _hiders.clear();
-    if (!_worldEnd || _frameTargets.size() > 1)
+    _frame.hiders.clear();
+    if (!_frame.worldEnd || _frameTargets.size() > 1)
         return;
     for (const Cover& cover : largeCovers())
-        _hiders.push_back(cover.pixels);
+        _frame.hiders.push_back(cover.pixels);
     const auto pixels = [](const PixelRect& rect) { return std::int64_t(rect.width) * rect.height; };
-    std::ranges::sort(_hiders, std::greater{}, pixels);
-    if (_hiders.size() > MAX_HIDERS)
-        _hiders.resize(MAX_HIDERS);
+    std::ranges::sort(_frame.hiders, std::greater{}, pixels);
+    if (_frame.hiders.size() > MAX_HIDERS)
+        _frame.hiders.resize(MAX_HIDERS);
 }
 
 void Renderer::paint(const PixelRect& area, bool first, std::size_t begin, std::size_t end, bool leaveOutCovered) {
@@ -1457,7 +1511,7 @@ void Renderer::paint(const PixelRect& area, bool first, std::size_t begin, std::
     // Each call is tested against the rank of the last cover of its pixels, and left out beneath it.
     const bool covered = leaveOutCovered && markCovers(area, begin);
     for (std::size_t index = begin; index < end; ++index) {
-        const DrawCommand& command = _frame[index];
+        const DrawCommand& command = _frame.calls[index];
         switch (command.kind) {
         case DrawCommand::Kind::SCISSOR:
             clip = command.scissor ? Damage::intersection(*command.scissor, area) : area;
@@ -1466,8 +1520,8 @@ void Renderer::paint(const PixelRect& area, bool first, std::size_t begin, std::
         case DrawCommand::Kind::PUSH_TARGET: {
             const std::size_t pop = endOfTarget(index);
             if (first || targetShows(index, pop, area))
-                for (std::size_t inner = index; inner <= pop && inner < _frame.size(); ++inner)
-                    carryOut(_frame[inner]);
+                for (std::size_t inner = index; inner <= pop && inner < _frame.calls.size(); ++inner)
+                    carryOut(_frame.calls[inner]);
             index = pop;
             break;
         }
@@ -1500,7 +1554,7 @@ void Renderer::paint(const PixelRect& area, bool first, std::size_t begin, std::
 }
 
 void Renderer::paintCall(std::size_t index, std::size_t begin, const PixelRect& area, bool covered) {
-    const DrawCommand& command = _frame[index];
+    const DrawCommand& command = _frame.calls[index];
     if (!covered || !coveredLater(index, area))
         return carryOut(command);
     ++_stats.coveredCalls;
@@ -1514,12 +1568,12 @@ void Renderer::findCuts(std::size_t begin, const std::vector<PixelRect>& areas) 
     _cuts.clear();
     if (areas.empty())
         return;
-    _cuts.resize(_frame.size());
+    _cuts.resize(_frame.calls.size());
     const int width = _targets[0].width;
     const int height = _targets[0].height;
     InForce state;
-    for (std::size_t index = 0; index < _frame.size(); ++index) {
-        const DrawCommand& command = _frame[index];
+    for (std::size_t index = 0; index < _frame.calls.size(); ++index) {
+        const DrawCommand& command = _frame.calls[index];
         state.follow(command);
         if (index < begin || command.kind != DrawCommand::Kind::DRAW || state.level != 0 || state.matrix ||
             !command.texture)
@@ -1566,10 +1620,10 @@ void Renderer::findScreenBounds(bool wanted) {
         return;
     _screenBoundsFound = true;
     // Within the screen's scissor: clipped to an area as well, a call touches the area just when these do.
-    _screenBounds.resize(_frame.size());
+    _screenBounds.resize(_frame.calls.size());
     InForce state;
-    for (std::size_t index = 0; index < _frame.size(); ++index) {
-        const DrawCommand& command = _frame[index];
+    for (std::size_t index = 0; index < _frame.calls.size(); ++index) {
+        const DrawCommand& command = _frame.calls[index];
         state.follow(command);
         if (command.kind == DrawCommand::Kind::DRAW && state.level == 0)
             _screenBounds[index] =
@@ -1579,22 +1633,22 @@ void Renderer::findScreenBounds(bool wanted) {
 
 std::size_t Renderer::endOfTarget(std::size_t push) const {
     int depth = 0;
-    for (std::size_t index = push; index < _frame.size(); ++index) {
-        if (_frame[index].kind == DrawCommand::Kind::PUSH_TARGET)
+    for (std::size_t index = push; index < _frame.calls.size(); ++index) {
+        if (_frame.calls[index].kind == DrawCommand::Kind::PUSH_TARGET)
             ++depth;
-        else if (_frame[index].kind == DrawCommand::Kind::POP_TARGET && --depth == 0)
+        else if (_frame.calls[index].kind == DrawCommand::Kind::POP_TARGET && --depth == 0)
             return index;
     }
-    return _frame.size();
+    return _frame.calls.size();
 }
 
 bool Renderer::targetShows(std::size_t push, std::size_t pop, const PixelRect& area) const {
-    const BaseTexture* target = _frame[push].texture;
+    const BaseTexture* target = _frame.calls[push].texture;
     // Unknown until the frame sets it again: the whole screen, to be safe.
     std::optional<PixelRect> scissor;
     int depth = 0;
-    for (std::size_t index = pop + 1; index < _frame.size(); ++index) {
-        const DrawCommand& command = _frame[index];
+    for (std::size_t index = pop + 1; index < _frame.calls.size(); ++index) {
+        const DrawCommand& command = _frame.calls[index];
         if (command.kind == DrawCommand::Kind::PUSH_TARGET) {
             // Drawn anew, it shows no more of what this frame drew into it so far.
             if (depth == 0 && command.texture == target)
@@ -2045,6 +2099,89 @@ void putPatches(int width, int height, bool mipmapped, const BaseTexture::PatchS
         0);
 }
 
+/// The textures and framebuffers through which a mipmapped sheet of `width` x `height` (both even) has its
+/// second level made a band of its first at a time, each call to the driver made through `clocked`: the band,
+/// a texture of its own, and the half, of half the sheet's sides, whose first level is the sheet's second.
+template <class Clocked>
+class BandsToHalf {
+public:
+    BandsToHalf(int width, int height, const Clocked& clocked)
+        : _width(width), _height(height), _clocked(clocked),
+          // Even, so that each band makes whole rows of the second level.
+          _rows(std::clamp(BAND_BYTES / (4 * width) / 2 * 2, 2, height)) {
+        _clocked([&] {
+            _half = makeTexture(true, true);
+            glTexStorage2D(GL_TEXTURE_2D, MAX_MIPMAP_LEVEL, GL_RGBA8, width / 2, height / 2);
+            _band = makeTexture(false, true);
+            glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, _rows);
+            glGenFramebuffers(3, _framebuffers);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _framebuffers[INTO_BAND]);
+            glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _band, 0);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffers[FROM_BAND]);
+            glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _band, 0);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _framebuffers[INTO_HALF]);
+            glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _half, 0);
+            glDisable(GL_SCISSOR_TEST);
+            // The patches go into the band.
+            glBindTexture(GL_TEXTURE_2D, _band);
+        });
+    }
+
+    int rows() const { return _rows; }
+
+    /// Clears the band, by the driver rather than from transparent texels of ours: a buffer taken while the
+    /// game's thread paints comes from the heap, and freed it stays in the free top of this thread's.
+    void clear() {
+        _clocked([&] {
+            constexpr GLfloat TRANSPARENT[4] = {};
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _framebuffers[INTO_BAND]);
+            glClearBufferfv(GL_COLOR, 0, TRANSPARENT);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _framebuffers[INTO_HALF]);
+        });
+    }
+
+    /// Puts a patch of the band that begins at the sheet's row `top` into it.
+    void put(int top, const PixelRect& area, const std::uint32_t* pixels) {
+        _clocked([&] {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, area.x, area.y - top, area.width, area.height, GL_RGBA,
+                            GL_UNSIGNED_BYTE, pixels);
+        });
+    }
+
+    /// Makes the rows of the half that the band from the sheet's row `top` shrinks to; the last band may be
+    /// shorter.
+    void shrink(int top) {
+        const int rows = std::min(_rows, _height - top);
+        _clocked([&] {
+            glBlitFramebuffer(0, 0, _width, rows, 0, top / 2, _width / 2, (top + rows) / 2,
+                              GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        });
+    }
+
+    /// Lets go of the band and the framebuffers, and answers the half, bound.
+    GLuint finish() {
+        _clocked([&] {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glDeleteFramebuffers(3, _framebuffers);
+            glDeleteTextures(1, &_band);
+            glBindTexture(GL_TEXTURE_2D, _half);
+        });
+        return _half;
+    }
+
+private:
+    static constexpr int BAND_BYTES = 1 << 18;
+    enum { FROM_BAND, INTO_HALF, INTO_BAND };
+
+    int _width;
+    int _height;
+    const Clocked& _clocked;
+    int _rows;
+    GLuint _half = 0;
+    GLuint _band = 0;
+    GLuint _framebuffers[3] = {};
+};
+
 /// A texture of half the sides of a mipmapped sheet of `width` x `height` (both even) made of `patches`,
 /// bound, with the sheet's second level as its first, each call to the driver made through `clocked`; the
 /// caller makes its mipmaps. The sheet's first level goes up a band at a time into a texture of its own, from
@@ -2053,74 +2190,29 @@ void putPatches(int width, int height, bool mipmapped, const BaseTexture::PatchS
 template <class Clocked>
 GLuint levelsAfterFirstInBands(int width, int height, const BaseTexture::PatchSource& patches,
                                const Clocked& clocked) {
-    GLuint half = 0;
-    clocked([&] { half = makeTexture(true, true); });
-    constexpr int BAND_BYTES = 1 << 18;
-    // Even, so that each band makes whole rows of the second level.
-    const int rows = std::clamp(BAND_BYTES / (4 * width) / 2 * 2, 2, height);
-    GLuint band = 0;
-    // Reading the band, drawing into the half, drawing into the band.
-    GLuint framebuffers[3] = {};
-    clocked([&] {
-        glTexStorage2D(GL_TEXTURE_2D, MAX_MIPMAP_LEVEL, GL_RGBA8, width / 2, height / 2);
-        band = makeTexture(false, true);
-        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, rows);
-        glGenFramebuffers(3, framebuffers);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffers[2]);
-        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, band, 0);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[0]);
-        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, band, 0);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffers[1]);
-        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, half, 0);
-        glDisable(GL_SCISSOR_TEST);
-    });
-    // The band from `top`, cleared and then filled by the patches; the last may be shorter. Cleared by the
-    // driver rather than from transparent texels of ours: a buffer taken while the game's thread paints comes
-    // from the heap, and freed it stays in the free top of this thread's.
+    BandsToHalf bands(width, height, clocked);
+    const int rows = bands.rows();
+    // The band that begins at the sheet's row `top`, cleared and then filled by the patches that lie in it.
     int top = 0;
-    const auto rowsFrom = [&](int from) { return std::min(rows, height - from); };
-    const auto clear = [&] {
-        clocked([&] {
-            constexpr GLfloat TRANSPARENT[4] = {};
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffers[2]);
-            glClearBufferfv(GL_COLOR, 0, TRANSPARENT);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffers[1]);
-        });
-    };
-    const auto shrinkBand = [&] {
-        clocked([&] {
-            glBlitFramebuffer(0, 0, width, rowsFrom(top), 0, top / 2, width / 2, (top + rowsFrom(top)) / 2,
-                              GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        });
-    };
-    clear();
+    bands.clear();
     patches(
         [&](const PixelRect& area, const std::uint32_t* pixels) {
             if (area.width <= 0 || area.height <= 0)
                 return;
             for (; area.y >= top + rows; top += rows) {
-                shrinkBand();
-                clear();
+                bands.shrink(top);
+                bands.clear();
             }
-            clocked([&] {
-                glTexSubImage2D(GL_TEXTURE_2D, 0, area.x, area.y - top, area.width, area.height, GL_RGBA,
-                                GL_UNSIGNED_BYTE, pixels);
-            });
+            bands.put(top, area, pixels);
         },
         rows);
     for (;; top += rows) {
-        shrinkBand();
+        bands.shrink(top);
         if (top + rows >= height)
             break;
-        clear();
+        bands.clear();
     }
-    clocked([&] {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteFramebuffers(3, framebuffers);
-        glDeleteTextures(1, &band);
-        glBindTexture(GL_TEXTURE_2D, half);
-    });
-    return half;
+    return bands.finish();
 }
 
 /// Whether the GPU copies a level of one texture into another.
@@ -2418,7 +2510,7 @@ void Renderer::replay(const std::vector<DrawCommand>& commands) {
 
 void Renderer::release(BaseTexture& texture) {
     // The marked calls that draw from it can be repeated only when they are made anew.
-    for (MarkTexture& kept : _lastMarkTextures)
+    for (MarkTexture& kept : _last.markTextures)
         if (kept.texture == &texture)
             kept.gone = true;
     if (_deferring && _frameTextures.erase(&texture)) {
@@ -2437,10 +2529,10 @@ void Renderer::release(BaseTexture& texture) {
         _uploaded.erase(&texture);
         _uploaded.insert(kept.get());
         _frameTextures.insert(kept.get());
-        for (DrawCommand& command : _frame)
+        for (DrawCommand& command : _frame.calls)
             if (command.texture == &texture)
                 command.texture = kept.get();
-        for (Held& held : _held)
+        for (Held& held : _frame.held)
             if (held.command.texture == &texture)
                 held.command.texture = kept.get();
         _letGo.push_back(std::move(kept));

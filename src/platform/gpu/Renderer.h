@@ -33,8 +33,12 @@ struct FrameStats {
     int redrawnCalls = 0;
 };
 
-/// Draws textured quads, in order, in as few draw calls as their textures and states allow.
-/// The only code that talks to OpenGL. The open `Window` owns it.
+/// Draws textured quads, in order, in as few draw calls as their textures and states allow. The one place
+/// where the game's pictures are drawn with OpenGL; elsewhere the platform talks to it only to serve this:
+/// `AsideContext` makes mipmaps and puts sheets up in a context of its own that shares the textures,
+/// `Window` makes the contexts through SDL and shows the frames, `WindowSurface` asks EGL or GLX the size of
+/// what the current context draws into, and `softwareGpu::PartialPresent` shows the painted areas of a
+/// software GPU's back buffer in its X11 window through GLX. The open `Window` owns it.
 ///
 /// A texture may be replaced or destroyed at any time, also right after it was drawn.
 class Renderer {
@@ -96,8 +100,8 @@ public:
     bool wouldHold(const RedrawnCall& call) const;
     /// The calls that the frame keeps for its end so far; none unless the picture is kept. Of the world's,
     /// those held out of it so far.
-    std::size_t keptCalls() const { return _deferring ? _frame.size() : 0; }
-    std::size_t heldCalls() const { return _deferring ? _held.size() : 0; }
+    std::size_t keptCalls() const { return _deferring ? _frame.calls.size() : 0; }
+    std::size_t heldCalls() const { return _deferring ? _frame.held.size() : 0; }
     /// Copies a kept picture to the window, where the screen is not a buffer of the renderer's own anyway.
     void copyToWindow();
     /// Runs `present`, which hands the frame to the window system (a swap), as time spent inside the driver:
@@ -219,6 +223,11 @@ private:
     /// How many of the marked calls that the last frame drew from the texture these make anew.
     static std::size_t redrawnFrom(std::span<const RedrawnCall* const> calls,
                                    std::span<const DrawCommand> lastFrame, const BaseTexture* texture);
+    /// Makes each of the last frame's held calls that `heldAnew` names draw as it says.
+    void remakeHeld(std::span<const RedrawnCall> heldAnew);
+    /// Begins the frame with the last frame's marked calls, those that `calls`, sorted by their index, name
+    /// made anew.
+    void takeMarked(std::span<const RedrawnCall* const> calls);
     /// Writes the repeated calls into the recording, with the calls that were held out where they stood.
     void recordRepeated();
     /// Keeps the call for `endFrame` while a kept picture's frame is on; answers whether it did.
@@ -226,9 +235,15 @@ private:
     /// Holds the call out of the frame when it lies wholly within what the last frame hid; answers whether
     /// it did.
     bool hold(DrawCommand& command);
-    /// Puts back into the frame the calls held out of it that no later call of it hides, and answers
-    /// whether all of them stay out.
-    bool settleHeld();
+    /// Puts back into the frame the calls held out of it that no later call of it hides, and answers how
+    /// many it put back: none when all of them stay out.
+    std::size_t settleHeld();
+    /// Of the held calls, in order, whether each stays out: a later call of the frame paints all its pixels
+    /// opaque, so that they show that call's colour, or what is drawn over it, whatever lay there.
+    std::vector<bool> heldStayingOut();
+    /// Puts the held calls that do not stay out back where they stood among the frame's calls, moving on the
+    /// positions among them that the frame knows; answers how many.
+    std::size_t putBack(const std::vector<bool>& stayOut);
     /// Where the frame's calls from `begin` on paint opaque colour on the screen, whatever lay there: the
     /// call and its pixels, where they are at least `minPixels`.
     struct Cover;
@@ -242,10 +257,12 @@ private:
     /// otherwise only where the frame differs from the last, over the picture beneath where there is one.
     std::vector<PixelRect> carryOutAsCalled(const Target& screen);
     std::vector<PixelRect> paintWhatChanged(const Target& screen);
-    /// Keeps what the next frame is compared with (its calls, the content that they drew from, the size, where
-    /// the picture beneath ended, the part that may be repeated and its textures' content) and starts this
-    /// frame's own counts and lists over.
-    void keepForNextFrame(const Target& screen);
+    /// Completes what the next frame is compared with (the content that the calls drew from, the size, where
+    /// the picture beneath ended, the part that may be repeated and its textures' content, whether the held
+    /// calls stayed out as held), makes the frame the last one and starts a new one.
+    void keepForNextFrame(const Target& screen, bool heldStayOut);
+    /// The textures that the frame's marked and held calls draw from, with their content now.
+    void findMarkTextures();
     /// Carries out the frame's calls from `begin` to `end` again, all clipped to `area`. The first time,
     /// every target that they draw into is drawn; afterwards only those that show in the area.
     void paint(const PixelRect& area, bool first, std::size_t begin, std::size_t end, bool leaveOutCovered = false);
@@ -280,6 +297,15 @@ private:
     /// all of it (a window that covers the place): what they would paint could never show, so their
     /// changes are no damage.
     void leaveOutCovered();
+    /// The last call on the screen that covers all of it, unclipped and in plain colours, and the call that
+    /// set the clip of the screen that the calls after it begin with; none where the frame tests depth.
+    struct ScreenCover {
+        std::size_t index;
+        std::optional<std::size_t> scissor;
+    };
+    std::optional<ScreenCover> lastScreenCover() const;
+    /// Whether a call from `index` on draws from a target that a call before it drew into.
+    bool targetDrawnFromAfter(std::size_t index) const;
     /// Leaves out of the areas to paint what opaque calls on the screen hide, where they and every call
     /// after them are as they were in the last frame: what lies under them cannot change what shows there.
     void leaveOutHidden(std::vector<PixelRect>& areas);
@@ -368,25 +394,6 @@ private:
     bool _retained = false;
     bool _deferring = false;
     Damage _damage;
-    std::vector<DrawCommand> _frame;
-    /// The last frame's calls, and of them how many a frame may repeat, and the textures that those draw
-    /// from with their content then.
-    std::vector<DrawCommand> _lastFrame;
-    std::size_t _lastMark = 0;
-    struct MarkTexture {
-        /// Only compared once the texture is gone.
-        BaseTexture* texture;
-        std::uint64_t content;
-        /// Of the marked calls, those that draw from it.
-        std::size_t calls;
-        bool gone = false;
-    };
-    std::vector<MarkTexture> _lastMarkTextures;
-    /// Of this frame.
-    std::size_t _mark = 0;
-    std::size_t _repeated = 0;
-    /// Of the repeated calls, in order, those made anew.
-    std::vector<std::size_t> _redrawn;
     std::vector<PixelRect> _screenBounds;
     /// `_screenBounds` holds those of this frame's calls.
     bool _screenBoundsFound = false;
@@ -405,21 +412,57 @@ private:
         DrawCommand command;
         PixelRect bounds;
     };
-    /// Where the last frame's calls after the world's painted opaque colour on the screen; while `_hiding`,
-    /// the world's calls wholly within one of these are held out of the frame.
-    std::vector<PixelRect> _hiders;
+    struct MarkTexture {
+        /// Only compared once the texture is gone.
+        BaseTexture* texture;
+        std::uint64_t content;
+        /// Of the marked calls, those that draw from it.
+        std::size_t calls;
+        bool gone = false;
+    };
+    /// Of a call, the pixels that it paints opaque whatever lay there, once `leaveOutHidden` looked: a call
+    /// the same as one of the last frame's paints the same, and a look at its texels costs more than the rest
+    /// of the search.
+    using Opaque = std::optional<std::optional<PixelRect>>;
+    /// A kept picture's frame: its calls and what is known of them. `_frame` is the one being made and
+    /// `_last` the one before it, which it is compared with and may repeat; `keepForNextFrame` swaps them.
+    struct Frame {
+        std::vector<DrawCommand> calls;
+        /// How many first calls the next frame may repeat (`markRepeatable`); of those, how many this frame
+        /// repeated from the last, and in order those that it made anew.
+        std::size_t mark = 0;
+        std::size_t repeated = 0;
+        std::vector<std::size_t> redrawn;
+        /// Where the world's calls end; none until they do.
+        std::optional<std::size_t> worldEnd;
+        /// Where the calls beneath the mist end, none when there are none; whether they test depth.
+        std::size_t beneathAt = 0;
+        bool beneathTestsDepth = false;
+        /// The world's calls held out, and of them how many came before the picture beneath was marked.
+        std::vector<Held> held;
+        std::size_t heldBeneath = 0;
+        /// For each call, in order, where `leaveOutHidden` looked.
+        std::vector<Opaque> opaque;
+
+        /// Known once the frame has ended. The textures that the marked and held calls draw from, with their
+        /// content then; whether all that it held out stayed out, each where the walk that made it held it;
+        /// the content that each call drew from, 0 for none; the screen's size; and where its calls after
+        /// the world's painted opaque colour on the screen, so that the next frame may hold the world's
+        /// calls within them out.
+        std::vector<MarkTexture> markTextures;
+        bool heldAsHeld = false;
+        std::vector<std::uint64_t> content;
+        std::pair<int, int> size{0, 0};
+        std::vector<PixelRect> hiders;
+
+        /// Empties it for a new frame, keeping the room of its lists.
+        void startOver();
+    };
+    Frame _frame;
+    Frame _last;
+    /// While on, the world's calls wholly within one of the last frame's hiders are held out of the frame.
     bool _hiding = false;
-    /// Where the world's calls of this frame end; none until they do.
-    std::optional<std::size_t> _worldEnd;
-    std::vector<Held> _held;
     std::optional<std::vector<Cover>> _largeCovers;
-    /// Of the held calls, how many came before the picture beneath was marked.
-    std::size_t _heldBeneath = 0;
-    /// The calls held out of the part of the last frame that this one may repeat.
-    std::vector<Held> _lastHeld;
-    std::size_t _lastHeldBeneath = 0;
-    /// All that the last frame held out stayed out, each where the walk that made it held it.
-    bool _lastHeldAsHeld = false;
     std::vector<Cover> _covers;
     /// Those in the area being painted, clipped to it.
     std::vector<Cover> _areaCovers;
@@ -431,15 +474,6 @@ private:
     std::pair<int, int> _coverSize{0, 0};
     bool _ranking = false;
     std::vector<PixelRect> _painted;
-    /// The content that each of the last frame's calls drew from, in their order; 0 for none.
-    std::vector<std::uint64_t> _lastContent;
-    /// Of the calls of this frame and of the last, in their order, the pixels that each paints opaque
-    /// whatever lay there, where `leaveOutHidden` looked: a call the same as one of the last frame's
-    /// paints the same, and a look at its texels costs more than the rest of the search.
-    using Opaque = std::optional<std::optional<PixelRect>>;
-    std::vector<Opaque> _opaque;
-    std::vector<Opaque> _lastOpaque;
-    std::pair<int, int> _lastSize{0, 0};
     /// The picture of what lies beneath the mist, as the screen would show it without the calls that follow,
     /// with a depth buffer of its own once they test depth; and where it changes.
     unsigned _beneathFramebuffer = 0;
@@ -449,12 +483,6 @@ private:
     int _beneathHeight = 0;
     bool _beneathHasDepth = false;
     Damage _beneathDamage;
-    /// Where the calls beneath end in this frame and in the last, none when there are none; whether they
-    /// test depth.
-    std::size_t _beneathAt = 0;
-    bool _beneathTestsDepth = false;
-    std::size_t _lastBeneathAt = 0;
-    bool _lastBeneathTestsDepth = false;
     /// The last frame was composed over the picture beneath.
     bool _composed = false;
     std::vector<Target> _frameTargets;
