@@ -109,10 +109,12 @@ TEST_F(Player, InventoryAndCurrencies) {
 }
 
 TEST_F(Player, TheNameIsCapitalisedAndStored) {
-    loadContent(R"({"Strings": [{"uid": "gender_female", "string": "Lady"}]})");
-    EXPECT_EQ(player.getName(), "Lady");
+    loadContent(R"({"Strings": [{"uid": "player_default_name", "string": "Newcomer"}]})");
+    EXPECT_EQ(player.getName(), "Newcomer");
+    EXPECT_FALSE(player.hasChosenName());
     player.setName("aNNa éLISE");
     EXPECT_EQ(player.getName(), "Anna Élise");
+    EXPECT_TRUE(player.hasChosenName());
     EXPECT_THAT(commands.sent("player.client.store.string", "value"), ElementsAre("Anna Élise"));
 }
 

@@ -64,6 +64,8 @@ std::string townNameOf(std::string_view key, std::string_view owner) {
 }
 
 void fillHome(MovieClip& clip) {
+    if (!model::player().hasChosenName())
+        return UIHelper::setFittedText(clip.findText("townName_txt"), textOf("HUD_TownNameYours"));
     UIHelper::setFittedName(clip.findText("townName_txt"), model::player().getName(),
                             [](std::string_view shown) { return townNameOf("HUD_TownNameOwner", shown); });
 }

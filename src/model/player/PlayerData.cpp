@@ -115,11 +115,15 @@ std::string PlayerData::getName() {
     if (_clientData.hasData(PLAYER_NAME_SCALAR)) {
         _name = _clientData.getStringData(PLAYER_NAME_SCALAR);
     } else {
-        const auto* key = getScalar(MALE_SCALAR) > 0 ? "gender_male" : "gender_female";
+        // Until the player chooses one, a plain word of the language rather than a name chosen for them.
         // Unexpanded, because expanding a text asks for this very name.
-        _name = Model::instance().stringList().getString(key).format();
+        _name = Model::instance().stringList().getString("player_default_name").format();
     }
     return _name;
+}
+
+bool PlayerData::hasChosenName() const {
+    return _clientData.hasData(PLAYER_NAME_SCALAR);
 }
 
 void PlayerData::setName(std::optional<std::string_view> name) {

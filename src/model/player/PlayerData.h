@@ -55,8 +55,10 @@ public:
     std::uint32_t getMaxEnergy() const;
 
     void modelInitialized();
-    /// The name that the player chose, else the word for their gender. Plain text, not HTML.
+    /// The name that the player chose, else a neutral word. Plain text, not HTML.
     std::string getName();
+    /// Whether the player has given a name.
+    bool hasChosenName() const;
     /// Capitalises the name and stores it with the player.
     void setName(std::optional<std::string_view> name);
 
