@@ -200,10 +200,9 @@ void FriendBarItemView::onClick() {
     if (!_ally->isPlaceholder)
         return visit(*_ally);
     FrontController::instance().endFullscreen();
+    // The page asks whom to invite and says what it sent; the game hears neither, so the slot claims
+    // nothing and stays an invitation.
     RWTManager::instance().invite();
-    // The page asks whom to invite; the slot says that the invitation went to it.
-    hud::UIHelper::setFittedText(_sprite->findText("STRING_friendbar_invite"),
-                                 hud::textOf("friendbar_invite_sent"));
 }
 
 /// A picture is an address, or the name of one of the content's icons.
