@@ -355,11 +355,16 @@ void FoundHogPointsAnimator::fly() {
     auto* scoreText = bar ? bar->findText("score_txt") : nullptr;
     if (!scoreText)
         return finish();
+    // The points land just under the score, centred on it, so that they never cover its digits, whatever
+    // their number, nor the score's frame.
     const Point s = bar->localToGlobal(scoreText->position());
+    const Rectangle own = _group->getBounds(_group.get());
+    const double gap = 2 * _containerScale;
     tween(alphaOf(*_group), Mutator::LINEAR, 0, POPSCORE);
-    tween(xOf(*_group), Mutator::LINEAR, s.x + _containerScale * scoreText->width() - scoreText->textWidth(),
+    tween(xOf(*_group), Mutator::LINEAR, s.x + _containerScale * scoreText->width() / 2 - own.x - own.width / 2,
           FLY_UP_TO_SCORE, {this, &FoundHogPointsAnimator::pop});
-    tween(yOf(*_group), Mutator::LINEAR, s.y + _containerScale * scoreText->height() / 2, FLY_UP_TO_SCORE);
+    tween(yOf(*_group), Mutator::LINEAR, s.y + _containerScale * scoreText->height() + gap - own.y,
+          FLY_UP_TO_SCORE);
     tween(scaleXOf(*_group), Mutator::LINEAR, 0.5, FLY_UP_TO_SCORE);
     tween(scaleYOf(*_group), Mutator::LINEAR, 0.5, FLY_UP_TO_SCORE);
 }
