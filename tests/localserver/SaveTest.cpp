@@ -15,6 +15,7 @@
 #include <linux/capability.h>
 #include <map>
 #include <random>
+#include <ranges>
 #include <set>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -101,6 +102,47 @@ struct SaveTest : LocalServerTest {
         EXPECT_FALSE(AbstractService::isPlayerLoaded());
         shutDown();
         EXPECT_TRUE(saveImage() == before);
+    }
+
+    /// Where the journal stands: the bytes that it holds, none when it is not there.
+    std::size_t journalSize() {
+        const auto info = platform::fileInfo(savePath() + "-wal");
+        return info ? info->size : 0;
+    }
+
+    /// The journal is a header and frames, each a header and one page of the save, numbered from 1 in the
+    /// frame header's first word.
+    static constexpr std::size_t JOURNAL_HEADER_BYTES = 32;
+    static constexpr std::size_t FRAME_HEADER_BYTES = 24;
+    static std::size_t wordAt(std::string_view bytes, std::size_t at) {
+        std::size_t word = 0;
+        for (const char byte : bytes.substr(at, 4))
+            word = word << 8 | static_cast<unsigned char>(byte);
+        return word;
+    }
+    /// The size of a page of the save, as the journal's header gives it.
+    static std::size_t pageBytes(std::string_view journal) { return wordAt(journal, 8); }
+    static std::size_t frameBytes(std::string_view journal) {
+        return FRAME_HEADER_BYTES + pageBytes(journal);
+    }
+
+    /// Spoils the middle of a page of the save that no frame of its journal holds, so that nothing but the
+    /// save's own file gives that page. Not the first: spoilt, it makes a save that the key does not open.
+    static void spoilAPageOutsideTheJournal(Image& image) {
+        const std::string& journal = image["-wal"];
+        ASSERT_GE(journal.size(), JOURNAL_HEADER_BYTES + FRAME_HEADER_BYTES) << "the journal holds a frame";
+        const std::size_t page = pageBytes(journal);
+        std::set<std::size_t> inJournal;
+        for (std::size_t at = JOURNAL_HEADER_BYTES; at + frameBytes(journal) <= journal.size();
+             at += frameBytes(journal))
+            inJournal.insert(wordAt(journal, at));
+        for (std::size_t number = 2; number * page <= image[""].size(); ++number) {
+            if (!inJournal.contains(number)) {
+                image[""].replace((number - 1) * page + page / 2 - 50, 100, std::string(100, 'x'));
+                return;
+            }
+        }
+        FAIL() << "the journal holds every page of the save";
     }
 
     static Strings loggedErrors() {
@@ -355,22 +397,33 @@ TEST_F(SaveTest, AFailedStartLeavesTheJournalBesideTheSave) {
 }
 
 TEST_F(SaveTest, ADamagedOrEmptiedSaveIsGivenBackWithEveryAnsweredCommandThatCanStillBeRead) {
-    // Each purchase after the start is one commit of the journal, of one or more pages.
-    const auto cut = [](Image& image) { image["-wal"].resize(image["-wal"].size() - 2000); };
-    const auto flip = [](Image& image) { image["-wal"][image["-wal"].size() - 100] ^= 4; };
-    const auto flipHeader = [](Image& image) { image["-wal"][17] ^= 1; };
-    const auto lose = [](Image& image) { image["-wal"].clear(); };
+    // The first purchase is in the save's file, the three after the start in the journal alone, each a commit
+    // of whole frames: `ends[k]` is where the journal stood after the k-th of them, `ends[0]` before them.
+    using Ends = std::vector<std::size_t>;
+    // Halfway through the first frame of the second: the first is still whole.
+    const auto cut = [](Image& image, const Ends& ends) {
+        image["-wal"].resize(ends[1] + frameBytes(image["-wal"]) / 2);
+    };
+    // In the page of the last frame of the last.
+    const auto flip = [](Image& image, const Ends& ends) {
+        image["-wal"][ends[3] - pageBytes(image["-wal"]) / 2] ^= 4;
+    };
+    // A bit of the first of the salts that the header gives and that every frame repeats.
+    const auto flipHeader = [](Image& image, const Ends&) { image["-wal"][17] ^= 1; };
+    const auto lose = [](Image& image, const Ends&) { image["-wal"].clear(); };
     // The count of commits is a short text: a flipped bit may make it count more than the journal holds.
-    const auto flipLedger = [](Image& image) { image["-commits"][image["-commits"].find(' ') + 1] ^= 2; };
-    const auto empty = [](Image& image) { image[""].clear(); };
-    const auto spoil = [](Image& image) { image[""].replace(2000, 100, std::string(100, 'x')); };
-    const auto spoilBoth = [&](Image& image) {
-        spoil(image);
-        flip(image);
+    const auto flipLedger = [](Image& image, const Ends&) {
+        image["-commits"][image["-commits"].find(' ') + 1] ^= 2;
+    };
+    const auto empty = [](Image& image, const Ends&) { image[""].clear(); };
+    const auto spoil = [](Image& image, const Ends&) { spoilAPageOutsideTheJournal(image); };
+    const auto spoilBoth = [&](Image& image, const Ends& ends) {
+        spoil(image, ends);
+        flip(image, ends);
     };
     const struct {
         const char* damage;
-        std::function<void(Image&)> spoil;
+        std::function<void(Image&, const Ends&)> spoil;
         const char* named;
         Fault fault;
         double apples;
@@ -383,7 +436,7 @@ TEST_F(SaveTest, ADamagedOrEmptiedSaveIsGivenBackWithEveryAnsweredCommandThatCan
         {"save emptied", empty, "mirel.db", Fault::EMPTY, 4},
         {"page of the save damaged", spoil, "mirel.db", Fault::DAMAGED, 4},
         {"page of the save and of the journal damaged", spoilBoth, "mirel.db-wal", Fault::DAMAGED, 3},
-        {"index of the journal cannot be opened", [](Image&) {}, "mirel.db", Fault::DAMAGED, 4},
+        {"index of the journal cannot be opened", [](Image&, const Ends&) {}, "mirel.db", Fault::DAMAGED, 4},
     };
     for (const auto& [damage, spoilIt, named, fault, apples] : cases) {
         SCOPED_TRACE(damage);
@@ -394,8 +447,12 @@ TEST_F(SaveTest, ADamagedOrEmptiedSaveIsGivenBackWithEveryAnsweredCommandThatCan
         buyApple();
         shutDown();
         ASSERT_TRUE(startExamined().whole());
-        for (int more = 0; more < 3; ++more)
+        Ends ends{journalSize()};
+        for (int more = 0; more < 3; ++more) {
             buyApple();
+            ends.push_back(journalSize());
+            ASSERT_GT(ends.back(), ends[more]) << "the purchase is a commit of the journal's";
+        }
         // A kill leaves the files so, and the copy with its note as the start made them.
         Image image = saveImage();
         const std::string copy = *platform::readFile(copyPath());
@@ -404,7 +461,10 @@ TEST_F(SaveTest, ADamagedOrEmptiedSaveIsGivenBackWithEveryAnsweredCommandThatCan
         ASSERT_TRUE(platform::writeFile(copyPath(), copy));
         ASSERT_TRUE(platform::writeFile(notePath(), note));
 
-        spoilIt(image);
+        ASSERT_EQ(image["-wal"].size(), ends.back());
+        for (const std::size_t end : ends | std::views::drop(1))
+            ASSERT_EQ((end - JOURNAL_HEADER_BYTES) % frameBytes(image["-wal"]), 0u) << "whole frames";
+        spoilIt(image, ends);
         putBack(image);
         if (std::string_view(damage).starts_with("index")) {
             ASSERT_TRUE(platform::makeFolder(savePath() + "-shm"));
@@ -474,7 +534,7 @@ TEST_F(SaveTest, AFileThatMayNotBeReadOrWrittenIsNamedAndKeepsEveryAnsweredComma
         shutDown();
         putBack(image);
         if (damaged) {
-            image[""].replace(2000, 100, std::string(100, 'x'));
+            spoilAPageOutsideTheJournal(image);
             putBack(image);
         }
         const std::string path = tempDir() + "/data/" + file;
