@@ -28,7 +28,7 @@ mirel_test_costs(painting-3:24 desktop-1:20 desktop-2:20 desktop-3:20 desktop-4:
                  scenario-curio-quest:3 scenario-curio-shortfall:3 scenario-friend-bar-960x640:3
                  scenario-hidden-objects-friends:3 scenario-hidden-objects-leave:3
                  scenario-hidden-objects-restart:3 scenario-hud-conversation:3 scenario-markers:3
-                 scenario-monkey-phone-screens:3 scenario-monkey-window-by-itself:3
+                 scenario-monkey-phone-screens:3
                  scenario-offline-buildings:3 scenario-placing-holds-windows:3 scenario-quest-links:3
                  scenario-sale:3 scenario-sale-not-enough:3 scenario-settings:3 scenario-small-talk:3
                  scenario-staffing:3 scenario-staffing-after-use:3 scenario-stats:3 scenario-store-android:3
