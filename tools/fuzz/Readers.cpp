@@ -23,6 +23,7 @@
 #include "platform/display/Display.h"
 #include "platform/movie/Movie.h"
 #include "shell/AuthenticationManager.h"
+#include "shell/LowerFolders.h"
 #include "skeleton/stickPeople/bvh/BvhUtils.h"
 #include "skeleton/stickPeople/lineStyles/LineStyles.h"
 #include "skeleton/stickPeople/scene/StickView.h"
@@ -338,6 +339,12 @@ constexpr std::pair<std::string_view, void (*)(const std::string&)> READERS[] = 
 
 } // namespace
 } // namespace mirel
+
+/// The hooks that the game's lower folders call up through, as every program that plays lends them.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    mirel::shell::connectLowerFolders();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const char* wanted = std::getenv("MIREL_FUZZ");
