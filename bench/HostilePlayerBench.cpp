@@ -1,6 +1,7 @@
 // Fifty ordinary players play against one shared stand-in, in a process of its own, while one hostile player
 // sends it one kind of abuse over and over: 1 calls of huge id lists, 2 sends to huge lists of recipients,
-// 3 offer reports for names that no file can have, 4 page exchanges of a thousand calls; 0 is none. It tells
+// 3 offer reports for names that no file can have, 4 page exchanges of a thousand calls, 5 snapshots as
+// large as a game may send and far larger; 0 is none. It tells
 // the ordinary players' slowest answer and the stand-in's peak memory. On the loopback only; each case stops
 // by itself after its few seconds.
 
@@ -197,6 +198,11 @@ int abuse(int kind, int port, const Player& hostile, const std::string& accounts
                  {{"authKey", hostile.authKey}, {"session", "hostile"}, {"calls", calls}, {"after", 0}})));
         return 1;
     }
+    case 5:
+        for (const std::size_t bytes : {6u << 20, 24u << 20})
+            batch(port, "sync.player", hostile.authKey,
+                  Value::map({{"playerJson", R"({"scalars": {"LEVEL": 3}})"}, {"place1Json", std::string(bytes, 'x')}}));
+        return 2;
     default:
         std::this_thread::sleep_for(milliseconds(200));
         return 0;
@@ -223,7 +229,7 @@ void standInHostilePlayer(benchmark::State& state) {
         if (kind == 1) {
             // A large snapshot, which the neighbours' levels read.
             const std::string player = toJson(
-                Value::map({{"scalars", Value::map({{"LEVEL", 7}})}, {"pad", std::string(8 << 20, 'x')}}));
+                Value::map({{"scalars", Value::map({{"LEVEL", 7}})}, {"pad", std::string(6 << 20, 'x')}}));
             batch(port, "sync.player", hostile.authKey,
                   Value::map({{"playerJson", player}, {"place1Json", "{}"}}));
         }
@@ -282,7 +288,7 @@ void standInHostilePlayer(benchmark::State& state) {
 }
 
 BENCHMARK(standInHostilePlayer)
-    ->DenseRange(0, 4)
+    ->DenseRange(0, 5)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -96,18 +96,59 @@ std::optional<Accounts::Account> Accounts::byAuthKey(const std::string& authKey)
     return account && platform::secretsEqual(authKey, account->authKey) ? account : std::nullopt;
 }
 
-void Accounts::keepSnapshot(const Account& account, const Value& snapshot) {
-    _disk.write(accountFile(_folder + "/snapshots", account.userId), toJson(snapshot));
+Accounts::~Accounts() {
+    Strings unwritten;
+    for (const auto& [userId, snapshot] : _unwritten)
+        unwritten.push_back(userId);
+    for (const auto& userId : unwritten)
+        write(userId, Retry::YES);
+}
+
+void Accounts::keepSnapshot(const Account& account, Value snapshot) {
     Kept& kept = _snapshots[account.userId];
     ++kept.count;
-    kept.snapshot = snapshot;
+    kept.snapshot = std::make_shared<const Value>(std::move(snapshot));
+    const std::lock_guard lock(_unwrittenLock);
+    Unwritten& unwritten = _unwritten[account.userId];
+    unwritten.count = kept.count;
+    unwritten.snapshot = kept.snapshot;
+    unwritten.failed = false;
+}
+
+void Accounts::writeSnapshot(const std::string& userId) {
+    write(userId, Retry::NO);
+}
+
+void Accounts::write(const std::string& userId, Retry retry) {
+    std::unique_lock lock(_unwrittenLock);
+    auto unwritten = _unwritten.find(userId);
+    if (unwritten == _unwritten.end() || unwritten->second.writing ||
+        (unwritten->second.failed && retry == Retry::NO))
+        return;
+    unwritten->second.writing = true;
+    // A snapshot that comes while one is written is written next, by this thread.
+    for (;;) {
+        const Unwritten next = unwritten->second;
+        lock.unlock();
+        const bool written = static_cast<bool>(
+            platform::writeFile(accountFile(_folder + "/snapshots", userId), toJson(*next.snapshot)));
+        lock.lock();
+        unwritten = _unwritten.find(userId);
+        if (unwritten->second.count != next.count)
+            continue;
+        if (written)
+            _unwritten.erase(unwritten);
+        else
+            unwritten->second = {next.count, next.snapshot, false, true};
+        return;
+    }
 }
 
 const Value& Accounts::snapshot(const std::string& userId) const {
     Kept& kept = _snapshots[userId];
     if (!kept.snapshot)
-        kept.snapshot =
-            parseJson(_disk.read(accountFile(_folder + "/snapshots", userId)).value_or("")).valueOr({});
+        kept.snapshot = std::make_shared<const Value>(
+            parseJson(_disk.read(accountFile(_folder + "/snapshots", userId)).value_or("")).valueOr({}));
     return *kept.snapshot;
 }
 

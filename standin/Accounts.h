@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
 namespace mirel::standin {
 
-/// The device users that the server has made, a file each. Not safe from several threads at once.
+/// The device users that the server has made, a file each. Not safe from several threads at once, but for
+/// `writeSnapshot`.
 class Accounts {
 public:
     struct Account {
@@ -21,6 +24,10 @@ public:
     };
 
     Accounts(Disk& disk, std::string folder) : _disk(disk), _folder(std::move(folder)) {}
+    /// Writes the snapshots that are not on the disk yet.
+    ~Accounts();
+    Accounts(const Accounts&) = delete;
+    Accounts& operator=(const Accounts&) = delete;
 
     Account generate();
 
@@ -38,8 +45,13 @@ public:
     std::optional<Account> byAuthKey(const std::string& authKey) const;
     bool exists(const std::string& userId) const { return find(userId).has_value(); }
 
-    /// Keeps the latest only.
-    void keepSnapshot(const Account& account, const Value& snapshot);
+    /// Keeps the latest only: in memory at once, and on the disk with the next `writeSnapshot`.
+    void keepSnapshot(const Account& account, Value snapshot);
+    /// Writes the player's latest snapshot to its file, unless it is there or another thread is writing
+    /// that player's, which then writes the latest too. Safe from any thread while the other methods are
+    /// called, so that a large snapshot is written outside the server's lock and holds nobody else. One that
+    /// cannot be written now is held until the player's next, or the end.
+    void writeSnapshot(const std::string& userId);
     /// The latest snapshot as it was kept; null when there is none.
     const Value& snapshot(const std::string& userId) const;
     /// Moves whenever a snapshot of the player is kept.
@@ -48,8 +60,19 @@ public:
 private:
     struct Kept {
         std::uint64_t count = 0;
-        std::optional<Value> snapshot;
+        /// Shared with the writer of its file.
+        std::shared_ptr<const Value> snapshot;
     };
+    /// A snapshot that is not on the disk yet.
+    struct Unwritten {
+        std::uint64_t count = 0;
+        std::shared_ptr<const Value> snapshot;
+        /// Whether a thread is writing the player's file.
+        bool writing = false;
+        bool failed = false;
+    };
+    enum class Retry { NO, YES };
+    void write(const std::string& userId, Retry retry);
 
     std::optional<Account> find(const std::string& userId) const;
     /// The highest user number that this server has given out.
@@ -61,6 +84,9 @@ private:
     std::function<void(const std::string&)> _remade;
     /// The snapshots as this server kept or first read them, so that each is read once.
     mutable std::map<std::string, Kept, std::less<>> _snapshots;
+    /// By user id, under `_unwrittenLock`.
+    std::mutex _unwrittenLock;
+    std::map<std::string, Unwritten, std::less<>> _unwritten;
 };
 
 } // namespace mirel::standin

@@ -29,6 +29,11 @@ constexpr std::size_t LARGE_BYTES = 1 << 20;
 constexpr std::chrono::milliseconds STALLED{1000};
 /// How soon a full server looks again at what it holds, or at a listener that had no file left.
 constexpr std::chrono::milliseconds RECHECK{50};
+/// Where each file stands in the list that `poll` is given: the workers' wake-up, the listener, and then
+/// the connections that are read, followed by those that are written.
+constexpr std::size_t WAKE_SLOT = 0;
+constexpr std::size_t LISTENER_SLOT = 1;
+constexpr std::size_t FIRST_CONNECTION_SLOT = 2;
 constexpr std::string_view CONTINUE = "HTTP/1.1 100 Continue\r\n\r\n";
 
 std::string lowered(std::string_view text) {
@@ -212,76 +217,92 @@ Result<int> Connections::listenOn(const std::string& host, int port) {
 
 void Connections::serve() {
     _serving = true;
-    std::vector<pollfd> polled;
-    std::vector<std::list<Waiting>::iterator> reading;
-    std::vector<std::list<Answering>::iterator> writing;
+    Polled polled;
     auto acceptFrom = Clock::now();
     while (!_stopping) {
         const auto now = Clock::now();
-        for (auto waiting = _waiting.begin(); waiting != _waiting.end();)
-            waiting = waiting->deadline <= now ? drop(waiting) : std::next(waiting);
-        for (auto answering = _answering.begin(); answering != _answering.end();)
-            answering = answering->deadline <= now ? finish(answering) : std::next(answering);
+        endOverdue(now);
         shed(now);
-
-        polled.assign({{_wake, POLLIN, 0}, {now >= acceptFrom ? _listener : -1, POLLIN, 0}});
-        reading.clear();
-        writing.clear();
-        // Over the budget, requests wait to be read until answers have gone out or ended, and the large ones
-        // first of all.
-        const bool full = _held >= _limits.held;
-        auto wake = now + _limits.silence + _limits.request;
-        for (auto waiting = _waiting.begin(); waiting != _waiting.end(); ++waiting) {
-            wake = std::min(wake, waiting->deadline);
-            if (_held >= 2 * _limits.held)
-                continue;
-            if (full && waiting->bytes.size() >= LARGE_BYTES) {
-                // Left unread for the others' sake: its peer has not stalled.
-                waiting->progressed = now;
-                continue;
-            }
-            polled.push_back({waiting->fd, POLLIN, 0});
-            reading.push_back(waiting);
-        }
-        for (auto answering = _answering.begin(); answering != _answering.end(); ++answering) {
-            wake = std::min(wake, answering->deadline);
-            polled.push_back({answering->fd, POLLOUT, 0});
-            writing.push_back(answering);
-        }
-        if (full || now < acceptFrom)
-            wake = std::min(wake, now + RECHECK);
-        const auto timeout = std::chrono::ceil<std::chrono::milliseconds>(wake - now).count();
-        if (::poll(polled.data(), polled.size(), static_cast<int>(std::max<long>(timeout, 0))) < 0 &&
-            errno != EINTR)
-            throw std::system_error(errno, std::generic_category(), "poll");
+        const auto wake = gather(polled, now, now >= acceptFrom);
+        pollUntil(polled, now, wake);
 
         const auto ready = Clock::now();
-        for (std::size_t index = 0; index < reading.size(); ++index) {
-            if (polled[index + 2].revents == 0)
-                continue;
-            switch (read(*reading[index], ready)) {
-            case Progress::WAITING:
-                break;
-            case Progress::HANDED:
-                forget(reading[index]);
-                break;
-            case Progress::ENDED:
-                drop(reading[index]);
-                break;
-            }
-        }
-        for (std::size_t index = 0; index < writing.size(); ++index) {
-            if (polled[index + 2 + reading.size()].revents != 0 && !writeSome(*writing[index]))
-                finish(writing[index]);
-        }
-        if ((polled[0].revents & POLLIN) != 0)
+        attend(polled, ready);
+        if ((polled.fds[WAKE_SLOT].revents & POLLIN) != 0)
             takeAnswers(ready);
-        if ((polled[1].revents & POLLIN) != 0 && !accept(ready))
+        if ((polled.fds[LISTENER_SLOT].revents & POLLIN) != 0 && !accept(ready))
             acceptFrom = ready + RECHECK;
     }
     while (!_waiting.empty())
         drop(_waiting.begin());
     _serving = false;
+}
+
+void Connections::endOverdue(Clock::time_point now) {
+    for (auto waiting = _waiting.begin(); waiting != _waiting.end();)
+        waiting = waiting->deadline <= now ? drop(waiting) : std::next(waiting);
+    for (auto answering = _answering.begin(); answering != _answering.end();)
+        answering = answering->deadline <= now ? finish(answering) : std::next(answering);
+}
+
+Connections::Clock::time_point Connections::gather(Polled& polled, Clock::time_point now, bool accepting) {
+    polled.fds.assign({{_wake, POLLIN, 0}, {accepting ? _listener : -1, POLLIN, 0}});
+    polled.reading.clear();
+    polled.writing.clear();
+    // Over the budget, requests wait to be read until answers have gone out or ended, and the large ones
+    // first of all.
+    const bool full = _held >= _limits.held;
+    auto wake = now + _limits.silence + _limits.request;
+    for (auto waiting = _waiting.begin(); waiting != _waiting.end(); ++waiting) {
+        wake = std::min(wake, waiting->deadline);
+        if (_held >= 2 * _limits.held)
+            continue;
+        if (full && waiting->bytes.size() >= LARGE_BYTES) {
+            // Left unread for the others' sake: its peer has not stalled.
+            waiting->progressed = now;
+            continue;
+        }
+        polled.fds.push_back({waiting->fd, POLLIN, 0});
+        polled.reading.push_back(waiting);
+    }
+    for (auto answering = _answering.begin(); answering != _answering.end(); ++answering) {
+        wake = std::min(wake, answering->deadline);
+        polled.fds.push_back({answering->fd, POLLOUT, 0});
+        polled.writing.push_back(answering);
+    }
+    if (full || !accepting)
+        wake = std::min(wake, now + RECHECK);
+    return wake;
+}
+
+void Connections::pollUntil(Polled& polled, Clock::time_point now, Clock::time_point wake) {
+    const auto timeout = std::chrono::ceil<std::chrono::milliseconds>(wake - now).count();
+    if (::poll(polled.fds.data(), polled.fds.size(), static_cast<int>(std::max<long>(timeout, 0))) < 0 &&
+        errno != EINTR)
+        throw std::system_error(errno, std::generic_category(), "poll");
+}
+
+void Connections::attend(const Polled& polled, Clock::time_point ready) {
+    const auto* reads = polled.fds.data() + FIRST_CONNECTION_SLOT;
+    for (std::size_t index = 0; index < polled.reading.size(); ++index) {
+        if (reads[index].revents == 0)
+            continue;
+        switch (read(*polled.reading[index], ready)) {
+        case Progress::WAITING:
+            break;
+        case Progress::HANDED:
+            forget(polled.reading[index]);
+            break;
+        case Progress::ENDED:
+            drop(polled.reading[index]);
+            break;
+        }
+    }
+    const auto* writes = reads + polled.reading.size();
+    for (std::size_t index = 0; index < polled.writing.size(); ++index) {
+        if (writes[index].revents != 0 && !writeSome(*polled.writing[index]))
+            finish(polled.writing[index]);
+    }
 }
 
 void Connections::shed(Clock::time_point now) {

@@ -12,6 +12,7 @@
 #include <list>
 #include <map>
 #include <mutex>
+#include <poll.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,22 @@ private:
 
     enum class Progress { WAITING, HANDED, ENDED };
 
+    /// The files that one turn of the loop waits on, and the connections that they stand for.
+    struct Polled {
+        std::vector<pollfd> fds;
+        std::vector<std::list<Waiting>::iterator> reading;
+        std::vector<std::list<Answering>::iterator> writing;
+    };
+
+    /// Closes the connections whose time is up.
+    void endOverdue(Clock::time_point now);
+    /// Lists the files to wait on, the listener's only when `accepting`; answers when to look again at the
+    /// latest.
+    Clock::time_point gather(Polled& polled, Clock::time_point now, bool accepting);
+    /// Waits until a file of `polled` is ready, or `wake`.
+    void pollUntil(Polled& polled, Clock::time_point now, Clock::time_point wake);
+    /// Reads and writes the connections that are ready.
+    void attend(const Polled& polled, Clock::time_point ready);
     /// Over what they may hold, closes the stalled connections that hold the most until they are under it.
     void shed(Clock::time_point now);
     /// False when no file was left for a new connection.

@@ -15,6 +15,9 @@ constexpr int LIVENESS_SECONDS = 600;
 constexpr std::size_t NEIGHBOURS_TOLD = 200;
 /// The ids of one call that are looked at: more than a game has neighbours.
 constexpr std::size_t NEIGHBOURS_ASKED = 1000;
+/// What one snapshot holds. A village at the end of the story sends 61 KB, and a home place
+/// covered tile by tile with objects would send about 5 MB.
+constexpr std::size_t SNAPSHOT_BYTES = 8 << 20;
 
 enum Status {
     SUCCESS = 0,
@@ -37,6 +40,22 @@ Value success(Value result = Value::map(), Value messages = Value::map()) {
 
 Value refusal(Status status, std::string_view reason) {
     return entry(status, nullptr, Value::map({{"reason", reason}}));
+}
+
+/// About what a value holds in memory: the bytes of its texts and keys, and a value's own size for each of
+/// its parts, counted without copying or writing it.
+std::size_t heldBytes(const Value& value) {
+    std::size_t bytes = sizeof(Value);
+    if (value.isText()) {
+        bytes += value.text().size();
+    } else if (value.isList()) {
+        for (const auto& item : value.items())
+            bytes += heldBytes(item);
+    } else if (value.isMap()) {
+        for (const auto& [key, member] : value.members())
+            bytes += key.size() + heldBytes(member);
+    }
+    return bytes;
 }
 
 } // namespace
@@ -90,6 +109,8 @@ Value GameServer::runAs(const Accounts::Account& account, const std::string& act
     if (action == "sync.player") {
         if (!args["playerJson"].isText() || !args["place1Json"].isText())
             return refusal(BAD_INPUT, "a snapshot needs playerJson and place1Json");
+        if (heldBytes(args) > SNAPSHOT_BYTES)
+            return refusal(BAD_INPUT, fmt::format("a snapshot is at most {} bytes", SNAPSHOT_BYTES));
         _accounts.keepSnapshot(account, args);
         return success();
     }

@@ -218,7 +218,10 @@ private:
             BATCH_PATH, [this](const Request&, Response& response, const httplib::ContentReader& read) {
                 std::string form;
                 read([&](const char* bytes, std::size_t size) { return !form.append(bytes, size).empty(); });
-                serveBatch(parseJson(formField(form, "batch")).valueOr({}), response);
+                const Value batch = parseJson(formField(form, "batch")).valueOr({});
+                serveBatch(batch, response);
+                // The player's snapshot is written outside the lock, before its answer goes.
+                _accounts.writeSnapshot(before(batch["authKey"].toText(), ":"));
             });
         _http.Post("/social/(.+)", [this](const Request& request, Response& response) {
             if (request.matches[1] == "resident/send" && !fromOwner(request)) {

@@ -7,7 +7,9 @@
 #include <httplib.h>
 #undef REFUSED
 
+#include <atomic>
 #include <future>
+#include <thread>
 
 namespace mirel::standin {
 namespace {
@@ -82,7 +84,7 @@ TEST_F(HostilePlayerTest, OneCallOfManyIdsIsRefusedOrAnsweredAtOnceAndHoldsNobod
     const Player other = newPlayer();
     // A large snapshot, which naming its player often once read again for each time.
     const std::string player =
-        toJson(Value::map({{"scalars", Value::map({{"LEVEL", 7}})}, {"pad", std::string(8 << 20, 'x')}}));
+        toJson(Value::map({{"scalars", Value::map({{"LEVEL", 7}})}, {"pad", std::string(6 << 20, 'x')}}));
     ASSERT_EQ(batch("sync.player", hostile.authKey,
                     Value::map({{"playerJson", player}, {"place1Json", "{}"}}))["status"],
               Value(0));
@@ -114,6 +116,51 @@ TEST_F(HostilePlayerTest, OneCallOfManyIdsIsRefusedOrAnsweredAtOnceAndHoldsNobod
     const Value answer = neighbours.get();
     EXPECT_EQ(answer["result"]["neighbors"][hostile.userId]["level"], Value(7));
     EXPECT_LT(platform::readFile(tempDir() + "/accounts/social.json").valueOr("").size(), 64u << 10);
+}
+
+TEST_F(HostilePlayerTest, LargeSnapshotsAreBoundedAndHoldNobodyElse) {
+    const Player hostile = newPlayer();
+    const Player other = newPlayer();
+    const auto snapshot = [](int level, std::size_t bytes) {
+        return Value::map({{"playerJson", fmt::format(R"({{"scalars": {{"LEVEL": {}}}}})", level)},
+                           {"place1Json", std::string(bytes, 'x')}});
+    };
+    const std::size_t allowed = 6 << 20;
+    const std::size_t huge = 12 << 20;
+    const auto sync = [&](const Value& sent) { return batch("sync.player", hostile.authKey, sent)["status"]; };
+    // Far larger than a game sends, in its texts or in its many small parts, which cost more to copy.
+    EXPECT_EQ(sync(snapshot(2, huge)), Value(701));
+    EXPECT_EQ(sync(snapshot(2, 0).set("parts", Value(Value::List(400'000, Value(0))))), Value(701));
+
+    // Snapshots as large as a game may send, and far larger, one after the other; another player's logins
+    // beside them. Were they kept and written under the server's lock, each would hold every login for its
+    // whole write.
+    constexpr int ROUNDS = 4;
+    std::atomic<int> sent = 0;
+    auto flood = std::async(std::launch::async, [&] {
+        int kept = 0;
+        for (; sent < ROUNDS; ++sent)
+            kept += sync(snapshot(3, sent % 2 == 0 ? allowed : huge)) == Value(0);
+        return kept;
+    });
+    auto slowest = Clock::duration::zero();
+    while (sent < ROUNDS) {
+        const auto start = Clock::now();
+        EXPECT_EQ(batch("player.login", other.authKey)["status"], Value(0));
+        slowest = std::max(slowest, Clock::now() - start);
+        std::this_thread::sleep_for(milliseconds(10));
+    }
+    EXPECT_EQ(flood.get(), ROUNDS / 2);
+    EXPECT_LT(slowest, milliseconds(100));
+
+    // Each player's latest snapshot is the one on the disk.
+    const Value last = snapshot(9, allowed);
+    ASSERT_EQ(sync(last), Value(0));
+    EXPECT_TRUE(json(platform::readFile(fmt::format("{}/accounts/snapshots/{}.json", tempDir(), hostile.userId))
+                         .valueOr("{}")) == last);
+    const Value answer = batch("player.neighbors.get", other.authKey,
+                               Value::map({{"gameAccountIds", Value::list({hostile.userId})}}));
+    EXPECT_EQ(answer["result"]["neighbors"][hostile.userId]["level"], Value(9));
 }
 
 TEST_F(HostilePlayerTest, ARecordMadeAnewEndsTheSessionsThatTheOldOneOpened) {

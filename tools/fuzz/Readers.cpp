@@ -1,9 +1,11 @@
-// Feeds libFuzzer's inputs to one reader of outside data, which MIREL_FUZZ names. A reader may refuse its
-// input or throw; it must not crash, hang or eat the memory.
+// Feeds libFuzzer's inputs to one reader of outside data, which MIREL_FUZZ names. A reader refuses its input
+// as the code that it feeds says it does: a failed result, a logged error, or the one exception that its
+// interface names, caught where it is called. It must not crash, hang or eat the memory, and anything else
+// that it throws is a fault, which ends the run with the input that raised it.
 
 #include "core/CommandCallManager.h"
 #include "core/vexlin/VexlinContext.h"
-#include "drive/Script.h"
+#include "drive/Monkey.h"
 #include "drive/Session.h"
 #include "engine/Command.h"
 #include "engine/Network.h"
@@ -23,6 +25,7 @@
 #include "platform/display/Display.h"
 #include "platform/movie/Movie.h"
 #include "shell/AuthenticationManager.h"
+#include "shell/LowerFolders.h"
 #include "skeleton/stickPeople/bvh/BvhUtils.h"
 #include "skeleton/stickPeople/lineStyles/LineStyles.h"
 #include "skeleton/stickPeople/scene/StickView.h"
@@ -40,7 +43,6 @@
 #include <vector>
 
 #include <fmt/format.h>
-#include <sstream>
 
 namespace mirel {
 namespace {
@@ -252,6 +254,13 @@ void readPageMessages(const std::string& input) {
     session.runFor(1500ms);
 }
 
+/// Random inputs, as the driver's `monkey` line plays them. What the game logs of a refused input is its
+/// refusal, not a fault of the game.
+void play(drive::Monkey& monkey, int inputs) {
+    for (int input = 0; input < inputs; ++input)
+        monkey.act();
+}
+
 /// Rows of the hidden-object game, read into the running game's content, and every scene that they name
 /// played for a moment.
 void readHogRows(const std::string& input) {
@@ -259,14 +268,13 @@ void readHogRows(const std::string& input) {
     if (!model::JSONParser().parse(input, "input"))
         return;
     const auto patch = parseJson(input);
-    std::ostringstream output;
-    drive::Script script(session, output);
+    drive::Monkey monkey(session, session.options().seed);
     for (const auto& row : (*patch)["content"]["objects"]["SCENE"].items()) {
         if (!row["uid"].isText() || row["uid"].text().find_first_of(" \n\r\t") != std::string::npos)
             continue;
         engine::Diagnostics::exec("startScene " + row["uid"].text());
         session.runFor(2s);
-        script.runAll("monkey 5");
+        play(monkey, 5);
         for (auto* windows : ui::ModalWindowManager::all())
             windows->closeWindow();
         session.runFor(200ms);
@@ -281,8 +289,8 @@ void readHogScene(const std::string& input) {
     FrameLoop::instance().setUncaughtErrorHandler({&session, [] {}});
     engine::Diagnostics::exec("startScene pantry_sc");
     session.runFor(2s);
-    std::ostringstream output;
-    drive::Script(session, output).runAll("monkey 10");
+    drive::Monkey monkey(session, session.options().seed);
+    play(monkey, 10);
     session.takeErrors("");
 }
 
@@ -339,15 +347,18 @@ constexpr std::pair<std::string_view, void (*)(const std::string&)> READERS[] = 
 } // namespace
 } // namespace mirel
 
+/// The hooks that the game's lower folders call up through, as every program that plays lends them.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    mirel::shell::connectLowerFolders();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const char* wanted = std::getenv("MIREL_FUZZ");
     for (const auto& [name, read] : mirel::READERS) {
         if (!wanted || name != wanted)
             continue;
-        try {
-            read(std::string(data, data + size));
-        } catch (const std::exception&) {
-        }
+        read(std::string(data, data + size));
         return 0;
     }
     std::string names;
