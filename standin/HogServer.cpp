@@ -171,16 +171,6 @@ std::optional<double> HogServer::best(const std::string& userId, const std::stri
     return score.isNumber() ? std::optional(score.toNumber()) : std::nullopt;
 }
 
-void HogServer::finishTutorial(const std::string& userId) {
-    constexpr std::string_view DONE = "HasFinishedFullscreenTutorial";
-    const Accounts::Account account{.userId = userId};
-    Value ledger = ledgerOf(account);
-    if (total(ledger, DONE) >= 1)
-        return;
-    add(ledger, DONE, 1 - total(ledger, DONE));
-    keep(account, ledger);
-}
-
 void HogServer::acknowledgeUnlock(const std::string& userId, const std::string& sceneUid) {
     constexpr double NEWLY_UNLOCKED = 1;
     const Accounts::Account account{.userId = userId};

@@ -19,9 +19,6 @@ public:
     Result<Value> finish(const Accounts::Account& account, const Value& args);
     /// {uid, quantity} for every total that the game has granted.
     Value grants(const Accounts::Account& account) const;
-    /// The game tells the page that the player has learnt the scenes' full-screen button: its tutorial step's
-    /// scalar is granted, so that the save keeps it done.
-    void finishTutorial(const std::string& userId);
     /// The player has closed the popup of a newly unlocked scene: the scene is open and seen (2), so that the
     /// popup is not shown again at every start until the scene is first played.
     void acknowledgeUnlock(const std::string& userId, const std::string& sceneUid);

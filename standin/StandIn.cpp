@@ -115,8 +115,6 @@ public:
             return _game.blitz().answer(viewer, text, page, now());
         });
         page.addTextScript([this](const std::string& viewer, const std::string& text, const Value&) {
-            if (text.starts_with("finishFullScreenTutorial "))
-                _game.hog().finishTutorial(viewer);
             if (text.starts_with("hogUnlockAcknowledged "))
                 _game.hog().acknowledgeUnlock(viewer, after(text, " "));
             return Value::list();

@@ -755,19 +755,24 @@ TEST_P(CurioMapAtSize, TheHintAndTheArrowLeaveTheMapReadable) {
     // The locked attic's card says what opens it, and the hint leaves that and the lake's lock in sight.
     EXPECT_THAT(textsUnder((*hint)->getBounds(nullptr), display::Stage::instance(), *hint), IsEmpty());
     EXPECT_THAT(namesUnderTheArrow(), IsEmpty());
+    // Nothing has been searched yet, and the hint's count of the guide's one step would read as done.
+    for (const char* counted : {"tutorial.Hint_mc.verb_txt", "tutorial.Hint_mc.bar_mc"})
+        EXPECT_FALSE(drive::findShowing(counted)) << counted;
     play(R"(tap-pointer
             wait 4000
             tap sceneContainer_mc.old_key
             wait 2500
             expect text Hint_mc.desc_txt Well spotted! Now find the rest of the things named along the bottom.)");
-    // Its words have no title above them, and stand in the middle of the bubble over the progress bar.
+    // Its words have no title above them, and stand in the middle of the bubble: a guide of one step counts no
+    // steps, so no bar takes the foot of the bubble.
     const auto box = [](const char* path) {
         const auto found = drive::findShowing(path);
         return found ? (*found)->getBounds(nullptr) : Rectangle();
     };
+    EXPECT_FALSE(drive::findShowing("tutorial.Hint_mc.progress_bg"));
     const Rectangle bubble = box("tutorial.Hint_mc.bg");
     const Rectangle words = box("tutorial.Hint_mc.desc_txt");
-    const double middle = (bubble.top() + box("tutorial.Hint_mc.progress_bg").top()) / 2;
+    const double middle = (bubble.top() + bubble.bottom()) / 2;
     EXPECT_NEAR(words.y + words.height / 2, middle, bubble.height * 0.08);
 
     // The last word stands over the result and leaves its score in sight; the bars below the screens do not

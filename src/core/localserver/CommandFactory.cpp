@@ -90,6 +90,7 @@ constexpr Entry CLASS_MAP[] = {
     {"player.quest.skipTimedQuest", make<SkipTimedQuestCommand>},
     {"player.quest.declineSkipTimedQuest", make<DeclineSkipTimedQuestCommand>},
     {"player.repeatableQuest.start", make<StartRepeatableQuestCommand>},
+    {"player.fullscreenTutorial.finish", make<FinishFullscreenTutorialCommand>},
 
     {"player.place.processCurrentLocationBucket", make<ProcessCurrentLocationBucketCommand>},
     {"player.place.avatar.bucketReward", make<BucketRewardCommand>},

@@ -71,6 +71,9 @@ void HintWindow::setData(const game::PlayerQuestProgress* quest) {
     }
 
     const auto& step = *type.steps[index];
+    // Before the words, which take the bar's room when it is hidden.
+    for (const auto* name : {"bar_mc", "progress_bg", "verb_txt"})
+        _sprite->setChildVisible(name, !step.hasTag("@HIDE_PROGRESSBAR"));
     setTitle(step.title->toString());
     if (!step.tutorialHints.empty())
         setDesc(step.tutorialHints.front()->toString());
@@ -79,8 +82,6 @@ void HintWindow::setData(const game::PlayerQuestProgress* quest) {
     if (!type.questGiverImage.empty())
         setHintGiverImage(type.getQuestGiverImageURN());
     _sprite->removeChild(_sprite->find("close_btn"));
-    for (const auto* name : {"bar_mc", "progress_bg", "verb_txt"})
-        _sprite->setChildVisible(name, !step.hasTag("@HIDE_PROGRESSBAR"));
 }
 
 void HintWindow::setTitle(std::string_view title) {
@@ -88,7 +89,8 @@ void HintWindow::setTitle(std::string_view title) {
     placeDescription();
 }
 
-/// Without a title the words stand in the middle of the bubble rather than under an empty line.
+/// Without a title the words stand in the middle of the bubble rather than under an empty line; above the
+/// progress bar, or, when the step hides the bar, with as much room below them as above.
 void HintWindow::placeDescription() {
     auto* heading = _sprite->findText("title_txt");
     auto* field = _sprite->findText("desc_txt");
@@ -97,9 +99,17 @@ void HintWindow::placeDescription() {
     if (!_descriptionUnderTitle)
         _descriptionUnderTitle.emplace(field->y(), field->height());
     const auto [top, height] = *_descriptionUnderTitle;
-    const bool untitled = heading->text().empty();
-    field->setY(untitled ? heading->y() : top);
-    field->setHeight(untitled ? top + height - heading->y() : height);
+    if (!heading->text().empty()) {
+        field->setY(top);
+        field->setHeight(height);
+        return;
+    }
+    double bottom = top + height;
+    const auto* bar = _sprite->find("progress_bg");
+    if (const auto* bubble = _sprite->find("bg"); bubble && bar && !bar->visible())
+        bottom = bubble->y() + bubble->height() - (heading->y() - bubble->y());
+    field->setY(heading->y());
+    field->setHeight(bottom - heading->y());
 }
 
 void HintWindow::setDesc(std::string_view description) {

@@ -38,4 +38,11 @@ void StartRepeatableQuestCommand::run() {
                                                             split(textArg("completedRepeatables"), ","));
 }
 
+void FinishFullscreenTutorialCommand::run() {
+    if (scalars().getScalar(DONE_SCALAR) >= 1)
+        return;
+
+    scalars().setScalar(DONE_SCALAR, 1);
+}
+
 } // namespace mirel::localserver

@@ -37,4 +37,14 @@ class StartRepeatableQuestCommand final : public AbstractCommand {
     void run() override;
 };
 
+/// The player has learnt the scenes' full-screen button. The save keeps the lesson done on every device, since
+/// its one step waits for this scalar, and a phone has no page to tell.
+class FinishFullscreenTutorialCommand final : public AbstractCommand {
+public:
+    static constexpr const char* DONE_SCALAR = "HasFinishedFullscreenTutorial";
+
+private:
+    void run() override;
+};
+
 } // namespace mirel::localserver

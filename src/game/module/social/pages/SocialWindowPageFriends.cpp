@@ -27,22 +27,6 @@ constexpr const char* ASPIRATIONAL_WORLD = "Aspirational1_l";
 constexpr const char* CAN_VISIT_ASPIRATIONAL = "CanVisitPellick_ps";
 constexpr const char* VISITING_ASPIRATIONAL = "VISITING_ASPIRATIONAL_WORLD";
 
-std::string facebookKey(const std::string& id) {
-    return "fb:" + id;
-}
-
-std::string kplxKey(const std::string& id) {
-    return "kplx:" + id;
-}
-
-bool isFacebookFriend(const std::set<std::string>* lookup, const KPLXUser& user) {
-    if (!lookup)
-        return false;
-    const auto facebookId = user.getID(SocialConnectionManager::instance().fbNetwork());
-    return (!user.kplxID().empty() && lookup->contains(kplxKey(user.kplxID()))) ||
-           (facebookId && lookup->contains(facebookKey(*facebookId)));
-}
-
 const Value* gameDataOf(const std::string& gameAccountId) {
     const auto& data = SocialConnectionManager::instance().neighborGameData();
     const auto found = data.find(gameAccountId);
@@ -110,20 +94,6 @@ void SocialFriendListItemFactory::fill(SocialFriendListItem& item, const std::sh
 
 SocialWindowPageFriends::SocialWindowPageFriends() = default;
 SocialWindowPageFriends::~SocialWindowPageFriends() = default;
-
-std::set<std::string> SocialWindowPageFriends::facebookFriendIds() {
-    std::set<std::string> ids;
-    auto& social = SocialConnectionManager::instance();
-    for (const auto& user : social.fbFriends()) {
-        if (!user)
-            continue;
-        if (!user->kplxID().empty())
-            ids.insert(kplxKey(user->kplxID()));
-        if (const auto id = user->getID(social.fbNetwork()))
-            ids.insert(facebookKey(*id));
-    }
-    return ids;
-}
 
 MovieClip* SocialWindowPageFriends::getSearchMC() const {
     return _clip ? _clip->findClip("search_mc") : nullptr;

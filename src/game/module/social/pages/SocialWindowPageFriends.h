@@ -74,10 +74,6 @@ public:
     /// Refuses with a notice whatever cannot go ahead; see the rules in the source.
     void visit(const std::string& gameAccountId);
 
-    /// Whether a neighbour is one of the Facebook friends. Neighbours and Facebook friends come from separate
-    /// fetches, so one person is two records: they are matched by the social SDK's id of the person.
-    static std::set<std::string> facebookFriendIds();
-
 protected:
     void setupUI() override;
     display::MovieClip* getSearchMC() const override;

@@ -235,6 +235,8 @@ void SocialWindowPageSendGift::setupFriendList(MovieClip& step) {
     _friendSelectItemFactory->setData({});
     _friendSelectItemFactory->setSelectedData(&_selectedRecipients);
     _friendSelectItemFactory->setStrangerData(&_strangers);
+    _facebookFriends = facebookFriendIds();
+    _friendSelectItemFactory->setFacebookFriends(&_facebookFriends);
     if (auto* footprint = step.findClip("carousel_mc.carouselFootprint_mc")) {
         _friendSelectCarousel = std::make_unique<ui::GestureCarousel>();
         _friendSelectCarousel->setup(*footprint, _friendSelectItemFactory,

@@ -5,6 +5,8 @@
 #include "game/module/social/pages/BaseSocialWindowPage.h"
 #include "system/ui/gesture/CachedGestureItem.h"
 
+#include <set>
+
 namespace mirel::ui {
 class GestureCarousel;
 }
@@ -110,6 +112,8 @@ private:
     UserList _reached;
     UserList _friendsToList;
     UserList _strangers;
+    /// Those whom the recipients' rows may show by their Facebook face.
+    std::set<std::string> _facebookFriends;
     /// Set by a page switch for one person; lasts as long as the window.
     std::shared_ptr<KPLXUser> _preselectList;
     std::string _sendGiftPreselectMode;

@@ -63,7 +63,8 @@ void SocialFriendSelectItem::onTouch() {
 void SocialFriendSelectItemFactory::fill(SocialFriendSelectItem& item,
                                          const std::shared_ptr<KPLXUser>& user) {
     item.setActionCallback(_actionCallback);
-    item.setData(user, holdsUser(_strangers, user));
+    const bool unknownOnFacebook = _facebookFriends && user && !isFacebookFriend(_facebookFriends, *user);
+    item.setData(user, holdsUser(_strangers, user) || unknownOnFacebook);
     if (holdsUser(_selected, user))
         item.select();
 }

@@ -34,12 +34,16 @@ private:
 };
 
 /// The pool of selection rows. The lists it is given are the callers', who keep them; the rows show as
-/// ticked the people of the selected list, and as strangers those of the stranger list.
+/// ticked the people of the selected list, and as strangers those of the stranger list and, once it is given
+/// the player's Facebook friends, everyone else whom the player does not know there, as the neighbours' list
+/// shows them.
 class SocialFriendSelectItemFactory
     : public ui::PooledItemFactory<std::shared_ptr<KPLXUser>, SocialFriendSelectItem> {
 public:
     void setSelectedData(const UserList* selected) { _selected = selected; }
     void setStrangerData(const UserList* strangers) { _strangers = strangers; }
+    /// As `facebookFriendIds` gives them.
+    void setFacebookFriends(const std::set<std::string>* ids) { _facebookFriends = ids; }
     void setActionCallback(SocialFriendSelectItem::ActionCallback callback) {
         _actionCallback = std::move(callback);
     }
@@ -50,6 +54,7 @@ private:
 
     const UserList* _selected = nullptr;
     const UserList* _strangers = nullptr;
+    const std::set<std::string>* _facebookFriends = nullptr;
     SocialFriendSelectItem::ActionCallback _actionCallback;
 };
 

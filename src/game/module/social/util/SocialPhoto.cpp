@@ -11,6 +11,40 @@ namespace mirel::game {
 
 using namespace display;
 
+namespace {
+
+std::string facebookKey(const std::string& id) {
+    return "fb:" + id;
+}
+
+std::string kplxKey(const std::string& id) {
+    return "kplx:" + id;
+}
+
+} // namespace
+
+std::set<std::string> facebookFriendIds() {
+    std::set<std::string> ids;
+    auto& social = SocialConnectionManager::instance();
+    for (const auto& user : social.fbFriends()) {
+        if (!user)
+            continue;
+        if (!user->kplxID().empty())
+            ids.insert(kplxKey(user->kplxID()));
+        if (const auto id = user->getID(social.fbNetwork()))
+            ids.insert(facebookKey(*id));
+    }
+    return ids;
+}
+
+bool isFacebookFriend(const std::set<std::string>* lookup, const KPLXUser& user) {
+    if (!lookup)
+        return false;
+    const auto facebookId = user.getID(SocialConnectionManager::instance().fbNetwork());
+    return (!user.kplxID().empty() && lookup->contains(kplxKey(user.kplxID()))) ||
+           (facebookId && lookup->contains(facebookKey(*facebookId)));
+}
+
 KPLXSocialNetwork showPerson(MovieClip& row, TextField* nameField, const std::shared_ptr<KPLXUser>& user,
                              bool stranger) {
     auto& social = SocialConnectionManager::instance();

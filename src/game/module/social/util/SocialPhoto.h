@@ -2,6 +2,8 @@
 
 #include "game/module/social/KPLXManager.h"
 
+#include <set>
+
 namespace mirel::display {
 class DisplayObjectContainer;
 class MovieClip;
@@ -39,5 +41,13 @@ private:
 /// community for a stranger.
 KPLXSocialNetwork showPerson(display::MovieClip& row, display::TextField* nameField,
                              const std::shared_ptr<KPLXUser>& user, bool stranger);
+
+/// The player's Facebook friends, as `isFacebookFriend` looks them up. Neighbours and Facebook friends come from
+/// separate fetches, so one person is two records: they are matched by the social SDK's id of the person, or by
+/// their Facebook id.
+std::set<std::string> facebookFriendIds();
+/// Whether the set holds the user; false without a set. Every list draws a person whom the player does not know
+/// on Facebook as a stranger, so that one person has one face everywhere.
+bool isFacebookFriend(const std::set<std::string>* lookup, const KPLXUser& user);
 
 } // namespace mirel::game

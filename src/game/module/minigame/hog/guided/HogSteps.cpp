@@ -1,5 +1,6 @@
 #include "game/module/minigame/hog/guided/HogSteps.h"
 
+#include "foundation/ICommandCall.h"
 #include "foundation/Log.h"
 #include "game/guided/GuidedExperienceControl.h"
 #include "game/guided/GuidedExperienceManager.h"
@@ -635,6 +636,8 @@ void FullScreenStep::finishTutorial() {
     auto& hud = hud::HUD::instance();
     hud.setPlayerScalar(quest + ",5");
     hud.updateQuest(quest + ",1,1");
+    // The save keeps it, so that the lesson stays done after a kill on a device with no page to tell.
+    shell::playerCommand("player.fullscreenTutorial.finish")->call();
     FrontController::instance().send("finishFullScreenTutorial " + (_questStep ? _questStep->uid : std::string()));
     removeBeacon(_beacon);
     if (_listening)
