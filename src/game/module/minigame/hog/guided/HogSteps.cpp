@@ -385,6 +385,7 @@ void ClickHogItemStep::doCurrentStep(const game::QuestStep& step, const std::str
     overlay().disableMouseEvents();
     overlay().lockControls();
     clip->addEventListener(SceneManager::ITEM_FOUND, this, &ClickHogItemStep::onItemFound);
+    followPlayWindows();
 }
 
 void ClickHogItemStep::pointToPos(Point) {
@@ -482,6 +483,28 @@ void ClickHogItemStep::dropPointing() {
         overlay().hidePointer();
     // Made transparent for the scene's taps, the overlay would keep the next hint's button from them.
     overlay().enableMouseEvents();
+    stopFollowingPlayWindows();
+}
+
+void ClickHogItemStep::followPlayWindows() {
+    // The lesson's layer lies above every window of the game, and its light, arrow and hint would stand over
+    // the question and point at what it covers.
+    if (auto* windows = FrontController::instance().hogWindowManager()) {
+        for (const char* change : {ui::ModalWindowManager::EVENT_OPEN, ui::ModalWindowManager::EVENT_CLOSE})
+            windows->events().addEventListener(change, this, &ClickHogItemStep::makeWayForPlayWindows);
+    }
+    makeWayForPlayWindows();
+}
+
+void ClickHogItemStep::makeWayForPlayWindows() {
+    const auto* windows = FrontController::instance().hogWindowManager();
+    overlay().sprite()->setVisible(!windows || !windows->activeWindow());
+}
+
+void ClickHogItemStep::stopFollowingPlayWindows() {
+    if (auto* windows = FrontController::instance().hogWindowManager())
+        windows->events().removeEventListeners(this);
+    overlay().sprite()->setVisible(true);
 }
 
 void ClickHogItemStep::stop() {
@@ -489,6 +512,7 @@ void ClickHogItemStep::stop() {
     if (!step)
         return;
     Log::info("ClickHogItemStep::stop " + step->type);
+    stopFollowingPlayWindows();
     Log::info("ClickHogItemStep::stop():modal.disable");
     overlay().modal().disable();
     overlay().unlockControls();

@@ -83,6 +83,11 @@ private:
     void onHintConfirmed();
     /// Takes down the pointing of a play that no longer runs; the pointer only where it pointed.
     void dropPointing();
+    /// A window of the play, such as the question whether to leave it, covers the lit item: while one stands,
+    /// the lesson's layer makes way for it, and it comes back as the window closes.
+    void followPlayWindows();
+    void makeWayForPlayWindows();
+    void stopFollowingPlayWindows();
 
     std::optional<UiSpotlight> _uiSpotlight;
     Weak<display::MovieClip> _sceneItem;
