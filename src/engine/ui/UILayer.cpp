@@ -211,6 +211,13 @@ void UILayer::keepMarkersApart() {
     }
 }
 
+bool UILayer::marksWithin(const Rectangle& onStage) const {
+    return std::ranges::any_of(_worldSpace, [&](const std::shared_ptr<UIElement>& element) {
+        return !element->disposed() && element->object() && element->isMarker() && element->isShowing() &&
+               element->getBounds(nullptr).intersects(onStage);
+    });
+}
+
 void UILayer::update(double nowMs) {
     forEachInCopy(_worldSpace, _aligning, [](const std::shared_ptr<UIElement>& element) {
         if (!element->disposed())

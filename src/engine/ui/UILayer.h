@@ -57,6 +57,9 @@ public:
     void update(double nowMs);
     /// Those that follow world objects, in the order attached.
     const std::vector<std::shared_ptr<UIElement>>& worldSpaceElements() const { return _worldSpace; }
+    /// Whether a marker that shows over an object, such as a building's timer, meets the rectangle of the
+    /// stage.
+    bool marksWithin(const Rectangle& onStage) const;
     void destroy() { clearWorldSpaceUI(); }
 
     /// The bounds of hover windows.

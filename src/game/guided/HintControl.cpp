@@ -136,6 +136,21 @@ std::optional<double> slideClear(Rectangle hint, bool down,
     }
 }
 
+/// A window that is scaled again names its parts again.
+void holdOnce(std::vector<Weak<const display::DisplayObject>>& parts, const display::DisplayObject& part) {
+    if (std::ranges::none_of(parts, [&](const auto& held) { return held.get() == &part; }))
+        parts.emplace_back(&part);
+}
+
+/// The rectangles of the parts that show.
+void addShowing(const std::vector<Weak<const display::DisplayObject>>& parts,
+                std::vector<Rectangle>& bounds) {
+    for (const auto& part : parts) {
+        if (part && part->isShowing())
+            bounds.push_back(part->getBounds(nullptr));
+    }
+}
+
 } // namespace
 
 void HintControl::placeHint(std::optional<Point> point) {
@@ -208,15 +223,19 @@ void HintControl::setTarget(const Rectangle& target) {
 }
 
 void HintControl::keepClearOf(const display::DisplayObject& part) {
-    // A window that is scaled again names its parts again.
-    if (std::ranges::none_of(_keptParts, [&](const auto& kept) { return kept.get() == &part; }))
-        _keptParts.emplace_back(&part);
+    holdOnce(_keptParts, part);
+    _updatePosition();
+}
+
+void HintControl::preferClearOf(const display::DisplayObject& part) {
+    holdOnce(_preferredParts, part);
     _updatePosition();
 }
 
 void HintControl::forgetTargets() {
     _target.reset();
     _keptParts.clear();
+    _preferredParts.clear();
 }
 
 void HintControl::setDimensions(int width, int height) {
@@ -258,8 +277,23 @@ void HintControl::_updatePosition() {
     // window, it keeps clear of the windows' titles alone, and failing that of the bars and the target alone,
     // anywhere on the screen. Before it covers a title it tries beside what the step shows, as in a window
     // whose middle the step talks about, covering what the step has no need of then, such as another offer.
+    // What the step would rather leave whole it keeps clear of as of the target, unless that leaves no room.
     const double fitted = skin.scaleX();
     const Obstacles obstacles = findObstacles();
+    if (!obstacles.preferred.empty()) {
+        Obstacles whole = obstacles;
+        whole.kept.insert(whole.kept.end(), whole.preferred.begin(), whole.preferred.end());
+        if (placeWithin(whole, fitted))
+            return;
+    }
+    if (placeWithin(obstacles, fitted))
+        return;
+    skin.setScale(fitted);
+    placeAtSpot();
+}
+
+bool HintControl::placeWithin(const Obstacles& obstacles, double fitted) {
+    display::MovieClip& skin = *_hintWindow->sprite();
     const std::vector<Rectangle> none;
     struct Tier {
         const std::vector<Rectangle>* texts;
@@ -275,11 +309,10 @@ void HintControl::_updatePosition() {
         for (const double shrink : {1.0, 0.9, 0.8, 0.7}) {
             skin.setScale(fitted * shrink);
             if (placeClear(obstacles, *tier.texts, tier.texts != &none && !tier.beside, tier.beside))
-                return;
+                return true;
         }
     }
-    skin.setScale(fitted);
-    placeAtSpot();
+    return false;
 }
 
 HintControl::Corner HintControl::placeAtSpot() {
@@ -327,10 +360,8 @@ HintControl::Obstacles HintControl::findObstacles() const {
         found.shown.push_back(lifted->getBounds(nullptr));
     if (_target)
         found.shown.push_back(*_target);
-    for (const auto& part : _keptParts) {
-        if (part && part->isShowing())
-            found.shown.push_back(part->getBounds(nullptr));
-    }
+    addShowing(_keptParts, found.shown);
+    addShowing(_preferredParts, found.preferred);
     found.kept.insert(found.kept.end(), found.shown.begin(), found.shown.end());
     return found;
 }

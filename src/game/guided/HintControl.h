@@ -41,6 +41,10 @@ public:
     /// A part of an open window that the step talks about, such as the time left of what it hurries. The hint
     /// keeps clear of it wherever it shows, until the next placement.
     void keepClearOf(const display::DisplayObject& part);
+    /// A part of an open window that the player reads as a whole, such as a play's result, around what the
+    /// step talks about. The hint keeps clear of it as of those parts wherever it finds room on the screen,
+    /// and covers it only where no room is left, until the next placement.
+    void preferClearOf(const display::DisplayObject& part);
 
     void setDimensions(int width, int height);
     void repositionHint(int width, int height, std::optional<Spot> spot = {});
@@ -61,12 +65,14 @@ private:
         bool atTop;
     };
     /// What the hint keeps clear of: `kept` always, the texts where it can. `shown` is the part of `kept`
-    /// that the step shows the player, beside which the hint may go when no corner is free.
+    /// that the step shows the player, beside which the hint may go when no corner is free. `preferred` is
+    /// kept too, where that leaves room.
     struct Obstacles {
         std::vector<Rectangle> kept;
         std::vector<Rectangle> shown;
         std::vector<Rectangle> texts;
         std::vector<Rectangle> titles;
+        std::vector<Rectangle> preferred;
     };
 
     hud::HintWindow& openWindow();
@@ -74,6 +80,9 @@ private:
     /// placed. Trying places moves the hint, so placing it every frame would have a still screen drawn anew.
     void followStage();
     void _updatePosition();
+    /// Tries the places clear of the obstacles, from those clear of every text to those clear of the kept
+    /// alone, at the fitted scale and a little smaller. It answers whether one was free.
+    bool placeWithin(const Obstacles& obstacles, double fitted);
     Corner placeAtSpot();
     void forgetTargets();
     Obstacles findObstacles() const;
@@ -84,6 +93,7 @@ private:
     Spot _hintPosition = _HINT_TOP_LEFT;
     std::optional<Rectangle> _target;
     std::vector<Weak<const display::DisplayObject>> _keptParts;
+    std::vector<Weak<const display::DisplayObject>> _preferredParts;
     /// The stage's revision once the hint was placed, and the middle of the view then.
     std::optional<std::pair<std::uint64_t, double>> _placedOn;
     int _stageWidth = 0;

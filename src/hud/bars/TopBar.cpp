@@ -1,6 +1,8 @@
 #include "hud/bars/TopBar.h"
 
+#include "engine/Command.h"
 #include "engine/CommandHandler.h"
+#include "engine/ui/UILayer.h"
 #include "foundation/Log.h"
 #include "foundation/Utilities.h"
 #include "game/module/sales/SaleButton.h"
@@ -39,6 +41,11 @@ constexpr LayoutClip LAYOUT_CLIPS[] = {
 
 /// Children that hang below the strip and take no part in its size.
 constexpr std::string_view HANGING[] = {"sale_btn", "newspaper_btn", "PVP"};
+
+DisplayObjectContainer* hangingChild(MovieClip& bar, std::size_t index) {
+    return dynamic_cast<DisplayObjectContainer*>(bar.getChildByName(std::string(HANGING[index])));
+}
+
 /// What hangs below a counter of the strip, as the energy's countdown does while a unit is on its way.
 constexpr std::string_view HANGING_FROM_COUNTERS[] = {"energyRegenTime_mc"};
 
@@ -154,6 +161,7 @@ void TopBar::onSkin(const std::shared_ptr<DisplayObject>& skin) {
                 [] { engine::CommandHandler::instance().sendCommand("showSettingsPopup"); });
     if (auto* sale = _sprite->findClip("sale_btn"))
         _saleButton = create<game::SaleButton>(*sale);
+    _sprite->addEventListener(DisplayEvent::ENTER_FRAME, this, &TopBar::giveWayToMarkers);
     update();
 }
 
@@ -274,22 +282,50 @@ Rectangle TopBar::stripBounds() const {
 
 void TopBar::showHanging(bool shown) {
     static_assert(std::size(HANGING) == std::tuple_size_v<decltype(_hangingTaps)>);
+    static_assert(std::size(HANGING) == std::tuple_size_v<decltype(_givingWay)>);
     if (!_sprite || shown == _hangingShown)
         return;
     _hangingShown = shown;
-    // By their alpha, which nothing else sets, as their own code shows and hides them as the game goes; taps
-    // are kept from them while they are hidden and get to them as before once they show.
     for (std::size_t index = 0; index < std::size(HANGING); ++index) {
-        auto* child = dynamic_cast<DisplayObjectContainer*>(_sprite->getChildByName(std::string(HANGING[index])));
+        if (auto* child = hangingChild(*_sprite, index))
+            applyHanging(index, *child);
+    }
+}
+
+void TopBar::giveWayToMarkers() {
+    auto* command = engine::Command::existing();
+    if (!command || !_sprite->stage())
+        return;
+    for (std::size_t index = 0; index < std::size(HANGING); ++index) {
+        auto* child = hangingChild(*_sprite, index);
         if (!child)
             continue;
-        child->setAlpha(shown ? 1 : 0);
-        auto& taps = _hangingTaps[index];
-        if (!shown)
-            taps = {child->mouseEnabled(), child->mouseChildren()};
-        child->setMouseEnabled(shown && taps.first);
-        child->setMouseChildren(shown && taps.second);
+        const bool under = child->visible() && command->uiLayer().marksWithin(child->getBounds(nullptr));
+        if (under != _givingWay[index]) {
+            _givingWay[index] = under;
+            applyHanging(index, *child);
+        }
     }
+}
+
+void TopBar::applyHanging(std::size_t index, DisplayObjectContainer& child) {
+    // By their alpha, which nothing else sets, as their own code shows and hides them as the game goes; taps
+    // are kept from them while they are hidden, and get to them as before once they show again. Even faint,
+    // a sign over a timer would mix its words with the timer's.
+    const bool open = _hangingShown && !_givingWay[index];
+    child.setAlpha(open ? 1 : 0);
+    auto& kept = _hangingTaps[index];
+    if (open == !kept)
+        return;
+    if (open) {
+        child.setMouseEnabled(kept->first);
+        child.setMouseChildren(kept->second);
+        kept.reset();
+        return;
+    }
+    kept = {child.mouseEnabled(), child.mouseChildren()};
+    child.setMouseEnabled(false);
+    child.setMouseChildren(false);
 }
 
 Rectangle TopBar::stripOnStage() const {

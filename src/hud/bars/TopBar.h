@@ -1,14 +1,16 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "base/Events.h"
 #include "base/Geometry.h"
 #include "system/ui/IModule.h"
 
 namespace mirel::display {
+class DisplayObjectContainer;
 class MovieClip;
-}
+} // namespace mirel::display
 namespace mirel::game {
 class SaleButton;
 }
@@ -35,7 +37,9 @@ public:
 
     /// The strip on the stage, without what hangs below it; empty while it is hidden or off the stage.
     Rectangle stripOnStage() const;
-    /// Shows or hides, and opens to taps or shuts, the buttons that hang below the strip.
+    /// Shows or hides, and opens to taps or shuts, the buttons that hang below the strip. Whenever a marker
+    /// over the world, such as a building's timer, lies under one of them, that one gives way: it hides and
+    /// lets taps through to the world until the marker has moved off.
     void showHanging(bool shown);
 
     void reposition(int width, int height) override;
@@ -52,6 +56,10 @@ private:
     void showLocationEnergy(bool show);
     /// In the skin's own space.
     Rectangle stripBounds() const;
+    /// Hangs below the strip over the play, where the markers over the world's objects come and go as the
+    /// camera moves: each frame, a button gives way to those under it.
+    void giveWayToMarkers();
+    void applyHanging(std::size_t index, display::DisplayObjectContainer& child);
 
     std::shared_ptr<display::MovieClip> _sprite;
     Weak<display::MovieClip> _shownLayout;
@@ -59,8 +67,10 @@ private:
     std::shared_ptr<ui::AutoPopulateEnergy> _placeEnergy;
     std::shared_ptr<game::SaleButton> _saleButton;
     bool _hangingShown = true;
-    /// Whether each button below the strip took taps, and its children, before it was hidden.
-    std::array<std::pair<bool, bool>, 3> _hangingTaps{};
+    /// Whether a marker lies under each button below the strip.
+    std::array<bool, 3> _givingWay{};
+    /// While a button below the strip is shut to taps: whether it took them, and its children, before.
+    std::array<std::optional<std::pair<bool, bool>>, 3> _hangingTaps{};
     EventDispatcher _events;
 };
 

@@ -94,7 +94,8 @@ void setHintTexts(GuidedExperienceManager& overlay, const std::string& stringKey
 }
 
 /// The hint stands clear of the bar whose items the player looks for, or, once the result shows over the
-/// play, of its buttons, such as Search again, and of its score.
+/// play, of its buttons, such as Search again, and of its score. Where there is room it leaves the whole
+/// result in sight, over the bar of things to find, all of them found by then.
 void keepClearOfThePlay(GuidedExperienceManager& overlay) {
     auto& hints = overlay.hints();
     const auto* windows = FrontController::instance().windowManager();
@@ -102,10 +103,14 @@ void keepClearOfThePlay(GuidedExperienceManager& overlay) {
     const auto* screens =
         open ? dynamic_cast<const game::hog::HogScreens*>(open->getSprite().get()) : nullptr;
     if (auto* result = screens ? screens->windowOverThePlay() : nullptr) {
-        if (const auto skin = result->getSprite(); const auto* window = skin ? skin->asContainer() : nullptr)
-            for (const char* button : {"again_btn", "map_btn", "total_mc"})
-                if (const auto* part = window->find(button))
-                    hints.keepClearOf(*part);
+        const auto skin = result->getSprite();
+        const auto* window = skin ? skin->asContainer() : nullptr;
+        if (!window)
+            return;
+        for (const char* button : {"again_btn", "map_btn", "total_mc"})
+            if (const auto* part = window->find(button))
+                hints.keepClearOf(*part);
+        hints.preferClearOf(*window);
         return;
     }
     if (auto* bottom = SceneManager::instance().getBottomUI(); bottom && bottom->getSprite())
