@@ -9,7 +9,7 @@ mirel_test_costs(painting-3:24 desktop-1:20 desktop-2:20 desktop-3:20 desktop-4:
                  scenario-phone-story-android:10 scenario-phone-story-ios:10 market-1:9 scenario-blitz:9
                  scenario-epilogue:9 scenario-monkey-story:9 ui-4:9 market-4:8
                  scenario-hidden-objects-fullscreen:8 scenario-store-restart:8 social-2:8 gpurenderer:7
-                 scenario-crafting:7 scenario-seeded-tutorial-bake:7 scenario-seeded-tutorial-shade:7
+                 scenario-crafting:7 scenario-tutorial-bake-while-placing:2 scenario-seeded-tutorial-shade:7
                  display:6 hud-3:6 iso-1:6 scenario-monkey-race:6 scenario-news:6 scenario-tutorial-offline:6
                  social-1:6 social-4:6 hud-4:5 hud-5:5 hud-6:5 scenario-ads-ios:5 scenario-boosting:5
                  scenario-console:5 scenario-crafting-busy:5 scenario-enter-name:5 scenario-errands:5
