@@ -3,7 +3,7 @@
 # so the phase ends with the shortest and no core waits long for the last; a test not named costs nothing.
 mirel_test_costs(painting-3:24 desktop-1:20 desktop-2:20 desktop-3:20 desktop-4:20 desktop-5:20
                  painting-2:19 scenario-monkey-chained:19 scenario-story:18
-                 scenario-story-1920x1080:18 scenario-story-960x640:18 painting-1:16 market-2:14 quest-2:14
+                 scenario-story-1920x1080:18 scenario-story-960x640:18 painting-1:16 ui-2:16 market-2:14 quest-2:14
                  shell-1:14 minigame-2:13 quest-1:13 shell-2:13 minigame-1:12 shell-3:12 scenario-isoview:11
                  scenario-monkey:11 scenario-tutorial:11 legacy:10 market-3:10 minigame-3:10
                  scenario-phone-story-android:10 scenario-phone-story-ios:10 market-1:9 scenario-blitz:9
@@ -22,7 +22,7 @@ mirel_test_costs(painting-3:24 desktop-1:20 desktop-2:20 desktop-3:20 desktop-4:
                  scenario-market:4 scenario-notifications-android:4 scenario-notifications-ios:4
                  scenario-orders:4 scenario-page-offer-scene:4 scenario-placing-strip:4 scenario-quests:4
                  scenario-social-names:4 scenario-social-window:4 scenario-staffing-ios:4 scenario-toons:4
-                 scenario-travel-window:4 scenario-village-life:4 social-3:4 toons:4 ui-2:4 building-1:3
+                 scenario-travel-window:4 scenario-village-life:4 social-3:4 toons:4 building-1:3
                  game-2:3 game-3:3 hud-1:3 hud-2:3 iso-2:3 iso-3:3 iso-4:3 localserver-1:3 platform:3
                  scenario-blitz-german:3 scenario-clock-moved:3 scenario-curio-after-leaving:3
                  scenario-curio-quest:3 scenario-curio-shortfall:3 scenario-friend-bar-960x640:3
