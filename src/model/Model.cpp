@@ -32,8 +32,7 @@ void Model::onCreated() {
 }
 
 void Model::introduceToFrontController() {
-    if (Upward::introduceToFrontController)
-        Upward::introduceToFrontController(*this);
+    Upward::introduceToFrontController(*this);
 }
 
 void Model::setCastingRule(std::string_view table, BaseCodec& codec) {
@@ -79,11 +78,10 @@ void Model::setGameCodeAndAppIDAndVersionAndEnvAndDataPaths(std::string_view con
     Log::info(
         fmt::format("Model _tryInitCMS: version: {} env: {} parameters: ", pieceAt(fields, VERSION), _env));
     const bool hasVersion = fields.size() > VERSION;
-    if (hasVersion && Upward::setSocialLocale)
+    if (hasVersion)
         Upward::setSocialLocale(locale());
     // Ahead of the manifest, which may answer at once: no patch is read before the modules' tables are known.
-    if (Upward::setGameCode)
-        Upward::setGameCode(_gameCode);
+    Upward::setGameCode(_gameCode);
     dispatchEvent(INIT);
     if (hasVersion)
         initCMS(userId(), toInt(fields[VERSION]));
@@ -139,8 +137,7 @@ void Model::onPatchesFailed() {
 }
 
 void Model::applyConstants() {
-    if (Upward::applyConstants)
-        Upward::applyConstants(*this);
+    Upward::applyConstants(*this);
 }
 
 std::string Model::userId() const {
@@ -171,8 +168,7 @@ void Model::setPlayerScalar(std::string_view uid, double amount) {
     if (std::isnan(amount))
         return Log::error(fmt::format(" amount NaN in setPlayerScalar: {},NaN", uid));
     playerData().setScalar(uid, amount);
-    if (Upward::showPlayerScalar)
-        Upward::showPlayerScalar(uid, amount);
+    Upward::showPlayerScalar(uid, amount);
 }
 
 void Model::setPlayerScalar(std::string_view uidAndAmount) {
@@ -188,8 +184,7 @@ void Model::addPlayerScalar(std::string_view uid, std::int32_t amount) {
 void Model::setZeroTime(double seconds) {
     Log::info("setZeroTime: " + toText(seconds));
     _zeroTime = seconds * 1000 - platform::Time::uptimeMs();
-    if (Upward::setZeroTime)
-        Upward::setZeroTime(_zeroTime);
+    Upward::setZeroTime(_zeroTime);
 }
 
 double Model::time() const {

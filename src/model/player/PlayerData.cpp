@@ -141,7 +141,7 @@ void PlayerData::popNotices() {
         return;
     for (const auto& [key, value] : OrderedMap<double>(_scalars)) {
         const auto* notice = model.noticeCodec().find(key);
-        if (notice && value > 0 && !notice->hasTag("@ENTER") && Upward::showPlayerScalar)
+        if (notice && value > 0 && !notice->hasTag("@ENTER"))
             Upward::showPlayerScalar(key, value);
     }
 }
@@ -160,7 +160,7 @@ void PlayerData::announceChange() {
 
 void PlayerData::checkLevelUp() {
     auto& model = Model::instance();
-    const bool hasHud = Upward::hasHud && Upward::hasHud();
+    const bool hasHud = Upward::hasHud();
     if (!hasHud || model.worldModel().isVisiting() || !model.ready() || pendingLevelUp)
         return;
     if (getScalar("LEVEL") >= levelCap())
@@ -172,8 +172,7 @@ void PlayerData::checkLevelUp() {
     pendingLevelUp = true;
     _pendingLevelXp = endXp;
     Upward::showLevelUp();
-    if (Upward::logPlayerInfo)
-        Upward::logPlayerInfo();
+    Upward::logPlayerInfo();
 }
 
 void PlayerData::scheduleRegeneration() {
@@ -229,7 +228,7 @@ double PlayerData::levelCap() const {
 
 void PlayerData::checkCollection(std::string_view key) const {
     const auto* collection = Model::instance().collectionCodex().getByScalar(key);
-    if (collection && collection->isNewComplete(key) && Upward::showCollectionComplete)
+    if (collection && collection->isNewComplete(key))
         Upward::showCollectionComplete(std::string(key));
 }
 

@@ -7,8 +7,7 @@ namespace mirel::iso {
 void WorldModel::visitNeighbor(std::string neighborId) {
     _isVisiting = true;
     _visitingID = std::move(neighborId);
-    if (Upward::startVisit)
-        Upward::startVisit(_visitingID);
+    Upward::startVisit(_visitingID);
     ready = true;
     _changeTimer.reset();
 }
