@@ -25,14 +25,10 @@ constexpr const char* DEFAULT_GAME_CODE = "vezadiri";
 
 void Model::onCreated() {
     registerOwnTables();
-    introduceToFrontController();
+    Upward::introduceModel(*this);
     startParts();
     PatchLoader::instance().addEventListener(PatchLoader::COMPLETE, this, &Model::onPatchesRead);
     PatchLoader::instance().addEventListener(PatchLoader::FAILED, this, &Model::onPatchesFailed);
-}
-
-void Model::introduceToFrontController() {
-    Upward::introduceToFrontController(*this);
 }
 
 void Model::setCastingRule(std::string_view table, BaseCodec& codec) {

@@ -174,7 +174,6 @@ private:
     void startParts();
     void registerOwnTables();
     void includeOwnablesInScalars();
-    void introduceToFrontController();
     void onManifestLoaded();
     void onPatchesRead();
     void onPatchesFailed();

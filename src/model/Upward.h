@@ -67,8 +67,9 @@ inline Hook<sound::SoundManager&()> soundManager{"soundManager", AnyHook::REQUIR
 /// the sound.
 inline Hook<model::BaseCodec*()> soundFiles{"soundFiles"};
 
-/// Hands the shell's front controller the tables and stores of a new model that it reads.
-inline Hook<void(model::Model& model)> introduceToFrontController{"introduceToFrontController"};
+/// Introduces a new model to the folders above, before its parts start: the shell's front controller takes
+/// the tables and stores that it reads, and the social side and the toons follow its visits.
+inline Hook<void(model::Model& model)> introduceModel{"introduceModel"};
 
 /// Tells the front controller the game code of the content, before any patch is read.
 inline Hook<void(const std::string& gameCode)> setGameCode{"setGameCode"};
@@ -112,12 +113,6 @@ inline Hook<void(const std::string& locale)> logGeo{"logGeo"};
 /// Whether the HUD is up; only then does a new level wait for its celebration.
 inline Hook<bool()> hasHud{"hasHud"};
 
-/// The HUD's celebration of a new level, if the HUD is up.
-inline Hook<void()> showLevelUp{"showLevelUp"};
-
-/// The HUD's news that the collection of `itemUid` is complete, if the HUD is up.
-inline Hook<void(const std::string& itemUid)> showCollectionComplete{"showCollectionComplete"};
-
 /// Runs `listener` once, when the HUD is ready; never when it is up already.
 inline Hook<void(Listener listener)> onceHudReady{"onceHudReady"};
 
@@ -141,9 +136,6 @@ inline Hook<void(const game::QuestType& quest)> waitForGuidedHook{"waitForGuided
 
 /// Keeps a collected repeatable quest from being drawn again from its pool during this run.
 inline Hook<void(std::string_view questUid)> repeatableQuestCollected{"repeatableQuestCollected"};
-
-/// Tells the social side whose world the player now visits, and drops the toons of the last world.
-inline Hook<void(const std::string& neighborId)> startVisit{"startVisit"};
 
 /// Opens the mini market of a bucket's `reward` over the avatar of `targetUid`, if it stands in the place.
 inline Hook<void(const std::string& reward, std::string_view targetUid)> showBucketMiniMarket{

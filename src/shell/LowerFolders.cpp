@@ -120,9 +120,20 @@ void introduceToFrontController(model::Model& model) {
     controller.registerStringStorage(model.worldModel());
 }
 
-/// What the model tells the front controller and the social side.
+/// Whose world the player visits, for the social side's posts; the toons of the last world go.
+void followVisits(iso::WorldModel& world) {
+    world.addEventListener(iso::WorldModel::VISIT, &world, [&world] {
+        game::Virals::instance().setVisiting(world.visitingID());
+        game::StickAvatar::clearInstances();
+    });
+}
+
+/// The new model, and what it tells the front controller and the social side.
 void lendFrontController() {
-    Upward::introduceToFrontController.lend(introduceToFrontController);
+    Upward::introduceModel.lend([](model::Model& model) {
+        introduceToFrontController(model);
+        followVisits(model.worldModel());
+    });
     Upward::setGameCode.lend(
         [](const std::string& gameCode) { FrontController::instance().setGameCode(gameCode); });
     Upward::showPlayerScalar.lend([](std::string_view uid, double amount) {
@@ -131,14 +142,12 @@ void lendFrontController() {
     Upward::setZeroTime.lend([](double zeroTime) { FrontController::instance().setZeroTime(zeroTime); });
     Upward::setSocialLocale.lend(
         [](const std::string& locale) { game::Virals::instance().setLocale(locale); });
-    Upward::startVisit.lend([](const std::string& neighborId) {
-        game::Virals::instance().setVisiting(neighborId);
-        game::StickAvatar::clearInstances();
-    });
 }
 
-/// The content's constants, the reward entries and the player's data kept with the rules.
+/// Whether the HUD is up, the content's constants, the reward entries and the player's data kept with the
+/// rules.
 void lendPlayerData() {
+    Upward::hasHud.lend([] { return hud::HUD::existing() != nullptr; });
     Upward::applyConstants.lend([](model::Model& model) {
         const auto constant = [&model](std::string_view uid) {
             return model.constantCodec().getConstant(uid).number();
@@ -199,19 +208,6 @@ void lendPlace() {
     });
 }
 
-/// What the player's data asks of the HUD.
-void lendHud() {
-    Upward::hasHud.lend([] { return hud::HUD::existing() != nullptr; });
-    Upward::showLevelUp.lend([] {
-        if (auto* hud = hud::HUD::existing())
-            hud->userLevelUp();
-    });
-    Upward::showCollectionComplete.lend([](const std::string& itemUid) {
-        if (auto* hud = hud::HUD::existing())
-            hud->userCollectionComplete(itemUid);
-    });
-}
-
 /// What the quest book asks of the HUD, its windows, the context menu, the tutorial and the repeatable
 /// quests.
 void lendQuestBook() {
@@ -268,7 +264,6 @@ void connectLowerFolders() {
     lendPlayerData();
     lendPlayerTracking();
     lendPlace();
-    lendHud();
     lendQuestBook();
     lendToRules();
     AnyHook::checkRequired();

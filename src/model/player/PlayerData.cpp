@@ -171,7 +171,7 @@ void PlayerData::checkLevelUp() {
 
     pendingLevelUp = true;
     _pendingLevelXp = endXp;
-    Upward::showLevelUp();
+    dispatchEvent(LEVEL_UP);
     Upward::logPlayerInfo();
 }
 
@@ -226,10 +226,10 @@ double PlayerData::levelCap() const {
     return getScalar(model.playerScalarCodec().getItemType("LEVEL").maxScalar);
 }
 
-void PlayerData::checkCollection(std::string_view key) const {
+void PlayerData::checkCollection(std::string_view key) {
     const auto* collection = Model::instance().collectionCodex().getByScalar(key);
     if (collection && collection->isNewComplete(key))
-        Upward::showCollectionComplete(std::string(key));
+        dispatchEvent(DataEvent(COLLECTION_COMPLETE, std::string(key)));
 }
 
 } // namespace mirel::model

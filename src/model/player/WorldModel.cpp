@@ -1,13 +1,11 @@
 #include "model/player/WorldModel.h"
 
-#include "model/Upward.h"
-
 namespace mirel::iso {
 
 void WorldModel::visitNeighbor(std::string neighborId) {
     _isVisiting = true;
     _visitingID = std::move(neighborId);
-    Upward::startVisit(_visitingID);
+    dispatchEvent(VISIT);
     ready = true;
     _changeTimer.reset();
 }
