@@ -75,9 +75,9 @@ void Model::setGameCodeAndAppIDAndVersionAndEnvAndDataPaths(std::string_view con
         fmt::format("Model _tryInitCMS: version: {} env: {} parameters: ", pieceAt(fields, VERSION), _env));
     const bool hasVersion = fields.size() > VERSION;
     if (hasVersion)
-        Upward::setSocialLocale(locale());
+        dispatchEvent(LOCALE);
     // Ahead of the manifest, which may answer at once: no patch is read before the modules' tables are known.
-    Upward::setGameCode(_gameCode);
+    dispatchEvent(GAME_CODE);
     dispatchEvent(INIT);
     if (hasVersion)
         initCMS(userId(), toInt(fields[VERSION]));
@@ -164,7 +164,7 @@ void Model::setPlayerScalar(std::string_view uid, double amount) {
     if (std::isnan(amount))
         return Log::error(fmt::format(" amount NaN in setPlayerScalar: {},NaN", uid));
     playerData().setScalar(uid, amount);
-    Upward::showPlayerScalar(uid, amount);
+    dispatchEvent(PlayerScalarEvent(uid, amount));
 }
 
 void Model::setPlayerScalar(std::string_view uidAndAmount) {
@@ -180,7 +180,7 @@ void Model::addPlayerScalar(std::string_view uid, std::int32_t amount) {
 void Model::setZeroTime(double seconds) {
     Log::info("setZeroTime: " + toText(seconds));
     _zeroTime = seconds * 1000 - platform::Time::uptimeMs();
-    Upward::setZeroTime(_zeroTime);
+    dispatchEvent(ZERO_TIME);
 }
 
 double Model::time() const {

@@ -71,19 +71,6 @@ inline Hook<model::BaseCodec*()> soundFiles{"soundFiles"};
 /// the tables and stores that it reads, and the social side and the toons follow its visits.
 inline Hook<void(model::Model& model)> introduceModel{"introduceModel"};
 
-/// Tells the front controller the game code of the content, before any patch is read.
-inline Hook<void(const std::string& gameCode)> setGameCode{"setGameCode"};
-
-/// Tells the front controller of a scalar's new amount, so that it shows the notice or cutscene that the
-/// scalar may stand for.
-inline Hook<void(std::string_view uid, double amount)> showPlayerScalar{"showPlayerScalar"};
-
-/// Tells the front controller the server time at which the application started, in milliseconds.
-inline Hook<void(double zeroTime)> setZeroTime{"setZeroTime"};
-
-/// Tells the social side the code of the player's locale.
-inline Hook<void(const std::string& locale)> setSocialLocale{"setSocialLocale"};
-
 /// Hands the constants that the animations and the idle monitor read to them, once the content is in.
 inline Hook<void(model::Model& model)> applyConstants{"applyConstants"};
 

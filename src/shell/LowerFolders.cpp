@@ -120,28 +120,37 @@ void introduceToFrontController(model::Model& model) {
     controller.registerStringStorage(model.worldModel());
 }
 
-/// Whose world the player visits, for the social side's posts; the toons of the last world go.
-void followVisits(iso::WorldModel& world) {
+/// What the front controller learns of the model as it goes: the game code, the server's clock, and the
+/// scalars that may stand for a notice or a cutscene.
+void tellFrontController(model::Model& model) {
+    model.addEventListener(model::Model::GAME_CODE, &model,
+                           [&model] { FrontController::instance().setGameCode(model.gameCode()); });
+    model.addEventListener(model::Model::ZERO_TIME, &model,
+                           [&model] { FrontController::instance().setZeroTime(model.getZeroTime()); });
+    model.addEventListener(model::Model::PLAYER_SCALAR, &model, [](const model::PlayerScalarEvent& event) {
+        FrontController::instance().setPlayerScalar(event.uid, event.amount);
+    });
+}
+
+/// The player's locale and whose world the player visits, for the social side's posts; the toons of the last
+/// world go as a visit begins.
+void tellSocialSide(model::Model& model) {
+    model.addEventListener(model::Model::LOCALE, &model,
+                           [&model] { game::Virals::instance().setLocale(model.locale()); });
+    auto& world = model.worldModel();
     world.addEventListener(iso::WorldModel::VISIT, &world, [&world] {
         game::Virals::instance().setVisiting(world.visitingID());
         game::StickAvatar::clearInstances();
     });
 }
 
-/// The new model, and what it tells the front controller and the social side.
-void lendFrontController() {
+/// Each new model, to the front controller and the social side.
+void lendModelIntroduction() {
     Upward::introduceModel.lend([](model::Model& model) {
         introduceToFrontController(model);
-        followVisits(model.worldModel());
+        tellFrontController(model);
+        tellSocialSide(model);
     });
-    Upward::setGameCode.lend(
-        [](const std::string& gameCode) { FrontController::instance().setGameCode(gameCode); });
-    Upward::showPlayerScalar.lend([](std::string_view uid, double amount) {
-        FrontController::instance().setPlayerScalar(uid, amount);
-    });
-    Upward::setZeroTime.lend([](double zeroTime) { FrontController::instance().setZeroTime(zeroTime); });
-    Upward::setSocialLocale.lend(
-        [](const std::string& locale) { game::Virals::instance().setLocale(locale); });
 }
 
 /// Whether the HUD is up, the content's constants, the reward entries and the player's data kept with the
@@ -260,7 +269,7 @@ void lendToRules() {
 void connectLowerFolders() {
     lendToEveryLowerFolder();
     lendModelParts();
-    lendFrontController();
+    lendModelIntroduction();
     lendPlayerData();
     lendPlayerTracking();
     lendPlace();

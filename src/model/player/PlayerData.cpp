@@ -142,7 +142,7 @@ void PlayerData::popNotices() {
     for (const auto& [key, value] : OrderedMap<double>(_scalars)) {
         const auto* notice = model.noticeCodec().find(key);
         if (notice && value > 0 && !notice->hasTag("@ENTER"))
-            Upward::showPlayerScalar(key, value);
+            model.dispatchEvent(PlayerScalarEvent(key, value));
     }
 }
 
