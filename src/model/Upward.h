@@ -51,7 +51,8 @@ LentPart<T> buildLentPart() {
 /// What the model asks of the folders above it, which it may not include, beside what `foundation/Upward.h`
 /// lends to every folder at the bottom. The folders above lend each of these at start-up, in
 /// `shell::connectLowerFolders` (shell/LowerFolders.cpp). Before that a call does nothing and answers its
-/// default: no part, no HUD.
+/// default: no part, no HUD. What the model only tells (a new level, a visit, the server's clock, ...) it
+/// sends as its events, which the folders above subscribe to.
 namespace mirel::Upward {
 
 /// Build the lent parts of the model. The model calls each as it is built, where the part has its place
@@ -68,7 +69,7 @@ inline Hook<sound::SoundManager&()> soundManager{"soundManager", AnyHook::REQUIR
 inline Hook<model::BaseCodec*()> soundFiles{"soundFiles"};
 
 /// Introduces a new model to the folders above, before its parts start: the shell's front controller takes
-/// the tables and stores that it reads, and the social side and the toons follow its visits.
+/// the tables and stores that it reads, and it and the social side subscribe to the model's events.
 inline Hook<void(model::Model& model)> introduceModel{"introduceModel"};
 
 /// Hands the constants that the animations and the idle monitor read to them, once the content is in.
