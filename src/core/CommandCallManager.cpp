@@ -80,8 +80,7 @@ bool CommandCallManager::onLoginFailed(const Reply& reply) {
     // The keep-alive stays marked as in progress: a server that failed it once is not asked again in this
     // run.
     _livenessValid = true;
-    if (Upward::logError)
-        Upward::logError("keepAlive", LOGIN, fmt::format("Code: {}", reply.status));
+    Upward::logError("keepAlive", LOGIN, fmt::format("Code: {}", reply.status));
     return false;
 }
 

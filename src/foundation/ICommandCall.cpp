@@ -79,7 +79,7 @@ bool ICommandCall::failureWrapper(const Reply& reply) {
 }
 
 std::shared_ptr<ICommandCall> playerCommand(const ServerApiCall& apiCall) {
-    auto call = Upward::commandCall ? Upward::commandCall(apiCall) : nullptr;
+    auto call = Upward::commandCall(apiCall);
     if (!call)
         throw std::logic_error("No command server for " + apiCall.getAction());
     call->addPlayerId();

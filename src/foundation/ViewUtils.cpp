@@ -25,10 +25,7 @@ void forEachInside(const DisplayObjectContainer& container, const auto& visit) {
 }
 
 void playOn(MovieClip& button, std::string_view event, const char* sound) {
-    button.addEventListener(event, &button, [sound] {
-        if (Upward::playSound)
-            Upward::playSound(sound);
-    });
+    button.addEventListener(event, &button, [sound] { Upward::playSound(sound); });
 }
 
 Point unscaledSize(const DisplayObject& box) {
@@ -47,11 +44,10 @@ void Utilities::setDynamicText(DisplayObjectContainer& clip, bool fit) {
     forEachInside<TextField>(clip, [fit](TextField& field) {
         if (!field.name().starts_with("STRING_"))
             return;
-        field.setHtmlText(Upward::text ? Upward::text(after(field.name(), "_")) : std::string());
+        field.setHtmlText(Upward::text(after(field.name(), "_")));
         if (fit) {
             field.setWordWrap(field.wordWrap() && field.multiline());
-            if (Upward::fitText)
-                Upward::fitText(field);
+            Upward::fitText(field);
         }
     });
 }

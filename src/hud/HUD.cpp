@@ -40,7 +40,8 @@ EventDispatcher& HUD::eventDispatcher() {
 }
 
 HUD::HUD()
-    : _dooberLayer(create<Sprite>()), _flytextLayer(create<Sprite>()), _questDescriptorLayer(create<Sprite>()) {
+    : _dooberLayer(create<Sprite>()), _flytextLayer(create<Sprite>()),
+      _questDescriptorLayer(create<Sprite>()) {
     _flytextLayer->setMouseEnabled(false);
     _flytextLayer->setMouseChildren(false);
     _questDescriptorLayer->setName("questDescriptor_mc");
@@ -53,6 +54,7 @@ void HUD::onCreated() {
     Log::info("HUD instantiated");
     auto& model = model::Model::instance();
     auto& controller = shell::FrontController::instance();
+    listenToPlayer(model.playerData());
     BOTTOM_BAR_OFFSET = toInt(model.constantCodec().numberOr("BOTTOM_BAR_OFFSET", BOTTOM_BAR_OFFSET));
 
     _windowManager = create<ui::ModalWindowManager>();
@@ -70,6 +72,12 @@ void HUD::onCreated() {
     else
         model.once(model::Model::COMPLETE, this, &HUD::onContentComplete);
     engine::ConsoleCommands::instance();
+}
+
+void HUD::listenToPlayer(model::PlayerData& player) {
+    player.addEventListener(model::PlayerData::LEVEL_UP, this, &HUD::userLevelUp);
+    player.addEventListener(model::PlayerData::COLLECTION_COMPLETE, this,
+                            [this](const DataEvent& event) { userCollectionComplete(event.data.text()); });
 }
 
 void HUD::registerClientEvents() {
@@ -218,7 +226,8 @@ void HUD::setBarsEnabled(bool enabled) {
     game::ContextMenuModule::instance().enableMenu(enabled);
     if (!isReady())
         return;
-    for (auto* bar : {_topBar->sprite().get(), _sprite->findClip("bottomBar_mc"), _sprite->findClip("friendBar_mc")}) {
+    for (auto* bar :
+         {_topBar->sprite().get(), _sprite->findClip("bottomBar_mc"), _sprite->findClip("friendBar_mc")}) {
         if (bar) {
             bar->setMouseEnabled(enabled);
             bar->setMouseChildren(enabled);

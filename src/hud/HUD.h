@@ -15,6 +15,9 @@ class PlayerQuestProgress;
 namespace mirel::guided {
 class GuidedExperienceManager;
 }
+namespace mirel::model {
+class PlayerData;
+}
 namespace mirel::ui {
 class ConfirmWindow;
 class IWindow;
@@ -142,6 +145,8 @@ private:
 
     HUD();
     void onCreated() override;
+    /// Celebrates the player's new levels and completed collections.
+    void listenToPlayer(model::PlayerData& player);
     void registerClientEvents();
     void onAddedToStage();
     void onContentComplete();

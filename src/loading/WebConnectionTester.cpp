@@ -22,8 +22,7 @@ void WebConnectionTester::testConnection(Callback<void(bool)> callback, const st
 }
 
 void WebConnectionTester::showLostConnectionPopup(const std::string& noticeId, Callback<> onClose) {
-    if (Upward::showConnectionLost)
-        Upward::showConnectionLost(noticeId, std::move(onClose));
+    Upward::showConnectionLost(noticeId, std::move(onClose));
 }
 
 } // namespace mirel::loading

@@ -337,8 +337,6 @@ void WebRecord::start(std::size_t limit) {
     if (!ENABLE_RECORDING)
         return;
     _limit = limit;
-    if (!Upward::registerDeveloperCommand)
-        return;
     Upward::registerDeveloperCommand(
         "weblog", Callback<std::string(const std::string&)>::unowned([] { return instance().text(); }),
         "List request and full response of web calls.");

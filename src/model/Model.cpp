@@ -25,15 +25,10 @@ constexpr const char* DEFAULT_GAME_CODE = "vezadiri";
 
 void Model::onCreated() {
     registerOwnTables();
-    introduceToFrontController();
+    Upward::introduceModel(*this);
     startParts();
     PatchLoader::instance().addEventListener(PatchLoader::COMPLETE, this, &Model::onPatchesRead);
     PatchLoader::instance().addEventListener(PatchLoader::FAILED, this, &Model::onPatchesFailed);
-}
-
-void Model::introduceToFrontController() {
-    if (Upward::introduceToFrontController)
-        Upward::introduceToFrontController(*this);
 }
 
 void Model::setCastingRule(std::string_view table, BaseCodec& codec) {
@@ -79,11 +74,10 @@ void Model::setGameCodeAndAppIDAndVersionAndEnvAndDataPaths(std::string_view con
     Log::info(
         fmt::format("Model _tryInitCMS: version: {} env: {} parameters: ", pieceAt(fields, VERSION), _env));
     const bool hasVersion = fields.size() > VERSION;
-    if (hasVersion && Upward::setSocialLocale)
-        Upward::setSocialLocale(locale());
+    if (hasVersion)
+        dispatchEvent(LOCALE);
     // Ahead of the manifest, which may answer at once: no patch is read before the modules' tables are known.
-    if (Upward::setGameCode)
-        Upward::setGameCode(_gameCode);
+    dispatchEvent(GAME_CODE);
     dispatchEvent(INIT);
     if (hasVersion)
         initCMS(userId(), toInt(fields[VERSION]));
@@ -139,8 +133,7 @@ void Model::onPatchesFailed() {
 }
 
 void Model::applyConstants() {
-    if (Upward::applyConstants)
-        Upward::applyConstants(*this);
+    Upward::applyConstants(*this);
 }
 
 std::string Model::userId() const {
@@ -171,8 +164,7 @@ void Model::setPlayerScalar(std::string_view uid, double amount) {
     if (std::isnan(amount))
         return Log::error(fmt::format(" amount NaN in setPlayerScalar: {},NaN", uid));
     playerData().setScalar(uid, amount);
-    if (Upward::showPlayerScalar)
-        Upward::showPlayerScalar(uid, amount);
+    dispatchEvent(PlayerScalarEvent(uid, amount));
 }
 
 void Model::setPlayerScalar(std::string_view uidAndAmount) {
@@ -188,8 +180,7 @@ void Model::addPlayerScalar(std::string_view uid, std::int32_t amount) {
 void Model::setZeroTime(double seconds) {
     Log::info("setZeroTime: " + toText(seconds));
     _zeroTime = seconds * 1000 - platform::Time::uptimeMs();
-    if (Upward::setZeroTime)
-        Upward::setZeroTime(_zeroTime);
+    dispatchEvent(ZERO_TIME);
 }
 
 double Model::time() const {

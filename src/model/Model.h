@@ -76,6 +76,14 @@ public:
     static constexpr std::string_view COMPLETE = "complete";
     /// A set of patches could not be had, and the player has been told.
     static constexpr std::string_view LOAD_FAILED = "loadFailed";
+    /// The content's version is known, and with it the player's locale, `locale()`.
+    static constexpr std::string_view LOCALE = "locale";
+    /// The game code of the content is known, `gameCode()`; sent just before INIT.
+    static constexpr std::string_view GAME_CODE = "gameCode";
+    /// The server's clock is known: `getZeroTime()`.
+    static constexpr std::string_view ZERO_TIME = "zeroTime";
+    /// A scalar's new amount, which may stand for a notice or a cutscene: a `PlayerScalarEvent`.
+    static constexpr std::string_view PLAYER_SCALAR = "playerScalar";
 
     ~Model() override;
 
@@ -174,7 +182,6 @@ private:
     void startParts();
     void registerOwnTables();
     void includeOwnablesInScalars();
-    void introduceToFrontController();
     void onManifestLoaded();
     void onPatchesRead();
     void onPatchesFailed();
@@ -187,6 +194,16 @@ private:
     Strings _patchNames;
     bool _ready = false;
     double _zeroTime = NOT_A_NUMBER;
+};
+
+/// A scalar of the player and its new amount, as `Model::PLAYER_SCALAR` tells them.
+class PlayerScalarEvent : public Event {
+public:
+    PlayerScalarEvent(std::string_view uid, double amount)
+        : Event(Model::PLAYER_SCALAR), uid(uid), amount(amount) {}
+
+    std::string uid;
+    double amount;
 };
 
 /// Short for the most wanted part of the model.

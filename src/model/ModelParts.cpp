@@ -32,22 +32,17 @@ namespace mirel::model {
 
 namespace {
 
-/// A part that the folders above build, or none while they lend nothing (the rules' own tests).
 template <class T>
-UpperPart<T> buildLent(UpperPart<T> (*build)()) {
-    return build ? build() : UpperPart<T>{};
-}
-
-template <class T>
-T& lentPart(const UpperPart<T>& part, std::string_view name) {
+T& lentPart(const LentPart<T>& part, std::string_view name) {
     if (!part.object)
         throw std::logic_error(fmt::format("the model has no {}: nothing above it lent one", name));
     return *part.object;
 }
 
-void startLent(Tracked* part) {
-    if (part)
-        Factory::start(part);
+template <class T>
+void startLentPart(const LentPart<T>& part) {
+    if (part.tracked)
+        Factory::start(part.tracked);
 }
 
 } // namespace
@@ -58,13 +53,13 @@ struct Model::Parts {
     iso::PlaceModel placeModel;
     game::PlayerSaleModel saleModel;
     PlayerBuckets playerBuckets;
-    UpperPart<iso::BuildableManager> buildableManager = buildLent(Upward::makeBuildableManager);
+    LentPart<iso::BuildableManager> buildableManager = Upward::buildBuildableManager();
     ConditionManager conditionManager;
-    UpperPart<game::AlliesList> allyList = buildLent(Upward::makeAllyList);
+    LentPart<game::AlliesList> allyList = Upward::buildAllyList();
     game::RWTSelf rwtSelf;
     game::BuildingStaff buildingStaff;
     MonetizationModel monitization;
-    UpperPart<services::PerformanceBITracking> performance = buildLent(Upward::makePerformanceTracking);
+    LentPart<services::PerformanceBITracking> performance = Upward::buildPerformanceTracking();
     loading::CmsOptions cmsOptions;
     game::LocalizationModel localization;
     SubscribableHashtable gameState;
@@ -107,8 +102,8 @@ void Model::startParts() {
     Factory::start(&worldModel());
     Factory::start(&placeModel());
     Factory::start(&saleModel());
-    startLent(_parts->buildableManager.tracked);
-    startLent(_parts->performance.tracked);
+    startLentPart(_parts->buildableManager);
+    startLentPart(_parts->performance);
     Factory::start(&localization());
 }
 
@@ -123,8 +118,8 @@ void Model::registerOwnTables() {
     setCastingRule("Buildable", buildableCodec());
     setCastingRule("SequenceStep", sequenceStepCodec());
     setCastingRule("BuildableLimit", buildableLimitCodec());
-    if (Upward::soundFiles)
-        setCastingRule("SoundFile", Upward::soundFiles());
+    if (auto* soundFiles = Upward::soundFiles())
+        setCastingRule("SoundFile", *soundFiles);
     setCastingRule("Collection", collectionCodex());
     setCastingRule("CollectionItem", consumableCodec());
     setCastingRule("Consumable", consumableCodec());
@@ -253,8 +248,6 @@ game::BuildableLimitCodec& Model::buildableLimitCodec() {
 }
 
 sound::SoundManager& Model::soundManager() {
-    if (!Upward::soundManager)
-        throw std::logic_error("the model has no sound manager: nothing above it lent one");
     return Upward::soundManager();
 }
 

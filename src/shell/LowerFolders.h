@@ -2,8 +2,10 @@
 
 namespace mirel::shell {
 
-/// Lends `foundation` and `loading` what they need of the interface, the model, the sound and the console
-/// (foundation/Upward.h). Every program that plays calls it first, before any instance exists.
+/// Lends the folders at the bottom (`foundation` up to `core`) what they ask of the interface, the place, the
+/// sound, the console and the analytics: the hooks of foundation/Upward.h, model/Upward.h and core/Upward.h.
+/// Every program that plays calls it first, before any instance exists. Throws, naming them, when a hook that
+/// the bottom cannot do without was left out.
 void connectLowerFolders();
 
 } // namespace mirel::shell

@@ -7,9 +7,9 @@ namespace {
 /// With nothing above the rules, commands are routed as in the game, and nothing else is lent: no notice is
 /// shown and nothing is tracked.
 void connectRules() {
-    mirel::Upward::commandCall = [](const mirel::vexlin::ServerApiCall& apiCall) {
+    mirel::Upward::commandCall.lend([](const mirel::vexlin::ServerApiCall& apiCall) {
         return mirel::shell::CommandCallManager::instance().init(apiCall);
-    };
+    });
 }
 
 } // namespace

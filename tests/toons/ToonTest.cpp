@@ -1,3 +1,4 @@
+#include "game/module/social/Virals.h"
 #include "game/module/toons/FigureConstructor.h"
 #include "game/module/toons/StickAvatar.h"
 #include "game/module/toons/ToonConsole.h"
@@ -7,6 +8,7 @@
 #include "iso/VillageTest.h"
 #include "iso/world/TagGenerator.h"
 #include "model/player/PlayerData.h"
+#include "model/player/WorldModel.h"
 #include "platform/FrameLoop.h"
 #include "platform/gpu/Texture.h"
 #include "shell/FrontController.h"
@@ -197,6 +199,17 @@ TEST_F(ToonInTheVillage, AToonIsDrawnWhereItStandsSortedWithTheWorldAndGoesWhenI
     EXPECT_NE(StickAvatar::getAvatarInstance("901"), nullptr);
     StickAvatar::clearInstances();
     EXPECT_EQ(StickAvatar::getAvatarInstance("901"), nullptr);
+}
+
+TEST_F(ToonInTheVillage, AVisitEmptiesTheRegistryOfToonsAndNamesTheNeighbourForPosts) {
+    start();
+    ToonManager::instance().addToon("901", "wren", 62, 63, "start", false, true);
+    game.runFor(100ms);
+    ASSERT_NE(StickAvatar::getAvatarInstance("901"), nullptr);
+
+    model::Model::instance().worldModel().visitNeighbor("1000002");
+    EXPECT_EQ(StickAvatar::getAvatarInstance("901"), nullptr);
+    EXPECT_EQ(Virals::instance().getVisiting(), "1000002");
 }
 
 TEST_F(ToonInTheVillage, AToonAtWorkShowsThePicturesOfItsLoopAgainRatherThanPaintingThem) {

@@ -36,8 +36,7 @@ bool needsNetwork() {
 
 void checkEngagement(std::int64_t commandId) {
     const auto* constant = Model::instance().constantCodec().find("ENGAGEMENT_COMMAND_CALL_COUNT");
-    if (commandId >= (constant ? toInt(constant->string) : CommandCall::ENGAGEMENT_COMMAND_CALL_COUNT) &&
-        Upward::setUserEngaged)
+    if (commandId >= (constant ? toInt(constant->string) : CommandCall::ENGAGEMENT_COMMAND_CALL_COUNT))
         Upward::setUserEngaged();
 }
 
@@ -55,7 +54,7 @@ public:
     void hold(std::shared_ptr<CommandCall> call) {
         Log::info(fmt::format("Client command {} waits for a connection", call->getAction()));
         _calls.push_back(std::move(call));
-        if (!_notice && Upward::showWaitingForConnection)
+        if (!_notice)
             _notice = Upward::showWaitingForConnection();
         if (!_looking)
             _looking = Clock::schedule({this, &HeldCalls::lookAgain}, LOOK_AGAIN);
@@ -167,8 +166,7 @@ void CommandCall::onResult(const ServiceResult& response) {
 }
 
 void CommandCall::processSuccess(const ServiceResult& result) {
-    if (Upward::trackDataLoadingEnd)
-        Upward::trackDataLoadingEnd(getAction());
+    Upward::trackDataLoadingEnd(getAction());
     Log::info(fmt::format("Command {} with commandId {} executed successfully", getAction(), _commandId));
 
     shell::Reply reply{.status = 0, .result = result.getData(), .messages = Value::map()};
@@ -180,8 +178,7 @@ void CommandCall::processSuccess(const ServiceResult& result) {
                 *this, result.delta);
     }
     successWrapper(reply);
-    if (const auto unsaved = LogService::instance().takeUnsavedWarning();
-        unsaved && Upward::showUnsavedProgress)
+    if (const auto unsaved = LogService::instance().takeUnsavedWarning())
         Upward::showUnsavedProgress(*unsaved, false);
     CommandQueue::instance().flushQueueWhenReady();
 }
@@ -191,19 +188,16 @@ void CommandCall::processFailure(const ServiceResult& result) {
     const Value& reason = result.getReason();
     Log::error(fmt::format("Error occured running command {} with commandId {} status: {}", getAction(),
                            _commandId, code));
-    if (Upward::trackCommandError)
-        Upward::trackCommandError(std::to_string(code), getAction());
-    if (Upward::logGameAction)
-        Upward::logGameAction("error", getAction(),
-                              fmt::format("Code: {}, Reason: {}", code,
-                                          reason.isText() ? reason.text() : "No Reason Provided"));
+    Upward::trackCommandError(std::to_string(code), getAction());
+    Upward::logGameAction(
+        "error", getAction(),
+        fmt::format("Code: {}, Reason: {}", code, reason.isText() ? reason.text() : "No Reason Provided"));
 
     const bool unclaimed = failureWrapper({.status = code, .result = result.getData(), .messages = reason});
     if (!unclaimed)
         return CommandQueue::instance().flushQueueWhenReady();
     CommandQueue::instance().desynch();
-    if (Upward::showDesync)
-        Upward::showDesync();
+    Upward::showDesync();
 }
 
 std::string CommandCall::itemSource() const {
@@ -224,7 +218,7 @@ std::string CommandCall::itemSource() const {
 
 void CommandCall::trackReceivedItems(const Value& delta) const {
     for (const std::string& key : delta.members().keys()) {
-        if (const std::string uid = after(key, "scalars."); !isCurrency(uid) && Upward::logGameAction)
+        if (const std::string uid = after(key, "scalars."); !isCurrency(uid))
             Upward::logGameAction("items", uid + "_received", "source" + _itemSource);
     }
 }

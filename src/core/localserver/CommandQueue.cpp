@@ -65,8 +65,7 @@ void CommandQueue::startNext() {
 
     if (isTracing())
         trace("BEGIN " + describe(*_running));
-    if (Upward::trackDataLoadingStart)
-        Upward::trackDataLoadingStart(_running->getAction());
+    Upward::trackDataLoadingStart(_running->getAction());
     _running->run();
 }
 

@@ -80,8 +80,7 @@ void CommandBatch::handleReply(const Value& reply) {
         if (answer.status == 0) {
             succeed(*_commands[position], answer);
         } else if (!fail(*_commands[position], answer, status)) {
-            if (Upward::showDesync)
-                Upward::showDesync();
+            Upward::showDesync();
             return _context.desync(
                 fmt::format("Desync because of unhandled error response ({}).", status.toText()));
         }

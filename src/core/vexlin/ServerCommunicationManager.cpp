@@ -5,26 +5,22 @@
 #include "foundation/Properties.h"
 #include "model/player/PlayerLoader.h"
 
-#include <fmt/format.h>
-
 namespace mirel::vexlin {
 
 namespace {
 
 template <class Part>
-Part& madeOnce(std::shared_ptr<Part>& slot) {
+Part& createdOnce(std::shared_ptr<Part>& slot) {
     if (!slot)
         slot = create<Part>();
     return *slot;
 }
 
-/// For the parts that live above the rules, which the folders above make.
+/// For the parts that live above the rules, which the folders above lend.
 template <class Part>
-Part& madeOnce(std::shared_ptr<Part>& slot, std::shared_ptr<Part> (*make)(), const char* name) {
-    if (!slot && !make)
-        throw std::logic_error(fmt::format("nothing above the rules makes the {}", name));
+Part& lentOnce(std::shared_ptr<Part>& slot, const Hook<std::shared_ptr<Part>()>& hook) {
     if (!slot)
-        slot = make();
+        slot = hook();
     return *slot;
 }
 
@@ -47,23 +43,23 @@ CommandQueue& ServerCommunicationManager::commandQueue() {
 }
 
 iso::WorldLoader& ServerCommunicationManager::worldLoader() {
-    return madeOnce(_worldLoader, Upward::makeWorldLoader, "world loader");
+    return lentOnce(_worldLoader, Upward::createWorldLoader);
 }
 
 model::PlayerLoader& ServerCommunicationManager::playerLoader() {
-    return madeOnce(_playerLoader);
+    return createdOnce(_playerLoader);
 }
 
 iso::BuildableService& ServerCommunicationManager::buildableService() {
-    return madeOnce(_buildableService, Upward::makeBuildableService, "buildable service");
+    return lentOnce(_buildableService, Upward::createBuildableService);
 }
 
 game::StaffingService& ServerCommunicationManager::staffingService() {
-    return madeOnce(_staffingService, Upward::makeStaffingService, "staffing service");
+    return lentOnce(_staffingService, Upward::createStaffingService);
 }
 
 game::LocationService& ServerCommunicationManager::locationService() {
-    return madeOnce(_locationService, Upward::makeLocationService, "location service");
+    return lentOnce(_locationService, Upward::createLocationService);
 }
 
 } // namespace mirel::vexlin

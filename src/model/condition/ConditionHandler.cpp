@@ -16,8 +16,7 @@ using game::QuestType;
 namespace {
 
 void logQuestAction(const std::string& action) {
-    if (Upward::logGameAction)
-        Upward::logGameAction("quest", action, "");
+    Upward::logGameAction("quest", action, "");
 }
 
 } // namespace

@@ -11,7 +11,7 @@ ClientData::ClientData() : _changeQuiesce(this, &ClientData::announceChange, 100
 void ClientData::setStringData(std::string_view key, std::string_view value, bool persist) {
     Log::info(fmt::format("Setting client data with key: {} and val {}", key, value));
     _data[key] = value;
-    if (persist && Upward::storeClientData)
+    if (persist)
         Upward::storeClientData(key, value);
     _changeQuiesce.reset();
 }

@@ -87,8 +87,7 @@ void PlayerBuckets::applyBucketAction(std::string_view action, std::string_view 
 }
 
 void PlayerBuckets::processBucketAction(std::string_view target) {
-    const auto* bucket = findBucket(NPC_BARN_RAISING_STRING, target);
-    if (bucket && Upward::showBucketMiniMarket)
+    if (const auto* bucket = findBucket(NPC_BARN_RAISING_STRING, target))
         Upward::showBucketMiniMarket(bucket->reward, target);
 }
 
@@ -105,15 +104,11 @@ std::optional<double> PlayerBuckets::delayOf(std::string_view place, std::string
 }
 
 void PlayerBuckets::refreshBuildableIndicators() const {
-    if (!Upward::markBuildables)
-        return;
     Upward::markBuildables([this](std::string_view uid) { return targetHasBucket(currentPlace(), uid); },
                            BUCKET_INDICATOR);
 }
 
 void PlayerBuckets::refreshCharacterIndicators() const {
-    if (!Upward::markAvatars)
-        return;
     Upward::markAvatars([this](std::string_view uid) -> std::string_view {
         if (targetHasBucket(currentPlace(), uid))
             return BUCKET_INDICATOR;

@@ -141,8 +141,8 @@ void PlayerData::popNotices() {
         return;
     for (const auto& [key, value] : OrderedMap<double>(_scalars)) {
         const auto* notice = model.noticeCodec().find(key);
-        if (notice && value > 0 && !notice->hasTag("@ENTER") && Upward::showPlayerScalar)
-            Upward::showPlayerScalar(key, value);
+        if (notice && value > 0 && !notice->hasTag("@ENTER"))
+            model.dispatchEvent(PlayerScalarEvent(key, value));
     }
 }
 
@@ -160,7 +160,7 @@ void PlayerData::announceChange() {
 
 void PlayerData::checkLevelUp() {
     auto& model = Model::instance();
-    const bool hasHud = Upward::hasHud && Upward::hasHud();
+    const bool hasHud = Upward::hasHud();
     if (!hasHud || model.worldModel().isVisiting() || !model.ready() || pendingLevelUp)
         return;
     if (getScalar("LEVEL") >= levelCap())
@@ -171,9 +171,8 @@ void PlayerData::checkLevelUp() {
 
     pendingLevelUp = true;
     _pendingLevelXp = endXp;
-    Upward::showLevelUp();
-    if (Upward::logPlayerInfo)
-        Upward::logPlayerInfo();
+    dispatchEvent(LEVEL_UP);
+    Upward::logPlayerInfo();
 }
 
 void PlayerData::scheduleRegeneration() {
@@ -227,10 +226,10 @@ double PlayerData::levelCap() const {
     return getScalar(model.playerScalarCodec().getItemType("LEVEL").maxScalar);
 }
 
-void PlayerData::checkCollection(std::string_view key) const {
+void PlayerData::checkCollection(std::string_view key) {
     const auto* collection = Model::instance().collectionCodex().getByScalar(key);
-    if (collection && collection->isNewComplete(key) && Upward::showCollectionComplete)
-        Upward::showCollectionComplete(std::string(key));
+    if (collection && collection->isNewComplete(key))
+        dispatchEvent(DataEvent(COLLECTION_COMPLETE, std::string(key)));
 }
 
 } // namespace mirel::model

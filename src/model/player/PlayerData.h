@@ -22,6 +22,11 @@ public:
     static constexpr const char* FEMALE_SCALAR = "s_genderFemale";
     static constexpr const char* MALE_SCALAR = "s_genderMale";
 
+    /// The player's XP has reached the end of the level, while the HUD is up; its celebration is pending.
+    static constexpr std::string_view LEVEL_UP = "levelUp";
+    /// A credit has completed a further set of a collection. A `DataEvent` whose data is the item's uid.
+    static constexpr std::string_view COLLECTION_COMPLETE = "collectionComplete";
+
     PlayerData();
 
     ClientData& clientData() { return _clientData; }
@@ -36,8 +41,8 @@ public:
 
     /// The true amounts, live: copy them before a walk that may write scalars.
     const OrderedMap<double>& getScalars() const { return _scalars; }
-    /// Every held scalar whose row has the tag, amounts of 0 included. No tag lists all that have a row in the
-    /// content; the empty row that a lookup made for a key that the content lacks does not count.
+    /// Every held scalar whose row has the tag, amounts of 0 included. No tag lists all that have a row in
+    /// the content; the empty row that a lookup made for a key that the content lacks does not count.
     std::vector<PlayerItem> getListByTag(std::string_view tag = {}) const override;
     /// Every held scalar whose row is a `Row`.
     template <class Row>
@@ -80,7 +85,7 @@ private:
     void askForRegeneration();
     void takeRegeneration(const shell::Reply& reply);
     double levelCap() const;
-    void checkCollection(std::string_view key) const;
+    void checkCollection(std::string_view key);
 
     OrderedMap<double> _pending;
     std::string _name;

@@ -47,14 +47,11 @@ std::vector<BucketPlace> bucketsOf(const Value& places) {
 
 void reportPlayerToAnalytics() {
     auto& player = Model::instance().playerData();
-    if (Upward::logPlayerInfo)
-        Upward::logPlayerInfo();
-    if (Upward::trackUserInfo)
-        Upward::trackUserInfo(player.getName(), platform::Device::instance().manufacturer, player.level(),
-                              player.getScalar("GOLD"), player.getScalar("GEMSTONE"),
-                              player.getScalar("LANTERN_OIL"), player.exp());
-    if (Upward::logGeo)
-        Upward::logGeo(Model::instance().locale());
+    Upward::logPlayerInfo();
+    Upward::trackUserInfo(player.getName(), platform::Device::instance().manufacturer, player.level(),
+                          player.getScalar("GOLD"), player.getScalar("GEMSTONE"),
+                          player.getScalar("LANTERN_OIL"), player.exp());
+    Upward::logGeo(Model::instance().locale());
 }
 
 } // namespace
@@ -90,8 +87,7 @@ void PlayerLoader::onPlayerLoaded(const shell::Reply& reply) {
     model.playerBuckets().setBuckets(bucketsOf(reply.result["buckets"]));
 
     model.localization().checkPlayerDataLocale();
-    if (Upward::restoreSounds)
-        Upward::restoreSounds();
+    Upward::restoreSounds();
     _onLoaded();
     model.conditionManager().setupQuests();
     reportPlayerToAnalytics();

@@ -13,7 +13,7 @@ namespace mirel::game {
 namespace {
 
 bool hudIsUp() {
-    return Upward::hasHud && Upward::hasHud();
+    return Upward::hasHud();
 }
 
 } // namespace
@@ -95,8 +95,7 @@ void PlayerQuestProgress::handleAccept() {
         return whenHudReady(&PlayerQuestProgress::handleAccept);
 
     underWay.insert(_quest->uid);
-    if (Upward::showQuestPrompt)
-        Upward::showQuestPrompt(_quest->uid);
+    Upward::showQuestPrompt(_quest->uid);
 }
 
 void PlayerQuestProgress::showComplete() {
@@ -120,13 +119,11 @@ void PlayerQuestProgress::scheduleCompletePopup() {
 }
 
 void PlayerQuestProgress::openCompletePopup() {
-    if (Upward::openQuestComplete)
-        Upward::openQuestComplete(_quest->uid);
+    Upward::openQuestComplete(_quest->uid);
 }
 
 void PlayerQuestProgress::whenHudReady(void (PlayerQuestProgress::*step)()) {
-    if (Upward::onceHudReady)
-        Upward::onceHudReady(makeListener(this, step));
+    Upward::onceHudReady(makeListener(this, step));
 }
 
 void PlayerQuestProgress::holdReward(std::string_view rewardUid, std::uint32_t quantity) {

@@ -20,8 +20,7 @@ int clientStateOf(std::string_view uid) {
 }
 
 void track(std::string_view uid, std::string_view milestone) {
-    if (Upward::logGameAction)
-        Upward::logGameAction("quest", fmt::format("{}{}", uid, milestone), "");
+    Upward::logGameAction("quest", fmt::format("{}{}", uid, milestone), "");
 }
 
 void sendQuestCommand(const char* action, std::string_view uid) {
@@ -31,7 +30,7 @@ void sendQuestCommand(const char* action, std::string_view uid) {
 void resetHooksOf(const QuestType& quest) {
     constexpr std::string_view RESET = "@RESET_";
     for (const std::string& tag : quest.tags)
-        if (contains(tag, RESET) && Upward::resetGuidedHook)
+        if (contains(tag, RESET))
             Upward::resetGuidedHook("@" + slice(tag, RESET.size()));
 }
 
@@ -164,9 +163,9 @@ void PlayerQuests::checkQuestState(std::string_view uid) {
 
     QuestType& quest = getPlayerQuestProgress(uid)->getType();
     const int state = clientStateOf(uid);
-    if (quest.hasTag("@HIDE_MENU") && Upward::showContextMenu)
+    if (quest.hasTag("@HIDE_MENU"))
         Upward::showContextMenu(false);
-    else if (quest.hasTag("@SHOW_MENU") && Upward::showContextMenu)
+    else if (quest.hasTag("@SHOW_MENU"))
         Upward::showContextMenu(true);
 
     if (state == QuestType::NEW_)
@@ -181,18 +180,16 @@ void PlayerQuests::startNewQuest(QuestType& quest) {
     const bool isRunningOut = getPlayerQuestProgress(quest.uid)->timeRemaining() > 0;
     if (!quest.hasTag("@AUTO_START") && !isRunningOut)
         return;
-    if (!(Upward::hasHud && Upward::hasHud())) {
+    if (!Upward::hasHud()) {
         _unresolved.push_back(quest.uid);
-        if (Upward::onceHudReady)
-            Upward::onceHudReady(makeListener(this, &PlayerQuests::onHudReady));
+        Upward::onceHudReady(makeListener(this, &PlayerQuests::onHudReady));
         return;
     }
 
-    if (Upward::stopGuidedStep)
-        Upward::stopGuidedStep();
+    Upward::stopGuidedStep();
     if (!quest.hasTag("@WAIT"))
         offerOrAcknowledge(quest);
-    else if (Upward::waitForGuidedHook)
+    else
         Upward::waitForGuidedHook(quest);
 }
 
@@ -246,8 +243,7 @@ void PlayerQuests::questCompleted(std::string_view uid) {
     Log::info(fmt::format("PlayerQuests::questCompleted::uid: {}", uid));
     sendQuestCommand("player.quest.collect", uid);
     updateQuestState(uid, QuestType::COMPLETE);
-    if (Upward::repeatableQuestCollected)
-        Upward::repeatableQuestCollected(uid);
+    Upward::repeatableQuestCollected(uid);
     model::player().setScalar(uid, QuestType::COMPLETE);
     track(uid, "_questComplete");
 }

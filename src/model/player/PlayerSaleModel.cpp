@@ -18,7 +18,8 @@ namespace {
 /// Seconds as a signed 32-bit whole number, or none.
 std::optional<std::int32_t> wholeSeconds(std::string_view text) {
     const double seconds = text.empty() ? NOT_A_NUMBER : toNumber(text);
-    if (!std::isfinite(seconds) || seconds != std::trunc(seconds) || seconds < INT32_MIN || seconds > INT32_MAX)
+    if (!std::isfinite(seconds) || seconds != std::trunc(seconds) || seconds < INT32_MIN ||
+        seconds > INT32_MAX)
         return std::nullopt;
     return static_cast<std::int32_t>(seconds);
 }

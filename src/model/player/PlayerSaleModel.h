@@ -15,8 +15,9 @@ class PlayerSaleModel : public EventDispatcher {
 public:
     PlayerSaleModel();
 
-    /// Sets the sale from "uid,seconds", or ends it for an empty text. A text whose uid the table "Sale" lacks,
-    /// or whose seconds are missing or no whole number, is refused with a log line and changes nothing.
+    /// Sets the sale from "uid,seconds", or ends it for an empty text. A text whose uid the table "Sale"
+    /// lacks, or whose seconds are missing or no whole number, is refused with a log line and changes
+    /// nothing.
     void initTimeLeft(const std::string& saleuid_timeleft);
 
     /// Whole seconds left, cut towards zero; 0 without a sale, and below 0 once a sale has run out.

@@ -10,8 +10,7 @@ void PlayerSequenceReward::setCurrent(std::string_view rewardUid) {
     if (isRunning())
         return;
     _currentRewardUID = rewardUid;
-    if (Upward::clearUserAvatarQueue)
-        Upward::clearUserAvatarQueue();
+    Upward::clearUserAvatarQueue();
 }
 
 void PlayerSequenceReward::advance() {

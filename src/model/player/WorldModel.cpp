@@ -1,14 +1,11 @@
 #include "model/player/WorldModel.h"
 
-#include "model/Upward.h"
-
 namespace mirel::iso {
 
 void WorldModel::visitNeighbor(std::string neighborId) {
     _isVisiting = true;
     _visitingID = std::move(neighborId);
-    if (Upward::startVisit)
-        Upward::startVisit(_visitingID);
+    dispatchEvent(VISIT);
     ready = true;
     _changeTimer.reset();
 }

@@ -10,6 +10,9 @@ namespace mirel::iso {
 /// change of a burst.
 class WorldModel : public EventDispatcher, public model::IStoreStrings {
 public:
+    /// A visit to a neighbour's world begins; `visitingID` names whose.
+    static constexpr std::string_view VISIT = "visit";
+
     void visitNeighbor(std::string neighborId);
     void comeHome();
 

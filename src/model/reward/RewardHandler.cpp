@@ -108,8 +108,7 @@ private:
 };
 
 RewardHandler::RewardHandler() {
-    if (Upward::registerRewardEntries)
-        Upward::registerRewardEntries(*this);
+    Upward::registerRewardEntries(*this);
 }
 
 void RewardHandler::registerRewardProcessor(const BaseCodec& codec,

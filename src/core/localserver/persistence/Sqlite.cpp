@@ -85,8 +85,7 @@ bool reportSchemaFailure(const shell::Reply& reply) {
     if (const std::string unwritable = Sqlite::unwritableReason(); !unwritable.empty()) {
         Log::warn("The save cannot be opened: " + unwritable);
         CommandQueue::instance().stop();
-        if (Upward::showUnsavedProgress)
-            Upward::showUnsavedProgress(unwritable, true);
+        Upward::showUnsavedProgress(unwritable, true);
         return true;
     }
     Log::error(

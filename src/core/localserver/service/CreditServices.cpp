@@ -86,9 +86,8 @@ bool MonetizationService::creditDifference(const ServerRecords& credits) {
 void MonetizationService::credit(const std::string& currency, double amount) {
     if (amount == 0)
         return;
-    if (Upward::logInAppCurrencyAction)
-        Upward::logInAppCurrencyAction("transaction", "offer", "tapjoy", {toText(amount) + "*" + currency},
-                                       false);
+    Upward::logInAppCurrencyAction("transaction", "offer", "tapjoy", {toText(amount) + "*" + currency},
+                                   false);
     scalars().addScalar(currency, amount);
 }
 

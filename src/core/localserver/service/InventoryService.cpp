@@ -20,8 +20,7 @@ const game::Consumable* findConsumable(const std::string& uid) {
 }
 
 void trackItem(const std::string& action) {
-    if (Upward::logGameAction)
-        Upward::logGameAction("items", action, "");
+    Upward::logGameAction("items", action, "");
 }
 
 } // namespace

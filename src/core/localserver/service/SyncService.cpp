@@ -12,13 +12,11 @@ void SyncService::syncPlaces(Callback<void()> done) {
         return done();
 
     const auto onSent = [done] {
-        if (Upward::logGameAction)
-            Upward::logGameAction("serverSync", "complete", "sync.player succeeded");
+        Upward::logGameAction("serverSync", "complete", "sync.player succeeded");
         done();
     };
     const auto onFailure = [done] {
-        if (Upward::logError)
-            Upward::logError("serverSync", "failure", "sync.player failed");
+        Upward::logError("serverSync", "failure", "sync.player failed");
         done();
         return false;
     };
