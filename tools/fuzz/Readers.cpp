@@ -25,6 +25,7 @@
 #include "platform/display/Display.h"
 #include "platform/movie/Movie.h"
 #include "shell/AuthenticationManager.h"
+#include "shell/DesktopHostPage.h"
 #include "shell/LowerFolders.h"
 #include "skeleton/stickPeople/bvh/BvhUtils.h"
 #include "skeleton/stickPeople/lineStyles/LineStyles.h"
@@ -70,9 +71,10 @@ std::string scratchFolderOfItsOwn() {
     return pattern;
 }
 
-/// A running game, begun anew now and then so that inputs do not pile up in it.
+/// A running game, begun anew now and then so that inputs do not pile up in it. A start takes seconds in the
+/// fuzzing build, and a game holds its memory over thousands of inputs.
 drive::Session& game(drive::Milestone milestone) {
-    constexpr int INPUTS_PER_GAME = 300;
+    constexpr int INPUTS_PER_GAME = 2000;
     static drive::Session* session = nullptr;
     static int inputs = 0;
     if (inputs++ % INPUTS_PER_GAME == 0 || session->isDesynced()) {
@@ -251,7 +253,9 @@ void readPageMessages(const std::string& input) {
     } else {
         page.sendEvent({}, input);
     }
-    session.runFor(1500ms);
+    // The game's next exchange with the page brings them, and they are handled between the frames after it.
+    session.skip(shell::DesktopHostPage::POLL_TIME);
+    session.runFor(500ms);
 }
 
 /// Random inputs, as the driver's `monkey` line plays them. What the game logs of a refused input is its
