@@ -10,6 +10,7 @@
 #include "engine/Command.h"
 #include "engine/Network.h"
 #include "engine/console/Diagnostics.h"
+#include "game/module/minigame/HogRows.h"
 #include "foundation/Properties.h"
 #include "kplx/controllers/BaseController.h"
 #include "kplx/types/KPLXArray.h"
@@ -26,6 +27,7 @@
 #include "platform/movie/Movie.h"
 #include "shell/AuthenticationManager.h"
 #include "shell/DesktopHostPage.h"
+#include "shell/FrontController.h"
 #include "shell/LowerFolders.h"
 #include "skeleton/stickPeople/bvh/BvhUtils.h"
 #include "skeleton/stickPeople/lineStyles/LineStyles.h"
@@ -269,14 +271,23 @@ void play(drive::Monkey& monkey, int inputs) {
 /// played for a moment.
 void readHogRows(const std::string& input) {
     auto& session = game(drive::Milestone::PLAY);
+    const auto patch = parseJson(input);
+    if (!patch)
+        return;
+    // The game server refuses to start a scene that its own content lacks, and the game then desyncs: the
+    // scenes played are those that both know, with the input's rows.
+    const auto* scenes = shell::FrontController::instance().getSceneCodec();
+    Strings known;
+    for (const auto& row : (*patch)["content"]["objects"]["SCENE"].items()) {
+        if (scenes && row["uid"].isText() && row["uid"].text().find_first_of(" \n\r\t") == std::string::npos &&
+            scenes->contains(row["uid"].text()))
+            known.push_back(row["uid"].text());
+    }
     if (!model::JSONParser().parse(input, "input"))
         return;
-    const auto patch = parseJson(input);
     drive::Monkey monkey(session, session.options().seed);
-    for (const auto& row : (*patch)["content"]["objects"]["SCENE"].items()) {
-        if (!row["uid"].isText() || row["uid"].text().find_first_of(" \n\r\t") != std::string::npos)
-            continue;
-        engine::Diagnostics::exec("startScene " + row["uid"].text());
+    for (const auto& uid : known) {
+        engine::Diagnostics::exec("startScene " + uid);
         session.runFor(2s);
         play(monkey, 5);
         for (auto* windows : ui::ModalWindowManager::all())
