@@ -42,20 +42,28 @@ Value refusal(Status status, std::string_view reason) {
     return entry(status, nullptr, Value::map({{"reason", reason}}));
 }
 
-/// About what a value holds in memory: the bytes of its texts and keys, and a value's own size for each of
-/// its parts, counted without copying or writing it.
-std::size_t heldBytes(const Value& value) {
-    std::size_t bytes = sizeof(Value);
-    if (value.isText()) {
-        bytes += value.text().size();
-    } else if (value.isList()) {
-        for (const auto& item : value.items())
-            bytes += heldBytes(item);
-    } else if (value.isMap()) {
-        for (const auto& [key, member] : value.members())
-            bytes += key.size() + heldBytes(member);
-    }
-    return bytes;
+/// Whether a value holds more than `limit` bytes in memory: the bytes of its texts and keys, and a value's own
+/// size for each of its parts. It stops counting once it does, and copies and writes nothing.
+bool holdsMore(const Value& value, std::size_t limit) {
+    std::size_t held = 0;
+    const auto count = [&](const auto& self, const Value& part) -> bool {
+        held += sizeof(Value) + (part.isText() ? part.text().size() : 0);
+        if (held > limit)
+            return true;
+        if (part.isList()) {
+            for (const auto& item : part.items())
+                if (self(self, item))
+                    return true;
+        } else if (part.isMap()) {
+            for (const auto& [key, member] : part.members()) {
+                held += key.size();
+                if (self(self, member))
+                    return true;
+            }
+        }
+        return false;
+    };
+    return count(count, value);
 }
 
 } // namespace
@@ -109,7 +117,7 @@ Value GameServer::runAs(const Accounts::Account& account, const std::string& act
     if (action == "sync.player") {
         if (!args["playerJson"].isText() || !args["place1Json"].isText())
             return refusal(BAD_INPUT, "a snapshot needs playerJson and place1Json");
-        if (heldBytes(args) > SNAPSHOT_BYTES)
+        if (holdsMore(args, SNAPSHOT_BYTES))
             return refusal(BAD_INPUT, fmt::format("a snapshot is at most {} bytes", SNAPSHOT_BYTES));
         _accounts.keepSnapshot(account, args);
         return success();

@@ -10,6 +10,7 @@
 #include "engine/Command.h"
 #include "engine/Network.h"
 #include "engine/console/Diagnostics.h"
+#include "game/module/minigame/HogRows.h"
 #include "foundation/Properties.h"
 #include "kplx/controllers/BaseController.h"
 #include "kplx/types/KPLXArray.h"
@@ -25,6 +26,8 @@
 #include "platform/display/Display.h"
 #include "platform/movie/Movie.h"
 #include "shell/AuthenticationManager.h"
+#include "shell/DesktopHostPage.h"
+#include "shell/FrontController.h"
 #include "shell/LowerFolders.h"
 #include "skeleton/stickPeople/bvh/BvhUtils.h"
 #include "skeleton/stickPeople/lineStyles/LineStyles.h"
@@ -70,9 +73,10 @@ std::string scratchFolderOfItsOwn() {
     return pattern;
 }
 
-/// A running game, begun anew now and then so that inputs do not pile up in it.
+/// A running game, begun anew now and then so that inputs do not pile up in it. A start takes seconds in the
+/// fuzzing build, and a game holds its memory over thousands of inputs.
 drive::Session& game(drive::Milestone milestone) {
-    constexpr int INPUTS_PER_GAME = 300;
+    constexpr int INPUTS_PER_GAME = 2000;
     static drive::Session* session = nullptr;
     static int inputs = 0;
     if (inputs++ % INPUTS_PER_GAME == 0 || session->isDesynced()) {
@@ -251,7 +255,9 @@ void readPageMessages(const std::string& input) {
     } else {
         page.sendEvent({}, input);
     }
-    session.runFor(1500ms);
+    // The game's next exchange with the page brings them, and they are handled between the frames after it.
+    session.skip(shell::DesktopHostPage::POLL_TIME);
+    session.runFor(500ms);
 }
 
 /// Random inputs, as the driver's `monkey` line plays them. What the game logs of a refused input is its
@@ -265,14 +271,23 @@ void play(drive::Monkey& monkey, int inputs) {
 /// played for a moment.
 void readHogRows(const std::string& input) {
     auto& session = game(drive::Milestone::PLAY);
+    const auto patch = parseJson(input);
+    if (!patch)
+        return;
+    // The game server refuses to start a scene that its own content lacks, and the game then desyncs: the
+    // scenes played are those that both know, with the input's rows.
+    const auto* scenes = shell::FrontController::instance().getSceneCodec();
+    Strings known;
+    for (const auto& row : (*patch)["content"]["objects"]["SCENE"].items()) {
+        if (scenes && row["uid"].isText() && row["uid"].text().find_first_of(" \n\r\t") == std::string::npos &&
+            scenes->contains(row["uid"].text()))
+            known.push_back(row["uid"].text());
+    }
     if (!model::JSONParser().parse(input, "input"))
         return;
-    const auto patch = parseJson(input);
     drive::Monkey monkey(session, session.options().seed);
-    for (const auto& row : (*patch)["content"]["objects"]["SCENE"].items()) {
-        if (!row["uid"].isText() || row["uid"].text().find_first_of(" \n\r\t") != std::string::npos)
-            continue;
-        engine::Diagnostics::exec("startScene " + row["uid"].text());
+    for (const auto& uid : known) {
+        engine::Diagnostics::exec("startScene " + uid);
         session.runFor(2s);
         play(monkey, 5);
         for (auto* windows : ui::ModalWindowManager::all())
