@@ -6,12 +6,13 @@
 #include <fmt/format.h>
 
 namespace mirel::platform::LocalStorage {
-std::string pathOf(std::string_view name) {
-    return DataFolder::instance().path(fmt::format("storage/{}.json", percentEncode(name)));
+namespace {
+
+std::string fileOf(std::string_view name) {
+    return fmt::format("storage/{}.json", percentEncode(name));
 }
 
-Result<Value> read(std::string_view name) {
-    const auto file = pathOf(name);
+Result<Value> readFrom(const std::string& file) {
     if (!fileInfo(file))
         return Value();
     const auto text = readFile(file);
@@ -23,6 +24,20 @@ Result<Value> read(std::string_view name) {
     if (!value)
         return Failure{fmt::format("{} is damaged", file)};
     return value;
+}
+
+} // namespace
+
+std::string pathOf(std::string_view name) {
+    return DataFolder::instance().path(fileOf(name));
+}
+
+Result<Value> read(std::string_view name) {
+    return readFrom(pathOf(name));
+}
+
+Result<Value> readIn(const std::string& folder, std::string_view name) {
+    return readFrom(fmt::format("{}/{}", folder, fileOf(name)));
 }
 
 Result<void> write(std::string_view name, const Value& value) {

@@ -20,4 +20,8 @@ Result<void> remove(std::string_view name);
 /// The file that holds the entry.
 std::string pathOf(std::string_view name);
 
+/// An entry of the store in another data folder, such as one that another copy of the game holds; null when
+/// it was never written. Entries are written whole, so one being written meanwhile reads as before or after.
+Result<Value> readIn(const std::string& folder, std::string_view name);
+
 } // namespace mirel::platform::LocalStorage

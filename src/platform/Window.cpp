@@ -95,6 +95,11 @@ bool Window::showMessage(const Message& message) const {
     return shown;
 }
 
+bool Window::isSeen() const {
+    const char* driver = _window ? SDL_GetCurrentVideoDriver() : nullptr;
+    return driver && !_offscreen && std::string_view(driver) != "offscreen";
+}
+
 void Window::open(const WindowOptions& options) {
     close();
     _presents = 0;

@@ -46,6 +46,8 @@ public:
     void open(const WindowOptions& options);
     bool isOpen() const { return _renderer != nullptr; }
     bool isOffscreen() const { return _offscreen; }
+    /// Whether a desktop shows the open window to somebody: not offscreen, nor on SDL's offscreen driver.
+    bool isSeen() const;
 
     int width() const { return _width; }
     int height() const { return _height; }

@@ -14,6 +14,7 @@
 #include "platform/movie/MovieLibrary.h"
 #include "platform/native/StandInStore.h"
 #include "shell/AuthenticationManager.h"
+#include "shell/HeldFolderNotice.h"
 #include "shell/NativeShell.h"
 #include "shell/PreloadText.h"
 
@@ -63,15 +64,21 @@ Result<void> useSharedStoreKey(const Value& configs) {
     return {};
 }
 
-} // namespace
-
-Result<void> Mirel_Mobile::launch(Value configs) {
+/// The application's texts and the movies built into it, which show before any content has loaded.
+Result<void> loadBuiltIns() {
     const auto& application = Application::instance();
     if (auto texts = PreloadText::instance().load(application.folder() + "/" + PreloadText::FILE_NAME);
         !texts)
         return texts;
-    if (auto movies = loadBuiltInMovies(application.folder()); !movies)
-        return movies;
+    return loadBuiltInMovies(application.folder());
+}
+
+} // namespace
+
+Result<void> Mirel_Mobile::launch(Value configs) {
+    const auto& application = Application::instance();
+    if (auto builtIns = loadBuiltIns(); !builtIns)
+        return builtIns;
     if (auto login = AuthenticationManager::checkStoredLogin(); !login)
         return login;
     if (auto storeKey = useSharedStoreKey(configs); !storeKey)
@@ -83,6 +90,13 @@ Result<void> Mirel_Mobile::launch(Value configs) {
     properties.setAppConfig(std::move(configs));
 
     display::Stage::instance().addNew<Mirel_Mobile>();
+    return {};
+}
+
+Result<void> Mirel_Mobile::launchBesideAnotherCopy(const std::string& folder) {
+    if (auto builtIns = loadBuiltIns(); !builtIns)
+        return builtIns;
+    HeldFolderNotice::instance().show(folder);
     return {};
 }
 

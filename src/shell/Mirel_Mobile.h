@@ -16,6 +16,11 @@ public:
     /// be set. A failure is fit to show to the player.
     static Result<void> launch(Value configs);
 
+    /// Puts on the stage, in place of the game, the notice that another copy plays the data folder `folder`;
+    /// the window must be open. It ends the program with `EXIT_FAILURE` once the player has read it. A
+    /// failure is fit to show to the player.
+    static Result<void> launchBesideAnotherCopy(const std::string& folder);
+
     /// What the player is told, before anything has loaded, when the data folder cannot be used for `reason`:
     /// in the player's language when the application's texts can be read, else in English. The application's
     /// folder must be set.

@@ -52,7 +52,6 @@ namespace mirel::shell {
 using model::Model;
 using platform::Application;
 
-constexpr const char* BUILT_IN_SKINS = "com.jastrel.wrenlo.mirel.iphone.popup";
 constexpr int FIRST_SOCIAL_IOS_VERSION = 6;
 
 void NativeShell::init() {

@@ -21,6 +21,9 @@ namespace mirel::shell {
 /// The part of starting, suspending and resuming that every platform shares.
 class NativeShell : public Tracked {
 public:
+    /// The package of the popups built into the application, which show before any content has loaded.
+    static constexpr const char* BUILT_IN_SKINS = "com.jastrel.wrenlo.mirel.iphone.popup";
+
     /// Runs once the configuration is in, before the engine is made.
     virtual void init();
 

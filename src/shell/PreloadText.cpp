@@ -17,9 +17,12 @@ Result<void> PreloadText::load(const std::string& path) {
 }
 
 std::string PreloadText::getText(std::string_view key) {
+    return getText(key, platform::Device::instance().language);
+}
+
+std::string PreloadText::getText(std::string_view key, std::string_view language) {
     const Value& translations = instance()._texts[key];
-    const std::string language = slice(platform::Device::instance().language, 0, 2);
-    return translations[language].toText(translations["en"].toText("NO VALUE"));
+    return translations[slice(language, 0, 2)].toText(translations["en"].toText("NO VALUE"));
 }
 
 } // namespace mirel::shell

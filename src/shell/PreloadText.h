@@ -15,6 +15,8 @@ public:
 
     /// In the device's language, else in English, else "NO VALUE".
     static std::string getText(std::string_view key);
+    /// The same in a language given by its code, such as "de" or "de_DE".
+    static std::string getText(std::string_view key, std::string_view language);
 
 private:
     Value _texts;

@@ -144,6 +144,22 @@ Result<void> startStandIn(std::optional<standin::StandIn>& standIn, Value& confi
     return {};
 }
 
+/// Tells, in the game's own window and look, that another copy plays the folder, until the player has read
+/// it. A desktop that nobody sees, such as an offscreen one, is told on the standard error alone.
+Result<int> playBesideAnotherCopy(const Options& options, const std::string& refusal) {
+    fmt::print(stderr, "mirel: {}\n", refusal);
+    Application::instance().connectToDesktop();
+    platform::Window::instance().open({.width = options.size.first, .height = options.size.second});
+    if (!platform::Window::instance().isSeen())
+        return EXIT_FAILURE;
+    if (const auto launched = Mirel_Mobile::launchBesideAnotherCopy(options.dataDir); !launched)
+        return launched.failure();
+    runFrames();
+    const int exitCode = Application::instance().exitCode();
+    Instances::clear();
+    return exitCode;
+}
+
 Result<int> play(const Options& options) {
     auto configs = Properties::readConfig(options.config);
     if (!configs)
@@ -152,8 +168,11 @@ Result<int> play(const Options& options) {
     // While the window opens.
     display::readFontSettingsAhead();
     // Another copy that plays this save may hold it.
-    if (const auto opened = platform::DataFolder::instance().open(options.dataDir); !opened)
-        return opened.failure();
+    if (const auto opened = platform::DataFolder::instance().open(options.dataDir); !opened) {
+        if (!platform::DataFolder::instance().unusableReason().empty())
+            return opened.failure();
+        return playBesideAnotherCopy(options, opened.error());
+    }
 
     // The stand-ins' keys belong to this installation; the game and the stand-in share them. A new
     // installation makes them, a tenth of a second, while the window opens.

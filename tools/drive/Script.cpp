@@ -151,6 +151,7 @@ const Script::Verb Script::VERBS[] = {
     {"device", &Script::device, Verb::NOTHING},
     {"language", &Script::language, Verb::NOTHING},
     {"player", &Script::player, Verb::NOTHING},
+    {"second-copy", &Script::secondCopy, Verb::NOTHING},
     {"restart", &Script::restart, Verb::NOTHING},
     {"kill", &Script::kill, Verb::NOTHING},
     {"start", &Script::start},
@@ -307,6 +308,7 @@ void Script::kill(Arguments&) {
 
 void Script::restart(Arguments& arguments) {
     _session.quit();
+    _session.options().secondCopy = false;
     // A sitting of its own, as a new run of the driver on this data folder: a chance of its own, and the
     // clock where the script's began, though the save may hold times past it.
     if (!arguments.empty()) {
@@ -373,7 +375,13 @@ void Script::newcomer(Arguments& arguments) {
 
 void Script::player(Arguments& arguments) {
     _session.quit();
+    _session.options().secondCopy = false;
     _session.options().player = arguments.rest();
+}
+
+void Script::secondCopy(Arguments&) {
+    _session.quit();
+    _session.options().secondCopy = true;
 }
 
 void Script::config(Arguments& arguments) {
@@ -976,11 +984,12 @@ void Script::closeWindow(Arguments&) {
     _session.step();
 }
 
-void Script::expectQuit(Arguments&) {
+void Script::expectQuit(Arguments& arguments) {
+    const int status = arguments.empty() ? 0 : toInt(arguments.number());
     const auto& application = platform::Application::instance();
     if (!_session.runUntil([&] { return application.exitRequested(); }))
         fail("the game goes on");
-    if (application.exitCode() != 0)
+    if (application.exitCode() != status)
         fail(fmt::format("the game ends with {}", application.exitCode()));
 }
 

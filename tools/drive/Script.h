@@ -49,6 +49,7 @@ private:
     void device(Arguments& arguments);
     void language(Arguments& arguments);
     void player(Arguments& arguments);
+    void secondCopy(Arguments&);
     void tapPointer(Arguments&);
     void followPointer(Arguments&);
     void placeNear(Arguments&);
@@ -106,7 +107,7 @@ private:
     void expectConsole(Arguments& arguments);
     void expectError(Arguments& arguments);
     void expectDesync(Arguments&);
-    void expectQuit(Arguments&);
+    void expectQuit(Arguments& arguments);
     void expectCameraMoved(Arguments&);
     void expectCameraOverLand(Arguments&);
     void expectPage(Arguments& arguments);

@@ -184,21 +184,38 @@ void Session::launch() {
     platform::Random::seed(_options.seed);
     platform::Device::instance().language = _options.language;
     platform::Application::instance().setFolder(APPLICATION_FOLDER);
+    if (_options.secondCopy)
+        return launchBesideAnotherCopy();
     openDataFolder(playerFolder());
     // Every player's store signs what the one stand-in checks.
     provideStoreKey(playerFolder());
 
-    auto& window = platform::Window::instance();
-    if (_options.window)
-        window.open({.width = _options.width, .height = _options.height, .offscreen = _options.offscreen});
-    else
-        window.resize(_options.width, _options.height);
-
+    openWindow();
     Log::events().addEventListener(Event::CHANGE, this, &Session::onLogEntry);
     shell::Properties::instance().developer = true;
     // Runs side by side must not meet at the console's endpoints, nor take those of a game being played.
     platform::LocalConnection::setDomain(fmt::format("mirel-drive-{}", getpid()));
     orThrow(shell::Mirel_Mobile::launch(configuration()));
+    _launched = true;
+}
+
+void Session::openWindow() {
+    auto& window = platform::Window::instance();
+    if (_options.window)
+        window.open({.width = _options.width, .height = _options.height, .offscreen = _options.offscreen});
+    else
+        window.resize(_options.width, _options.height);
+}
+
+void Session::launchBesideAnotherCopy() {
+    _otherCopy = std::make_unique<platform::DataFolder>();
+    orThrow(_otherCopy->open(playerFolder()));
+    auto& data = platform::DataFolder::instance();
+    if (data.open(playerFolder()) || !data.unusableReason().empty())
+        throw std::runtime_error("the second copy was not refused the folder as held by another copy");
+    openWindow();
+    Log::events().addEventListener(Event::CHANGE, this, &Session::onLogEntry);
+    orThrow(shell::Mirel_Mobile::launchBesideAnotherCopy(playerFolder()));
     _launched = true;
 }
 
@@ -216,6 +233,7 @@ void Session::quit() {
     _options.epoch = Time::epochMs();
     _launched = _playing = false;
     Instances::clear();
+    _otherCopy.reset();
 }
 
 Session::DiskImage Session::diskImage() const {
@@ -237,6 +255,7 @@ void Session::kill(const DiskImage& asOnDisk) {
     _options.epoch = Time::epochMs();
     _launched = _playing = false;
     Instances::clear();
+    _otherCopy.reset();
 
     const std::string folder = playerFolder();
     for (const std::string& name : platform::listFiles(folder)) {

@@ -10,8 +10,9 @@
 #include <map>
 
 namespace mirel::platform {
+class DataFolder;
 class TemporaryFolder;
-}
+} // namespace mirel::platform
 namespace mirel::shell {
 struct Reply;
 }
@@ -45,6 +46,8 @@ struct Options {
     platform::DeviceKind device = platform::Device::startingKind();
     /// The device's language, as the system gives it: "en", "de-DE".
     std::string language = "en";
+    /// Whether the next launch is a second copy of the game, started while another copy plays the folder.
+    bool secondCopy = false;
 };
 
 /// How far a start has come.
@@ -115,6 +118,9 @@ public:
     bool isDesynced() const;
 
 private:
+    void openWindow();
+    /// Launches the copy that finds the folder held by another, as the game's start does.
+    void launchBesideAnotherCopy();
     static Value shippedConfiguration();
     Value configuration() const;
     void servePatches();
@@ -124,6 +130,8 @@ private:
 
     Options _options;
     std::unique_ptr<platform::TemporaryFolder> _temporaryData;
+    /// The copy that plays the folder while a second copy starts.
+    std::unique_ptr<platform::DataFolder> _otherCopy;
     std::unique_ptr<standin::StandIn> _standIn;
     Strings _errors;
     /// The keys of the stand-ins, which the configuration and the stand-in share.
