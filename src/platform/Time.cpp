@@ -4,6 +4,10 @@
 #include <cmath>
 #include <ctime>
 #include <fmt/format.h>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <unistd.h>
 
 namespace mirel::platform {
 namespace {
@@ -49,6 +53,29 @@ Millis timeAsleep() {
     return slept;
 }
 
+/// How long ago the process was launched, by the clock since boot, which runs on while the device sleeps:
+/// the loading of the program and its libraries, before any of its own code ran, included. The kernel
+/// keeps the moment in its clock's ticks, so this is up to a tick (10 ms) long. None where the kernel does
+/// not tell.
+std::optional<Millis> sinceLaunch() {
+    std::ifstream file("/proc/self/stat");
+    const std::string stat{std::istreambuf_iterator<char>(file), {}};
+    // The program's name, in brackets, may hold spaces; the fields after it are numbers. The start is the
+    // twentieth of them.
+    const auto name = stat.rfind(')');
+    if (name == std::string::npos)
+        return std::nullopt;
+    std::istringstream fields(stat.substr(name + 1));
+    std::string field;
+    for (int i = 0; i < 20 && fields >> field;)
+        ++i;
+    const long ticksASecond = sysconf(_SC_CLK_TCK);
+    if (!fields || ticksASecond <= 0)
+        return std::nullopt;
+    const Millis started = std::stod(field) * 1000ms / static_cast<double>(ticksASecond);
+    return readClock(CLOCK_BOOTTIME) - started;
+}
+
 } // namespace
 
 double Time::uptimeMs() {
@@ -61,7 +88,8 @@ double Time::waitedMs() {
     const Time& time = instance();
     if (isStopped())
         return uptimeMs();
-    return std::floor((std::chrono::steady_clock::now() - time._start + timeAsleep()).count());
+    const Millis sinceStart = std::chrono::steady_clock::now() - time._start + timeAsleep();
+    return std::floor(std::max(sinceStart, sinceLaunch().value_or(0ms)).count());
 }
 
 EpochMs Time::epochMs() {

@@ -21,8 +21,9 @@ class Time : public Singleton<Time> {
 public:
     /// Whole milliseconds since the program started. It never goes back.
     static double uptimeMs();
-    /// The same without the time that the game's clock was moved ahead of it, as while a load hurries its
-    /// frames: how long the player has waited. On a stopped clock the uptime.
+    /// How long the player has waited since the program was launched: the time before the game's clock
+    /// started included, and without the time that the clock was moved ahead of it, as while a load hurries
+    /// its frames. On a stopped clock the uptime.
     static double waitedMs();
 
     /// The wall clock in whole milliseconds. Players can set it to anything.

@@ -12,31 +12,33 @@ namespace {
 
 /// The levels after the first that the renderer's textures have.
 constexpr int LEVELS_AFTER_FIRST = 3;
-constexpr int SMALL_WIDTH = 12;
-constexpr int SMALL_HEIGHT = 10;
+/// A tiny texture of the kind that atlas sheets are, with sides that are not powers of two; the driver's code
+/// for sampling a texture differs for sides that are.
+constexpr int SHEET_WIDTH = 12;
+constexpr int SHEET_HEIGHT = 10;
+constexpr int WHOLE_SIDE = 16;
 
-/// A tiny texture of the kind that atlas sheets are, with sides that are not powers of two, bound.
-GLuint makeSmallSheet() {
+/// A tiny texture with the renderer's levels and colour order, bound.
+GLuint makeSmallTexture(int width, int height) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, LEVELS_AFTER_FIRST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_BLUE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
-    glTexStorage2D(GL_TEXTURE_2D, LEVELS_AFTER_FIRST + 1, GL_RGBA8, SMALL_WIDTH, SMALL_HEIGHT);
-    const std::vector<std::uint32_t> transparent(std::size_t(SMALL_WIDTH) * SMALL_HEIGHT);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, SMALL_WIDTH, SMALL_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE,
-                    transparent.data());
+    glTexStorage2D(GL_TEXTURE_2D, LEVELS_AFTER_FIRST + 1, GL_RGBA8, width, height);
+    const std::vector<std::uint32_t> transparent(std::size_t(width) * height);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, transparent.data());
     return texture;
 }
 
-/// Has the driver compile what it needs to make mipmaps, by scaling a level to half its size as making
-/// them does, from the first level and from a later one. Making mipmaps themselves would compile the same
-/// while holding the lock of the shared textures, which the game's context then waits for at nearly every
-/// call that names a texture.
-void compileForMipmaps() {
-    const GLuint from = makeSmallSheet();
-    const GLuint to = makeSmallSheet();
+/// Has the driver compile what it needs to make mipmaps of a texture with sides like these, by scaling a
+/// level to half its size as making them does, from the first level and from a later one. Making mipmaps
+/// themselves would compile the same while holding the lock of the shared textures, which the game's
+/// context then waits for at nearly every call that names a texture.
+void compileForMipmaps(int width, int height) {
+    const GLuint from = makeSmallTexture(width, height);
+    const GLuint to = makeSmallTexture(width, height);
     GLuint framebuffers[2] = {};
     glGenFramebuffers(2, framebuffers);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[0]);
@@ -44,8 +46,8 @@ void compileForMipmaps() {
     for (int level = 0; level < 2; ++level) {
         glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, from, level);
         glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, to, level + 1);
-        glBlitFramebuffer(0, 0, SMALL_WIDTH >> level, SMALL_HEIGHT >> level, 0, 0, SMALL_WIDTH >> (level + 1),
-                          SMALL_HEIGHT >> (level + 1), GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBlitFramebuffer(0, 0, width >> level, height >> level, 0, 0, width >> (level + 1), height >> (level + 1),
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -117,6 +119,10 @@ bool AsideContext::makeMipmaps(unsigned texture) {
     return true;
 }
 
+void AsideContext::compileForWholeSides() {
+    give([] { compileForMipmaps(WHOLE_SIDE, WHOLE_SIDE); });
+}
+
 void AsideContext::run() {
     const bool usable = _attach();
     std::unique_lock lock(_mutex);
@@ -126,7 +132,7 @@ void AsideContext::run() {
     if (usable) {
         // What is given meanwhile waits for it.
         lock.unlock();
-        compileForMipmaps();
+        compileForMipmaps(SHEET_WIDTH, SHEET_HEIGHT);
         // The compile's scratch, some megabytes, lies free at the top of this thread's heap, which its later
         // work, textures going up, takes little of.
         platform::giveBackFreeHeapTop();

@@ -12,7 +12,8 @@ namespace mirel::gpu {
 /// A context that shares the renderer's textures, current on a thread of its own, which does the renderer's
 /// largest work with textures beside the game's thread: it makes their mipmaps, and puts atlas sheets on the
 /// GPU ahead of their first draw. A software GPU compiles its code for making mipmaps the first time that a
-/// context makes them, some 85 ms of the processor: this context compiles it as soon as it is made, and the
+/// context makes them, some 85 ms of the processor, and again for a texture whose sides are powers of two:
+/// this context compiles it for sheets as soon as it is made, for those sides when asked, and the
 /// renderer's own never does. The same driver makes the same texels of the same texels in either context.
 class AsideContext {
 public:
@@ -45,6 +46,10 @@ public:
     /// Makes the mipmaps of `texture` from its first level, as the caller's context has put it there, and
     /// returns once they are made. Answers false, and makes nothing, when the context cannot be used.
     bool makeMipmaps(unsigned texture);
+    /// Has the thread compile, after the work given before, what it needs to make the mipmaps of a texture
+    /// whose sides are powers of two, as a square picture of the interface may have, which would otherwise
+    /// hold up the first frame that draws one.
+    void compileForWholeSides();
 
 private:
     void run();

@@ -2462,9 +2462,12 @@ void Renderer::letGoOfUndrawnAhead() {
         _aside->give([handle = entry.second.handle] { glDeleteTextures(1, handle.get()); });
         return true;
     });
-    // The start's sheets are up: what their work left free, here and on the threads that inflated them, goes.
-    if (hasAside())
+    // The start's sheets are up: the rest of the code for mipmaps is compiled while the player looks, and
+    // what all that work left free, here and on the threads that inflated them, goes.
+    if (hasAside()) {
+        _aside->compileForWholeSides();
         _aside->give([] { platform::giveBackFreeHeap(); });
+    }
 }
 
 void Renderer::uploadPatches(int width, int height, bool mipmapped, const BaseTexture::PatchSource& patches) {

@@ -162,7 +162,8 @@ public:
     /// further makes the levels after it.
     void uploadAhead(const std::shared_ptr<const Texture>& sheet, double texelsAPixel = 1);
     /// Lets go of the sheets that went up ahead and that no draw has taken, once play shows: what its first
-    /// frame did not draw lies out of sight, and goes up at its first draw as any texture does.
+    /// frame did not draw lies out of sight, and goes up at its first draw as any texture does. The rest of
+    /// the code for making mipmaps is compiled aside then, before a window first needs it.
     void letGoOfUndrawnAhead();
 
     /// Links ahead the next program of the plain quad shader, for a count of textures that no call has
