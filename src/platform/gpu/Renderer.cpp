@@ -1663,7 +1663,7 @@ namespace {
 /// The picture ahead is painted and taken by tiles of this side, in bands of rows of them: each band is a
 /// pass over the calls and a draw call for every cloud in it, some 7 µs each.
 constexpr int AHEAD_TILE = 32;
-constexpr int AHEAD_BAND_ROWS = 4;
+constexpr int AHEAD_BAND_ROWS = 2;
 /// While a frame leaves more than this for work ahead, another band is painted.
 constexpr double AHEAD_WITHIN_MS = 4;
 
@@ -1688,28 +1688,43 @@ struct Tiles {
                 each(std::size_t(y) * std::size_t(across) + std::size_t(x));
     }
 
-    /// Around the marked tiles of each band of `rows` rows, a box, within a screen of that size.
+    /// Calls `each` with the index of every tile that lies wholly within the rectangle, on a screen of that
+    /// size.
+    template <typename Each>
+    void within(const PixelRect& rect, int width, int height, Each&& each) const {
+        const auto covered = [](int from, int to, int start, int end) { return start <= from && end >= to; };
+        for (int y = std::max(rect.y, 0) / AHEAD_TILE; y < down; ++y) {
+            if (!covered(y * AHEAD_TILE, std::min((y + 1) * AHEAD_TILE, height), rect.y, rect.y + rect.height))
+                continue;
+            for (int x = std::max(rect.x, 0) / AHEAD_TILE; x < across; ++x)
+                if (covered(x * AHEAD_TILE, std::min((x + 1) * AHEAD_TILE, width), rect.x, rect.x + rect.width))
+                    each(std::size_t(y) * std::size_t(across) + std::size_t(x));
+        }
+    }
+
+    /// The marked tiles in bands of `rows` rows, within a screen of that size: in each band, a box over
+    /// every run of columns of which a tile is marked in one of its rows.
     std::vector<PixelRect> bands(const std::vector<bool>& marked, int rows, int width, int height) const {
         std::vector<PixelRect> boxes;
+        std::vector<bool> columns(static_cast<std::size_t>(across));
         for (int top = 0; top < down; top += rows) {
-            int left = across;
-            int right = -1;
-            int first = -1;
-            int last = -1;
-            for (int y = top; y < std::min(top + rows, down); ++y)
+            const int bottom = std::min(top + rows, down);
+            columns.assign(columns.size(), false);
+            for (int y = top; y < bottom; ++y)
                 for (int x = 0; x < across; ++x)
-                    if (marked[std::size_t(y) * std::size_t(across) + std::size_t(x)]) {
-                        left = std::min(left, x);
-                        right = std::max(right, x);
-                        first = first < 0 ? y : first;
-                        last = y;
-                    }
-            if (right < 0)
-                continue;
-            const int x = left * AHEAD_TILE;
-            const int y = first * AHEAD_TILE;
-            boxes.push_back({x, y, std::min((right + 1) * AHEAD_TILE, width) - x,
-                             std::min((last + 1) * AHEAD_TILE, height) - y});
+                    columns[std::size_t(x)] =
+                        columns[std::size_t(x)] || marked[std::size_t(y) * std::size_t(across) + std::size_t(x)];
+            for (int x = 0; x < across;) {
+                if (!columns[std::size_t(x)]) {
+                    ++x;
+                    continue;
+                }
+                const int first = x;
+                while (x < across && columns[std::size_t(x)])
+                    ++x;
+                boxes.push_back({first * AHEAD_TILE, top * AHEAD_TILE, std::min(x * AHEAD_TILE, width) - first * AHEAD_TILE,
+                                 std::min(bottom * AHEAD_TILE, height) - top * AHEAD_TILE});
+            }
         }
         return boxes;
     }
@@ -1769,6 +1784,9 @@ void Renderer::keepAhead(std::size_t beneath) {
     std::vector<bool> changed(tiles.count());
     for (const PixelRect& area : _aheadDamage.next(ahead.calls, width, height))
         tiles.touchedBy(area, [&](std::size_t tile) { changed[tile] = true; });
+    // Nor where a later call of both, a window's panel, paints opaque over whole tiles.
+    for (const Cover& cover : opaqueCalls(*at, std::int64_t(AHEAD_TILE) * AHEAD_TILE))
+        tiles.within(cover.pixels, width, height, [&](std::size_t tile) { changed[tile] = false; });
     ahead.bands = tiles.bands(changed, AHEAD_BAND_ROWS, width, height);
     if (ahead.bands.empty())
         return;
