@@ -326,7 +326,8 @@ Shown travelMenu() {
 /// the frames presented and the share of the screen painted, the frames a minute whose wall time (the GPU's
 /// painting with it) passed 33 ms (`...SlowPerMin`) and 50 ms (`...LatePerMin`) and the longest. Of the
 /// frames kept, the share that painted nothing, the game's own processor time on its thread in each of those,
-/// the share of the screen painted into the picture of the world beneath the mist, and the processor time of
+/// the share of the screen painted into the picture of the world beneath the mist, the share copied from the
+/// mist's next step painted ahead (`...PaintedFromAhead`), and the processor time of
 /// the whole process in each frame that painted more than a tenth of the screen, a step of the mist. A state
 /// marked `whole` is measured in whole drawings too, in the same turn.
 ///
@@ -350,6 +351,7 @@ void measurePainting(benchmark::State& state, Session& game, int frames, bool wi
         renderer().setRetained(kept, windowKeepsBackBuffer);
         double painted = 0;
         double paintedBeneath = 0;
+        double paintedFromAhead = 0;
         int unpainted = 0;
         int unpaintedClocked = 0;
         Seconds unpaintedTime{};
@@ -409,6 +411,7 @@ void measurePainting(benchmark::State& state, Session& game, int frames, bool wi
             }
             painted += double(renderer().stats().paintedPixels);
             paintedBeneath += double(renderer().stats().paintedBeneath);
+            paintedFromAhead += double(renderer().stats().paintedFromAhead);
             if (renderer().stats().paintedPixels == 0) {
                 ++unpainted;
                 if (clocked) {
@@ -437,6 +440,7 @@ void measurePainting(benchmark::State& state, Session& game, int frames, bool wi
         add("Painted", painted / screen / frames / rounds);
         if (kept) {
             add("PaintedBeneath", paintedBeneath / screen / frames / rounds);
+            add("PaintedFromAhead", paintedFromAhead / screen / frames / rounds);
             add("Unpainted", unpainted / double(frames) / rounds);
             add("UnpaintedFrameMs", unpaintedClocked ? ms(unpaintedTime) / unpaintedClocked / rounds : 0);
             add("StepCpuMs", steps ? ms(stepTime) / steps / rounds : 0);

@@ -70,7 +70,13 @@ class Console:
 
     def __init__(self, name, pid):
         self.domain = f"com.jastrel.mirel.{os.geteuid()}"
-        self.endpoint = self.endpoint_of(pid)
+        # The console may begin to listen some seconds after play shows, on a busy machine.
+        deadline = time.monotonic() + 30
+        while (endpoint := self.endpoint_of(pid)) is None and time.monotonic() < deadline:
+            time.sleep(0.5)
+        if endpoint is None:
+            raise RuntimeError("the game does not listen for a console")
+        self.endpoint = endpoint
         self.listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         self.listener.bind(self.address(name))
         self.listener.listen(8)
@@ -79,7 +85,8 @@ class Console:
         self.answer()
 
     def endpoint_of(self, pid):
-        """The game's own endpoint: a second game on the machine takes the next number."""
+        """The game's own endpoint, none while it does not listen: a second game on the machine takes the next
+        number."""
         sockets = set()
         for descriptor in os.listdir(f"/proc/{pid}/fd"):
             try:
@@ -94,7 +101,7 @@ class Console:
                 fields = line.split()
                 if len(fields) >= 8 and fields[6] in sockets and fields[7].startswith(prefix):
                     return fields[7][len(self.domain) + 2:]
-        raise RuntimeError("the game does not listen for a console")
+        return None
 
     def address(self, endpoint):
         return f"\0{self.domain}/{endpoint}"

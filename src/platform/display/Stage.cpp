@@ -239,8 +239,11 @@ void Stage::prepareAhead() {
         const auto held = work.lock();
         return !held || held->workFor(msLeft);
     });
+    auto& renderer = Window::instance().renderer();
     if (msLeft() > LINKING_WITHIN.count())
-        Window::instance().renderer().linkAhead();
+        renderer.linkAhead();
+    // The mist's next step, painted in the frames before it.
+    renderer.paintAhead(msLeft);
 }
 
 platform::PixelBuffer Stage::capture() {

@@ -137,16 +137,20 @@ bool DisplayObject::isOnStage() const {
     return _parent ? _parent->isOnStage() : isStage();
 }
 
-Matrix DisplayObject::transform() const {
+Matrix DisplayObject::transformAt(Point position) const {
     if (_rotation == 0)
-        return {_scale.x, 0, 0, _scale.y, _position.x, _position.y};
+        return {_scale.x, 0, 0, _scale.y, position.x, position.y};
     const double cos = std::cos(_rotation);
     const double sin = std::sin(_rotation);
-    return {_scale.x * cos, _scale.x * sin, -_scale.y * sin, _scale.y * cos, _position.x, _position.y};
+    return {_scale.x * cos, _scale.x * sin, -_scale.y * sin, _scale.y * cos, position.x, position.y};
 }
 
 Placement DisplayObject::placedIn(const Placement& parent) const {
-    return {transform().then(parent.matrix), parent.alpha * std::min(_alpha, 1.0)};
+    return placedIn(parent, _position);
+}
+
+Placement DisplayObject::placedIn(const Placement& parent, Point position) const {
+    return {transformAt(position).then(parent.matrix), parent.alpha * std::min(_alpha, 1.0)};
 }
 
 Matrix DisplayObject::globalTransform() const {

@@ -64,7 +64,11 @@ public:
     bool isOnStage() const;
 
     /// From the object's coordinates to its parent's.
-    Matrix transform() const;
+    Matrix transform() const { return transformAt(_position); }
+    /// The same, were the object at `position` in its parent.
+    Matrix transformAt(Point position) const;
+    /// Where the object would be drawn within its parent's placement, were it at `position`.
+    Placement placedIn(const Placement& parent, Point position) const;
     Point localToGlobal(Point point) const { return globalTransform().apply(point); }
     Point globalToLocal(Point point) const { return globalTransform().inverted().apply(point); }
     virtual Rectangle localBounds() const = 0;

@@ -159,11 +159,8 @@ void QuadBatch::render(Painter& painter, const Placement& placement) {
     if (!painter.isOnScreen(placement.matrix.apply(_bounds)))
         return;
     // Where depth is tested, a stamp is drawn as the stamps before it left the depth.
-    if (painter.testsDepth()) {
-        for (const auto& stamp : _stamps)
-            painter.draw(stamp, placement);
-        return;
-    }
+    if (painter.testsDepth())
+        return renderAt(painter, placement);
     if (_placed.version != _version || _placed.matrix != placement.matrix || _placed.alpha != placement.alpha ||
         _placed.screen != painter.screen()) {
         _placed.stamps.clear();
@@ -177,6 +174,13 @@ void QuadBatch::render(Painter& painter, const Placement& placement) {
     }
     for (const auto& stamp : _placed.stamps)
         painter.drawPlaced(stamp);
+}
+
+void QuadBatch::renderAt(Painter& painter, const Placement& placement) const {
+    if (!painter.isOnScreen(placement.matrix.apply(_bounds)))
+        return;
+    for (const auto& stamp : _stamps)
+        painter.draw(stamp, placement);
 }
 
 } // namespace mirel::gpu

@@ -111,6 +111,9 @@ public:
 
     Rectangle localBounds() const override { return _bounds; }
     void render(Painter& painter, const Placement& placement) override;
+    /// Draws the quads as `render` would with that placement, keeping nothing of it: where the batch is
+    /// about to move.
+    void renderAt(Painter& painter, const Placement& placement) const;
 
 private:
     /// What the last drawing placed on the screen, and where it placed the batch: the ground's and the

@@ -367,8 +367,10 @@ Renderer::~Renderer() {
     _deferring = false;
     _frameTextures.clear();
     _waiting.clear();
-    if (_beneathPicture)
-        _beneathPicture->_renderer = nullptr;
+    _ahead.reset();
+    for (auto* picture : {_beneathPicture.get(), _aheadPicture.get()})
+        if (picture)
+            picture->_renderer = nullptr;
     while (!_uploaded.empty())
         release(**_uploaded.begin());
 }
@@ -424,6 +426,7 @@ void Renderer::setRetained(bool retained, bool windowKeepsBackBuffer) {
         endFrame();
     _retained = retained;
     _damage.forget();
+    dropAhead();
     if (retained && !(windowKeepsBackBuffer && isSoftwareGpu()) && !_targets[0].framebuffer)
         createScreenBuffer();
 }
@@ -481,6 +484,9 @@ void Renderer::beginFrame(int width, int height) {
     _frame.held.clear();
     _frame.heldBeneath = 0;
     _frame.worldEnd.reset();
+    _frame.aheadCalls.clear();
+    _frame.aheadTextures.clear();
+    _frame.aheadAt.reset();
     _largeCovers.reset();
     _hiding = _retained && !_last.hiders.empty() && _last.size == std::pair{width, height};
     if (_retained) {
@@ -512,6 +518,7 @@ bool Renderer::endFrame() {
 }
 
 std::vector<PixelRect> Renderer::carryOutAsCalled(const Target& screen) {
+    dropAhead();
     // Read back inside a target: the calls are carried out as they came, and leave it current.
     for (const DrawCommand& command : _frame.calls)
         carryOut(command);
@@ -545,18 +552,24 @@ std::vector<PixelRect> Renderer::paintWhatChanged(const Target& screen) {
                      after(_frame.repeated), after(_frame.mark), under, redrawn);
     if (pictureKept)
         leaveOutHidden(areas);
-    findScreenBounds(areas.size() > 1);
-    findCuts(beneath, areas);
+    // The rest is copied from the picture painted ahead, before anything is painted over it.
+    const std::vector<PixelRect> painting = takeAhead(beneath, under, areas);
+    findScreenBounds(painting.size() > 1);
+    findCuts(beneath, painting);
     if (beneath > 0)
-        copyBeneath(areas);
-    findCovers(beneath, _frame.calls.size(), areas);
+        copyBeneath(painting);
+    findCovers(beneath, _frame.calls.size(), painting);
     const bool covered = !_covers.empty();
     if (covered)
         rankCalls(_frame.calls.size() - beneath);
     _ranking = covered;
-    for (std::size_t area = 0; area < areas.size(); ++area)
-        paint(areas[area], area == 0, beneath, _frame.calls.size(), covered);
+    for (std::size_t area = 0; area < painting.size(); ++area)
+        paint(painting[area], area == 0, beneath, _frame.calls.size(), covered);
     flush();
+    if (beneath > 0)
+        keepAhead(beneath);
+    else
+        dropAhead();
     _ranking = false;
     _covers.clear();
     _coverBase += covered ? _frame.calls.size() - beneath : 0;
@@ -631,6 +644,10 @@ void Renderer::Frame::startOver() {
     repeated = 0;
     redrawn.clear();
     worldEnd.reset();
+    aheadCalls.clear();
+    aheadTextures.clear();
+    aheadAt.reset();
+    heldAhead = 0;
     beneathAt = 0;
     beneathTestsDepth = false;
     held.clear();
@@ -675,6 +692,21 @@ void Renderer::markBeneath() {
         return;
     _frame.beneathAt = _frame.calls.size();
     _frame.beneathTestsDepth = testsDepth;
+}
+
+bool Renderer::beginAhead() {
+    _frame.aheadCalls.clear();
+    _frame.aheadTextures.clear();
+    _frame.aheadAt.reset();
+    _drawingAhead = _deferring && _frameTargets.size() == 1 && _frame.beneathAt > 0;
+    return _drawingAhead;
+}
+
+void Renderer::endAhead() {
+    if (!std::exchange(_drawingAhead, false))
+        return;
+    _frame.aheadAt = _frame.calls.size();
+    _frame.heldAhead = _frame.held.size();
 }
 
 namespace {
@@ -1154,11 +1186,7 @@ void Renderer::holdBeneath(int width, int height, bool depth) {
         glGenFramebuffers(1, &_beneathFramebuffer);
         glGenRenderbuffers(2, _beneathStorage.data());
         glBindFramebuffer(GL_FRAMEBUFFER, _beneathFramebuffer);
-        _beneathPicture = BaseTexture::renderTarget(width, height);
-        _beneathPicture->_handle = makeTexture(false, false);
-        _beneathPicture->_renderer = this;
-        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _beneathPicture->_handle, 0);
+        _beneathPicture = pictureFor(_beneathFramebuffer, width, height);
         _beneathWidth = width;
         _beneathHeight = height;
         _beneathHasDepth = false;
@@ -1172,7 +1200,18 @@ void Renderer::holdBeneath(int width, int height, bool depth) {
     applyTarget();
 }
 
+std::unique_ptr<BaseTexture> Renderer::pictureFor(unsigned framebuffer, int width, int height) {
+    auto picture = BaseTexture::renderTarget(width, height);
+    picture->_handle = makeTexture(false, false);
+    picture->_renderer = this;
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture->_handle, 0);
+    return picture;
+}
+
 void Renderer::dropBeneath() {
+    dropAheadPicture();
     _beneathDamage.forget();
     if (!_beneathFramebuffer)
         return;
@@ -1452,20 +1491,25 @@ std::size_t Renderer::putBack(const std::vector<bool>& stayOut) {
     std::size_t back = 0;
     std::size_t backBeneath = 0;
     std::size_t outBeneath = 0;
+    std::size_t backAhead = 0;
+    std::size_t outAhead = 0;
     std::size_t next = 0;
     for (std::size_t index = 0; index <= _frame.calls.size(); ++index) {
         // The held calls that stood before this one, which are in the order in which they stood.
         for (; next < _frame.held.size() && _frame.held[next].at == index; ++next) {
             Held& held = _frame.held[next];
             const bool beneath = next < _frame.heldBeneath;
+            const bool ahead = next < _frame.heldAhead;
             if (stayOut[next]) {
                 outBeneath += beneath;
+                outAhead += ahead;
                 held.at = calls.size();
                 out.push_back(std::move(held));
             } else {
                 calls.push_back(held.command);
                 ++back;
                 backBeneath += beneath;
+                backAhead += ahead;
             }
         }
         if (index < _frame.calls.size())
@@ -1475,6 +1519,7 @@ std::size_t Renderer::putBack(const std::vector<bool>& stayOut) {
     _largeCovers.reset();
     _frame.held = std::move(out);
     _frame.heldBeneath = outBeneath;
+    _frame.heldAhead = outAhead;
     // Every held call stood among the world's calls, so before the mark and the world's end, and those held
     // before the picture beneath was marked before its end: each of those moves on by the calls put back
     // before it.
@@ -1484,6 +1529,8 @@ std::size_t Renderer::putBack(const std::vector<bool>& stayOut) {
         *_frame.worldEnd += back;
     if (_frame.beneathAt > 0)
         _frame.beneathAt += backBeneath;
+    if (_frame.aheadAt)
+        *_frame.aheadAt += backAhead;
     // The part repeated is no longer the last frame's, and the calls made anew stand elsewhere.
     _frame.repeated = 0;
     _frame.redrawn.clear();
@@ -1589,10 +1636,10 @@ void Renderer::findCuts(std::size_t begin, const std::vector<PixelRect>& areas) 
     }
 }
 
-void Renderer::copyBeneath(const std::vector<PixelRect>& areas) {
+void Renderer::copyPicture(BaseTexture& picture, const std::vector<PixelRect>& areas) {
     // Texel for texel, each pixel's centre on its texel's: sampled without filtering, copied as it lies.
-    const auto width = float(_beneathWidth);
-    const auto height = float(_beneathHeight);
+    const auto width = float(picture.width());
+    const auto height = float(picture.height());
     const bool bottomUp = _targets[0].isBottomUp();
     setScissor(std::nullopt);
     setColorMatrix(std::nullopt);
@@ -1607,8 +1654,257 @@ void Renderer::copyBeneath(const std::vector<PixelRect>& areas) {
             const float v = vertex.v == 0 ? top : bottom;
             vertex.v = bottomUp ? 1 - v : v;
         }
-        draw(_beneathPicture.get(), quad, {BlendMode::COPY, Smoothing::NONE, DepthMode::OFF});
+        draw(&picture, quad, {BlendMode::COPY, Smoothing::NONE, DepthMode::OFF});
     }
+}
+
+namespace {
+
+/// The picture ahead is painted and taken by tiles of this side, in bands of rows of them: each band is a
+/// pass over the calls and a draw call for every cloud in it, some 7 µs each.
+constexpr int AHEAD_TILE = 32;
+constexpr int AHEAD_BAND_ROWS = 2;
+/// While a frame leaves more than this for work ahead, another band is painted.
+constexpr double AHEAD_WITHIN_MS = 4;
+
+struct Tiles {
+    int across;
+    int down;
+
+    Tiles(int width, int height)
+        : across((width + AHEAD_TILE - 1) / AHEAD_TILE), down((height + AHEAD_TILE - 1) / AHEAD_TILE) {}
+
+    std::size_t count() const { return std::size_t(across) * std::size_t(down); }
+
+    /// Calls `each` with the index of every tile that the rectangle touches.
+    template <typename Each>
+    void touchedBy(const PixelRect& rect, Each&& each) const {
+        const PixelRect screen{0, 0, across * AHEAD_TILE, down * AHEAD_TILE};
+        const PixelRect inside = Damage::intersection(rect, screen);
+        if (inside.width <= 0 || inside.height <= 0)
+            return;
+        for (int y = inside.y / AHEAD_TILE; y <= (inside.y + inside.height - 1) / AHEAD_TILE; ++y)
+            for (int x = inside.x / AHEAD_TILE; x <= (inside.x + inside.width - 1) / AHEAD_TILE; ++x)
+                each(std::size_t(y) * std::size_t(across) + std::size_t(x));
+    }
+
+    /// Calls `each` with the index of every tile that lies wholly within the rectangle, on a screen of that
+    /// size.
+    template <typename Each>
+    void within(const PixelRect& rect, int width, int height, Each&& each) const {
+        const auto covered = [](int from, int to, int start, int end) { return start <= from && end >= to; };
+        for (int y = std::max(rect.y, 0) / AHEAD_TILE; y < down; ++y) {
+            if (!covered(y * AHEAD_TILE, std::min((y + 1) * AHEAD_TILE, height), rect.y, rect.y + rect.height))
+                continue;
+            for (int x = std::max(rect.x, 0) / AHEAD_TILE; x < across; ++x)
+                if (covered(x * AHEAD_TILE, std::min((x + 1) * AHEAD_TILE, width), rect.x, rect.x + rect.width))
+                    each(std::size_t(y) * std::size_t(across) + std::size_t(x));
+        }
+    }
+
+    /// The marked tiles in bands of `rows` rows, within a screen of that size: in each band, a box over
+    /// every run of columns of which a tile is marked in one of its rows.
+    std::vector<PixelRect> bands(const std::vector<bool>& marked, int rows, int width, int height) const {
+        std::vector<PixelRect> boxes;
+        std::vector<bool> columns(static_cast<std::size_t>(across));
+        for (int top = 0; top < down; top += rows) {
+            const int bottom = std::min(top + rows, down);
+            columns.assign(columns.size(), false);
+            for (int y = top; y < bottom; ++y)
+                for (int x = 0; x < across; ++x)
+                    columns[std::size_t(x)] =
+                        columns[std::size_t(x)] || marked[std::size_t(y) * std::size_t(across) + std::size_t(x)];
+            for (int x = 0; x < across;) {
+                if (!columns[std::size_t(x)]) {
+                    ++x;
+                    continue;
+                }
+                const int first = x;
+                while (x < across && columns[std::size_t(x)])
+                    ++x;
+                boxes.push_back({first * AHEAD_TILE, top * AHEAD_TILE, std::min(x * AHEAD_TILE, width) - first * AHEAD_TILE,
+                                 std::min(bottom * AHEAD_TILE, height) - top * AHEAD_TILE});
+            }
+        }
+        return boxes;
+    }
+
+    /// The marked tiles as runs along each row, within a screen of that size.
+    std::vector<PixelRect> runs(const std::vector<bool>& marked, int width, int height) const {
+        std::vector<PixelRect> rects;
+        for (int y = 0; y < down; ++y) {
+            for (int x = 0; x < across;) {
+                if (!marked[std::size_t(y) * std::size_t(across) + std::size_t(x)]) {
+                    ++x;
+                    continue;
+                }
+                const int first = x;
+                while (x < across && marked[std::size_t(y) * std::size_t(across) + std::size_t(x)])
+                    ++x;
+                const int right = std::min(x * AHEAD_TILE, width);
+                const int bottom = std::min((y + 1) * AHEAD_TILE, height);
+                rects.push_back({first * AHEAD_TILE, y * AHEAD_TILE, right - first * AHEAD_TILE,
+                                 bottom - y * AHEAD_TILE});
+            }
+        }
+        return rects;
+    }
+};
+
+} // namespace
+
+void Renderer::keepAhead(std::size_t beneath) {
+    const auto at = _frame.aheadAt;
+    if (!at)
+        return;
+    _ahead.reset();
+    if (*at < beneath || *at > _frame.calls.size() || _frame.aheadCalls.empty() || !_letGo.empty())
+        return;
+    const int width = _targets[0].width;
+    const int height = _targets[0].height;
+    Ahead ahead;
+    ahead.calls = std::move(_frame.aheadCalls);
+    ahead.mistCalls = ahead.calls.size();
+    ahead.calls.insert(ahead.calls.end(), _frame.calls.begin() + std::ptrdiff_t(*at), _frame.calls.end());
+    for (const DrawCommand& call : ahead.calls)
+        if (call.texture)
+            ahead.textures.insert(call.texture);
+    // Each must tell when it goes, which only one on the GPU does.
+    const auto upHere = [this](const BaseTexture* texture) {
+        return texture->_renderer == this && !goesUpAhead(*texture);
+    };
+    if (!std::ranges::all_of(ahead.textures, upHere))
+        return;
+    ahead.size = {width, height};
+    // The step paints where it differs from this frame: there the picture is painted ahead, by rows of
+    // tiles, from the top.
+    _aheadDamage.forget();
+    _aheadDamage.next(std::span(_frame.calls).subspan(beneath), width, height);
+    const Tiles tiles(width, height);
+    std::vector<bool> changed(tiles.count());
+    for (const PixelRect& area : _aheadDamage.next(ahead.calls, width, height))
+        tiles.touchedBy(area, [&](std::size_t tile) { changed[tile] = true; });
+    // Nor where a later call of both, a window's panel, paints opaque over whole tiles.
+    for (const Cover& cover : opaqueCalls(*at, std::int64_t(AHEAD_TILE) * AHEAD_TILE))
+        tiles.within(cover.pixels, width, height, [&](std::size_t tile) { changed[tile] = false; });
+    ahead.bands = tiles.bands(changed, AHEAD_BAND_ROWS, width, height);
+    if (ahead.bands.empty())
+        return;
+    std::ranges::reverse(ahead.bands);
+    ahead.painted.assign(tiles.count(), false);
+    if (_aheadPicture && (_aheadPicture->width() != width || _aheadPicture->height() != height))
+        dropAheadPicture();
+    if (!_aheadFramebuffer) {
+        const DriverClock clock(*this);
+        glGenFramebuffers(1, &_aheadFramebuffer);
+        _aheadPicture = pictureFor(_aheadFramebuffer, width, height);
+        applyTarget();
+    }
+    _ahead = std::move(ahead);
+}
+
+void Renderer::paintAhead(const std::function<double()>& msLeft) {
+    if (!_ahead || _deferring || !_beneathPicture || !_aheadPicture || _ahead->bands.empty() ||
+        !_frame.calls.empty() || _targets.size() != 1 ||
+        _ahead->size != std::pair{_targets[0].width, _targets[0].height} || !(msLeft() > AHEAD_WITHIN_MS))
+        return;
+    Ahead& ahead = *_ahead;
+    const auto [width, height] = ahead.size;
+    auto* const recording = std::exchange(_recording, nullptr);
+    // Painted as a frame's calls are, these standing in for the frame's until the bands are painted.
+    std::swap(_frame.calls, ahead.calls);
+    _screenBounds.clear();
+    _screenBoundsFound = false;
+    _targets.push_back({_aheadFramebuffer, width, height, std::nullopt, _targets[0].isBottomUp()});
+    applyTarget();
+    const Tiles tiles(width, height);
+    do {
+        const std::vector<PixelRect> band{ahead.bands.back()};
+        ahead.bands.pop_back();
+        findCuts(0, band);
+        copyBeneath(band);
+        paint(band.front(), true, 0, _frame.calls.size());
+        flush();
+        if (_paintsOnTheGamesThread) {
+            // Painted now, so that the time left tells.
+            const DriverClock clock(*this);
+            glFlush();
+            _unflushedCalls = 0;
+        }
+        tiles.touchedBy(band.front(), [&](std::size_t tile) { ahead.painted[tile] = true; });
+    } while (!ahead.bands.empty() && msLeft() > AHEAD_WITHIN_MS);
+    _cuts.clear();
+    setColorMatrix(std::nullopt);
+    _targets.pop_back();
+    applyTarget();
+    std::swap(_frame.calls, ahead.calls);
+    _recording = recording;
+}
+
+std::vector<PixelRect> Renderer::takeAhead(std::size_t beneath, const std::vector<PixelRect>& under,
+                                           const std::vector<PixelRect>& areas) {
+    if (!_ahead)
+        return areas;
+    Ahead& ahead = *_ahead;
+    const int width = _targets[0].width;
+    const int height = _targets[0].height;
+    ahead.under.insert(ahead.under.end(), under.begin(), under.end());
+    // Kept few while the step is long in coming: a pan stops the drift.
+    if (ahead.under.size() > Damage::MAX_AREAS)
+        ahead.under = Damage::merged(ahead.under, width, height);
+    const auto calls = std::span(_frame.calls).subspan(beneath);
+    const auto sameAsAhead = [](const DrawCommand& now, const DrawCommand& ahead) {
+        return sameCall(now, ahead, now.texture ? now.texture->contentKey() : 0);
+    };
+    const bool isTheStep =
+        ahead.size == std::pair{width, height} && calls.size() >= ahead.mistCalls &&
+        std::ranges::equal(calls.first(ahead.mistCalls), std::span(ahead.calls).first(ahead.mistCalls), sameAsAhead);
+    if (!isTheStep || areas.empty())
+        return areas;
+    // Where the step's calls, the content that they draw from or what lies beneath them are not what the
+    // picture was painted with, or it is not painted yet, the step is painted as usual.
+    const Tiles tiles(width, height);
+    std::vector<bool> stale(tiles.count());
+    for (const PixelRect& rect : _aheadDamage.next(calls, width, height, 0, 0, ahead.under))
+        tiles.touchedBy(rect, [&](std::size_t tile) { stale[tile] = true; });
+    std::vector<bool> toPaint(tiles.count());
+    std::vector<bool> toCopy(tiles.count());
+    for (const PixelRect& area : areas)
+        tiles.touchedBy(area, [&](std::size_t tile) {
+            const bool fromAhead = !stale[tile] && ahead.painted[tile];
+            toPaint[tile] = toPaint[tile] || !fromAhead;
+            toCopy[tile] = toCopy[tile] || fromAhead;
+        });
+    dropAhead();
+    const auto copying = tiles.runs(toCopy, width, height);
+    if (copying.empty())
+        return areas;
+    // Whole tiles, and only those: what the areas leave out of them is the same in the picture ahead, but
+    // not so of the others.
+    copyPicture(*_aheadPicture, copying);
+    for (const PixelRect& rect : copying)
+        _stats.paintedFromAhead += std::int64_t(rect.width) * rect.height;
+    const auto painting = tiles.runs(toPaint, width, height);
+    return painting.empty() ? painting : Damage::merged(painting, width, height);
+}
+
+void Renderer::dropAhead() {
+    _ahead.reset();
+}
+
+void Renderer::dropAheadPicture() {
+    dropAhead();
+    if (!_aheadFramebuffer)
+        return;
+    flush();
+    const DriverClock clock(*this);
+    glDeleteFramebuffers(1, &_aheadFramebuffer);
+    glDeleteTextures(1, &_aheadPicture->_handle);
+    _aheadPicture->_handle = 0;
+    _aheadPicture->_renderer = nullptr;
+    _aheadPicture.reset();
+    _aheadFramebuffer = 0;
+    applyTarget();
 }
 
 void Renderer::findScreenBounds(bool wanted) {
@@ -1726,6 +2022,19 @@ void Renderer::clearDepth() {
 }
 
 void Renderer::draw(BaseTexture* texture, const Quad& quad, DrawState state) {
+    if (_drawingAhead) {
+        DrawCommand command{.kind = DrawCommand::Kind::DRAW, .texture = texture, .quad = quad, .state = state};
+        // Held out where the step's own walk will hold it out.
+        const Target& screen = _frameTargets.back();
+        const PixelRect bounds = Damage::boundsOf(command, screen.scissor, screen.width, screen.height);
+        if (_hiding &&
+            std::ranges::any_of(_last.hiders, [&](const PixelRect& hider) { return within(bounds, hider); }))
+            return;
+        if (texture)
+            _frame.aheadTextures.insert(texture);
+        _frame.aheadCalls.push_back(std::move(command));
+        return;
+    }
     if (_recording)
         _recording->push_back(
             {.kind = DrawCommand::Kind::DRAW, .texture = texture, .quad = quad, .state = state});
@@ -2512,6 +2821,17 @@ void Renderer::replay(const std::vector<DrawCommand>& commands) {
 }
 
 void Renderer::release(BaseTexture& texture) {
+    if (_frame.aheadTextures.contains(&texture)) {
+        _frame.aheadCalls.clear();
+        _frame.aheadTextures.clear();
+        _frame.aheadAt.reset();
+    }
+    // What was painted ahead holds where the calls still draw what they drew, which the step tells by their
+    // textures' content; no more of it is painted, and the texture may go.
+    if (_ahead && _ahead->textures.contains(&texture)) {
+        _ahead->bands.clear();
+        _ahead->textures.clear();
+    }
     // The marked calls that draw from it can be repeated only when they are made anew.
     for (MarkTexture& kept : _last.markTextures)
         if (kept.texture == &texture)

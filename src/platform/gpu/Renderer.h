@@ -31,6 +31,8 @@ struct FrameStats {
     int coveredCalls = 0;
     /// Of the calls repeated from the last frame, those made anew by objects that changed alone.
     int redrawnCalls = 0;
+    /// Of the screen's painted pixels, those copied from the picture painted ahead (`beginAhead`).
+    std::int64_t paintedFromAhead = 0;
 };
 
 /// Draws textured quads, in order, in as few draw calls as their textures and states allow. The one place
@@ -73,6 +75,7 @@ public:
     void forgetPicture() {
         _damage.forget();
         _beneathDamage.forget();
+        _ahead.reset();
     }
     /// Counts a frame that would make the very calls of the last one, so is neither drawn nor painted;
     /// answers false, and counts nothing, unless the picture of the last is kept as it is.
@@ -88,6 +91,16 @@ public:
     /// of their own, painted again only where they change, and composes what follows over it, so that a
     /// step of the mist paints none of them again. Every pixel stays what a whole drawing makes of it.
     void markBeneath();
+    /// Until `endAhead`, what is drawn is no part of the frame: the calls that followed the picture beneath
+    /// so far, the mist's, as its next step will make them. A kept picture then paints the screen as that
+    /// step will show it into a picture aside, a band at a time between the frames (`paintAhead`), and the
+    /// step copies it where its calls and what lies beneath are still those, painting only the rest. Every
+    /// pixel stays what a whole drawing makes of it. Answers whether it takes such calls: unless it does,
+    /// they would be drawn as any.
+    bool beginAhead();
+    void endAhead();
+    /// Outside a frame: paints bands of the picture ahead while `msLeft` answers more than the time of one.
+    void paintAhead(const std::function<double()>& msLeft);
     /// At the start of a kept picture's frame: makes again the calls that the last frame marked, each of
     /// `redrawn` in place of the one at its index, and each of `heldAnew` in place of the call at its index
     /// among those that the last frame held out, which stays held out unless the frame's end finds it shown;
@@ -293,7 +306,20 @@ private:
     /// screen does. All before any area is painted, which the areas' not overlapping allows, as quads of
     /// one draw call among the areas' calls: a copy between framebuffers would make the software GPU finish
     /// all it was given and wait for its threads, each time.
-    void copyBeneath(const std::vector<PixelRect>& areas);
+    void copyBeneath(const std::vector<PixelRect>& areas) { copyPicture(*_beneathPicture, areas); }
+    /// The same from another picture that lies as the screen does.
+    void copyPicture(BaseTexture& picture, const std::vector<PixelRect>& areas);
+    /// A texture of the screen's own kind and size that `framebuffer`, bound, draws into.
+    std::unique_ptr<BaseTexture> pictureFor(unsigned framebuffer, int width, int height);
+    /// Of the areas of a frame composed over the picture beneath, those to paint as usual: the others are
+    /// copied from the picture ahead, when the frame is the step that it was painted for and it holds them.
+    /// The areas beneath changed within `under`.
+    std::vector<PixelRect> takeAhead(std::size_t beneath, const std::vector<PixelRect>& under,
+                                     const std::vector<PixelRect>& areas);
+    /// After a frame composed over the picture beneath that drew calls ahead: what the step will paint.
+    void keepAhead(std::size_t beneath);
+    void dropAhead();
+    void dropAheadPicture();
     /// Leaves out the frame's calls that a later call on the screen hides wholly, with opaque texels over
     /// all of it (a window that covers the place): what they would paint could never show, so their
     /// changes are no damage.
@@ -436,6 +462,12 @@ private:
         std::vector<std::size_t> redrawn;
         /// Where the world's calls end; none until they do.
         std::optional<std::size_t> worldEnd;
+        /// The calls drawn ahead (`beginAhead`), their textures, and where in the frame they were drawn:
+        /// among its calls, and among those held out.
+        std::vector<DrawCommand> aheadCalls;
+        std::unordered_set<const BaseTexture*> aheadTextures;
+        std::optional<std::size_t> aheadAt;
+        std::size_t heldAhead = 0;
         /// Where the calls beneath the mist end, none when there are none; whether they test depth.
         std::size_t beneathAt = 0;
         bool beneathTestsDepth = false;
@@ -486,6 +518,25 @@ private:
     Damage _beneathDamage;
     /// The last frame was composed over the picture beneath.
     bool _composed = false;
+    /// The screen as the next step of the mist will show it, painted ahead in bands of tiles.
+    struct Ahead {
+        /// Those of the step's calls that follow the picture beneath, and their textures: the mist's first.
+        std::vector<DrawCommand> calls;
+        std::size_t mistCalls = 0;
+        std::unordered_set<const BaseTexture*> textures;
+        /// Still to paint; and by tile, whether painted.
+        std::vector<PixelRect> bands;
+        std::vector<bool> painted;
+        /// Where the picture beneath changed since.
+        std::vector<PixelRect> under;
+        std::pair<int, int> size{0, 0};
+    };
+    std::optional<Ahead> _ahead;
+    /// Holds the calls of the step ahead, to be compared with those that come.
+    Damage _aheadDamage;
+    bool _drawingAhead = false;
+    unsigned _aheadFramebuffer = 0;
+    std::unique_ptr<BaseTexture> _aheadPicture;
     std::vector<Target> _frameTargets;
     std::unordered_set<BaseTexture*> _frameTextures;
     /// Textures that the frame draws from and that were let go before it was painted.

@@ -159,6 +159,7 @@ void composeTheMistsStepsOverTheWorldBeneathIt(bool offscreen) {
     };
     int stillSteps = 0;
     std::int64_t paintedBeneath = 0;
+    std::int64_t paintedFromAhead = 0;
     for (const auto& [does, frames, paused] : steps) {
         script.run(does);
         // The calls of the last frame that was drawn.
@@ -168,14 +169,18 @@ void composeTheMistsStepsOverTheWorldBeneathIt(bool offscreen) {
             const auto stats = renderer.stats();
             const double screen = double(renderer.targetWidth()) * renderer.targetHeight();
             paintedBeneath += stats.paintedBeneath;
+            paintedFromAhead += stats.paintedFromAhead;
+            // The next step painted ahead whole, however long this test's frames take.
+            renderer.paintAhead([] { return 1e9; });
             if (paused && double(stats.paintedPixels) > screen / 10) {
                 EXPECT_LT(stats.paintedBeneath * 20, stats.paintedPixels) << does << ", frame " << frame;
                 ++stillSteps;
             }
             if (!calls.empty())
                 shown = std::move(calls);
-            // Each picture that is compared was painted over four kept ones.
-            if (frame % 5 != 4 && frame + 1 < frames)
+            // Each picture that is compared was painted over four kept ones, and each step taken from a
+            // picture painted ahead is.
+            if (stats.paintedFromAhead == 0 && frame % 5 != 4 && frame + 1 < frames)
                 continue;
             // The picture beneath the mist goes on from where it stands.
             const auto kept = screenPicture(renderer);
@@ -186,6 +191,8 @@ void composeTheMistsStepsOverTheWorldBeneathIt(bool offscreen) {
     // The mist stepped while the world stood still, and the world beneath it was painted where it moved.
     EXPECT_GE(stillSteps, 4);
     EXPECT_GT(paintedBeneath, 0);
+    // And its steps were taken from pictures painted ahead.
+    EXPECT_GT(paintedFromAhead, 0);
 }
 
 TEST_F(KeptPicture, ComposesTheMistsStepsOverTheWorldBeneathIt) {
@@ -200,6 +207,64 @@ TEST_F(KeptPicture, ComposesTheMistsStepsInAWindowOnTheDesktop) {
     if (!display.available())
         GTEST_SKIP() << "needs a display server, or Xvfb to start one";
     composeTheMistsStepsOverTheWorldBeneathIt(false);
+}
+
+/// A step of the mist taken from the picture painted ahead for it is what a whole drawing gives, though a
+/// walker moved beneath the cloud meanwhile, the button over it took new content, or the cloud came to rest
+/// elsewhere than foreseen: a ground and a walker beneath, a half transparent cloud, a button over them.
+TEST_F(KeptPicture, TakesTheMistsStepPaintedAheadOnlyWhereItStillHolds) {
+    Session game({.window = true});
+    auto& renderer = startKept(game);
+    const int width = platform::Window::instance().width();
+    const int height = platform::Window::instance().height();
+    gpu::BaseTexture ground(gpu::Pixels(8, 8, 0xFF3C6E28));
+    gpu::BaseTexture walker(gpu::Pixels(24, 40, 0xFFB04A20));
+    gpu::BaseTexture cloud(gpu::Pixels(64, 32, 0x80606468));
+    gpu::BaseTexture button(gpu::Pixels(120, 48, 0xFF2050A0));
+    const auto frame = [&](float walkerX, float cloudX, std::optional<float> nextCloudX) {
+        std::vector<gpu::DrawCommand> calls;
+        renderer.record(&calls);
+        renderer.beginFrame(width, height);
+        renderer.clear(0xFF000000);
+        renderer.draw(&ground, gpu::makeQuad(0, 0, float(width), float(height)));
+        renderer.draw(&walker, gpu::makeQuad(walkerX, 300, 24, 40));
+        renderer.markBeneath();
+        renderer.draw(&cloud, gpu::makeQuad(cloudX, 200, 600, 300));
+        if (nextCloudX) {
+            renderer.beginAhead();
+            renderer.draw(&cloud, gpu::makeQuad(*nextCloudX, 200, 600, 300));
+            renderer.endAhead();
+        }
+        renderer.draw(&button, gpu::makeQuad(400, 350, 120, 48));
+        renderer.endFrame();
+        renderer.record(nullptr);
+        return calls;
+    };
+
+    const struct {
+        const char* meanwhile;
+        float walkerFrom;
+        float walkerTo;
+        std::uint32_t buttonThen;
+        float cloudThen;
+        bool taken;
+    } cases[] = {
+        {"nothing", 100, 100, 0xFF2050A0, 51, true},
+        {"the walker moved beneath the cloud", 100, 160, 0xFF2050A0, 51, true},
+        {"the button took new content", 100, 100, 0xFF30A050, 51, true},
+        {"both", 160, 100, 0xFF2050A0, 51, true},
+        {"the cloud came to rest elsewhere", 100, 130, 0xFF2050A0, 52, false},
+    };
+    for (const auto& [meanwhile, walkerFrom, walkerTo, buttonThen, cloudThen, taken] : cases) {
+        button.replace(gpu::Pixels(120, 48, 0xFF2050A0));
+        frame(walkerFrom, 50, 51);
+        renderer.paintAhead([] { return 1e9; });
+        frame((walkerFrom + walkerTo) / 2, 50, std::nullopt);
+        button.replace(gpu::Pixels(120, 48, buttonThen));
+        const auto step = frame(walkerTo, cloudThen, std::nullopt);
+        EXPECT_EQ(renderer.stats().paintedFromAhead > 0, taken) << meanwhile;
+        EXPECT_EQ(differences(screenPicture(renderer), drawnWhole(renderer, step)), "") << meanwhile;
+    }
 }
 
 /// Paused, the markers bob, the villagers idle and a house waiting to be collected sparkles: their pictures

@@ -39,13 +39,26 @@ void FoWBatch::drift(bool shown) {
         return;
     _currMovementAngle += _movementAngleStep;
     if (shown)
-        showDrift();
+        setPosition(driftedAt(_currMovementAngle));
     if (std::abs(_currMovementAngle) > 1)
         _currMovementAngle = 0;
 }
 
-void FoWBatch::showDrift() {
-    const double radians = 2 * std::numbers::pi * _currMovementAngle;
+Point FoWBatch::shownAfter(int frames) const {
+    if (!truthy(_movementAngleStep))
+        return position();
+    // The phase goes on frame by frame as `drift` takes it, so that it comes to the very same number.
+    double angle = _currMovementAngle;
+    for (int frame = 1; frame <= frames; ++frame) {
+        angle += _movementAngleStep;
+        if (frame < frames && std::abs(angle) > 1)
+            angle = 0;
+    }
+    return driftedAt(angle);
+}
+
+Point FoWBatch::driftedAt(double angle) const {
+    const double radians = 2 * std::numbers::pi * angle;
     Point drifted(std::cos(radians) * _radius.x, std::sin(radians) * _radius.y);
     // In whole pixels of the screen, so that a step that moves the clouds by less paints nothing.
     if (const auto* world = parent()) {
@@ -55,7 +68,7 @@ void FoWBatch::showDrift() {
         if (scaleX > 0 && scaleY > 0)
             drifted = {std::round(drifted.x * scaleX) / scaleX, std::round(drifted.y * scaleY) / scaleY};
     }
-    setPosition(drifted);
+    return drifted;
 }
 
 } // namespace mirel::game

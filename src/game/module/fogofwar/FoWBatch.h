@@ -25,9 +25,12 @@ public:
     /// One frame's drift. The clouds move to where it has taken them only when `shown`: the drift is slow,
     /// the eye needs a few steps of it a second, and each step paints everything under the mist again.
     void drift(bool shown = true);
+    /// Where `drift` will have moved the clouds when it next shows them, `frames` frames on.
+    Point shownAfter(int frames) const;
 
 private:
-    void showDrift();
+    /// Where the clouds stand at a phase of the drift.
+    Point driftedAt(double angle) const;
 
     std::string _movementType;
     /// How far it swings along each axis, in world pixels.

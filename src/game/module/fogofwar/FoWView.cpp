@@ -75,9 +75,27 @@ void FoWView::onCreated() {
 
 void FoWView::render(gpu::Painter& painter, const gpu::Placement& placement) {
     // The world beneath changes less often than the drift: a kept picture holds it apart from the clouds.
-    if (getNumFogObjectsOnScreen() > 0)
-        painter.renderer().markBeneath();
+    if (getNumFogObjectsOnScreen() == 0)
+        return Sprite::render(painter, placement);
+    auto& renderer = painter.renderer();
+    renderer.markBeneath();
     Sprite::render(painter, placement);
+    // At a step, the clouds as the next step that moves them will place them: a kept picture paints that
+    // ahead, over the frames between.
+    if (!_driftOn || platform::FrameLoop::instance().frame() % DRIFT_STEP_FRAMES != 0 || !renderer.beginAhead())
+        return;
+    const auto moves = [this](int frames) {
+        return std::ranges::any_of(_batches, [&](const auto& batch) {
+            return batch->visible() && batch->shownAfter(frames) != batch->position();
+        });
+    };
+    int frames = DRIFT_STEP_FRAMES;
+    while (frames < MAX_STEPS_AHEAD * DRIFT_STEP_FRAMES && !moves(frames))
+        frames += DRIFT_STEP_FRAMES;
+    for (const auto& batch : _batches)
+        if (batch->visible() && batch->alpha() > 0)
+            batch->renderAt(painter, batch->placedIn(placement, batch->shownAfter(frames)));
+    renderer.endAhead();
 }
 
 void FoWView::onZoomChanged() {

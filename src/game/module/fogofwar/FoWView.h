@@ -42,6 +42,8 @@ public:
     static constexpr std::size_t OBJECTS_TO_CHECK = 350;
     /// The mist shows its drift six times a second: about a pixel a step at the usual zoom.
     static constexpr int DRIFT_STEP_FRAMES = 10;
+    /// How many steps on the clouds are looked for ahead, where the steps between move them by no pixel.
+    static constexpr int MAX_STEPS_AHEAD = 4;
 
     /// The fog appears once its pictures have loaded.
     void createFog(const FoWType& fog);
