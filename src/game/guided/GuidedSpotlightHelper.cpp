@@ -7,6 +7,7 @@
 #include "foundation/Log.h"
 #include "game/guided/GuidedExperienceManager.h"
 #include "game/module/avatar/AvatarObject.h"
+#include "game/module/editMode/MobileBuildModeManager.h"
 #include "gpurenderer/art/ArtAssetInstance.h"
 #include "gpurenderer/art/ArtDirectory.h"
 #include "gpurenderer/map/Map.h"
@@ -270,8 +271,13 @@ void GuidedSpotlightHelper::cutHole(double spotSize) {
 }
 
 void GuidedSpotlightHelper::onPointerTapped() {
-    hud::HUD::instance().guided()->pointer().sprite()->removeEventListeners(this);
-    if (auto* building = dynamic_cast<iso::BuildableObject*>(_gameObject.get()))
+    auto* building = dynamic_cast<iso::BuildableObject*>(_gameObject.get());
+    // While the player places or moves something, the building's tap goes to the placing and uses nothing: the
+    // arrow stays tappable for the tap that will, as the building itself does.
+    const auto& modes = game::MobileBuildModeManager::instance();
+    if (!building || (!modes.isBuildActive() && !modes.isEditActive()))
+        hud::HUD::instance().guided()->pointer().sprite()->removeEventListeners(this);
+    if (building)
         building->useBuildable();
     else if (auto* avatar = dynamic_cast<game::AvatarObject*>(_gameObject.get()))
         avatar->clicked();
