@@ -60,6 +60,7 @@ std::shared_ptr<Sprite> UiSpotlight::drawSpotlight(const DisplayObject& target,
                              : target.localToGlobal({});
 
     _spotlight = create<Sprite>();
+    _spotlight->setName("spotlight");
     _spotlight->setBlendMode(BlendMode::DARKEN);
     _spotlight->setMouseEnabled(false);
     _spotlight->setMouseChildren(false);
@@ -68,6 +69,7 @@ std::shared_ptr<Sprite> UiSpotlight::drawSpotlight(const DisplayObject& target,
     auto& darkness = _spotlight->addNew<Shape>();
     darkness.graphics().beginFill(0, 0.6).drawRect(0, 0, stage.stageWidth(), stage.stageHeight());
     auto& light = _spotlight->addNew<Shape>();
+    light.setName("light");
     light.graphics().beginFill(0xFFFFFF).drawCircle(origin.x + width * scaleReference.scaleX() / 2,
                                                     origin.y + height * scaleReference.scaleY() / 2, radius);
     _light = &light;

@@ -396,27 +396,47 @@ void ClickHogItemStep::doCurrentStep(const game::QuestStep& step, const std::str
 void ClickHogItemStep::pointToPos(Point) {
     auto* item = _sceneItem.get();
     auto* scene = SceneManager::instance().getActiveScene();
-    if (!_questStep || _uiSpotlight || !item || !scene || !scene->scene_mc())
+    if (!_questStep || _itemFound || !item || !scene || !scene->scene_mc())
         return;
     const DisplayObject& view = *scene->scene_mc();
-    const Point corner = item->localToGlobal(item->getBounds(item).topLeft());
-    const double cx = std::trunc(corner.x + item->width() * view.scaleX() / 2);
-    const double cy = std::trunc(corner.y + item->height() * view.scaleY() / 2);
+    const display::Stage& stage = display::Stage::instance();
+    const LitPlace place{item->localToGlobal(item->getBounds(item).topLeft()),
+                         {view.scaleX(), view.scaleY()},
+                         {double(stage.stageWidth()), double(stage.stageHeight())}};
+    // While a window of the play stands over the lesson, its layer makes way, and the hint would be placed
+    // around that window: the item is lit once the layer shows again.
+    if (_litPlace == place || !overlay().sprite()->visible())
+        return;
+    const bool first = !_uiSpotlight;
+    _litPlace = place;
+    if (first) {
+        Log::info("ClickHogItemStep::pointToPos():modal.enable");
+        overlay().modal().enable();
+        SceneManager::instance().guidedItemUid = item->name() + "_" + _questStep->key;
+        setBarsInteractive(false);
+    }
+    lightItem(*item, view);
+}
 
-    Log::info("ClickHogItemStep::pointToPos():modal.enable");
-    overlay().modal().enable();
+void ClickHogItemStep::lightItem(MovieClip& item, const DisplayObject& view) {
+    const Point corner = _litPlace->corner;
+    const double cx = std::trunc(corner.x + item.width() * view.scaleX() / 2);
+    const double cy = std::trunc(corner.y + item.height() * view.scaleY() / 2);
+
+    // The modal's own shade gives way to the light's, which darkens the whole stage but for the item.
     overlay().modal().shade->graphics().clear();
+    if (_uiSpotlight && _uiSpotlight->spotlight())
+        _uiSpotlight->spotlight()->removeFromParent();
     auto& spotlight = _uiSpotlight.emplace();
-    auto layer = spotlight.drawSpotlight(*item, view);
+    auto layer = spotlight.drawSpotlight(item, view);
     layer->setMouseEnabled(false);
     layer->setMouseChildren(false);
     overlay().modal().shade->addChild(layer);
 
-    SceneManager::instance().guidedItemUid = item->name() + "_" + _questStep->key;
-    setBarsInteractive(false);
     const double lightWidth = spotlight.light() ? spotlight.light()->width() : 0;
     const Point pointer{cx + lightWidth / 2, cy + 17};
     overlay().movePointerToShade(pointer);
+    // Placed anew, the hint shows the quest's own texts again.
     overlay().hints().placeHint(pointer);
     setHintTexts(overlay(), "TUTORIAL_CLICK_SCENE_ITEM");
     keepClearOfThePlay(overlay());
@@ -482,6 +502,7 @@ void ClickHogItemStep::dropPointing() {
     if (_uiSpotlight && _uiSpotlight->spotlight())
         _uiSpotlight->spotlight()->removeFromParent();
     _uiSpotlight.reset();
+    _litPlace.reset();
     overlay().hints().events().removeEventListeners(Event::COMPLETE, this);
     SceneManager::instance().guidedItemUid.clear();
     if (pointed)

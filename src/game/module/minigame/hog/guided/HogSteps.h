@@ -88,7 +88,18 @@ private:
     void followPlayWindows();
     void makeWayForPlayWindows();
     void stopFollowingPlayWindows();
+    /// Draws the light over the item, and puts the arrow and the hint beside it.
+    void lightItem(display::MovieClip& item, const display::DisplayObject& view);
 
+    /// Where the lit item stood on the stage and at what scale, and the stage's size, as it was lit. A resize
+    /// lays the play out anew, and the light, the arrow and the hint follow the item.
+    struct LitPlace {
+        Point corner;
+        Point scale;
+        Point stage;
+        bool operator==(const LitPlace&) const = default;
+    };
+    std::optional<LitPlace> _litPlace;
     std::optional<UiSpotlight> _uiSpotlight;
     Weak<display::MovieClip> _sceneItem;
     std::shared_ptr<display::DisplayObject> _beacon;
