@@ -36,7 +36,8 @@ std::string convertSecToHrMinSecFormat(double seconds) {
     const auto total = std::max<std::int64_t>(toInt64(seconds), 0);
     if (total >= 3600)
         return fmt::format("{}:{:02}:{:02}", total / 3600, total / 60 % 60, total % 60);
-    return total >= 60 ? fmt::format("{}:{:02}", total / 60, total % 60) : fmt::format("{:02}", total);
+    // Under a minute it still reads as a clock, "0:07": a bare "07" says no unit.
+    return fmt::format("{}:{:02}", total / 60, total % 60);
 }
 
 EpochMs convertTimeArrayToMs(const std::vector<double>& parts) {

@@ -32,7 +32,8 @@ TEST_F(Foundation, TemplatesExpandInnermostFirstAndAlwaysEnd) {
 TEST_F(Foundation, TimesPrintAndDatesCarryOver) {
     EXPECT_EQ(Utilities::convertSecToHrMinSecFormat(3723), "1:02:03");
     EXPECT_EQ(Utilities::convertSecToHrMinSecFormat(123), "2:03");
-    EXPECT_EQ(Utilities::convertSecToHrMinSecFormat(0), "00");
+    EXPECT_EQ(Utilities::convertSecToHrMinSecFormat(0), "0:00");
+    EXPECT_EQ(Utilities::convertSecToHrMinSecFormat(7), "0:07");
     EXPECT_EQ(Utilities::convertTimeArrayToMs({1970, 1, 1}), 18'000'000);
     EXPECT_EQ(Utilities::convertTimeArrayToMs({2021}), Utilities::convertTimeArrayToMs({2020, 11, 30}));
 }

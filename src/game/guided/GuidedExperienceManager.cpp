@@ -7,6 +7,7 @@
 #include "game/guided/GuidedSpotlightHelper.h"
 #include "game/guided/WindowSteps.h"
 #include "game/guided/WorldSteps.h"
+#include "game/module/flyText/FlyText.h"
 #include "game/module/flyText/FlyTextModule.h"
 #include "game/module/minigame/hog/guided/HogSteps.h"
 #include "hud/HUD.h"
@@ -242,9 +243,22 @@ Rectangle GuidedExperienceManager::getSpotlightHintRect() const {
 void GuidedExperienceManager::handleBadClick() {
     _pointer->handleBadClick();
     // A wiggle alone goes unseen when the eye is on the tap; the line is said where the player looks.
+    if (isActive())
+        sayWhereToTap(display::Stage::instance().inputRouter().pointer());
+}
+
+void GuidedExperienceManager::handleRefusedKey() {
+    _pointer->handleBadClick();
     if (!isActive())
         return;
-    Point at = display::Stage::instance().inputRouter().pointer();
+    // A key has no place of its own: the line is said on what the arrow points at.
+    const auto& arrow = *_pointer->sprite();
+    const Rectangle box = arrow.stage() && arrow.visible() ? arrow.getBounds(nullptr) : Rectangle{};
+    sayWhereToTap(box.isEmpty() ? display::Stage::instance().inputRouter().pointer()
+                                : Point{box.x + box.width / 2, box.bottom()});
+}
+
+void GuidedExperienceManager::sayWhereToTap(Point at) {
     // Over the buttons at the foot of the screen the line would be hidden: it shows just above them.
     constexpr double ABOVE_THE_BUTTONS = 12;
     for (const char* name : {"friendBar_mc", "contextMenu"})
@@ -259,8 +273,11 @@ void GuidedExperienceManager::handleBadClick() {
         if (!box.isEmpty() && at.y > box.top() && at.y < box.bottom() + CLEAR_OF_THE_ARROW)
             at.y = box.bottom() + CLEAR_OF_THE_ARROW;
     }
-    game::FlyTextModule::instance().spawnImportantFlyTextFromLocation(hud::textOf("tut_tap_the_arrow"), at.x,
-                                                                      at.y);
+    // In the tutorial's own layer: the line is said over a window that the lesson keeps open, too.
+    if (!_lines)
+        _lines = create<game::FlyTextHandler>(*_sprite);
+    game::FlyTextModule::instance().spawnImportantFlyTextFromLocation(*_lines, hud::textOf("tut_tap_the_arrow"),
+                                                                      at.x, at.y);
 }
 
 // Lifting.

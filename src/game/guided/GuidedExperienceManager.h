@@ -8,6 +8,7 @@
 #include <limits>
 
 namespace mirel::game {
+class FlyTextHandler;
 class QuestStep;
 class QuestType;
 } // namespace mirel::game
@@ -76,6 +77,8 @@ public:
     Rectangle getSpotlightHintRect() const;
     /// A tap that the step refuses: the pointer wiggles, and a line at the tap says where to tap instead.
     void handleBadClick();
+    /// A key that the step refuses, such as Escape on a window that it keeps open: the same, said at the arrow.
+    void handleRefusedKey();
 
     // Lifting.
     void stealUI(display::DisplayObjectContainer& clip, double pointAtX, double pointAtY,
@@ -143,6 +146,8 @@ private:
     IGuideStep* guidingStep() const;
     bool guidesToDoobers() const;
     void _update();
+    /// "Tap where the arrow points", said just above that point of the screen, clear of the arrow and the bars.
+    void sayWhereToTap(Point at);
 
     bool canLift(const display::DisplayObject& clip) const;
     void beginLift(display::DisplayObjectContainer& clip, Point pointAt, int pointerRotation,
@@ -157,6 +162,8 @@ private:
 
     std::shared_ptr<display::Sprite> _sprite = create<display::Sprite>();
     std::shared_ptr<hud::Pointer> _pointer;
+    /// Says where to tap; made at the first refusal.
+    std::shared_ptr<game::FlyTextHandler> _lines;
     HintControl _hints;
     GuidedModal _modal;
     /// The controllers that serve a single step.

@@ -39,6 +39,11 @@ void FlyTextModule::spawnImportantFlyTextFromLocation(const std::string& text, d
     spawn(text, x, y, _important);
 }
 
+void FlyTextModule::spawnImportantFlyTextFromLocation(FlyTextHandler& handler, const std::string& text, double x,
+                                                      double y) {
+    spawn(handler, text, x, y, _important);
+}
+
 void FlyTextModule::spawnNotEnoughFlyTextFromLocation(std::string_view scalarUid, double x, double y) {
     const auto* scalar = Model::instance().playerScalarCodec().find(scalarUid);
     if (!scalar || !scalar->notEnoughFlytext)
@@ -67,9 +72,14 @@ void FlyTextModule::spawnCostTextFromLocation(const model::PlayerScalarItemType*
 void FlyTextModule::spawn(const std::string& text, double x, double y, FlyTextTiming timing) {
     if (!_flyTextHandler)
         return Log::warn("_flyTextHandler is null! you need to call createFlyTextHandler()");
+    spawn(*_flyTextHandler, text, x, y, timing);
+}
+
+void FlyTextModule::spawn(FlyTextHandler& handler, const std::string& text, double x, double y,
+                          FlyTextTiming timing) {
     if (text.empty())
         return Log::info("spawn flytext, invalid text");
-    _flyTextHandler->spawnFlyText(text, Point(toInt(x), toInt(y)), timing);
+    handler.spawnFlyText(text, Point(toInt(x), toInt(y)), timing);
 }
 
 } // namespace mirel::game

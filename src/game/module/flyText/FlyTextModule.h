@@ -31,6 +31,8 @@ public:
 
     void spawnGenericFlyTextFromLocation(const std::string& text, double x, double y);
     void spawnImportantFlyTextFromLocation(const std::string& text, double x, double y);
+    /// The same in the layer of a handler of its own, such as one over the windows, which cover this one's.
+    void spawnImportantFlyTextFromLocation(FlyTextHandler& handler, const std::string& text, double x, double y);
     /// These two show the `notEnoughFlytext` and the label of a scalar.
     void spawnNotEnoughFlyTextFromLocation(std::string_view scalarUid, double x, double y);
     void spawnLabelFlyTextFromLocation(std::string_view scalarUid, double x, double y);
@@ -39,6 +41,7 @@ public:
 private:
     void readTimings();
     void spawn(const std::string& text, double x, double y, FlyTextTiming timing);
+    static void spawn(FlyTextHandler& handler, const std::string& text, double x, double y, FlyTextTiming timing);
 
     std::shared_ptr<FlyTextHandler> _flyTextHandler;
     FlyTextTiming _generic;

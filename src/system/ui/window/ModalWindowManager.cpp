@@ -2,6 +2,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/Log.h"
+#include "game/guided/GuidedExperienceManager.h"
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
 #include "iso/PlayMode.h"
@@ -333,6 +334,9 @@ void ModalWindowManager::onKeyDown(KeyboardEvent& key) {
             return;
         }
     }
+    // The lesson keeps this window open: it says so, as it does to a tap it refuses.
+    if (guiding)
+        hud::HUD::instance().guided()->handleRefusedKey();
 }
 
 void ModalWindowManager::onStageResized() {
