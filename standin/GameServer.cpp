@@ -149,6 +149,10 @@ Value GameServer::runAs(const Accounts::Account& account, const std::string& act
         tellLeaderboard(account, args["scalar"].toText());
         return success(*result);
     }
+    if (action == "player.minigame.hog.acknowledgeUnlock") {
+        _hog.acknowledgeUnlock(account.userId, args["scalar"].toText());
+        return success();
+    }
     if (action == "player.moneyReceipt.verify") {
         const auto refused = _receipts.verify(account.userId, args);
         return refused ? refusal(RECEIPT_REFUSED, *refused)

@@ -33,8 +33,6 @@ public:
 
     /// Staffing is the page's: it finds the friends who staff a building.
     void setPage(HostPage& page) { _page = &page; }
-    /// The hidden-object game, which also keeps what the page hears of its tutorial.
-    HogServer& hog() { return _hog; }
     /// The host page's contests, whose grants reach the game with the hidden-object game's.
     PvpArena& pvp() { return _pvp; }
     /// The host page's blitz races, which hear of each play's score here.

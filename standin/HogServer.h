@@ -19,8 +19,8 @@ public:
     Result<Value> finish(const Accounts::Account& account, const Value& args);
     /// {uid, quantity} for every total that the game has granted.
     Value grants(const Accounts::Account& account) const;
-    /// The player has closed the popup of a newly unlocked scene: the scene is open and seen (2), so that the
-    /// popup is not shown again at every start until the scene is first played.
+    /// The player has seen that a newly unlocked scene is open, by its popup or the tutorial: the scene is open and
+    /// seen (2), so that the popup is not shown again at every start until the scene is first played.
     void acknowledgeUnlock(const std::string& userId, const std::string& sceneUid);
     /// The best final score of a player in a scene; none before their first finished play of it.
     std::optional<double> best(const std::string& userId, const std::string& sceneUid) const;

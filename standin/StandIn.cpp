@@ -114,11 +114,6 @@ public:
         page.addTextScript([this](const std::string& viewer, const std::string& text, const Value& page) {
             return _game.blitz().answer(viewer, text, page, now());
         });
-        page.addTextScript([this](const std::string& viewer, const std::string& text, const Value&) {
-            if (text.starts_with("hogUnlockAcknowledged "))
-                _game.hog().acknowledgeUnlock(viewer, after(text, " "));
-            return Value::list();
-        });
     }
 
     ~Server() {

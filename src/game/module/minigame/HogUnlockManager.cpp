@@ -5,6 +5,7 @@
 #include "foundation/Utilities.h"
 #include "game/module/minigame/HogLeaderboardCreator.h"
 #include "game/module/minigame/HogRows.h"
+#include "game/module/minigame/hog/HogModule.h"
 #include "game/module/social/AllyLeaderboardItem.h"
 #include "game/module/social/AlliesList.h"
 #include "hud/Shortcuts.h"
@@ -104,9 +105,8 @@ void PopupHogUnlock::fill() {
 }
 
 void PopupHogUnlock::close() {
-    auto& front = FrontController::instance();
-    front.send("hogUnlockAcknowledged " + _uid);
-    front.closeWindow();
+    hog::HogServiceManager::instance().acknowledgeUnlock(_uid);
+    FrontController::instance().closeWindow();
 }
 
 void PopupHogUnlock::openScene() {

@@ -148,6 +148,23 @@ void HogServiceManager::finishHog(const std::string& sceneUid, std::uint32_t fin
     }
 }
 
+void HogServiceManager::acknowledgeUnlock(const std::string& sceneUid) {
+    constexpr double NEWLY_UNLOCKED = 1;
+    FrontController::instance().send("hogUnlockAcknowledged " + sceneUid);
+    if (model::player().getScalar(sceneUid) != NEWLY_UNLOCKED)
+        return;
+    // The server keeps the scene's state; what it changes reaches the save by the sync after it.
+    shell::playerCommand({ACKNOWLEDGE_UNLOCK, false, true})
+        ->param("scalar", sceneUid)
+        .onSuccess(this, [] { shell::QOrvMonetizationModule::instance().syncQOrvAndMonetization(); })
+        .onFailure(this,
+                   [sceneUid](const shell::Reply&) {
+                       Log::warn("No server heard that " + sceneUid + " was seen; it is told of again at the next start");
+                       return true;
+                   })
+        .call();
+}
+
 void HogServiceManager::sendStart(const std::string& sceneUid, const std::string& play, int attempt) {
     _unansweredStart = play;
     // The remote server alone knows the rule; what it grants is credited to the save by the sync after it.

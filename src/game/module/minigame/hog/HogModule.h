@@ -34,11 +34,13 @@ private:
     SceneItemCodec _sceneItemCodec;
 };
 
-/// Sends the two server actions of a play. Both go to the remote game server, which alone has their rules.
+/// Sends the server actions of the scenes. They go to the remote game server, which alone keeps the scenes' state
+/// and the rules of a play.
 class HogServiceManager : public Tracked, public Singleton<HogServiceManager> {
 public:
     static constexpr const char* START = "player.minigame.hog.start";
     static constexpr const char* FINISH = "player.minigame.hog.finish";
+    static constexpr const char* ACKNOWLEDGE_UNLOCK = "player.minigame.hog.acknowledgeUnlock";
 
     /// Answers false, and offers what is missing, when the player cannot pay for the play. Both actions are sent
     /// again, after a growing wait, until a server answers, and a finish waits for its start's answer.
@@ -49,6 +51,11 @@ public:
 
     /// What the server answered to the last finish: "reward", "mastery", "totalScore" and "best".
     const Value& lastResult() const { return _lastResult; }
+
+    /// The player has seen that the scene is open. A newly unlocked scene (scalar 1) becomes open and seen at the
+    /// server, on every device, so that its popup does not come back at every start; the page, where there is
+    /// one, hears of it too.
+    void acknowledgeUnlock(const std::string& sceneUid);
 
     /// Sends again the finishes that no server answered before the game last stopped, once the player has
     /// loaded: the plays are paid for, and what they earned must not be lost with the game.

@@ -7,6 +7,7 @@
 #include "game/module/editMode/EditMode.h"
 #include "game/module/exploration/ExploreMode.h"
 #include "game/module/minigame/HogRows.h"
+#include "game/module/minigame/hog/HogModule.h"
 #include "game/module/minigame/hog/SceneManager.h"
 #include "game/module/minigame/hog/scene/Scene.h"
 #include "game/module/minigame/hog/ui/HogScreens.h"
@@ -158,8 +159,7 @@ void PlayHogStep::doCurrentStep(const game::QuestStep& step, const std::string&)
     if (isGuidedQuestFinished())
         return Log::info("PlayHogStep:: guidedProgress isFinished");
     begin(step, "PlayHogStep::currentStep");
-    auto& front = FrontController::instance();
-    front.send("hogUnlockAcknowledged " + step.key);
+    game::hog::HogServiceManager::instance().acknowledgeUnlock(step.key);
     _pointToSceneUID = step.key;
     // Back once the price is there, over the map that the player kept open: it points at once.
     if (auto* button = _playButton.get(); button && button->stage() && mapShows() && canPayFor(step.key))
