@@ -1,7 +1,8 @@
 // Fifty ordinary players play against one shared stand-in, in a process of its own, while one hostile player
 // sends it one kind of abuse over and over: 1 calls of huge id lists, 2 sends to huge lists of recipients,
 // 3 offer reports for names that no file can have, 4 page exchanges of a thousand calls, 5 snapshots as
-// large as a game may send and far larger; 0 is none. It tells
+// large as a game may send and far larger, 6 batches of a huge number of commands and of the most of the
+// costliest; 0 is none. It tells
 // the ordinary players' slowest answer and the stand-in's peak memory. On the loopback only; each case stops
 // by itself after its few seconds.
 
@@ -203,6 +204,24 @@ int abuse(int kind, int port, const Player& hostile, const std::string& accounts
             batch(port, "sync.player", hostile.authKey,
                   Value::map({{"playerJson", R"({"scalars": {"LEVEL": 3}})"}, {"place1Json", std::string(bytes, 'x')}}));
         return 2;
+    case 6: {
+        const auto many = [&](const std::string& command, int count) {
+            std::string commands;
+            for (int index = 0; index < count; ++index)
+                commands += (index ? "," : "") + command;
+            return "batch=" + percentEncode(fmt::format(R"({{"authKey": "{}", "commands": [{}]}})",
+                                                        hostile.authKey, commands));
+        };
+        const std::string logins = many(R"({"action": "player.login", "token": "t"})", 100'000);
+        const std::string neighbours = many(
+            fmt::format(
+                R"({{"action": "player.neighbors.get", "token": "t", "args": {{"gameAccountIds": {}}}}})",
+                repeated(hostile.userId, 1000)),
+            100);
+        for (const auto* form : {&logins, &neighbours})
+            post(port, "/tessark/batch/json", *form, "application/x-www-form-urlencoded");
+        return 2;
+    }
     default:
         std::this_thread::sleep_for(milliseconds(200));
         return 0;
@@ -288,7 +307,7 @@ void standInHostilePlayer(benchmark::State& state) {
 }
 
 BENCHMARK(standInHostilePlayer)
-    ->DenseRange(0, 5)
+    ->DenseRange(0, 6)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

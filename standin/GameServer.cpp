@@ -68,6 +68,12 @@ bool holdsMore(const Value& value, std::size_t limit) {
 
 } // namespace
 
+std::optional<Value> GameServer::refused(const Value& batch) {
+    if (batch["commands"].size() <= MAX_COMMANDS)
+        return std::nullopt;
+    return refusal(BAD_INPUT, fmt::format("a batch holds at most {} commands", MAX_COMMANDS));
+}
+
 Value GameServer::answer(const Value& batch, EpochMs now) {
     _now = now;
     const auto& authKey = batch["authKey"].text();

@@ -29,6 +29,12 @@ public:
           _offers(disk, accountsFolder, {},
                   [&accounts](const std::string& userId) { return accounts.exists(userId); }) {}
 
+    /// More commands than a game sends in one batch: it sends one batch at a time, of up to 11 calls unless
+    /// more gathered while the one before was under way, and seldom more than 3.
+    static constexpr std::size_t MAX_COMMANDS = 100;
+
+    /// The refusal of a batch that no game sends, which the server need not look into; nothing for any other.
+    static std::optional<Value> refused(const Value& batch);
     Value answer(const Value& batch, EpochMs now);
 
     /// Staffing is the page's: it finds the friends who staff a building.

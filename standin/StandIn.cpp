@@ -313,6 +313,13 @@ private:
     }
 
     void serveBatch(const Value& batch, httplib::Response& response) {
+        // Refused before the lock, which a batch of a huge number of commands would hold for every other
+        // player while it was recorded, run and answered.
+        if (const auto refusal = GameServer::refused(batch)) {
+            response.status = 400;
+            response.set_content(toJson(*refusal), JSON);
+            return;
+        }
         Strings names{BATCH_PATH};
         for (const auto& command : batch["commands"].items())
             names.push_back(command["action"].toText());

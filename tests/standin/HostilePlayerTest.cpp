@@ -1,4 +1,5 @@
 #include "platform/Files.h"
+#include "standin/GameServer.h"
 #include "standin/SocialNetwork.h"
 #include "standin/StandIn.h"
 #include "support/GameTest.h"
@@ -161,6 +162,65 @@ TEST_F(HostilePlayerTest, LargeSnapshotsAreBoundedAndHoldNobodyElse) {
     const Value answer = batch("player.neighbors.get", other.authKey,
                                Value::map({{"gameAccountIds", Value::list({hostile.userId})}}));
     EXPECT_EQ(answer["result"]["neighbors"][hostile.userId]["level"], Value(9));
+}
+
+TEST_F(HostilePlayerTest, ABatchOfMoreCommandsThanAGameSendsIsRefusedAndHoldsNobodyElse) {
+    const Player hostile = newPlayer();
+    const Player other = newPlayer();
+    /// The form of a batch of `count` copies of one command, built as text.
+    const auto form = [&](const std::string& command, std::size_t count) {
+        std::string commands;
+        for (std::size_t index = 0; index < count; ++index)
+            commands += (index ? "," : "") + command;
+        return "batch=" + percentEncode(fmt::format(R"({{"authKey": "{}", "commands": [{}]}})",
+                                                    hostile.authKey, commands));
+    };
+    const std::string neighbours = fmt::format(R"({{"action": "player.neighbors.get", "token": "t", "args": )"
+                                               R"({{"gameAccountIds": {}}}}})",
+                                               repeated(other.userId, 1000));
+    struct Case {
+        const char* what;
+        std::string form;
+        int status;
+        std::size_t answered;
+    };
+    const Case cases[] = {
+        // Without a bound, every command was recorded, run and answered under the lock: seconds a batch.
+        {"100,000 logins", form(R"({"action": "player.login", "token": "t"})", 100'000), 400, 0},
+        {"the most of the costliest", form(neighbours, GameServer::MAX_COMMANDS), 200,
+         GameServer::MAX_COMMANDS},
+    };
+    for (const auto& [what, sent, status, answered] : cases) {
+        constexpr int ROUNDS = 3;
+        std::atomic<int> rounds = 0;
+        auto flood = std::async(std::launch::async, [&] {
+            httplib::Client client("127.0.0.1", std::stoi(after(standIn->host(), ":")));
+            client.set_read_timeout(120, 0);
+            std::pair<int, Value> last;
+            for (; rounds < ROUNDS; ++rounds) {
+                const auto result =
+                    client.Post("/tessark/batch/json", sent, "application/x-www-form-urlencoded");
+                last = result ? std::pair(result->status, json(result->body)) : std::pair(0, Value());
+            }
+            return last;
+        });
+        auto slowest = Clock::duration::zero();
+        while (rounds < ROUNDS) {
+            const auto start = Clock::now();
+            EXPECT_EQ(batch("player.login", other.authKey)["status"], Value(0));
+            slowest = std::max(slowest, Clock::now() - start);
+            std::this_thread::sleep_for(milliseconds(10));
+        }
+        const auto [answerStatus, answer] = flood.get();
+        EXPECT_LT(slowest, milliseconds(100)) << what;
+        EXPECT_EQ(answerStatus, status) << what;
+        EXPECT_EQ(answer["data"].size(), answered) << what;
+        if (answered == 0)
+            EXPECT_EQ(answer["status"], Value(701)) << what;
+        else
+            EXPECT_EQ(answer["data"][answered - 1]["result"]["neighbors"][other.userId]["uid"],
+                      Value(other.userId));
+    }
 }
 
 TEST_F(HostilePlayerTest, ARecordMadeAnewEndsTheSessionsThatTheOldOneOpened) {

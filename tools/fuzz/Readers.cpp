@@ -10,14 +10,18 @@
 #include "engine/Command.h"
 #include "engine/Network.h"
 #include "engine/console/Diagnostics.h"
-#include "game/module/minigame/HogRows.h"
 #include "foundation/Properties.h"
+#include "game/module/minigame/HogRows.h"
+#include "game/module/minigame/hog/scene/Scene.h"
 #include "kplx/controllers/BaseController.h"
 #include "kplx/types/KPLXArray.h"
 #include "kplx/types/KPLXRequest.h"
 #include "kplx/types/KPLXResult.h"
 #include "kplx/types/KPLXUser.h"
 #include "kplx/utils/DataUtils.h"
+#include "loading/CMS.h"
+#include "loading/FileManifest.h"
+#include "model/Model.h"
 #include "model/content/PatchParsers.h"
 #include "platform/Codecs.h"
 #include "platform/Files.h"
@@ -25,6 +29,7 @@
 #include "platform/Signing.h"
 #include "platform/display/Display.h"
 #include "platform/movie/Movie.h"
+#include "platform/movie/MovieLibrary.h"
 #include "shell/AuthenticationManager.h"
 #include "shell/DesktopHostPage.h"
 #include "shell/FrontController.h"
@@ -296,16 +301,47 @@ void readHogRows(const std::string& input) {
     }
 }
 
-/// A hidden-object scene's picture, served for the pantry's in a game begun for it, and played for a moment.
+/// A hidden-object scene's picture, read by the running game through its own loader in place of the pantry's,
+/// and played for a moment. The game keeps every movie that it has loaded, and the first to export a name
+/// keeps it, so each input is served as a movie of its own: the scene's package in it becomes a package of
+/// the input's own, which the pantry's row then names, and the game reads the content's manifest again to
+/// find it.
 void readHogScene(const std::string& input) {
-    drive::Session session;
-    session.standIn().serveFile("scenes/pantry.movie", input);
-    session.start(drive::Milestone::PLAY);
-    FrameLoop::instance().setUncaughtErrorHandler({&session, [] {}});
+    constexpr std::string_view PACKAGE = game::hog::Scene::SCENE_NS;
+    static int served = 0;
+    auto& session = game(drive::Milestone::PLAY);
+    auto* row = shell::FrontController::instance().getSceneCodec()->getScene("pantry_sc");
+    if (!row)
+        std::abort();
+    const std::string own = fmt::format("input{}", ++served);
+    const std::string quoted = fmt::format("\"{}\"", PACKAGE.substr(0, PACKAGE.size() - 1));
+    session.standIn().serveFile("scenes/fuzz.movie",
+                                replaceAll(input, quoted, fmt::format("\"{}{}\"", PACKAGE, own)));
+    const auto reread = std::make_shared<bool>(false);
+    loading::CMS::init(model::Model::instance().cmsOptions(),
+                       Callback<>::unowned([reread] { *reread = true; }));
+    for (int frame = 0; !*reread && frame < 600; ++frame)
+        session.step();
+    if (!loading::CMS::files() || !loading::CMS::files()->contains("scenes/fuzz.movie"))
+        std::abort();
+    row->setSwf("fuzz.movie");
+    row->scene_class = own + "." + row->sceneClass().substr(row->sceneClass().rfind('.') + 1);
+
+    // A picture that the game refuses is not played: it has logged why by the time it would show.
     engine::Diagnostics::exec("startScene pantry_sc");
-    session.runFor(2s);
-    drive::Monkey monkey(session, session.options().seed);
-    play(monkey, 10);
+    const std::string exported = std::string(PACKAGE) + row->scene_class;
+    const auto& library = display::MovieLibrary::instance();
+    auto waited = 0ms;
+    for (; waited < 2s && session.errors().empty() && !library.has(exported); waited += 100ms)
+        session.runFor(100ms);
+    if (library.has(exported)) {
+        session.runFor(2s - waited);
+        drive::Monkey monkey(session, session.options().seed);
+        play(monkey, 10);
+    }
+    for (auto* windows : ui::ModalWindowManager::all())
+        windows->closeWindow();
+    session.runFor(200ms);
     session.takeErrors("");
 }
 
