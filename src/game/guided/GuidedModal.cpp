@@ -4,6 +4,8 @@
 #include "hud/HUD.h"
 #include "platform/display/Display.h"
 
+#include <cmath>
+
 namespace mirel::guided {
 
 using namespace display;
@@ -48,13 +50,27 @@ void GuidedModal::onTap() {
     hud::HUD::instance().guided()->handleBadClick();
 }
 
+namespace {
+
+/// How many stage pixels a unit of the clip takes, with the scales of all that holds it: a scene's own scale
+/// and the fit of its screens to the window.
+Point scaleOnStage(const DisplayObject& clip) {
+    const Matrix toStage = clip.concatenatedMatrix();
+    return {std::hypot(toStage.a, toStage.b), std::hypot(toStage.c, toStage.d)};
+}
+
+} // namespace
+
 std::shared_ptr<Sprite> UiSpotlight::drawSpotlight(const DisplayObject& target,
                                                    const DisplayObject& scaleReference,
                                                    std::optional<Point> overrideCoordinates,
                                                    std::optional<Rectangle> overrideLight) {
     const int width = toInt(overrideLight ? overrideLight->width : target.width());
     const int height = toInt(overrideLight ? overrideLight->height : target.height());
-    const int radius = (overrideLight ? width : std::max(width, height)) / 2 + 10;
+    const Point scale = scaleOnStage(scaleReference);
+    const double shownWidth = width * scale.x;
+    const double shownHeight = height * scale.y;
+    const int radius = toInt((overrideLight ? shownWidth : std::max(shownWidth, shownHeight)) / 2) + 10;
     const Point origin = overrideCoordinates
                              ? *overrideCoordinates + overrideLight.value_or(Rectangle()).topLeft()
                              : target.localToGlobal({});
@@ -70,8 +86,7 @@ std::shared_ptr<Sprite> UiSpotlight::drawSpotlight(const DisplayObject& target,
     darkness.graphics().beginFill(0, 0.6).drawRect(0, 0, stage.stageWidth(), stage.stageHeight());
     auto& light = _spotlight->addNew<Shape>();
     light.setName("light");
-    light.graphics().beginFill(0xFFFFFF).drawCircle(origin.x + width * scaleReference.scaleX() / 2,
-                                                    origin.y + height * scaleReference.scaleY() / 2, radius);
+    light.graphics().beginFill(0xFFFFFF).drawCircle(origin.x + shownWidth / 2, origin.y + shownHeight / 2, radius);
     _light = &light;
     _spotlight->addNew<Shape>();
     return _spotlight;

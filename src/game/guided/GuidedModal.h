@@ -50,7 +50,8 @@ private:
 /// Darkens the whole stage but for a circle around a part of the interface. Taps pass through it everywhere.
 class UiSpotlight {
 public:
-    /// Answers the new layer, for the caller to show. The overrides replace the target's origin and size.
+    /// Answers the new layer, for the caller to show. The overrides replace the target's origin and size; the
+    /// size counts at the scale at which the reference shows on the stage, with the scales of all that holds it.
     std::shared_ptr<display::Sprite> drawSpotlight(const display::DisplayObject& target,
                                                    const display::DisplayObject& scaleReference,
                                                    std::optional<Point> overrideCoordinates = {},

@@ -419,10 +419,6 @@ void ClickHogItemStep::pointToPos(Point) {
 }
 
 void ClickHogItemStep::lightItem(MovieClip& item, const DisplayObject& view) {
-    const Point corner = _litPlace->corner;
-    const double cx = std::trunc(corner.x + item.width() * view.scaleX() / 2);
-    const double cy = std::trunc(corner.y + item.height() * view.scaleY() / 2);
-
     // The modal's own shade gives way to the light's, which darkens the whole stage but for the item.
     overlay().modal().shade->graphics().clear();
     if (_uiSpotlight && _uiSpotlight->spotlight())
@@ -433,8 +429,9 @@ void ClickHogItemStep::lightItem(MovieClip& item, const DisplayObject& view) {
     layer->setMouseChildren(false);
     overlay().modal().shade->addChild(layer);
 
-    const double lightWidth = spotlight.light() ? spotlight.light()->width() : 0;
-    const Point pointer{cx + lightWidth / 2, cy + 17};
+    // The arrow rests at the light's right edge, a little below its middle.
+    const Rectangle light = spotlight.light()->getBounds(nullptr);
+    const Point pointer{std::trunc(light.right()), std::trunc(light.center().y) + 17};
     overlay().movePointerToShade(pointer);
     // Placed anew, the hint shows the quest's own texts again.
     overlay().hints().placeHint(pointer);
