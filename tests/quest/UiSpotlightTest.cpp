@@ -15,8 +15,8 @@ TEST_F(Spotlights, TheLightCirclesTheTargetAndEveryTapPassesThrough) {
     auto& target = stage.addNew<Sprite>();
     target.graphics().beginFill(0).drawRect(0, 0, 40, 30);
     target.setPosition(100, 50);
-    // The reference's holder stands for the fit of a scene's screens to the window: the light counts the target
-    // at the scale at which the reference shows on the stage, both scales together.
+    // The reference's holder stands for the fit of a scene's screens to the window: the light is centred at the
+    // scale at which the reference shows on the stage, both scales together, and grows with the holder's.
     Sprite holder;
     auto& scaleReference = holder.addNew<Sprite>();
     scaleReference.setScale(2);
@@ -27,9 +27,9 @@ TEST_F(Spotlights, TheLightCirclesTheTargetAndEveryTapPassesThrough) {
         std::optional<Rectangle> light;
         Rectangle bounds;
     } cases[] = {
-        {1, {}, {}, {100 + 40 - 50, 50 + 30 - 50, 100, 100}},
-        {1, Point{300, 200}, Rectangle{10, 20, 50, 8}, {310 + 50 - 60, 220 + 8 - 60, 120, 120}},
-        {1.5, {}, {}, {100 + 60 - 70, 50 + 45 - 70, 140, 140}},
+        {1, {}, {}, {100 + 40 - 30, 50 + 30 - 30, 60, 60}},
+        {1, Point{300, 200}, Rectangle{10, 20, 50, 8}, {310 + 50 - 35, 220 + 8 - 35, 70, 70}},
+        {1.5, {}, {}, {100 + 60 - 40, 50 + 45 - 40, 80, 80}},
     };
     for (const auto& [holderScale, coordinates, light, bounds] : cases) {
         holder.setScale(holderScale);

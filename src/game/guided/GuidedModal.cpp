@@ -67,10 +67,13 @@ std::shared_ptr<Sprite> UiSpotlight::drawSpotlight(const DisplayObject& target,
                                                    std::optional<Rectangle> overrideLight) {
     const int width = toInt(overrideLight ? overrideLight->width : target.width());
     const int height = toInt(overrideLight ? overrideLight->height : target.height());
+    // The centre counts the target at the scale at which the reference shows; the light grows with the fit of
+    // what holds the reference alone, so a reference at its own scale in an unscaled holder keeps its radius.
     const Point scale = scaleOnStage(scaleReference);
     const double shownWidth = width * scale.x;
     const double shownHeight = height * scale.y;
-    const int radius = toInt((overrideLight ? shownWidth : std::max(shownWidth, shownHeight)) / 2) + 10;
+    const Point fit = scaleReference.parent() ? scaleOnStage(*scaleReference.parent()) : Point{1, 1};
+    const int radius = toInt((overrideLight ? width * fit.x : std::max(width * fit.x, height * fit.y)) / 2) + 10;
     const Point origin = overrideCoordinates
                              ? *overrideCoordinates + overrideLight.value_or(Rectangle()).topLeft()
                              : target.localToGlobal({});
