@@ -23,6 +23,9 @@ constexpr int MIN_WIDTH = 640;
 constexpr int MIN_HEIGHT = 480;
 /// How long, in frames, the window's surface is watched after its size was asked for or reported.
 constexpr int SETTLING_FRAMES = 120;
+/// How long, in real time, a window manager is given after the window opened to say how large a frame it put
+/// around the window, in milliseconds.
+constexpr Uint64 FITTING_TIME = 5000;
 
 constexpr std::pair<SDL_GLattr, int> CONTEXT_ATTRIBUTES[] = {
     {SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES},
@@ -103,6 +106,7 @@ bool Window::isSeen() const {
 void Window::open(const WindowOptions& options) {
     close();
     _presents = 0;
+    _fitUntil = 0;
     _bufferResizes = _bufferUnsure = false;
     _offscreen = options.offscreen;
     _width = options.width;
@@ -133,13 +137,22 @@ void Window::open(const WindowOptions& options) {
         SDL_GL_SetAttribute(attribute, value);
     // Offscreen the renderer draws into a buffer of its own, so the window's surface, as large as the screen
     // under a software GPU, would only take memory.
+    // A size asked for that the desktop has no room for is cut to the room it has, and once a window manager
+    // has framed the window, to the room that the frame leaves (`fitToDesktop`).
+    SDL_Rect usable{};
+    if (!_offscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        _width = std::min(_width, usable.w);
+        _height = std::min(_height, usable.h);
+    }
     _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                _offscreen ? 1 : _width, _offscreen ? 1 : _height,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
     if (!_window)
         failToOpen("open a window");
-    if (!_offscreen)
+    if (!_offscreen) {
         SDL_SetWindowMinimumSize(_window, std::min(_width, MIN_WIDTH), std::min(_height, MIN_HEIGHT));
+        _fitUntil = SDL_GetTicks64() + FITTING_TIME;
+    }
 
     _context = SDL_GL_CreateContext(_window);
     if (!_context)
@@ -230,10 +243,56 @@ bool Window::refreshSize() {
 }
 
 bool Window::settleSize() {
-    if (_settling == 0 || !_window || _offscreen)
+    if (!_window || _offscreen)
+        return false;
+    fitToDesktop();
+    if (_settling == 0)
         return false;
     --_settling;
     return readSize();
+}
+
+void Window::fitToDesktop() {
+    if (_fitUntil == 0 || _fullScreen)
+        return;
+    if (SDL_GetTicks64() > _fitUntil) {
+        _fitUntil = 0;
+        return;
+    }
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    // Without a window manager there is no frame, and a window manager tells of its frame once it has put
+    // the window in one.
+    if (SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right) != 0 || top + left + bottom + right == 0)
+        return;
+    _fitUntil = 0;
+    SDL_Rect usable{};
+    const int display = SDL_GetWindowDisplayIndex(_window);
+    if (SDL_GetDisplayUsableBounds(std::max(display, 0), &usable) != 0)
+        return;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowPosition(_window, &x, &y);
+    SDL_GetWindowSize(_window, &width, &height);
+    const int roomWidth = usable.w - left - right;
+    const int roomHeight = usable.h - top - bottom;
+    const SDL_Rect frame{x - left, y - top, width + left + right, height + top + bottom};
+    SDL_Rect common{};
+    if (SDL_IntersectRect(&frame, &usable, &common) && SDL_RectEquals(&frame, &common))
+        return;
+    // No larger than the room, and moved only as far as the frame must be to lie in it.
+    width = std::max(1, std::min(width, roomWidth));
+    height = std::max(1, std::min(height, roomHeight));
+    x = std::clamp(x, usable.x + left, usable.x + left + roomWidth - width);
+    y = std::clamp(y, usable.y + top, usable.y + top + roomHeight - height);
+    SDL_SetWindowSize(_window, width, height);
+    SDL_SetWindowPosition(_window, x, y);
+    // The picture is laid out anew for the size that the window takes.
+    _settling = SETTLING_FRAMES;
 }
 
 bool Window::readSize() {
@@ -271,6 +330,7 @@ void Window::swapWholeBuffer() {
 
 void Window::setFullScreen(bool fullScreen) {
     _fullScreen = fullScreen;
+    _fitUntil = 0;
     if (_window && !_offscreen) {
         SDL_SetWindowFullscreen(_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         _settling = SETTLING_FRAMES;

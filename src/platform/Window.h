@@ -94,6 +94,9 @@ private:
     [[noreturn]] void failToOpen(const char* what);
     void startContextAside();
     bool readSize();
+    /// Once a window manager framed the window, shrinks a window whose frame would reach beyond the desktop's
+    /// usable area to what the area holds, frame and all.
+    void fitToDesktop();
     /// Whether the driver's back buffer, which may have been made anew for this frame, has the size that the
     /// frame was drawn at.
     bool bufferHasDrawnSize();
@@ -117,6 +120,9 @@ private:
     bool _glx = false;
     /// Frames left to watch the window's size for.
     int _settling = 0;
+    /// Until when, in SDL's ticks, a window manager's frame is waited for, to fit the window in the desktop
+    /// with it; 0 once that is done.
+    std::uint64_t _fitUntil = 0;
     bool _showsAreasOnly = true;
     /// The picture's size changed since the last frame was drawn.
     bool _bufferResizes = false;

@@ -13,6 +13,13 @@
 
 namespace mirel::shell {
 
+namespace {
+
+/// The game asks the page to let the player choose friends to invite.
+constexpr std::string_view INVITE = "RWQ.startAllyInvite";
+
+} // namespace
+
 void DesktopHostPage::attach(std::string url) {
     _url = std::move(url);
     // Not from the game's random source, whose sequence a run must not change.
@@ -25,6 +32,8 @@ void DesktopHostPage::attach(std::string url) {
 Value DesktopHostPage::call(const std::string& function, const Value::List& arguments) {
     if (function == PageOverlay::POP)
         _overlay.pop(arguments);
+    else if (function == INVITE)
+        _overlay.invite(model::Model::instance().locale());
     _outgoing.push(Value::map({{"function", function}, {"arguments", arguments}, {"seq", ++_calls}}));
     if (!_transfer)
         _next.resetWithTime(0ms);

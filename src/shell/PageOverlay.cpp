@@ -87,6 +87,40 @@ bool PageOverlay::pop(const Value::List& arguments) {
                                   stage.stageWidth() - 2 * MARGIN);
     const double height = std::min(pixels(arguments.size() > 1 ? arguments[1] : Value(), DEFAULT_HEIGHT),
                                    stage.stageHeight() - 2 * MARGIN);
+    const double gemSize = std::min(84.0, height / 4);
+    auto& panel = openPanel({.title = "Gems for your village",
+                             .text = "Gems ripen a field at once, finish a craft and open the way to new places.",
+                             .foot = "Offered by the page around the game",
+                             .address = shownAddress(url),
+                             .width = width,
+                             .height = height,
+                             .indent = gemSize + 24},
+                            language);
+    drawGem(panel.graphics(), 32, BAND_HEIGHT + 30, gemSize);
+    Log::info("The host page shows an overlay of " + shownAddress(url));
+    return true;
+}
+
+bool PageOverlay::invite(std::string_view language) {
+    if (_overlay)
+        return false;
+    _onClose.clear();
+    auto& stage = Stage::instance();
+    openPanel({.title = "Invite friends",
+               .text = "Friends become your neighbours when you invite them on the social network. This page "
+                       "on your computer has no list of friends, so no invitation is sent.",
+               .foot = "Shown by the page around the game",
+               .width = std::min(DEFAULT_WIDTH, stage.stageWidth() - 2 * MARGIN),
+               .height = std::min(DEFAULT_HEIGHT, stage.stageHeight() - 2 * MARGIN)},
+              language);
+    Log::info("The host page has no friends to invite");
+    return true;
+}
+
+Sprite& PageOverlay::openPanel(const Panel& shown, std::string_view language) {
+    auto& stage = Stage::instance();
+    const double width = shown.width;
+    const double height = shown.height;
     _overlay = look::shade(NAME);
     auto& panel = _overlay->addNew<Sprite>();
     panel.setName("panel");
@@ -97,22 +131,19 @@ bool PageOverlay::pop(const Value::List& arguments) {
     graphics.lineStyle(0, 0, 0).beginFill(BAND).drawRoundRect(6, 6, width - 12, BAND_HEIGHT, 20);
     graphics.beginFill(BAND_LIGHT).drawRoundRect(12, 10, width - 24, BAND_HEIGHT / 2 - 6, 14);
 
-    auto& title = look::text(panel, "Gems for your village", 26, CREAM, true, language);
+    auto& title = look::text(panel, shown.title, 26, CREAM, true, language);
     title.setName("title_txt");
     look::fitWidth(title, width - 48);
     title.setPosition((width - title.width()) / 2, 6 + (BAND_HEIGHT - title.height()) / 2);
 
-    const double gemSize = std::min(84.0, height / 4);
-    drawGem(graphics, 32, BAND_HEIGHT + 30, gemSize);
-    auto& pitch = panel.addNew<TextField>();
-    pitch.setName("desc_txt");
-    pitch.setDefaultTextFormat({.font = look::SYSTEM_FONT, .size = 19, .color = BROWN_INK});
-    pitch.setWordWrap(true);
-    pitch.setSize(width - gemSize - 88, height - BAND_HEIGHT - BUTTON_HEIGHT - 90);
-    pitch.setText(
-        look::words("Gems ripen a field at once, finish a craft and open the way to new places.", language));
-    pitch.setMouseEnabled(false);
-    pitch.setPosition(gemSize + 56, BAND_HEIGHT + 26);
+    auto& text = panel.addNew<TextField>();
+    text.setName("desc_txt");
+    text.setDefaultTextFormat({.font = look::SYSTEM_FONT, .size = 19, .color = BROWN_INK});
+    text.setWordWrap(true);
+    text.setSize(width - shown.indent - 64, height - BAND_HEIGHT - BUTTON_HEIGHT - 90);
+    text.setText(look::words(shown.text, language));
+    text.setMouseEnabled(false);
+    text.setPosition(shown.indent + 32, BAND_HEIGHT + 26);
 
     auto& button = panel.addNew<Sprite>();
     button.setName("closeOverlay_btn");
@@ -128,12 +159,12 @@ bool PageOverlay::pop(const Value::List& arguments) {
     button.addEventListener(MouseEvent::CLICK, this, [this] { close(); });
 
     // Marked as the page's, small, at the foot: its name, and the address after it in whatever language.
-    auto& owner = look::text(panel, "Offered by the page around the game", 12, FADED_INK, false, language);
+    auto& owner = look::text(panel, shown.foot, 12, FADED_INK, false, language);
     owner.setPosition(20, height - owner.height() - 10);
-    look::text(panel, shownAddress(url), 12, FADED_INK).setPosition(owner.x() + owner.width() + 6, owner.y());
+    if (!shown.address.empty())
+        look::text(panel, shown.address, 12, FADED_INK).setPosition(owner.x() + owner.width() + 6, owner.y());
     stage.addChild(_overlay);
-    Log::info("The host page shows an overlay of " + shownAddress(url));
-    return true;
+    return panel;
 }
 
 bool PageOverlay::close() {

@@ -100,5 +100,40 @@ TEST_F(PageOverlayTest, SpeaksThePlayersLanguageAndShowsNothingOfTheRequest) {
     platform::Device::instance().language = before;
 }
 
+/// The page has no friends to choose from on a desktop: it says so in the player's language, each time it is
+/// asked, and claims nothing was sent. It waits while another panel shows.
+TEST_F(PageOverlayTest, AnswersAnInvitationInThePlayersLanguageAndSendsNothing) {
+    const struct {
+        const char* device;
+        const char* language;
+        const char* title;
+        const char* close;
+    } cases[] = {{"en-US", "en_US", "Invite friends", "Close"},
+                 {"en-US", "de_DE", "Freunde einladen", "Schließen"},
+                 {"de-DE", "en_US", "Invite friends", "Close"},
+                 {"de-DE", "", "Freunde einladen", "Schließen"}};
+    const std::string before = platform::Device::instance().language;
+    PageOverlay overlay;
+    for (const auto& [device, language, title, close] : cases) {
+        platform::Device::instance().language = device;
+        for (int time = 0; time < 2; ++time) {
+            ASSERT_TRUE(overlay.invite(language)) << device << language;
+            Strings texts;
+            collectTexts(*display::Stage::instance().find(PageOverlay::NAME), texts);
+            EXPECT_THAT(texts, testing::IsSupersetOf({title, close})) << device << language;
+            for (const char* claim : {"Sent!", "Gesendet", "went out", "Invited"})
+                EXPECT_THAT(texts, testing::Not(testing::Contains(testing::HasSubstr(claim)))) << claim;
+            EXPECT_TRUE(overlay.close());
+            EXPECT_FALSE(display::Stage::instance().find(PageOverlay::NAME));
+        }
+    }
+    platform::Device::instance().language = before;
+
+    ASSERT_TRUE(overlay.pop(ask("https://pay.example/adunit?app=mirel")));
+    EXPECT_FALSE(overlay.invite("en_US"));
+    overlay.close();
+    EXPECT_TRUE(overlay.invite("en_US"));
+}
+
 } // namespace
 } // namespace mirel::shell

@@ -6,6 +6,9 @@
 #include "support/DisplayServer.h"
 #include "support/GameTest.h"
 
+#include <fmt/ranges.h>
+
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <sstream>
@@ -111,6 +114,28 @@ public:
         return {attributes.width, attributes.height};
     }
 
+    /// Where the window lies on the screen with what a window manager put around it: the window's ancestor
+    /// that is the screen's child, as x, y, width and height, its border included.
+    std::array<int, 4> frameOf(XWindow window) const {
+        for (;;) {
+            XWindow root = 0;
+            XWindow parent = 0;
+            XWindow* children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(_display, window, &root, &parent, &children, &count))
+                return {};
+            if (children)
+                XFree(children);
+            if (parent == root || parent == 0)
+                break;
+            window = parent;
+        }
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(_display, window, &attributes);
+        const int border = 2 * attributes.border_width;
+        return {attributes.x, attributes.y, attributes.width + border, attributes.height + border};
+    }
+
     /// With a window manager, the request goes to the manager, which grants it.
     void resize(XWindow window, std::pair<int, int> size) const {
         XResizeWindow(_display, window, unsigned(size.first), unsigned(size.second));
@@ -157,8 +182,9 @@ public:
         Picture picture{width, height, {}};
         XImage* image =
             XGetImage(_display, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+        // As where a part of the window is off the screen.
         if (!image)
-            return picture;
+            return {};
         picture.pixels.reserve(std::size_t(width) * std::size_t(height));
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
@@ -411,6 +437,52 @@ TEST_F(WindowOnTheDesktop, TheScenesFullScreenButtonFillsTheScreenUnderAWindowMa
         drawFrames(game, 30);
     }
     script.finish();
+}
+
+/// Under a window manager, a window asked for at the screen's size would push its frame's foot off the screen:
+/// the game fits it, frame and all, in the screen, and draws what a fresh start at the size it has draws.
+TEST_F(WindowOnTheDesktop, ASizeTooLargeForTheFrameIsFittedToTheScreenUnderAWindowManager) {
+    openDesktop(true);
+    if (!hasDesktop())
+        return;
+    const Desktop& desktop = this->desktop();
+    const std::pair<int, int> asked{SCREEN_WIDTH, SCREEN_HEIGHT};
+    const auto onScreen = [&](XWindow window) {
+        const auto [x, y, width, height] = desktop.frameOf(window);
+        return x >= 0 && y >= 0 && x + width <= SCREEN_WIDTH && y + height <= SCREEN_HEIGHT;
+    };
+
+    Session game(windowed(asked));
+    game.start();
+    const auto window = desktop.windowOf(::getpid());
+    ASSERT_TRUE(window);
+    int frames = 0;
+    // A window manager frames the window in its own time, which the game's clock does not see.
+    EXPECT_TRUE(waitFor(
+        [&] {
+            game.step(false);
+            ++frames;
+            return desktop.sizeOf(*window) != asked && onScreen(*window);
+        },
+        10s))
+        << fmt::format("{}", desktop.frameOf(*window));
+    drawFrames(game, SETTLING_FRAMES);
+    frames += SETTLING_FRAMES;
+    const auto size = desktop.sizeOf(*window);
+    EXPECT_TRUE(onScreen(*window)) << fmt::format("{}", desktop.frameOf(*window));
+    const auto& shown = platform::Window::instance();
+    EXPECT_EQ(std::pair(shown.width(), shown.height()), size);
+    const Picture fitted = desktop.pictureOf(*window);
+    game.quit();
+
+    Session fresh(windowed(size));
+    fresh.start();
+    for (int frame = frames; frame > 0; --frame)
+        fresh.step(frame <= SETTLING_FRAMES);
+    const auto freshWindow = desktop.windowOf(::getpid());
+    ASSERT_TRUE(freshWindow);
+    EXPECT_EQ(desktop.sizeOf(*freshWindow), size);
+    EXPECT_EQ(differences(fitted, desktop.pictureOf(*freshWindow)), "");
 }
 
 /// The program itself, in a process of its own: the desktop grows its window, shrinks it and gives back its

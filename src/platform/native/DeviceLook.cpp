@@ -37,6 +37,12 @@ constexpr std::pair<std::string_view, std::string_view> GERMAN[] = {
     {"Gems ripen a field at once, finish a craft and open the way to new places.",
      "Edelsteine lassen ein Feld sofort reifen, beenden ein Handwerk und öffnen den Weg zu neuen Orten."},
     {"Offered by the page around the game", "Ein Angebot der Seite um das Spiel"},
+    {"Invite friends", "Freunde einladen"},
+    {"Friends become your neighbours when you invite them on the social network. This page on your computer "
+     "has no list of friends, so no invitation is sent.",
+     "Freunde werden deine Nachbarn, wenn du sie im sozialen Netzwerk einlädst. Diese Seite auf deinem Computer "
+     "hat keine Freundesliste, darum wird keine Einladung verschickt."},
+    {"Shown by the page around the game", "Gezeigt von der Seite um das Spiel"},
     {"Cannot connect to the store", "Keine Verbindung zum Store"},
     {"Your purchase could not be completed. Please try again later.",
      "Dein Kauf konnte nicht abgeschlossen werden. Bitte versuche es später erneut."},
