@@ -346,6 +346,34 @@ TEST_F(GpuTest, ProgramsLinkedAheadDrawEachQuadFromItsOwnTexture) {
         EXPECT_EQ(drawRow(textures, colors, order), 1);
 }
 
+TEST_F(GpuTest, StatesCompiledAheadOnceShownChangeNoPixelOfAKeptPictureNorWhatItPaintsNext) {
+    // A window over the village: a shade, and the window's panel over it.
+    auto& stage = Scene::instance().stage();
+    add(stage, Texture::fromColor(64, 48, 0x305020));
+    const auto walker = add(stage, Texture::fromColor(4, 6, BLUE), {10, 20});
+    const auto shade = add(stage, Texture::fromColor(64, 48, 0xFFFFFF));
+    shade->setColor(0x2A1A0E);
+    shade->setAlpha(0.55);
+    add(stage, Texture::fromColor(40, 30, 0xE8D8B0), {12, 9});
+    renderer().setRetained(true);
+    const Pixels shown = drawKept();
+
+    EXPECT_FALSE(renderer().compileAhead()) << "play does not show yet";
+    renderer().letGoOfUndrawnAhead();
+    for (int state = 1; !renderer().compileAhead(); ++state) {
+        ASSERT_LT(state, 4);
+        EXPECT_TRUE(renderer().readPixels().data == shown.data) << state;
+    }
+    EXPECT_TRUE(renderer().readPixels().data == shown.data);
+    EXPECT_TRUE(drawKept().data == shown.data);
+    // Half under the panel.
+    walker->setX(8);
+    const Pixels stepped = drawKept();
+    renderer().forgetPicture();
+    EXPECT_TRUE(stepped.data == drawKept().data);
+    EXPECT_NE(stepped.at(8, 20), shown.at(8, 20)) << "the walker stepped under the shade";
+}
+
 TEST_F(GpuTest, TheSmallestStepOfDepthDecidesAndSoftPixelsStillBlend) {
     const auto layer = std::make_shared<Sprite>();
     layer->setDepthTested(true);

@@ -20,6 +20,8 @@ namespace {
 constexpr std::chrono::milliseconds PREPARING_WITHIN{14};
 /// The room that a frame must have left to link one of the GPU's programs ahead.
 constexpr std::chrono::milliseconds LINKING_WITHIN{4};
+/// The room that a frame must have left to have the GPU compile its code for a state of drawing ahead.
+constexpr std::chrono::milliseconds COMPILING_WITHIN{10};
 /// The room that a frame must have left to give back pages that the last painting left (up to a millisecond).
 constexpr std::chrono::milliseconds TRIMMING_WITHIN{4};
 
@@ -244,6 +246,8 @@ void Stage::prepareAhead() {
         renderer.linkAhead();
     // The mist's next step, painted in the frames before it.
     renderer.paintAhead(msLeft);
+    if (msLeft() > COMPILING_WITHIN.count())
+        renderer.compileAhead();
 }
 
 platform::PixelBuffer Stage::capture() {

@@ -2204,6 +2204,31 @@ bool Renderer::linkAhead() {
     return std::ranges::all_of(wanted, linked);
 }
 
+bool Renderer::compileAhead() {
+    // The code that a state compiles for depends on the texture's kind, as a colour's one texel, and on the
+    // target: the screen, where a shade is painted whole and under the window's covers.
+    constexpr DrawState STATES[] = {{BlendMode::NORMAL, Smoothing::TRILINEAR, DepthMode::OFF},
+                                    {BlendMode::NORMAL, Smoothing::TRILINEAR, DepthMode::TEST}};
+    if (_statesCompiledAhead == std::size(STATES))
+        return true;
+    if (!_compilingAhead || _deferring || _targets.size() != 1)
+        return false;
+    flush();
+    upload(_white);
+    const DriverClock clock(*this);
+    const DrawState state = STATES[_statesCompiledAhead++];
+    glUseProgram(programFor(0, 1).handle);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _white._handle);
+    glBindSampler(0, _samplers[std::size_t(std::min(state.smoothing, Smoothing::BILINEAR))]);
+    applyState(state);
+    // All four corners at one point, tinted as a shade is: the triangles cover no pixel's centre.
+    const Quad none = makeQuad(0, 0, 0, 0, Color::of(0, 0.5));
+    glBufferData(GL_ARRAY_BUFFER, sizeof none, none.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    return _statesCompiledAhead == std::size(STATES);
+}
+
 void Renderer::applyTextures() {
     for (GLuint unit = 0; unit < _waitingTextures.size(); ++unit) {
         const auto& texture = *_waitingTextures[unit];
@@ -2771,6 +2796,7 @@ void Renderer::letGoOfUndrawnAhead() {
         _aside->give([handle = entry.second.handle] { glDeleteTextures(1, handle.get()); });
         return true;
     });
+    _compilingAhead = true;
     // The start's sheets are up: the rest of the code for mipmaps is compiled while the player looks, and
     // what all that work left free, here and on the threads that inflated them, goes.
     if (hasAside()) {

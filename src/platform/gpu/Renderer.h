@@ -186,6 +186,12 @@ public:
     /// inside a frame. Painting on the game's thread, where only the world's sheets share calls, only one and
     /// two textures are linked ahead. One program takes 0.5 to 2 ms. Answers whether all of them are linked.
     bool linkAhead();
+    /// Once play shows, draws ahead the next of the states that a window's shade is painted in, a plain colour
+    /// blended over the screen, with depth tested and not, in a quad of no area: a software GPU compiles its
+    /// code for a state when a context first draws in it, on this thread, some 6 ms from the driver's cache
+    /// of compiled code and 60 without, which would otherwise fall in the frames that open the player's first
+    /// window. No pixel changes. Answers whether all of them are drawn.
+    bool compileAhead();
 
     /// While on, the processor time that this thread spends inside the driver is added up, so that a
     /// measurement can tell the game's own work from a software GPU's.
@@ -395,6 +401,9 @@ private:
     /// Draw calls since the software GPU was last told to paint what it was given.
     int _unflushedCalls = 0;
     bool _warmedUp = false;
+    /// Play shows, and the states that `compileAhead` draws in are due.
+    bool _compilingAhead = false;
+    std::size_t _statesCompiledAhead = 0;
     std::unique_ptr<AsideContext> _aside;
     /// The sheets going up in the context aside, until they are painted, nothing else holds them, or play
     /// shows without them. Held here, a sheet lives on while its calls wait for the frame's end, though it
