@@ -423,10 +423,11 @@ void PvPwindow::fillResult(const PvPresult& result) {
 
     _skin->setChildVisible("sent_txt", false);
     if (auto* invite = _skin->find("inviteFriends_btn"); invite && !invite->hasEventListener(MouseEvent::CLICK))
-        invite->addEventListener(MouseEvent::CLICK, this, [this] {
+        // The page asks whom to invite and says what it sent; the game hears neither, so the window claims
+        // nothing and the button stays, to invite again.
+        invite->addEventListener(MouseEvent::CLICK, this, [] {
             FrontController::instance().endFullscreen();
             RWTManager::instance().invite();
-            tellSent("inviteFriends_btn", "Pvp_Invited");
         });
     if (auto* share = _skin->find("share_btn"); share && !share->hasEventListener(MouseEvent::CLICK))
         share->addEventListener(MouseEvent::CLICK, this, &PvPwindow::shareWin);

@@ -56,7 +56,7 @@ private:
     void awaitOutcome();
     void fillResult(const PvPresult& result);
     void shareWin();
-    /// The button's invitation or post went out: a line says so where the button was.
+    /// The button's post went out: a line says so where the button was.
     void tellSent(const char* button, const char* textKey);
     void backToList();
     void close();
