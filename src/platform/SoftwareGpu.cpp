@@ -2,8 +2,13 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -56,7 +61,41 @@ std::int64_t overlapOf(const gpu::PixelRect& a, const gpu::PixelRect& b) {
     return width > 0 && height > 0 ? std::int64_t(width) * height : 0;
 }
 
+/// The window system's library of Mesa, which finds the driver, and the file that holds its drivers.
+constexpr const char* MESA_VENDOR = "libGLX_mesa.so.0";
+constexpr const char* MESA_DRIVER = "swrast_dri.so";
+/// Where the user points Mesa at other drivers: its first folder is the one it looks in first.
+constexpr const char* DRIVERS_VARIABLE = "LIBGL_DRIVERS_PATH";
+
+/// The folder that Mesa looks for its driver in: the user's, as Mesa reads it, or else the one beside
+/// Mesa's library, where it was built to look. Empty where Mesa is not there.
+std::string driverFolder(void* vendor) {
+    if (const char* paths = std::getenv(DRIVERS_VARIABLE); paths && *paths && geteuid() == getuid())
+        return std::string(paths, std::strcspn(paths, ":"));
+    char folder[PATH_MAX] = {};
+    if (!vendor || dlinfo(vendor, RTLD_DI_ORIGIN, folder) != 0)
+        return {};
+    return std::string(folder) + "/dri";
+}
+
 } // namespace
+
+DriverAhead::DriverAhead() {
+    _loading = std::thread([this] {
+        // As the window system's GL library and Mesa open them, so that their opening finds these.
+        _vendor = dlopen(MESA_VENDOR, RTLD_LAZY);
+        if (const std::string folder = driverFolder(_vendor); !folder.empty())
+            _driver = dlopen((folder + "/" + MESA_DRIVER).c_str(), RTLD_NOW | RTLD_GLOBAL);
+    });
+}
+
+DriverAhead::~DriverAhead() {
+    _loading.join();
+    if (_driver)
+        dlclose(_driver);
+    if (_vendor)
+        dlclose(_vendor);
+}
 
 std::vector<gpu::PixelRect> fewerAreas(std::vector<gpu::PixelRect> areas) {
     std::erase_if(areas, [](const gpu::PixelRect& area) { return area.width <= 0 || area.height <= 0; });

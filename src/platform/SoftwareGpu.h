@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace mirel::platform {
@@ -34,6 +35,27 @@ void keepThreadsOnlyFor(bool softwareGpu);
 /// Whether the software GPU, if it is the driver, paints on the game's own thread with no threads of its
 /// own, as in a window of up to `PIXELS_ON_THE_GAMES_THREAD`.
 bool paintsOnTheGamesThread();
+
+/// Loads the code of Mesa's GL driver on a thread of its own, so that the window's first context finds it
+/// loaded: the driver and its compiler, some 25 ms of the loader's work, which the window's opening would
+/// otherwise wait for after the video system has started. The driver's file serves every Mesa GPU, the
+/// software one among them; where another vendor's driver takes the window, the load was in vain.
+///
+/// The loader lets no thread start, nor another library load, until it is done: what must not wait goes
+/// before it.
+class DriverAhead {
+public:
+    DriverAhead();
+    /// Waits for the load, and lets go of the driver: a context made meanwhile holds it.
+    ~DriverAhead();
+    DriverAhead(const DriverAhead&) = delete;
+    DriverAhead& operator=(const DriverAhead&) = delete;
+
+private:
+    void* _vendor = nullptr;
+    void* _driver = nullptr;
+    std::thread _loading;
+};
 
 /// Each copy of an area to the window flushes the driver three times and waits for the display server's
 /// answer twice: some 16 µs of the game's processor. Two areas are shown as one rectangle around both when

@@ -121,6 +121,8 @@ void Window::open(const WindowOptions& options) {
     // A request to close the window is the game's to answer (`Application::requestClose`), and the hidden
     // window of the context aside would keep SDL from turning it into a request to quit anyway.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (!_offscreen)
+        loadDriverAhead();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         failToOpen("start the video system");
     _videoStarted = true;
@@ -155,6 +157,8 @@ void Window::open(const WindowOptions& options) {
     }
 
     _context = SDL_GL_CreateContext(_window);
+    // The context holds the driver that it took, if it is that one.
+    _driverAhead.reset();
     if (!_context)
         failToOpen("create an OpenGL ES 3 context");
     SDL_GL_SetSwapInterval(_offscreen ? 0 : 1);
@@ -169,6 +173,16 @@ void Window::open(const WindowOptions& options) {
     if (driver == "x11" && _renderer->keepsPictureInWindow() &&
         !SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE))
         _partialPresent = softwareGpu::PartialPresent::ofCurrentContext();
+}
+
+void Window::loadDriverAhead() {
+    // SDL's first start of a system opens the session bus, which loads its library, and the loader loads
+    // one library at a time: the video system, which starts on the desktop beside the driver's load, must
+    // find that done.
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
+        return;
+    _eventsStarted = true;
+    _driverAhead = std::make_unique<softwareGpu::DriverAhead>();
 }
 
 bool Window::useContextAside() {
@@ -208,6 +222,7 @@ void Window::failToOpen(const char* what) {
 }
 
 void Window::close() {
+    _driverAhead.reset();
     _partialPresent.reset();
     // The renderer stops the thread of the context aside.
     _renderer.reset();
@@ -221,6 +236,8 @@ void Window::close() {
         SDL_DestroyWindow(std::exchange(_window, nullptr));
     if (std::exchange(_videoStarted, false))
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (std::exchange(_eventsStarted, false))
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 void Window::resize(int width, int height) {

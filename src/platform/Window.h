@@ -15,8 +15,9 @@ class Renderer;
 namespace mirel::platform {
 
 namespace softwareGpu {
+class DriverAhead;
 class PartialPresent;
-}
+} // namespace softwareGpu
 
 struct WindowOptions {
     std::string title = "Mirel";
@@ -92,6 +93,8 @@ public:
 private:
     void close();
     [[noreturn]] void failToOpen(const char* what);
+    /// Has the GL driver load while the video system starts (`softwareGpu::DriverAhead`).
+    void loadDriverAhead();
     void startContextAside();
     bool readSize();
     /// Once a window manager framed the window, shrinks a window whose frame would reach beyond the desktop's
@@ -110,8 +113,10 @@ private:
     void* _asideContext = nullptr;
     std::unique_ptr<gpu::Renderer> _renderer;
     std::unique_ptr<softwareGpu::PartialPresent> _partialPresent;
+    std::unique_ptr<softwareGpu::DriverAhead> _driverAhead;
     int _width = WindowOptions{}.width;
     int _height = WindowOptions{}.height;
+    bool _eventsStarted = false;
     bool _videoStarted = false;
     bool _offscreen = false;
     bool _fullScreen = false;
