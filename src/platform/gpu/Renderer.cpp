@@ -351,6 +351,7 @@ bool Renderer::paintsInSoftware() {
 Renderer::Renderer(bool offscreen) : _offscreen(offscreen) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &_maxTextureSize);
     _paintsOnTheGamesThread = isSoftwareGpu() && platform::softwareGpu::paintsOnTheGamesThread();
+    _picturesWithoutAlpha = isSoftwareGpu();
     glEnable(GL_BLEND);
     glDisable(GL_DITHER);
     glDepthFunc(GL_GEQUAL);
@@ -1204,7 +1205,13 @@ std::unique_ptr<BaseTexture> Renderer::pictureFor(unsigned framebuffer, int widt
     auto picture = BaseTexture::renderTarget(width, height);
     picture->_handle = makeTexture(false, false);
     picture->_renderer = this;
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+    // Red, green and blue without alpha, which no call reads from what it is drawn over: between two such
+    // pictures a software GPU copies rows as they lie, where a draw costs it some 6 ns a pixel. Blue first, as
+    // the window's pixels lie, it would blend a level apart from the window and from a whole drawing.
+    if (_picturesWithoutAlpha)
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGB8, width, height);
+    else
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture->_handle, 0);
     return picture;
@@ -1637,6 +1644,10 @@ void Renderer::findCuts(std::size_t begin, const std::vector<PixelRect>& areas) 
 }
 
 void Renderer::copyPicture(BaseTexture& picture, const std::vector<PixelRect>& areas) {
+    // From the picture beneath into the one ahead: row by row.
+    if (_picturesWithoutAlpha && &picture == _beneathPicture.get() && _targets.back().framebuffer &&
+        _targets.back().framebuffer == _aheadFramebuffer)
+        return copyRows(_beneathFramebuffer, areas);
     // Texel for texel, each pixel's centre on its texel's: sampled without filtering, copied as it lies.
     const auto width = float(picture.width());
     const auto height = float(picture.height());
@@ -1656,6 +1667,22 @@ void Renderer::copyPicture(BaseTexture& picture, const std::vector<PixelRect>& a
         }
         draw(&picture, quad, {BlendMode::COPY, Smoothing::NONE, DepthMode::OFF});
     }
+}
+
+void Renderer::copyRows(unsigned framebuffer, const std::vector<PixelRect>& areas) {
+    flush();
+    setScissor(std::nullopt);
+    const Target& target = _targets.back();
+    const DriverClock clock(*this);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    for (const PixelRect& area : areas) {
+        // Both lie as the screen does.
+        const int y = target.isBottomUp() ? target.height - area.y - area.height : area.y;
+        glBlitFramebuffer(area.x, y, area.x + area.width, y + area.height, area.x, y, area.x + area.width,
+                          y + area.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    applyTarget();
 }
 
 namespace {

@@ -315,6 +315,9 @@ private:
     void copyBeneath(const std::vector<PixelRect>& areas) { copyPicture(*_beneathPicture, areas); }
     /// The same from another picture that lies as the screen does.
     void copyPicture(BaseTexture& picture, const std::vector<PixelRect>& areas);
+    /// The same from the picture that `framebuffer` draws into, a copy of its rows into the current target's,
+    /// both pictures of the renderer's own without alpha (`_picturesWithoutAlpha`).
+    void copyRows(unsigned framebuffer, const std::vector<PixelRect>& areas);
     /// A texture of the screen's own kind and size that `framebuffer`, bound, draws into.
     std::unique_ptr<BaseTexture> pictureFor(unsigned framebuffer, int width, int height);
     /// Of the areas of a frame composed over the picture beneath, those to paint as usual: the others are
@@ -398,6 +401,9 @@ private:
     bool _offscreen;
     /// A software GPU with no painting threads of its own.
     bool _paintsOnTheGamesThread = false;
+    /// The pictures of the renderer's own, beneath the mist and ahead, hold red, green and blue without alpha,
+    /// which a software GPU copies between by rows.
+    bool _picturesWithoutAlpha = false;
     /// Draw calls since the software GPU was last told to paint what it was given.
     int _unflushedCalls = 0;
     bool _warmedUp = false;
