@@ -1838,17 +1838,22 @@ void Renderer::paintAhead(const std::function<double()>& msLeft) {
     Ahead& ahead = *_ahead;
     const auto [width, height] = ahead.size;
     auto* const recording = std::exchange(_recording, nullptr);
-    // Painted as a frame's calls are, these standing in for the frame's until the bands are painted.
+    // Painted as a frame's calls are, these standing in for the frame's until the bands are painted, with
+    // the pixels that each may touch and its cut, found for all the bands at once.
     std::swap(_frame.calls, ahead.calls);
-    _screenBounds.clear();
-    _screenBoundsFound = false;
+    std::swap(_screenBounds, ahead.bounds);
+    std::swap(_cuts, ahead.cuts);
+    if (_screenBounds.empty()) {
+        _screenBoundsFound = false;
+        findScreenBounds(true);
+        findCuts(0, ahead.bands);
+    }
     _targets.push_back({_aheadFramebuffer, width, height, std::nullopt, _targets[0].isBottomUp()});
     applyTarget();
     const Tiles tiles(width, height);
     do {
         const std::vector<PixelRect> band{ahead.bands.back()};
         ahead.bands.pop_back();
-        findCuts(0, band);
         copyBeneath(band);
         paint(band.front(), true, 0, _frame.calls.size());
         flush();
@@ -1860,11 +1865,15 @@ void Renderer::paintAhead(const std::function<double()>& msLeft) {
         }
         tiles.touchedBy(band.front(), [&](std::size_t tile) { ahead.painted[tile] = true; });
     } while (!ahead.bands.empty() && msLeft() > AHEAD_WITHIN_MS);
-    _cuts.clear();
     setColorMatrix(std::nullopt);
     _targets.pop_back();
     applyTarget();
     std::swap(_frame.calls, ahead.calls);
+    std::swap(_screenBounds, ahead.bounds);
+    std::swap(_cuts, ahead.cuts);
+    _screenBounds.clear();
+    _screenBoundsFound = false;
+    _cuts.clear();
     _recording = recording;
 }
 

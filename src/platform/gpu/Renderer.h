@@ -539,6 +539,9 @@ private:
         std::vector<DrawCommand> calls;
         std::size_t mistCalls = 0;
         std::unordered_set<const BaseTexture*> textures;
+        /// The pixels of the screen that each call may touch and its cut, once the first band is painted.
+        std::vector<PixelRect> bounds;
+        std::vector<std::optional<PixelRect>> cuts;
         /// Still to paint; and by tile, whether painted.
         std::vector<PixelRect> bands;
         std::vector<bool> painted;
