@@ -351,6 +351,7 @@ bool Renderer::paintsInSoftware() {
 Renderer::Renderer(bool offscreen) : _offscreen(offscreen) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &_maxTextureSize);
     _paintsOnTheGamesThread = isSoftwareGpu() && platform::softwareGpu::paintsOnTheGamesThread();
+    _picturesWithoutAlpha = isSoftwareGpu();
     glEnable(GL_BLEND);
     glDisable(GL_DITHER);
     glDepthFunc(GL_GEQUAL);
@@ -1204,7 +1205,13 @@ std::unique_ptr<BaseTexture> Renderer::pictureFor(unsigned framebuffer, int widt
     auto picture = BaseTexture::renderTarget(width, height);
     picture->_handle = makeTexture(false, false);
     picture->_renderer = this;
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+    // Red, green and blue without alpha, which no call reads from what it is drawn over: between two such
+    // pictures a software GPU copies rows as they lie, where a draw costs it some 6 ns a pixel. Blue first, as
+    // the window's pixels lie, it would blend a level apart from the window and from a whole drawing.
+    if (_picturesWithoutAlpha)
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGB8, width, height);
+    else
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture->_handle, 0);
     return picture;
@@ -1636,7 +1643,73 @@ void Renderer::findCuts(std::size_t begin, const std::vector<PixelRect>& areas) 
     }
 }
 
+namespace {
+
+/// The part of an upright quad, mirrored or not, from `texture`, within the rows from `top` to `bottom` and
+/// two of its texels beyond, so that what the rows' samples reach lies in it; its texture's coordinates
+/// following. None for another quad, or where none of it lies there.
+std::optional<Quad> rowsOf(const Quad& quad, const BaseTexture& texture, int top, int bottom) {
+    const auto& [topLeft, topRight, bottomLeft, bottomRight] = quad;
+    if (topLeft.y != topRight.y || bottomLeft.y != bottomRight.y || topLeft.x != bottomLeft.x ||
+        topRight.x != bottomRight.x || topLeft.u != bottomLeft.u || topRight.u != bottomRight.u ||
+        topLeft.v != topRight.v || bottomLeft.v != bottomRight.v || topLeft.y == bottomLeft.y ||
+        topLeft.v == bottomLeft.v)
+        return std::nullopt;
+    const double texelsDown = std::abs(double(bottomLeft.v) - topLeft.v) * texture.height();
+    const double reach = 2 * std::abs(double(bottomLeft.y) - topLeft.y) / texelsDown + 1;
+    const float low = std::max(float(top - reach), std::min(topLeft.y, bottomLeft.y));
+    const float high = std::min(float(bottom + reach), std::max(topLeft.y, bottomLeft.y));
+    if (!(low < high) || high <= float(top) || low >= float(bottom))
+        return std::nullopt;
+    const auto vAt = [&](float y) {
+        return float(double(topLeft.v) + (double(y) - topLeft.y) / (double(bottomLeft.y) - topLeft.y) *
+                                             (double(bottomLeft.v) - topLeft.v));
+    };
+    const bool downwards = topLeft.y < bottomLeft.y;
+    Quad rows = quad;
+    for (const std::size_t corner : {0, 1}) {
+        rows[corner].y = downwards ? low : high;
+        rows[corner].v = vAt(rows[corner].y);
+    }
+    for (const std::size_t corner : {2, 3}) {
+        rows[corner].y = downwards ? high : low;
+        rows[corner].v = vAt(rows[corner].y);
+    }
+    return rows;
+}
+
+std::int64_t pixelsOf(const PixelRect& rect) {
+    return rect.width > 0 && rect.height > 0 ? std::int64_t(rect.width) * rect.height : 0;
+}
+
+} // namespace
+
+void Renderer::cutToRows(const PixelRect& band) {
+    InForce state;
+    for (std::size_t index = 0; index < _frame.calls.size(); ++index) {
+        const DrawCommand& command = _frame.calls[index];
+        state.follow(command);
+        if (command.kind != DrawCommand::Kind::DRAW || state.level != 0 || state.matrix || !command.texture)
+            continue;
+        const PixelRect within = Damage::intersection(_cuts[index].value_or(_screenBounds[index]), band);
+        if (pixelsOf(within) < MIN_CUT)
+            continue;
+        const auto rows = rowsOf(command.quad, *command.texture, band.y, band.y + band.height);
+        if (!rows)
+            continue;
+        DrawCommand slice = command;
+        slice.quad = *rows;
+        const PixelRect inked = Damage::intersection(Damage::inkedBoundsOf(slice, within), within);
+        if (pixelsOf(within) - pixelsOf(inked) >= MIN_CUT)
+            _cuts[index] = inked;
+    }
+}
+
 void Renderer::copyPicture(BaseTexture& picture, const std::vector<PixelRect>& areas) {
+    // From the picture beneath into the one ahead: row by row.
+    if (_picturesWithoutAlpha && &picture == _beneathPicture.get() && _targets.back().framebuffer &&
+        _targets.back().framebuffer == _aheadFramebuffer)
+        return copyRows(_beneathFramebuffer, areas);
     // Texel for texel, each pixel's centre on its texel's: sampled without filtering, copied as it lies.
     const auto width = float(picture.width());
     const auto height = float(picture.height());
@@ -1656,6 +1729,22 @@ void Renderer::copyPicture(BaseTexture& picture, const std::vector<PixelRect>& a
         }
         draw(&picture, quad, {BlendMode::COPY, Smoothing::NONE, DepthMode::OFF});
     }
+}
+
+void Renderer::copyRows(unsigned framebuffer, const std::vector<PixelRect>& areas) {
+    flush();
+    setScissor(std::nullopt);
+    const Target& target = _targets.back();
+    const DriverClock clock(*this);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    for (const PixelRect& area : areas) {
+        // Both lie as the screen does.
+        const int y = target.isBottomUp() ? target.height - area.y - area.height : area.y;
+        glBlitFramebuffer(area.x, y, area.x + area.width, y + area.height, area.x, y, area.x + area.width,
+                          y + area.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    applyTarget();
 }
 
 namespace {
@@ -1811,17 +1900,25 @@ void Renderer::paintAhead(const std::function<double()>& msLeft) {
     Ahead& ahead = *_ahead;
     const auto [width, height] = ahead.size;
     auto* const recording = std::exchange(_recording, nullptr);
-    // Painted as a frame's calls are, these standing in for the frame's until the bands are painted.
+    // Painted as a frame's calls are, these standing in for the frame's until the bands are painted, with
+    // the pixels that each may touch and its cut, found for all the bands at once.
     std::swap(_frame.calls, ahead.calls);
-    _screenBounds.clear();
-    _screenBoundsFound = false;
+    std::swap(_screenBounds, ahead.bounds);
+    std::swap(_cuts, ahead.cuts);
+    if (_screenBounds.empty()) {
+        _screenBoundsFound = false;
+        findScreenBounds(true);
+        findCuts(0, ahead.bands);
+    }
+    const std::vector<std::optional<PixelRect>> wholeCuts = _cuts;
     _targets.push_back({_aheadFramebuffer, width, height, std::nullopt, _targets[0].isBottomUp()});
     applyTarget();
     const Tiles tiles(width, height);
     do {
         const std::vector<PixelRect> band{ahead.bands.back()};
         ahead.bands.pop_back();
-        findCuts(0, band);
+        _cuts = wholeCuts;
+        cutToRows(band.front());
         copyBeneath(band);
         paint(band.front(), true, 0, _frame.calls.size());
         flush();
@@ -1833,11 +1930,15 @@ void Renderer::paintAhead(const std::function<double()>& msLeft) {
         }
         tiles.touchedBy(band.front(), [&](std::size_t tile) { ahead.painted[tile] = true; });
     } while (!ahead.bands.empty() && msLeft() > AHEAD_WITHIN_MS);
-    _cuts.clear();
     setColorMatrix(std::nullopt);
     _targets.pop_back();
     applyTarget();
     std::swap(_frame.calls, ahead.calls);
+    std::swap(_screenBounds, ahead.bounds);
+    std::swap(_cuts, ahead.cuts);
+    _screenBounds.clear();
+    _screenBoundsFound = false;
+    _cuts.clear();
     _recording = recording;
 }
 

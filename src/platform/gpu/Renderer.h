@@ -293,6 +293,10 @@ private:
     /// may change a pixel spares more than a draw call costs, such as the mist's clouds, whose pictures
     /// are half transparent: where to clip each.
     void findCuts(std::size_t begin, const std::vector<PixelRect>& areas);
+    /// While a band of the picture ahead is painted, its calls found and cut for the whole screen: cuts them
+    /// again to where their rows within the band may change a pixel, a cloud's ink being narrower near its
+    /// top and its foot. Each call in a band is a draw of the band's own anyway.
+    void cutToRows(const PixelRect& band);
     /// Finds the covers among the screen's calls from `begin` to `end` that lie in the areas: the pixels where a call paints opaque
     /// colour whatever lay there, so that no call before it can change what shows. None where depth is
     /// tested there, which the covers use.
@@ -315,6 +319,9 @@ private:
     void copyBeneath(const std::vector<PixelRect>& areas) { copyPicture(*_beneathPicture, areas); }
     /// The same from another picture that lies as the screen does.
     void copyPicture(BaseTexture& picture, const std::vector<PixelRect>& areas);
+    /// The same from the picture that `framebuffer` draws into, a copy of its rows into the current target's,
+    /// both pictures of the renderer's own without alpha (`_picturesWithoutAlpha`).
+    void copyRows(unsigned framebuffer, const std::vector<PixelRect>& areas);
     /// A texture of the screen's own kind and size that `framebuffer`, bound, draws into.
     std::unique_ptr<BaseTexture> pictureFor(unsigned framebuffer, int width, int height);
     /// Of the areas of a frame composed over the picture beneath, those to paint as usual: the others are
@@ -398,6 +405,9 @@ private:
     bool _offscreen;
     /// A software GPU with no painting threads of its own.
     bool _paintsOnTheGamesThread = false;
+    /// The pictures of the renderer's own, beneath the mist and ahead, hold red, green and blue without alpha,
+    /// which a software GPU copies between by rows.
+    bool _picturesWithoutAlpha = false;
     /// Draw calls since the software GPU was last told to paint what it was given.
     int _unflushedCalls = 0;
     bool _warmedUp = false;
@@ -533,6 +543,9 @@ private:
         std::vector<DrawCommand> calls;
         std::size_t mistCalls = 0;
         std::unordered_set<const BaseTexture*> textures;
+        /// The pixels of the screen that each call may touch and its cut, once the first band is painted.
+        std::vector<PixelRect> bounds;
+        std::vector<std::optional<PixelRect>> cuts;
         /// Still to paint; and by tile, whether painted.
         std::vector<PixelRect> bands;
         std::vector<bool> painted;
