@@ -1643,68 +1643,6 @@ void Renderer::findCuts(std::size_t begin, const std::vector<PixelRect>& areas) 
     }
 }
 
-namespace {
-
-/// The part of an upright quad, mirrored or not, from `texture`, within the rows from `top` to `bottom` and
-/// two of its texels beyond, so that what the rows' samples reach lies in it; its texture's coordinates
-/// following. None for another quad, or where none of it lies there.
-std::optional<Quad> rowsOf(const Quad& quad, const BaseTexture& texture, int top, int bottom) {
-    const auto& [topLeft, topRight, bottomLeft, bottomRight] = quad;
-    if (topLeft.y != topRight.y || bottomLeft.y != bottomRight.y || topLeft.x != bottomLeft.x ||
-        topRight.x != bottomRight.x || topLeft.u != bottomLeft.u || topRight.u != bottomRight.u ||
-        topLeft.v != topRight.v || bottomLeft.v != bottomRight.v || topLeft.y == bottomLeft.y ||
-        topLeft.v == bottomLeft.v)
-        return std::nullopt;
-    const double texelsDown = std::abs(double(bottomLeft.v) - topLeft.v) * texture.height();
-    const double reach = 2 * std::abs(double(bottomLeft.y) - topLeft.y) / texelsDown + 1;
-    const float low = std::max(float(top - reach), std::min(topLeft.y, bottomLeft.y));
-    const float high = std::min(float(bottom + reach), std::max(topLeft.y, bottomLeft.y));
-    if (!(low < high) || high <= float(top) || low >= float(bottom))
-        return std::nullopt;
-    const auto vAt = [&](float y) {
-        return float(double(topLeft.v) + (double(y) - topLeft.y) / (double(bottomLeft.y) - topLeft.y) *
-                                             (double(bottomLeft.v) - topLeft.v));
-    };
-    const bool downwards = topLeft.y < bottomLeft.y;
-    Quad rows = quad;
-    for (const std::size_t corner : {0, 1}) {
-        rows[corner].y = downwards ? low : high;
-        rows[corner].v = vAt(rows[corner].y);
-    }
-    for (const std::size_t corner : {2, 3}) {
-        rows[corner].y = downwards ? high : low;
-        rows[corner].v = vAt(rows[corner].y);
-    }
-    return rows;
-}
-
-std::int64_t pixelsOf(const PixelRect& rect) {
-    return rect.width > 0 && rect.height > 0 ? std::int64_t(rect.width) * rect.height : 0;
-}
-
-} // namespace
-
-void Renderer::cutToRows(const PixelRect& band) {
-    InForce state;
-    for (std::size_t index = 0; index < _frame.calls.size(); ++index) {
-        const DrawCommand& command = _frame.calls[index];
-        state.follow(command);
-        if (command.kind != DrawCommand::Kind::DRAW || state.level != 0 || state.matrix || !command.texture)
-            continue;
-        const PixelRect within = Damage::intersection(_cuts[index].value_or(_screenBounds[index]), band);
-        if (pixelsOf(within) < MIN_CUT)
-            continue;
-        const auto rows = rowsOf(command.quad, *command.texture, band.y, band.y + band.height);
-        if (!rows)
-            continue;
-        DrawCommand slice = command;
-        slice.quad = *rows;
-        const PixelRect inked = Damage::intersection(Damage::inkedBoundsOf(slice, within), within);
-        if (pixelsOf(within) - pixelsOf(inked) >= MIN_CUT)
-            _cuts[index] = inked;
-    }
-}
-
 void Renderer::copyPicture(BaseTexture& picture, const std::vector<PixelRect>& areas) {
     // From the picture beneath into the one ahead: row by row.
     if (_picturesWithoutAlpha && &picture == _beneathPicture.get() && _targets.back().framebuffer &&
@@ -1910,15 +1848,12 @@ void Renderer::paintAhead(const std::function<double()>& msLeft) {
         findScreenBounds(true);
         findCuts(0, ahead.bands);
     }
-    const std::vector<std::optional<PixelRect>> wholeCuts = _cuts;
     _targets.push_back({_aheadFramebuffer, width, height, std::nullopt, _targets[0].isBottomUp()});
     applyTarget();
     const Tiles tiles(width, height);
     do {
         const std::vector<PixelRect> band{ahead.bands.back()};
         ahead.bands.pop_back();
-        _cuts = wholeCuts;
-        cutToRows(band.front());
         copyBeneath(band);
         paint(band.front(), true, 0, _frame.calls.size());
         flush();

@@ -293,10 +293,6 @@ private:
     /// may change a pixel spares more than a draw call costs, such as the mist's clouds, whose pictures
     /// are half transparent: where to clip each.
     void findCuts(std::size_t begin, const std::vector<PixelRect>& areas);
-    /// While a band of the picture ahead is painted, its calls found and cut for the whole screen: cuts them
-    /// again to where their rows within the band may change a pixel, a cloud's ink being narrower near its
-    /// top and its foot. Each call in a band is a draw of the band's own anyway.
-    void cutToRows(const PixelRect& band);
     /// Finds the covers among the screen's calls from `begin` to `end` that lie in the areas: the pixels where a call paints opaque
     /// colour whatever lay there, so that no call before it can change what shows. None where depth is
     /// tested there, which the covers use.
