@@ -2205,28 +2205,79 @@ bool Renderer::linkAhead() {
 }
 
 bool Renderer::compileAhead() {
-    // The code that a state compiles for depends on the texture's kind, as a colour's one texel, and on the
-    // target: the screen, where a shade is painted whole and under the window's covers.
-    constexpr DrawState STATES[] = {{BlendMode::NORMAL, Smoothing::TRILINEAR, DepthMode::OFF},
-                                    {BlendMode::NORMAL, Smoothing::TRILINEAR, DepthMode::TEST}};
-    if (_statesCompiledAhead == std::size(STATES))
+    // The code that a state compiles for depends on the program, on each texture's kind (whether its sides
+    // are powers of two, whether it has mipmaps), on how it is sampled and on the target: the screen, with
+    // depth, or a picture, without. These are the states that the windows' first openings and closings
+    // draw in: the shade, whole and under the window's covers; a window's pictures, scaled in its entrance
+    // and shown as they are; its exit's picture, painted ahead.
+    struct Drawn {
+        BaseTexture* texture;
+        Smoothing smoothing;
+        DepthMode depth;
+        bool tinted;
+        bool intoPicture;
+    };
+    BaseTexture* const uneven = &_unevenAhead;
+    BaseTexture* const unevenAcross = &_unevenAcrossAhead;
+    BaseTexture* const unevenMipmapped = &_unevenMipmappedAhead;
+    BaseTexture* const mipmapped = &_mipmappedAhead;
+    BaseTexture* const white = &_white;
+    using enum Smoothing;
+    using enum DepthMode;
+    const Drawn drawn[] = {
+        {white, BILINEAR, OFF, true, false},
+        {white, BILINEAR, TEST, true, false},
+        {white, BILINEAR, OFF, true, true},
+        {uneven, NONE, OFF, true, false},
+        {uneven, BILINEAR, OFF, true, false},
+        {uneven, NONE, TEST, true, false},
+        {uneven, BILINEAR, TEST, true, false},
+        {uneven, NONE, OFF, true, true},
+        {uneven, BILINEAR, OFF, true, true},
+        {white, NONE, OFF, false, false},
+        {white, NONE, TEST, false, false},
+        {unevenAcross, BILINEAR, TEST, false, false},
+        {mipmapped, TRILINEAR, OFF, false, false},
+        {mipmapped, TRILINEAR, TEST, false, false},
+        {unevenMipmapped, NONE, OFF, false, false},
+        {unevenMipmapped, NONE, TEST, false, false},
+        {unevenMipmapped, NONE, OFF, false, true},
+    };
+    if (_statesCompiledAhead == std::size(drawn))
         return true;
     if (!_compilingAhead || _deferring || _targets.size() != 1)
         return false;
     flush();
-    upload(_white);
+    const Drawn& state = drawn[_statesCompiledAhead++];
+    BaseTexture& texture = *state.texture;
+    upload(texture);
+    if (state.intoPicture)
+        upload(*_pictureAhead);
     const DriverClock clock(*this);
-    const DrawState state = STATES[_statesCompiledAhead++];
-    glUseProgram(programFor(0, 1).handle);
+    if (state.intoPicture) {
+        if (!_pictureAhead->_framebuffer) {
+            glGenFramebuffers(1, &_pictureAhead->_framebuffer);
+            glBindFramebuffer(GL_FRAMEBUFFER, _pictureAhead->_framebuffer);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                                   _pictureAhead->_handle, 0);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, _pictureAhead->_framebuffer);
+        glViewport(0, 0, _pictureAhead->_width, _pictureAhead->_height);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    glUseProgram(programFor(state.tinted ? 0u : UNTINTED, 1).handle);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, _white._handle);
-    glBindSampler(0, _samplers[std::size_t(std::min(state.smoothing, Smoothing::BILINEAR))]);
-    applyState(state);
-    // All four corners at one point, tinted as a shade is: the triangles cover no pixel's centre.
-    const Quad none = makeQuad(0, 0, 0, 0, Color::of(0, 0.5));
+    glBindTexture(GL_TEXTURE_2D, texture._handle);
+    const Smoothing best = texture._mipmapped ? TRILINEAR : BILINEAR;
+    glBindSampler(0, _samplers[std::size_t(std::min(state.smoothing, best))]);
+    applyState({BlendMode::NORMAL, state.smoothing, state.depth});
+    // All four corners at one point, tinted as a shade is or not: the triangles cover no pixel's centre.
+    const Quad none = makeQuad(0, 0, 0, 0, state.tinted ? Color::of(0, 0.5) : Color{});
     glBufferData(GL_ARRAY_BUFFER, sizeof none, none.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
-    return _statesCompiledAhead == std::size(STATES);
+    if (state.intoPicture)
+        applyTarget();
+    return _statesCompiledAhead == std::size(drawn);
 }
 
 void Renderer::applyTextures() {

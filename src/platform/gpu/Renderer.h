@@ -186,11 +186,12 @@ public:
     /// inside a frame. Painting on the game's thread, where only the world's sheets share calls, only one and
     /// two textures are linked ahead. One program takes 0.5 to 2 ms. Answers whether all of them are linked.
     bool linkAhead();
-    /// Once play shows, draws ahead the next of the states that a window's shade is painted in, a plain colour
-    /// blended over the screen, with depth tested and not, in a quad of no area: a software GPU compiles its
-    /// code for a state when a context first draws in it, on this thread, some 6 ms from the driver's cache
-    /// of compiled code and 60 without, which would otherwise fall in the frames that open the player's first
-    /// window. No pixel changes. Answers whether all of them are drawn.
+    /// Once play shows, draws ahead the next of the states that the windows' openings and closings draw in (a
+    /// shade blended over the screen, with depth tested and not; a window's pictures, scaled and as they are;
+    /// its exit's picture painted ahead) in a quad of no area: a software GPU compiles its code for a state
+    /// when a context first draws in it, on this thread, some 6 ms from the driver's cache of compiled code
+    /// and 60 without, which would otherwise fall in the frames that open and close the player's first
+    /// windows. No pixel changes. Answers whether all of them are drawn.
     bool compileAhead();
 
     /// While on, the processor time that this thread spends inside the driver is added up, so that a
@@ -566,6 +567,13 @@ private:
 
     std::unordered_set<BaseTexture*> _uploaded;
     BaseTexture _white{Pixels(1, 1, 0xFFFFFFFF)};
+    /// Drawn from and into by `compileAhead`, of the kinds that the driver compiles for besides `_white`:
+    /// sides that are not powers of two, one or both, with mipmaps and without; a picture to draw into.
+    BaseTexture _unevenAhead{Pixels(3, 3)};
+    BaseTexture _unevenAcrossAhead{Pixels(3, 2)};
+    BaseTexture _unevenMipmappedAhead{Pixels(3, 3), true};
+    BaseTexture _mipmappedAhead{Pixels(2, 2), true};
+    std::unique_ptr<BaseTexture> _pictureAhead = BaseTexture::renderTarget(1, 1);
     /// Indexed by the number of textures and the shader features in use, and compiled on first use.
     std::array<std::array<Program, 32>, MAX_TEXTURES> _programs;
     std::array<unsigned, 3> _samplers{};
