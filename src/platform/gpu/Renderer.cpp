@@ -368,7 +368,7 @@ Renderer::~Renderer() {
     _frameTextures.clear();
     _waiting.clear();
     _ahead.reset();
-    for (auto* picture : {_beneathPicture.get(), _aheadPicture.get()})
+    for (auto* picture : {_beneathPicture.get(), _aheadPicture.get(), _shadedPicture.get()})
         if (picture)
             picture->_renderer = nullptr;
     while (!_uploaded.empty())
@@ -532,47 +532,62 @@ std::vector<PixelRect> Renderer::paintWhatChanged(const Target& screen) {
     _cuts.clear();
     // Composed over the picture beneath or not, the screen's calls are other ones.
     const std::size_t beneath = beneathOfFrame();
+    // The first frame under a fading shade paints as before: it paints much of what lies under it anyway, as
+    // the world that its window held out comes back.
+    const bool markedShaded = std::exchange(_markedShaded, _frame.shadedAt > 0);
+    const std::size_t shaded = markedShaded ? shadedOfFrame(beneath) : 0;
     const bool wasComposed = std::exchange(_composed, beneath > 0);
-    if (wasComposed != (beneath > 0))
+    const bool wasShaded = std::exchange(_shaded, shaded > 0);
+    if (wasComposed != (beneath > 0) || wasShaded != (shaded > 0))
         _damage.forget();
     if (beneath > 0)
         holdBeneath(screen.width, screen.height, _frame.beneathTestsDepth);
     else if (_frame.beneathAt == 0)
         dropBeneath();
-    const auto after = [beneath](std::size_t calls) { return calls > beneath ? calls - beneath : 0; };
-    const auto under = beneath > 0 ? paintBeneath(beneath, wasComposed) : std::vector<PixelRect>();
+    if (shaded > 0)
+        holdShaded(screen.width, screen.height);
+    else
+        dropShaded();
+    // The screen's own calls follow the picture under the shade, or else the picture beneath.
+    const std::size_t over = shaded > 0 ? shaded : beneath;
+    const auto after = [over](std::size_t calls) { return calls > over ? calls - over : 0; };
+    const auto beneathChanged = beneath > 0 ? paintBeneath(beneath, wasComposed) : std::vector<PixelRect>();
+    const auto under = shaded > 0 ? paintShaded(beneath, shaded, beneathChanged) : beneathChanged;
     const bool pictureKept = _damage.known() && _last.size == std::pair{screen.width, screen.height};
     // Those made anew beneath are in `under`.
     std::vector<std::size_t> redrawn;
     for (const std::size_t index : _frame.redrawn)
-        if (index >= beneath)
-            redrawn.push_back(index - beneath);
+        if (index >= over)
+            redrawn.push_back(index - over);
     std::vector<PixelRect> areas =
-        _damage.next(std::span(_frame.calls).subspan(beneath), screen.width, screen.height,
+        _damage.next(std::span(_frame.calls).subspan(over), screen.width, screen.height,
                      after(_frame.repeated), after(_frame.mark), under, redrawn);
     if (pictureKept)
         leaveOutHidden(areas);
     // The rest is copied from the picture painted ahead, before anything is painted over it.
-    const std::vector<PixelRect> painting = takeAhead(beneath, under, areas);
+    const std::vector<PixelRect> painting = shaded > 0 ? areas : takeAhead(beneath, under, areas);
     findScreenBounds(painting.size() > 1);
-    findCuts(beneath, painting);
-    if (beneath > 0)
+    findCuts(over, painting);
+    _stats.overShade = shaded > 0;
+    if (shaded > 0)
+        copyPicture(*_shadedPicture, painting);
+    else if (beneath > 0)
         copyBeneath(painting);
-    findCovers(beneath, _frame.calls.size(), painting);
+    findCovers(over, _frame.calls.size(), painting);
     const bool covered = !_covers.empty();
     if (covered)
-        rankCalls(_frame.calls.size() - beneath);
+        rankCalls(_frame.calls.size() - over);
     _ranking = covered;
     for (std::size_t area = 0; area < painting.size(); ++area)
-        paint(painting[area], area == 0, beneath, _frame.calls.size(), covered);
+        paint(painting[area], area == 0, over, _frame.calls.size(), covered);
     flush();
-    if (beneath > 0)
+    if (beneath > 0 && shaded == 0)
         keepAhead(beneath);
     else
         dropAhead();
     _ranking = false;
     _covers.clear();
-    _coverBase += covered ? _frame.calls.size() - beneath : 0;
+    _coverBase += covered ? _frame.calls.size() - over : 0;
     _targets[0].scissor.reset();
     applyTarget();
     return areas;
@@ -650,6 +665,7 @@ void Renderer::Frame::startOver() {
     heldAhead = 0;
     beneathAt = 0;
     beneathTestsDepth = false;
+    shadedAt = 0;
     held.clear();
     heldBeneath = 0;
     opaque.clear();
@@ -692,6 +708,29 @@ void Renderer::markBeneath() {
         return;
     _frame.beneathAt = _frame.calls.size();
     _frame.beneathTestsDepth = testsDepth;
+}
+
+void Renderer::markShaded() {
+    _frame.shadedAt = 0;
+    if (!_deferring || _frameTargets.size() > 1 || _frame.beneathAt == 0 ||
+        _frame.calls.size() <= _frame.beneathAt)
+        return;
+    // As beneath, what follows begins unclipped, or clipped to all of the screen, and in plain colours, and
+    // no target was drawn into since.
+    const Target& screen = _frameTargets.back();
+    if (const auto& clip = screen.scissor;
+        clip && (clip->x > 0 || clip->y > 0 || clip->x + clip->width < screen.width ||
+                 clip->y + clip->height < screen.height))
+        return;
+    std::optional<ColorMatrix> matrix;
+    for (const DrawCommand& command : std::span(_frame.calls).subspan(_frame.beneathAt)) {
+        if (command.kind == DrawCommand::Kind::PUSH_TARGET)
+            return;
+        if (command.kind == DrawCommand::Kind::COLOR_MATRIX)
+            matrix = command.colorMatrix;
+    }
+    if (!matrix)
+        _frame.shadedAt = _frame.calls.size();
 }
 
 bool Renderer::beginAhead() {
@@ -857,6 +896,7 @@ void Renderer::leaveOutCovered() {
     _frame.redrawn.clear();
     _frame.beneathAt = 0;
     _frame.beneathTestsDepth = false;
+    _frame.shadedAt = 0;
     // What is left lies over the world's calls.
     if (_frame.worldEnd)
         _frame.worldEnd = 0;
@@ -1174,6 +1214,65 @@ std::vector<PixelRect> Renderer::paintBeneath(std::size_t end, bool wasComposed)
     for (const PixelRect& area : areas)
         _stats.paintedBeneath += std::int64_t(area.width) * area.height;
     return areas;
+}
+
+std::size_t Renderer::shadedOfFrame(std::size_t beneath) const {
+    if (beneath == 0 || _frame.shadedAt <= beneath || _frame.shadedAt >= _frame.calls.size())
+        return 0;
+    return _frame.shadedAt;
+}
+
+std::vector<PixelRect> Renderer::paintShaded(std::size_t beneath, std::size_t end,
+                                             const std::vector<PixelRect>& under) {
+    const int width = _targets[0].width;
+    const int height = _targets[0].height;
+    auto areas = _shadedDamage.next(std::span(_frame.calls).subspan(beneath, end - beneath), width, height, 0,
+                                    0, under);
+    if (areas.empty())
+        return areas;
+    findScreenBounds(areas.size() > 1);
+    findCuts(beneath, areas);
+    // Lying as the screen does, over a copy of the picture beneath as the screen would be.
+    _targets.push_back({_shadedFramebuffer, width, height, std::nullopt, _targets[0].isBottomUp()});
+    applyTarget();
+    copyBeneath(areas);
+    for (std::size_t area = 0; area < areas.size(); ++area)
+        paint(areas[area], area == 0, beneath, end);
+    flush();
+    _targets.pop_back();
+    applyTarget();
+    return areas;
+}
+
+void Renderer::holdShaded(int width, int height) {
+    if (_shadedPicture && (_shadedPicture->width() != width || _shadedPicture->height() != height))
+        dropShaded();
+    if (_shadedPicture)
+        return;
+    const DriverClock clock(*this);
+    glGenFramebuffers(1, &_shadedFramebuffer);
+    _shadedPicture = pictureFor(_shadedFramebuffer, width, height);
+    _shadedDamage.forget();
+    applyTarget();
+}
+
+void Renderer::dropShaded() {
+    _shadedDamage.forget();
+    letGoOfPicture(_shadedFramebuffer, _shadedPicture);
+}
+
+void Renderer::letGoOfPicture(unsigned& framebuffer, std::unique_ptr<BaseTexture>& picture) {
+    if (!framebuffer)
+        return;
+    flush();
+    const DriverClock clock(*this);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &picture->_handle);
+    picture->_handle = 0;
+    picture->_renderer = nullptr;
+    picture.reset();
+    framebuffer = 0;
+    applyTarget();
 }
 
 void Renderer::holdBeneath(int width, int height, bool depth) {
@@ -1529,6 +1628,8 @@ std::size_t Renderer::putBack(const std::vector<bool>& stayOut) {
         *_frame.worldEnd += back;
     if (_frame.beneathAt > 0)
         _frame.beneathAt += backBeneath;
+    if (_frame.shadedAt > 0)
+        _frame.shadedAt += back;
     if (_frame.aheadAt)
         *_frame.aheadAt += backAhead;
     // The part repeated is no longer the last frame's, and the calls made anew stand elsewhere.
@@ -1894,17 +1995,7 @@ void Renderer::dropAhead() {
 
 void Renderer::dropAheadPicture() {
     dropAhead();
-    if (!_aheadFramebuffer)
-        return;
-    flush();
-    const DriverClock clock(*this);
-    glDeleteFramebuffers(1, &_aheadFramebuffer);
-    glDeleteTextures(1, &_aheadPicture->_handle);
-    _aheadPicture->_handle = 0;
-    _aheadPicture->_renderer = nullptr;
-    _aheadPicture.reset();
-    _aheadFramebuffer = 0;
-    applyTarget();
+    letGoOfPicture(_aheadFramebuffer, _aheadPicture);
 }
 
 void Renderer::findScreenBounds(bool wanted) {
@@ -2892,7 +2983,7 @@ void Renderer::finish() {
     glFinish();
 }
 
-void Renderer::replay(const std::vector<DrawCommand>& commands) {
+void Renderer::replay(std::span<const DrawCommand> commands) {
     for (const DrawCommand& command : commands)
         carryOut(command);
 }
