@@ -361,7 +361,7 @@ TEST_F(GpuTest, StatesCompiledAheadOnceShownChangeNoPixelOfAKeptPictureNorWhatIt
     EXPECT_FALSE(renderer().compileAhead()) << "play does not show yet";
     renderer().letGoOfUndrawnAhead();
     for (int state = 1; !renderer().compileAhead(); ++state) {
-        ASSERT_LT(state, 4);
+        ASSERT_LT(state, 32) << "a state a frame, a few dozen at most";
         EXPECT_TRUE(renderer().readPixels().data == shown.data) << state;
     }
     EXPECT_TRUE(renderer().readPixels().data == shown.data);

@@ -57,6 +57,7 @@ void Compositor::Calls::clear() {
     shown.clear();
     kept.clear();
     index.clear();
+    shadedAt.reset();
 }
 
 void Compositor::Calls::add(const Kept& container) {
@@ -86,7 +87,12 @@ void Compositor::draw(gpu::Renderer& renderer, const DisplayObject& root) {
     _now.clear();
     drawObject(root, {.clip = Rectangle(0, 0, renderer.targetWidth(), renderer.targetHeight())});
     _now.sort();
-    renderer.replay(_now.calls);
+    const std::span calls(_now.calls);
+    const std::size_t shaded = _now.shadedAt.value_or(calls.size());
+    renderer.replay(calls.first(shaded));
+    if (shaded < calls.size())
+        renderer.markShaded();
+    renderer.replay(calls.subspan(shaded));
     renderer.setScissor(std::nullopt);
     renderer.setColorMatrix(std::nullopt);
     letGoOfUnusedGroupTargets();
@@ -147,6 +153,8 @@ void Compositor::drawObject(const DisplayObject& object, const Context& parent) 
     const bool keeps = !_msLeft && object.asContainer();
     if (keeps && repeat(object, context))
         return;
+    if (!_msLeft && object.fadesOverWhatLiesBeneath())
+        _now.shadedAt = _now.calls.size();
     Kept kept{.container = &object,
               .tree = object.treeRevision(),
               .context = context,

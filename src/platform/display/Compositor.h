@@ -87,6 +87,8 @@ private:
         /// Each container and where it stands in `kept`, sorted by `sort` once the drawing ends: a map's
         /// nodes, made and freed for every container of every frame, cost more than the searches.
         std::vector<std::pair<const DisplayObject*, std::size_t>> index;
+        /// Where the calls of an object that fades over those before it begin.
+        std::optional<std::size_t> shadedAt;
 
         void clear();
         void add(const Kept& kept);

@@ -127,6 +127,9 @@ public:
     virtual bool isInteractive() const { return false; }
 
     virtual const DisplayObjectContainer* asContainer() const { return nullptr; }
+    /// Whether it changes over what the drawing shows before it while that stands, as a shade that fades out
+    /// over the game: a kept picture then holds that apart (`gpu::Renderer::markShaded`).
+    virtual bool fadesOverWhatLiesBeneath() const { return false; }
 
     // What follows is for those who draw or hit-test the tree. "Content" is the object without its children.
 

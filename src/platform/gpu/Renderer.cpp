@@ -369,7 +369,7 @@ Renderer::~Renderer() {
     _frameTextures.clear();
     _waiting.clear();
     _ahead.reset();
-    for (auto* picture : {_beneathPicture.get(), _aheadPicture.get()})
+    for (auto* picture : {_beneathPicture.get(), _aheadPicture.get(), _shadedPicture.get()})
         if (picture)
             picture->_renderer = nullptr;
     while (!_uploaded.empty())
@@ -533,47 +533,62 @@ std::vector<PixelRect> Renderer::paintWhatChanged(const Target& screen) {
     _cuts.clear();
     // Composed over the picture beneath or not, the screen's calls are other ones.
     const std::size_t beneath = beneathOfFrame();
+    // The first frame under a fading shade paints as before: it paints much of what lies under it anyway, as
+    // the world that its window held out comes back.
+    const bool markedShaded = std::exchange(_markedShaded, _frame.shadedAt > 0);
+    const std::size_t shaded = markedShaded ? shadedOfFrame(beneath) : 0;
     const bool wasComposed = std::exchange(_composed, beneath > 0);
-    if (wasComposed != (beneath > 0))
+    const bool wasShaded = std::exchange(_shaded, shaded > 0);
+    if (wasComposed != (beneath > 0) || wasShaded != (shaded > 0))
         _damage.forget();
     if (beneath > 0)
         holdBeneath(screen.width, screen.height, _frame.beneathTestsDepth);
     else if (_frame.beneathAt == 0)
         dropBeneath();
-    const auto after = [beneath](std::size_t calls) { return calls > beneath ? calls - beneath : 0; };
-    const auto under = beneath > 0 ? paintBeneath(beneath, wasComposed) : std::vector<PixelRect>();
+    if (shaded > 0)
+        holdShaded(screen.width, screen.height);
+    else
+        dropShaded();
+    // The screen's own calls follow the picture under the shade, or else the picture beneath.
+    const std::size_t over = shaded > 0 ? shaded : beneath;
+    const auto after = [over](std::size_t calls) { return calls > over ? calls - over : 0; };
+    const auto beneathChanged = beneath > 0 ? paintBeneath(beneath, wasComposed) : std::vector<PixelRect>();
+    const auto under = shaded > 0 ? paintShaded(beneath, shaded, beneathChanged) : beneathChanged;
     const bool pictureKept = _damage.known() && _last.size == std::pair{screen.width, screen.height};
     // Those made anew beneath are in `under`.
     std::vector<std::size_t> redrawn;
     for (const std::size_t index : _frame.redrawn)
-        if (index >= beneath)
-            redrawn.push_back(index - beneath);
+        if (index >= over)
+            redrawn.push_back(index - over);
     std::vector<PixelRect> areas =
-        _damage.next(std::span(_frame.calls).subspan(beneath), screen.width, screen.height,
+        _damage.next(std::span(_frame.calls).subspan(over), screen.width, screen.height,
                      after(_frame.repeated), after(_frame.mark), under, redrawn);
     if (pictureKept)
         leaveOutHidden(areas);
     // The rest is copied from the picture painted ahead, before anything is painted over it.
-    const std::vector<PixelRect> painting = takeAhead(beneath, under, areas);
+    const std::vector<PixelRect> painting = shaded > 0 ? areas : takeAhead(beneath, under, areas);
     findScreenBounds(painting.size() > 1);
-    findCuts(beneath, painting);
-    if (beneath > 0)
+    findCuts(over, painting);
+    _stats.overShade = shaded > 0;
+    if (shaded > 0)
+        copyPicture(*_shadedPicture, painting);
+    else if (beneath > 0)
         copyBeneath(painting);
-    findCovers(beneath, _frame.calls.size(), painting);
+    findCovers(over, _frame.calls.size(), painting);
     const bool covered = !_covers.empty();
     if (covered)
-        rankCalls(_frame.calls.size() - beneath);
+        rankCalls(_frame.calls.size() - over);
     _ranking = covered;
     for (std::size_t area = 0; area < painting.size(); ++area)
-        paint(painting[area], area == 0, beneath, _frame.calls.size(), covered);
+        paint(painting[area], area == 0, over, _frame.calls.size(), covered);
     flush();
-    if (beneath > 0)
+    if (beneath > 0 && shaded == 0)
         keepAhead(beneath);
     else
         dropAhead();
     _ranking = false;
     _covers.clear();
-    _coverBase += covered ? _frame.calls.size() - beneath : 0;
+    _coverBase += covered ? _frame.calls.size() - over : 0;
     _targets[0].scissor.reset();
     applyTarget();
     return areas;
@@ -651,6 +666,7 @@ void Renderer::Frame::startOver() {
     heldAhead = 0;
     beneathAt = 0;
     beneathTestsDepth = false;
+    shadedAt = 0;
     held.clear();
     heldBeneath = 0;
     opaque.clear();
@@ -693,6 +709,29 @@ void Renderer::markBeneath() {
         return;
     _frame.beneathAt = _frame.calls.size();
     _frame.beneathTestsDepth = testsDepth;
+}
+
+void Renderer::markShaded() {
+    _frame.shadedAt = 0;
+    if (!_deferring || _frameTargets.size() > 1 || _frame.beneathAt == 0 ||
+        _frame.calls.size() <= _frame.beneathAt)
+        return;
+    // As beneath, what follows begins unclipped, or clipped to all of the screen, and in plain colours, and
+    // no target was drawn into since.
+    const Target& screen = _frameTargets.back();
+    if (const auto& clip = screen.scissor;
+        clip && (clip->x > 0 || clip->y > 0 || clip->x + clip->width < screen.width ||
+                 clip->y + clip->height < screen.height))
+        return;
+    std::optional<ColorMatrix> matrix;
+    for (const DrawCommand& command : std::span(_frame.calls).subspan(_frame.beneathAt)) {
+        if (command.kind == DrawCommand::Kind::PUSH_TARGET)
+            return;
+        if (command.kind == DrawCommand::Kind::COLOR_MATRIX)
+            matrix = command.colorMatrix;
+    }
+    if (!matrix)
+        _frame.shadedAt = _frame.calls.size();
 }
 
 bool Renderer::beginAhead() {
@@ -858,6 +897,7 @@ void Renderer::leaveOutCovered() {
     _frame.redrawn.clear();
     _frame.beneathAt = 0;
     _frame.beneathTestsDepth = false;
+    _frame.shadedAt = 0;
     // What is left lies over the world's calls.
     if (_frame.worldEnd)
         _frame.worldEnd = 0;
@@ -1175,6 +1215,65 @@ std::vector<PixelRect> Renderer::paintBeneath(std::size_t end, bool wasComposed)
     for (const PixelRect& area : areas)
         _stats.paintedBeneath += std::int64_t(area.width) * area.height;
     return areas;
+}
+
+std::size_t Renderer::shadedOfFrame(std::size_t beneath) const {
+    if (beneath == 0 || _frame.shadedAt <= beneath || _frame.shadedAt >= _frame.calls.size())
+        return 0;
+    return _frame.shadedAt;
+}
+
+std::vector<PixelRect> Renderer::paintShaded(std::size_t beneath, std::size_t end,
+                                             const std::vector<PixelRect>& under) {
+    const int width = _targets[0].width;
+    const int height = _targets[0].height;
+    auto areas = _shadedDamage.next(std::span(_frame.calls).subspan(beneath, end - beneath), width, height, 0,
+                                    0, under);
+    if (areas.empty())
+        return areas;
+    findScreenBounds(areas.size() > 1);
+    findCuts(beneath, areas);
+    // Lying as the screen does, over a copy of the picture beneath as the screen would be.
+    _targets.push_back({_shadedFramebuffer, width, height, std::nullopt, _targets[0].isBottomUp()});
+    applyTarget();
+    copyBeneath(areas);
+    for (std::size_t area = 0; area < areas.size(); ++area)
+        paint(areas[area], area == 0, beneath, end);
+    flush();
+    _targets.pop_back();
+    applyTarget();
+    return areas;
+}
+
+void Renderer::holdShaded(int width, int height) {
+    if (_shadedPicture && (_shadedPicture->width() != width || _shadedPicture->height() != height))
+        dropShaded();
+    if (_shadedPicture)
+        return;
+    const DriverClock clock(*this);
+    glGenFramebuffers(1, &_shadedFramebuffer);
+    _shadedPicture = pictureFor(_shadedFramebuffer, width, height);
+    _shadedDamage.forget();
+    applyTarget();
+}
+
+void Renderer::dropShaded() {
+    _shadedDamage.forget();
+    letGoOfPicture(_shadedFramebuffer, _shadedPicture);
+}
+
+void Renderer::letGoOfPicture(unsigned& framebuffer, std::unique_ptr<BaseTexture>& picture) {
+    if (!framebuffer)
+        return;
+    flush();
+    const DriverClock clock(*this);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &picture->_handle);
+    picture->_handle = 0;
+    picture->_renderer = nullptr;
+    picture.reset();
+    framebuffer = 0;
+    applyTarget();
 }
 
 void Renderer::holdBeneath(int width, int height, bool depth) {
@@ -1536,6 +1635,8 @@ std::size_t Renderer::putBack(const std::vector<bool>& stayOut) {
         *_frame.worldEnd += back;
     if (_frame.beneathAt > 0)
         _frame.beneathAt += backBeneath;
+    if (_frame.shadedAt > 0)
+        _frame.shadedAt += back;
     if (_frame.aheadAt)
         *_frame.aheadAt += backAhead;
     // The part repeated is no longer the last frame's, and the calls made anew stand elsewhere.
@@ -1930,17 +2031,7 @@ void Renderer::dropAhead() {
 
 void Renderer::dropAheadPicture() {
     dropAhead();
-    if (!_aheadFramebuffer)
-        return;
-    flush();
-    const DriverClock clock(*this);
-    glDeleteFramebuffers(1, &_aheadFramebuffer);
-    glDeleteTextures(1, &_aheadPicture->_handle);
-    _aheadPicture->_handle = 0;
-    _aheadPicture->_renderer = nullptr;
-    _aheadPicture.reset();
-    _aheadFramebuffer = 0;
-    applyTarget();
+    letGoOfPicture(_aheadFramebuffer, _aheadPicture);
 }
 
 void Renderer::findScreenBounds(bool wanted) {
@@ -2241,28 +2332,79 @@ bool Renderer::linkAhead() {
 }
 
 bool Renderer::compileAhead() {
-    // The code that a state compiles for depends on the texture's kind, as a colour's one texel, and on the
-    // target: the screen, where a shade is painted whole and under the window's covers.
-    constexpr DrawState STATES[] = {{BlendMode::NORMAL, Smoothing::TRILINEAR, DepthMode::OFF},
-                                    {BlendMode::NORMAL, Smoothing::TRILINEAR, DepthMode::TEST}};
-    if (_statesCompiledAhead == std::size(STATES))
+    // The code that a state compiles for depends on the program, on each texture's kind (whether its sides
+    // are powers of two, whether it has mipmaps), on how it is sampled and on the target: the screen, with
+    // depth, or a picture, without. These are the states that the windows' first openings and closings
+    // draw in: the shade, whole and under the window's covers; a window's pictures, scaled in its entrance
+    // and shown as they are; its exit's picture, painted ahead.
+    struct Drawn {
+        BaseTexture* texture;
+        Smoothing smoothing;
+        DepthMode depth;
+        bool tinted;
+        bool intoPicture;
+    };
+    BaseTexture* const uneven = &_unevenAhead;
+    BaseTexture* const unevenAcross = &_unevenAcrossAhead;
+    BaseTexture* const unevenMipmapped = &_unevenMipmappedAhead;
+    BaseTexture* const mipmapped = &_mipmappedAhead;
+    BaseTexture* const white = &_white;
+    using enum Smoothing;
+    using enum DepthMode;
+    const Drawn drawn[] = {
+        {white, BILINEAR, OFF, true, false},
+        {white, BILINEAR, TEST, true, false},
+        {white, BILINEAR, OFF, true, true},
+        {uneven, NONE, OFF, true, false},
+        {uneven, BILINEAR, OFF, true, false},
+        {uneven, NONE, TEST, true, false},
+        {uneven, BILINEAR, TEST, true, false},
+        {uneven, NONE, OFF, true, true},
+        {uneven, BILINEAR, OFF, true, true},
+        {white, NONE, OFF, false, false},
+        {white, NONE, TEST, false, false},
+        {unevenAcross, BILINEAR, TEST, false, false},
+        {mipmapped, TRILINEAR, OFF, false, false},
+        {mipmapped, TRILINEAR, TEST, false, false},
+        {unevenMipmapped, NONE, OFF, false, false},
+        {unevenMipmapped, NONE, TEST, false, false},
+        {unevenMipmapped, NONE, OFF, false, true},
+    };
+    if (_statesCompiledAhead == std::size(drawn))
         return true;
     if (!_compilingAhead || _deferring || _targets.size() != 1)
         return false;
     flush();
-    upload(_white);
+    const Drawn& state = drawn[_statesCompiledAhead++];
+    BaseTexture& texture = *state.texture;
+    upload(texture);
+    if (state.intoPicture)
+        upload(*_pictureAhead);
     const DriverClock clock(*this);
-    const DrawState state = STATES[_statesCompiledAhead++];
-    glUseProgram(programFor(0, 1).handle);
+    if (state.intoPicture) {
+        if (!_pictureAhead->_framebuffer) {
+            glGenFramebuffers(1, &_pictureAhead->_framebuffer);
+            glBindFramebuffer(GL_FRAMEBUFFER, _pictureAhead->_framebuffer);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                                   _pictureAhead->_handle, 0);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, _pictureAhead->_framebuffer);
+        glViewport(0, 0, _pictureAhead->_width, _pictureAhead->_height);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    glUseProgram(programFor(state.tinted ? 0u : UNTINTED, 1).handle);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, _white._handle);
-    glBindSampler(0, _samplers[std::size_t(std::min(state.smoothing, Smoothing::BILINEAR))]);
-    applyState(state);
-    // All four corners at one point, tinted as a shade is: the triangles cover no pixel's centre.
-    const Quad none = makeQuad(0, 0, 0, 0, Color::of(0, 0.5));
+    glBindTexture(GL_TEXTURE_2D, texture._handle);
+    const Smoothing best = texture._mipmapped ? TRILINEAR : BILINEAR;
+    glBindSampler(0, _samplers[std::size_t(std::min(state.smoothing, best))]);
+    applyState({BlendMode::NORMAL, state.smoothing, state.depth});
+    // All four corners at one point, tinted as a shade is or not: the triangles cover no pixel's centre.
+    const Quad none = makeQuad(0, 0, 0, 0, state.tinted ? Color::of(0, 0.5) : Color{});
     glBufferData(GL_ARRAY_BUFFER, sizeof none, none.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
-    return _statesCompiledAhead == std::size(STATES);
+    if (state.intoPicture)
+        applyTarget();
+    return _statesCompiledAhead == std::size(drawn);
 }
 
 void Renderer::applyTextures() {
@@ -2877,7 +3019,7 @@ void Renderer::finish() {
     glFinish();
 }
 
-void Renderer::replay(const std::vector<DrawCommand>& commands) {
+void Renderer::replay(std::span<const DrawCommand> commands) {
     for (const DrawCommand& command : commands)
         carryOut(command);
 }

@@ -33,6 +33,8 @@ struct FrameStats {
     int redrawnCalls = 0;
     /// Of the screen's painted pixels, those copied from the picture painted ahead (`beginAhead`).
     std::int64_t paintedFromAhead = 0;
+    /// Whether the last `endFrame` composed the screen over the picture under a fading shade (`markShaded`).
+    bool overShade = false;
 };
 
 /// Draws textured quads, in order, in as few draw calls as their textures and states allow. The one place
@@ -75,6 +77,7 @@ public:
     void forgetPicture() {
         _damage.forget();
         _beneathDamage.forget();
+        _shadedDamage.forget();
         _ahead.reset();
     }
     /// Counts a frame that would make the very calls of the last one, so is neither drawn nor painted;
@@ -91,6 +94,12 @@ public:
     /// of their own, painted again only where they change, and composes what follows over it, so that a
     /// step of the mist paints none of them again. Every pixel stays what a whole drawing makes of it.
     void markBeneath();
+    /// The calls of the frame so far, on the screen, unclipped and over the picture beneath, lie beneath a
+    /// layer over all of them that changes while they stand: a window's shade as it fades. A kept picture
+    /// holds them in a picture of their own, painted again only where they change, and composes what follows
+    /// over it, from the second frame so marked on, so that a frame of the fade paints none of them again.
+    /// Every pixel stays what a whole drawing makes of it.
+    void markShaded();
     /// Until `endAhead`, what is drawn is no part of the frame: the calls that followed the picture beneath
     /// so far, the mist's, as its next step will make them. A kept picture then paints the screen as that
     /// step will show it into a picture aside, a band at a time between the frames (`paintAhead`), and the
@@ -186,11 +195,12 @@ public:
     /// inside a frame. Painting on the game's thread, where only the world's sheets share calls, only one and
     /// two textures are linked ahead. One program takes 0.5 to 2 ms. Answers whether all of them are linked.
     bool linkAhead();
-    /// Once play shows, draws ahead the next of the states that a window's shade is painted in, a plain colour
-    /// blended over the screen, with depth tested and not, in a quad of no area: a software GPU compiles its
-    /// code for a state when a context first draws in it, on this thread, some 6 ms from the driver's cache
-    /// of compiled code and 60 without, which would otherwise fall in the frames that open the player's first
-    /// window. No pixel changes. Answers whether all of them are drawn.
+    /// Once play shows, draws ahead the next of the states that the windows' openings and closings draw in (a
+    /// shade blended over the screen, with depth tested and not; a window's pictures, scaled and as they are;
+    /// its exit's picture painted ahead) in a quad of no area: a software GPU compiles its code for a state
+    /// when a context first draws in it, on this thread, some 6 ms from the driver's cache of compiled code
+    /// and 60 without, which would otherwise fall in the frames that open and close the player's first
+    /// windows. No pixel changes. Answers whether all of them are drawn.
     bool compileAhead();
 
     /// While on, the processor time that this thread spends inside the driver is added up, so that a
@@ -203,7 +213,7 @@ public:
     /// Keeps every call that follows in `commands`, until it is called with null. Measurements replay
     /// them to learn what the drawing alone costs; the textures must still be alive by then.
     void record(std::vector<DrawCommand>* commands) { _recording = commands; }
-    void replay(const std::vector<DrawCommand>& commands);
+    void replay(std::span<const DrawCommand> commands);
 
 private:
     friend class BaseTexture;
@@ -351,6 +361,17 @@ private:
     /// Paints the frame's first `end` calls into the picture beneath where they changed; answers where. The
     /// picture always holds what the calls that it was last painted with draw, whatever the screen shows.
     std::vector<PixelRect> paintBeneath(std::size_t end, bool wasComposed);
+    /// Where the calls over the picture under the shade begin: none unless `markShaded` said so over the
+    /// picture beneath, with no colour matrix in force.
+    std::size_t shadedOfFrame(std::size_t beneath) const;
+    /// Paints the calls from `beneath` to `end` into the picture under the shade, over the picture beneath,
+    /// where they changed or what lies beneath them changed within `under`; answers where.
+    std::vector<PixelRect> paintShaded(std::size_t beneath, std::size_t end,
+                                       const std::vector<PixelRect>& under);
+    void holdShaded(int width, int height);
+    void dropShaded();
+    /// Lets go of a picture that `pictureFor` made, with its framebuffer, if there is one.
+    void letGoOfPicture(unsigned& framebuffer, std::unique_ptr<BaseTexture>& picture);
     /// Makes the picture beneath for a screen of that size, and lets go of one of another size.
     void holdBeneath(int width, int height, bool depth);
     void dropBeneath();
@@ -486,6 +507,8 @@ private:
         /// Where the calls beneath the mist end, none when there are none; whether they test depth.
         std::size_t beneathAt = 0;
         bool beneathTestsDepth = false;
+        /// Where the calls under a fading shade end, none when there are none.
+        std::size_t shadedAt = 0;
         /// The world's calls held out, and of them how many came before the picture beneath was marked.
         std::vector<Held> held;
         std::size_t heldBeneath = 0;
@@ -533,6 +556,14 @@ private:
     Damage _beneathDamage;
     /// The last frame was composed over the picture beneath.
     bool _composed = false;
+    /// The screen as it lies under a fading shade, over the picture beneath, and where it changes; and
+    /// whether the last frame was composed over it.
+    unsigned _shadedFramebuffer = 0;
+    std::unique_ptr<BaseTexture> _shadedPicture;
+    Damage _shadedDamage;
+    bool _shaded = false;
+    /// The last frame's calls were marked so.
+    bool _markedShaded = false;
     /// The screen as the next step of the mist will show it, painted ahead in bands of tiles.
     struct Ahead {
         /// Those of the step's calls that follow the picture beneath, and their textures: the mist's first.
@@ -575,6 +606,13 @@ private:
 
     std::unordered_set<BaseTexture*> _uploaded;
     BaseTexture _white{Pixels(1, 1, 0xFFFFFFFF)};
+    /// Drawn from and into by `compileAhead`, of the kinds that the driver compiles for besides `_white`:
+    /// sides that are not powers of two, one or both, with mipmaps and without; a picture to draw into.
+    BaseTexture _unevenAhead{Pixels(3, 3)};
+    BaseTexture _unevenAcrossAhead{Pixels(3, 2)};
+    BaseTexture _unevenMipmappedAhead{Pixels(3, 3), true};
+    BaseTexture _mipmappedAhead{Pixels(2, 2), true};
+    std::unique_ptr<BaseTexture> _pictureAhead = BaseTexture::renderTarget(1, 1);
     /// Indexed by the number of textures and the shader features in use, and compiled on first use.
     std::array<std::array<Program, 32>, MAX_TEXTURES> _programs;
     std::array<unsigned, 3> _samplers{};

@@ -158,6 +158,7 @@ void composeTheMistsStepsOverTheWorldBeneathIt(bool offscreen) {
         {"console pause", 25, true},
     };
     int stillSteps = 0;
+    int overShade = 0;
     std::int64_t paintedBeneath = 0;
     std::int64_t paintedFromAhead = 0;
     for (const auto& [does, frames, paused] : steps) {
@@ -178,9 +179,10 @@ void composeTheMistsStepsOverTheWorldBeneathIt(bool offscreen) {
             }
             if (!calls.empty())
                 shown = std::move(calls);
+            overShade += stats.overShade;
             // Each picture that is compared was painted over four kept ones, and each step taken from a
-            // picture painted ahead is.
-            if (stats.paintedFromAhead == 0 && frame % 5 != 4 && frame + 1 < frames)
+            // picture painted ahead is, as each frame of a shade's fade composed over what lies under it.
+            if (stats.paintedFromAhead == 0 && !stats.overShade && frame % 5 != 4 && frame + 1 < frames)
                 continue;
             // The picture beneath the mist goes on from where it stands.
             const auto kept = screenPicture(renderer);
@@ -193,6 +195,8 @@ void composeTheMistsStepsOverTheWorldBeneathIt(bool offscreen) {
     EXPECT_GT(paintedBeneath, 0);
     // And its steps were taken from pictures painted ahead.
     EXPECT_GT(paintedFromAhead, 0);
+    // The travel menu's shade faded over a picture of what lies under it.
+    EXPECT_GE(overShade, 10);
 }
 
 TEST_F(KeptPicture, ComposesTheMistsStepsOverTheWorldBeneathIt) {

@@ -35,6 +35,15 @@ public:
             .drawRect(0, 0, width, height)
             .endFill();
     }
+
+    /// While it fades out, what lies under it changes less often than it does: a kept picture holds that in a
+    /// picture of its own, which each frame of the fade copies and shades anew.
+    void setFading(bool fading) { _fading = fading; }
+
+    bool fadesOverWhatLiesBeneath() const override { return _fading; }
+
+private:
+    bool _fading = false;
 };
 
 namespace {
@@ -228,6 +237,7 @@ void ModalWindowManager::begin(Request request) {
             _sprite->addChildAt(_shade, 0);
         }
         _shade->setAlpha(1);
+        _shade->setFading(false);
     }
     _windowContainer->addChild(clip);
     onStageResized();
@@ -277,6 +287,7 @@ void ModalWindowManager::open() {
 void ModalWindowManager::closeWindow() {
     if (_shade) {
         _sprite->removeChild(std::exchange(_leavingShade, std::exchange(_shade, nullptr)));
+        _leavingShade->setFading(true);
         _shadeFramesLeft = SHADE_FADING_FRAMES;
         Clock::addEnterFrameCallBack({this, &ModalWindowManager::fadeShade});
     }
