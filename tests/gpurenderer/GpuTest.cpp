@@ -359,7 +359,7 @@ TEST_F(GpuTest, StatesCompiledAheadOnceShownChangeNoPixelOfAKeptPictureNorWhatIt
     const Pixels shown = drawKept();
 
     EXPECT_FALSE(renderer().compileAhead()) << "play does not show yet";
-    renderer().letGoOfUndrawnAhead();
+    renderer().compileRestAhead();
     for (int state = 1; !renderer().compileAhead(); ++state) {
         ASSERT_LT(state, 32) << "a state a frame, a few dozen at most";
         EXPECT_TRUE(renderer().readPixels().data == shown.data) << state;

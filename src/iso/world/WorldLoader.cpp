@@ -142,6 +142,10 @@ void WorldLoader::enterFirstPlace() {
 }
 
 void WorldLoader::onFirstWorldLoaded() {
+    // The loading screen's last frames drew the place as play will show it; what they did not draw goes
+    // before the first frame of play makes its own pictures.
+    if (auto& window = platform::Window::instance(); window.isOpen())
+        window.renderer().letGoOfUndrawnAhead();
     announcePlayOnceShown(platform::FrameLoop::instance().frame());
     auto& movies = shell::FrontController::instance().getCutsceneQueue();
     if (movies.empty())
@@ -162,7 +166,7 @@ void WorldLoader::announcePlayOnceShown(std::uint64_t firstFrame) {
                           Log::info(
                               fmt::format("Playing, {} ms after the start", platform::Time::waitedMs()));
                           if (auto& window = platform::Window::instance(); window.isOpen())
-                              window.renderer().letGoOfUndrawnAhead();
+                              window.renderer().compileRestAhead();
                       }});
 }
 

@@ -2974,6 +2974,10 @@ void Renderer::letGoOfUndrawnAhead() {
         _aside->give([handle = entry.second.handle] { glDeleteTextures(1, handle.get()); });
         return true;
     });
+}
+
+void Renderer::compileRestAhead() {
+    letGoOfUndrawnAhead();
     _compilingAhead = true;
     // The start's sheets are up: the rest of the code for mipmaps is compiled while the player looks, and
     // what all that work left free, here and on the threads that inflated them, goes.

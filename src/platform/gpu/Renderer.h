@@ -183,10 +183,12 @@ public:
     /// close that it samples its first level alone goes up with that level alone, and a draw that shrinks it
     /// further makes the levels after it.
     void uploadAhead(const std::shared_ptr<const Texture>& sheet, double texelsAPixel = 1);
-    /// Lets go of the sheets that went up ahead and that no draw has taken, once play shows: what its first
-    /// frame did not draw lies out of sight, and goes up at its first draw as any texture does. The rest of
-    /// the code for making mipmaps is compiled aside then, before a window first needs it.
+    /// Lets go of the sheets that are up ahead and that no draw has taken, once the place is in and drawn:
+    /// what its frames did not draw lies out of sight, and goes up at its first draw as any texture does.
     void letGoOfUndrawnAhead();
+    /// Once play shows, lets go of those still going up before, and compiles aside the rest of the code for
+    /// making mipmaps, before a window first needs it.
+    void compileRestAhead();
 
     /// Links ahead the next program of the plain quad shader, for a count of textures that no call has
     /// needed yet or for one texture untinted, once anything has been drawn: a software GPU keeps some 1.1
