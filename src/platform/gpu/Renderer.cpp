@@ -1321,17 +1321,11 @@ void Renderer::dropBeneath() {
     _beneathDamage.forget();
     if (!_beneathFramebuffer)
         return;
-    flush();
+    letGoOfPicture(_beneathFramebuffer, _beneathPicture);
+    // Its depth and stencil.
     const DriverClock clock(*this);
-    glDeleteFramebuffers(1, &_beneathFramebuffer);
     glDeleteRenderbuffers(2, _beneathStorage.data());
-    glDeleteTextures(1, &_beneathPicture->_handle);
-    _beneathPicture->_handle = 0;
-    _beneathPicture->_renderer = nullptr;
-    _beneathPicture.reset();
-    _beneathFramebuffer = 0;
     _beneathStorage = {};
-    applyTarget();
 }
 
 std::size_t Renderer::redrawnFrom(std::span<const RedrawnCall* const> calls, std::span<const DrawCommand> lastFrame,
