@@ -111,19 +111,35 @@ double megabytes(std::string_view field) {
     return 0;
 }
 
-/// The resident code of the software GPU: its driver and the compiler that it brings.
-double gpuLibrariesMegabytes() {
+/// What is resident of the mappings whose line in /proc/self/smaps (range, access, offset, device, inode and
+/// path) `counts`.
+double residentMegabytes(const std::function<bool(std::string_view)>& counts) {
     std::ifstream maps("/proc/self/smaps");
     double kilobytes = 0;
-    bool driver = false;
+    bool counted = false;
     for (std::string line; std::getline(maps, line);) {
         if (line.find('-') < line.find(' ') && std::isxdigit(static_cast<unsigned char>(line[0])))
-            driver = line.find("/dri/") != std::string::npos || line.find("libLLVM") != std::string::npos ||
-                     line.find("libgallium") != std::string::npos;
-        else if (driver && line.starts_with("Rss:"))
+            counted = counts(line);
+        else if (counted && line.starts_with("Rss:"))
             kilobytes += std::stod(line.substr(4));
     }
     return kilobytes / 1024;
+}
+
+/// The resident code of the software GPU: its driver and the compiler that it brings.
+double gpuLibrariesMegabytes() {
+    return residentMegabytes([](std::string_view mapping) {
+        return mapping.find("/dri/") != std::string_view::npos ||
+               mapping.find("libLLVM") != std::string_view::npos ||
+               mapping.find("libgallium") != std::string_view::npos;
+    });
+}
+
+/// The resident pages of mapped files, the libraries and the window's shared memory with the display server
+/// among them; the rest of resident memory is the heaps' blocks, the GPU driver's among them, and the stacks.
+double mappedFilesMegabytes() {
+    return residentMegabytes(
+        [](std::string_view mapping) { return mapping.find(" /") != std::string_view::npos; });
 }
 
 /// The allocator's blocks in use, on every heap and in pages of their own; beside resident memory it tells
@@ -642,6 +658,7 @@ void playRealWindow(benchmark::State& state) {
     state.counters["heapMB"] = heapInUseMegabytes();
     state.counters["texturesMB"] = textureMegabytes();
     state.counters["gpuCodeMB"] = gpuLibrariesMegabytes();
+    state.counters["filesMB"] = mappedFilesMegabytes();
     state.counters["rssMB"] = megabytes("VmRSS:");
     state.counters["rssPeakMB"] = megabytes("VmHWM:");
     // Once the pictures of what closed have gone unseen past the raster cache's keeping time.
