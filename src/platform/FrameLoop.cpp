@@ -41,6 +41,7 @@ void FrameLoop::step(bool render) {
     if (_nextFrame.empty())
         _nextFrame.swap(due);
     run(Phase::Poll);
+    run(Phase::Timers);
     run(Phase::EnterFrame);
     run(Phase::ExitFrame);
     if (render) {

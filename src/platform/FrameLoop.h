@@ -13,8 +13,11 @@ namespace mirel::platform {
 
 /// The phases of a frame, in order.
 enum class Phase {
-    /// What happened outside comes in: input, finished transfers, due timers.
+    /// What happened outside comes in: input, finished transfers.
     Poll,
+    /// Timers that have fallen due, after what came in by then: an answer that is there is heard before a
+    /// timer that would give up waiting for it, whichever of the two was made first.
+    Timers,
     /// Timelines advance and the game updates.
     EnterFrame,
     ExitFrame,
@@ -87,9 +90,11 @@ private:
     std::vector<Callback<>>& callbacksOf(Phase phase) { return _phases[static_cast<int>(phase)]; }
     void run(Phase phase);
 
-    std::array<std::vector<Callback<>>, 4> _phases;
+    static constexpr std::size_t PHASES = static_cast<std::size_t>(Phase::Render) + 1;
+
+    std::array<std::vector<Callback<>>, PHASES> _phases;
     /// Room for the copy of a phase's callbacks that runs.
-    std::array<std::vector<Callback<>>, 4> _running;
+    std::array<std::vector<Callback<>>, PHASES> _running;
     std::vector<Callback<>> _nextFrame;
     Callback<void(const std::string&)> _uncaughtErrorHandler;
     std::uint64_t _frame = 0;

@@ -11,7 +11,7 @@ public:
 
 private:
     void onCreated() override {
-        FrameLoop::instance().add(Phase::Poll, {this, [this] { queue.runDue(); }});
+        FrameLoop::instance().add(Phase::Timers, {this, [this] { queue.runDue(); }});
     }
 };
 

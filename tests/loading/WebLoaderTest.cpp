@@ -72,6 +72,19 @@ TEST_F(WebLoaderTest, ALateAnswerTimesOutOnTheGamesClock) {
     EXPECT_EQ(await(loader).error.value().message, "webrequest exceeded its allowed time: 3000ms");
 }
 
+/// A frame that comes late, after a stall or a while in the background, finds both an answer and the timer that
+/// would give up waiting for it due. The answer is taken, whichever of the timers and the network came first.
+TEST_F(WebLoaderTest, AnAnswerThatHasComeIsTakenBeforeItsTimeout) {
+    ASSERT_EQ(platform::Http::existing(), nullptr) << "the loader's timeout is the program's first timer";
+    const auto loader = askForManifest(3000);
+    platform::Http::instance().waitUntilAnswered(10s);
+    ASSERT_TRUE(platform::Http::instance().hasAnswerToDeliver());
+    platform::Time::advance(5s);
+    platform::FrameLoop::instance().step();
+    ASSERT_TRUE(loader->complete());
+    EXPECT_TRUE(loader->response().success) << loader->response().error.value().message;
+}
+
 TEST_F(WebLoaderTest, AServerThatSaysNothingFailsTheRequestAtItsStallLimit) {
     server.addFault("manifest", Fault::LATE);
     platform::HttpRequest request(server.url() + "/manifest/a/b/latest.json");

@@ -2,7 +2,9 @@
 #include "drive/Targets.h"
 #include "foundation/Log.h"
 #include "gpurenderer/world/World.h"
+#include "platform/Http.h"
 #include "platform/display/Display.h"
+#include "standin/StandIn.h"
 #include "support/GameTest.h"
 
 #include <sstream>
@@ -92,6 +94,28 @@ TEST_F(DriverTest, WorldObjectsAreTappedOnTheScreen) {
                                                     << " " << y;
         }
     }
+}
+
+// The stand-in answers on threads of its own, at whatever pace the machine allows. What the driver reads there,
+// and the faults that it sets, go by everything that the game has sent so far, or a run would not repeat.
+TEST_F(DriverTest, TheStandInIsTakenOnceItHasAnsweredWhatTheGameSent) {
+    game.start(Milestone::PLAYER);
+    game.standIn().takeRequests();
+    std::vector<int> statuses;
+    std::vector<std::unique_ptr<platform::HttpTransfer>> transfers;
+    const auto send = [&](const std::string& probe) {
+        transfers.push_back(platform::Http::instance().start(
+            game.standIn().url() + "/flash_log?" + probe,
+            {this, [&](platform::HttpResponse& answer) { statuses.push_back(answer.status); }}));
+    };
+
+    send("seen");
+    EXPECT_THAT(game.standIn().takeRequests(), ElementsAre("/flash_log?seen"));
+    send("before");
+    game.addFault("flash_log", standin::Fault::REFUSED, 1);
+    send("after");
+    game.runFor(100ms);
+    EXPECT_THAT(statuses, ElementsAre(200, 200, 503)) << "a fault spoils what the game sends after it";
 }
 
 } // namespace

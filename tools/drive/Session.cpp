@@ -135,12 +135,30 @@ Session::~Session() {
     platform::Device::setStartingKind(_programsDevice);
 }
 
+standin::StandIn& Session::standIn() {
+    settleNetwork();
+    return *_standIn;
+}
+
+void Session::settleNetwork() {
+    // Until the game has made its network nothing is in flight; made here, the network would take a place
+    // among the frame's work that the game's own would not have had.
+    if (auto* http = platform::Http::existing())
+        awaitAnswers(*http);
+}
+
+void Session::awaitAnswers(platform::Http& http) const {
+    http.waitUntilAnswered(_answersHeldBack ? 1s : 30s);
+}
+
 void Session::addFault(const std::string& match, standin::Fault fault, int times) {
+    settleNetwork();
     _answersHeldBack |= fault == standin::Fault::LATE;
     _standIn->addFault(match, fault, times);
 }
 
 void Session::clearFaults() {
+    settleNetwork();
     _answersHeldBack = false;
     _standIn->clearFaults();
     // What was held back now comes, and the game's time must stand still for it as for any answer.
@@ -274,7 +292,7 @@ void Session::step(bool draw) {
         engine->addEventListener(engine::Command::WORLD_LOAD_COMPLETE, this, &Session::onWorldLoaded);
 
     // The game's time stands still while the network works, which makes a run repeatable.
-    platform::Http::instance().waitUntilAnswered(_answersHeldBack ? 1s : 30s);
+    awaitAnswers(platform::Http::instance());
     Time::advance(FrameLoop::FRAME_TIME);
     _standIn->setTime(Time::epochMs() - _options.deviceClockAheadMs);
     FrameLoop::instance().step(draw);
@@ -305,7 +323,7 @@ bool Session::runUntil(const std::function<bool()>& condition, Millis limit) {
 
 void Session::skip(Millis duration) {
     launch();
-    platform::Http::instance().waitUntilAnswered(_answersHeldBack ? 1s : 30s);
+    awaitAnswers(platform::Http::instance());
     Time::advance(duration);
     step();
 }

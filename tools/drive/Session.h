@@ -11,6 +11,7 @@
 
 namespace mirel::platform {
 class DataFolder;
+class Http;
 class TemporaryFolder;
 } // namespace mirel::platform
 namespace mirel::shell {
@@ -75,9 +76,12 @@ public:
     Options& options() { return _options; }
     /// The data folder of the player that the next launch plays.
     std::string playerFolder() const;
-    standin::StandIn& standIn() { return *_standIn; }
+    /// The stand-in once it has answered what the game has sent it, so that what it holds, and what it does
+    /// with what it is told, never hang on how far its threads have come with a request.
+    standin::StandIn& standIn();
 
-    /// Spoils the stand-in's answers; see `StandIn::addFault`.
+    /// Spoils the stand-in's answers to the requests that the game sends from now on; see
+    /// `StandIn::addFault`.
     void addFault(const std::string& match, standin::Fault fault, int times = standin::StandIn::ALWAYS);
     void clearFaults();
 
@@ -127,6 +131,11 @@ private:
     bool hasReached(Milestone milestone) const;
     void onLogEntry();
     void onWorldLoaded() { _playing = true; }
+    /// Waits until the stand-in has answered every request in flight but those that it holds back. Game time
+    /// stands still meanwhile, and the game hears of the answers at its next frame, as it would have anyway.
+    void awaitAnswers(platform::Http& http) const;
+    /// The same, once the game has a network of its own.
+    void settleNetwork();
 
     Options _options;
     std::unique_ptr<platform::TemporaryFolder> _temporaryData;
