@@ -343,15 +343,19 @@ private:
     void dropAheadPicture();
     /// Leaves out the frame's calls that a later call on the screen hides wholly, with opaque texels over
     /// all of it (a window that covers the place): what they would paint could never show, so their
-    /// changes are no damage.
+    /// changes are no damage. Where the cover's picture leaves a rim of the screen, they paint only there.
     void leaveOutCovered();
-    /// The last call on the screen that covers all of it, unclipped and in plain colours, and the call that
-    /// set the clip of the screen that the calls after it begin with; none where the frame tests depth.
+    /// The last call on the screen that covers all of it, unclipped and in plain colours, but for a rim along
+    /// the screen's edges where its picture is not wholly opaque, the call that set the clip of the screen
+    /// that the calls after it begin with, and the rim's strips; none where the frame tests depth.
     struct ScreenCover {
         std::size_t index;
         std::optional<std::size_t> scissor;
+        std::vector<PixelRect> rim;
     };
     std::optional<ScreenCover> lastScreenCover() const;
+    /// The frame's calls up to `end`, once for each strip, clipped to it.
+    std::vector<DrawCommand> callsWithin(const std::vector<PixelRect>& strips, std::size_t end) const;
     /// Whether a call from `index` on draws from a target that a call before it drew into.
     bool targetDrawnFromAfter(std::size_t index) const;
     /// Leaves out of the areas to paint what opaque calls on the screen hide, where they and every call
