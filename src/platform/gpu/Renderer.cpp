@@ -903,6 +903,10 @@ void Renderer::leaveOutCovered() {
     // A target drawn before the cover must not show after it: it would keep what it held.
     if (targetDrawnFromAfter(cover->index))
         return;
+    // A sheet going up aside that a call under the cover draws from is taken when it shows.
+    for (BaseTexture* texture : _frameTextures)
+        if (const auto ahead = _uploadsAhead.find(texture); ahead != _uploadsAhead.end())
+            ahead->second.drawnCovered = true;
     // The calls that the cover's rim shows paint there alone, once for each of its strips.
     std::vector<DrawCommand> shown = callsWithin(cover->rim, cover->index);
     // The cover begins with the clip that the calls before it left, and in plain colours.
@@ -3007,7 +3011,7 @@ void Renderer::dropUploadsAhead(bool all) {
 
 void Renderer::letGoOfUndrawnAhead() {
     std::erase_if(_uploadsAhead, [this](auto& entry) {
-        if (!_aside->isDone(entry.second.work))
+        if (entry.second.drawnCovered || !_aside->isDone(entry.second.work))
             return false;
         // Where it was made, which may still hold it from its last work; nothing waits for it.
         _aside->give([handle = entry.second.handle] { glDeleteTextures(1, handle.get()); });

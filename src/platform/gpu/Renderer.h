@@ -184,7 +184,8 @@ public:
     /// further makes the levels after it.
     void uploadAhead(const std::shared_ptr<const Texture>& sheet, double texelsAPixel = 1);
     /// Lets go of the sheets that are up ahead and that no draw has taken, once the place is in and drawn:
-    /// what its frames did not draw lies out of sight, and goes up at its first draw as any texture does.
+    /// what its frames did not draw, even under a cover, lies out of sight, and goes up at its first draw as
+    /// any texture does.
     void letGoOfUndrawnAhead();
     /// Once play shows, lets go of those still going up before, and compiles aside the rest of the code for
     /// making mipmaps, before a window first needs it.
@@ -449,6 +450,8 @@ private:
         bool firstLevelLater = false;
         /// It went up with its first level alone.
         bool levelsLater = false;
+        /// A frame drew from it under a cover, which left it untaken.
+        bool drawnCovered = false;
     };
     std::unordered_map<const BaseTexture*, UploadAhead> _uploadsAhead;
     int _maxTextureSize = 0;
