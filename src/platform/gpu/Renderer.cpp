@@ -2342,6 +2342,11 @@ void Renderer::applyProgram(const Units& units) {
     }
 }
 
+void Renderer::linkFirstAhead() {
+    glDeleteProgram(linkProgram(UNTINTED, 1));
+    glUseProgram(0);
+}
+
 Renderer::Program& Renderer::programFor(unsigned features, std::size_t textures) {
     auto& program = _programs[textures - 1][features];
     if (!program.handle) {

@@ -49,6 +49,10 @@ class Renderer {
 public:
     /// Whether the current context's GPU paints in software, on the processor.
     static bool paintsInSoftware();
+    /// Links one of the renderer's programs in the current context and lets it go: the driver's first link
+    /// builds what every later one, in any context, shares, some 5 ms, which a context aside pays instead of
+    /// the game's first frame that shows a picture.
+    static void linkFirstAhead();
 
     /// Needs a current context. When `offscreen`, the screen is a buffer of the renderer's own.
     explicit Renderer(bool offscreen);
