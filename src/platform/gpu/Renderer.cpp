@@ -903,6 +903,13 @@ void Renderer::leaveOutCovered() {
     // A target drawn before the cover must not show after it: it would keep what it held.
     if (targetDrawnFromAfter(cover->index))
         return;
+    // Nor is one drawn again for each strip of a rim.
+    const auto drawsIntoTarget = [](const DrawCommand& command) {
+        return command.kind == DrawCommand::Kind::PUSH_TARGET;
+    };
+    if (!cover->rim.empty() &&
+        std::ranges::any_of(std::span(_frame.calls).first(cover->index), drawsIntoTarget))
+        return;
     // A sheet going up aside that a call under the cover draws from is taken when it shows.
     for (BaseTexture* texture : _frameTextures)
         if (const auto ahead = _uploadsAhead.find(texture); ahead != _uploadsAhead.end())
@@ -938,14 +945,9 @@ std::vector<DrawCommand> Renderer::callsWithin(const std::vector<PixelRect>& str
     for (const PixelRect& strip : strips) {
         calls.push_back({.kind = DrawCommand::Kind::SCISSOR, .scissor = strip});
         calls.push_back({.kind = DrawCommand::Kind::COLOR_MATRIX});
-        int level = 0;
         for (std::size_t index = 0; index < end; ++index) {
             DrawCommand call = _frame.calls[index];
-            if (call.kind == DrawCommand::Kind::PUSH_TARGET)
-                ++level;
-            else if (call.kind == DrawCommand::Kind::POP_TARGET)
-                --level;
-            else if (call.kind == DrawCommand::Kind::SCISSOR && level == 0)
+            if (call.kind == DrawCommand::Kind::SCISSOR)
                 call.scissor = call.scissor ? Damage::intersection(*call.scissor, strip) : strip;
             calls.push_back(std::move(call));
         }

@@ -359,7 +359,7 @@ private:
         std::vector<PixelRect> rim;
     };
     std::optional<ScreenCover> lastScreenCover() const;
-    /// The frame's calls up to `end`, once for each strip, clipped to it.
+    /// The frame's calls up to `end`, none of which draws into a target, once for each strip, clipped to it.
     std::vector<DrawCommand> callsWithin(const std::vector<PixelRect>& strips, std::size_t end) const;
     /// Whether a call from `index` on draws from a target that a call before it drew into.
     bool targetDrawnFromAfter(std::size_t index) const;
