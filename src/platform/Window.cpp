@@ -212,7 +212,8 @@ void Window::startContextAside() {
             // The window library keeps the current context per thread; a thread it did not make must give
             // that back.
             SDL_TLSCleanup();
-        }));
+        },
+        gpu::Renderer::linkFirstAhead));
 }
 
 void Window::failToOpen(const char* what) {

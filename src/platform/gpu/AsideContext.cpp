@@ -59,8 +59,8 @@ void compileForMipmaps(int width, int height) {
 
 } // namespace
 
-AsideContext::AsideContext(std::function<bool()> attach, std::function<void()> detach)
-    : _attach(std::move(attach)), _detach(std::move(detach)), _thread([this] { run(); }) {}
+AsideContext::AsideContext(std::function<bool()> attach, std::function<void()> detach, std::function<void()> first)
+    : _attach(std::move(attach)), _detach(std::move(detach)), _first(std::move(first)), _thread([this] { run(); }) {}
 
 AsideContext::~AsideContext() {
     {
@@ -132,6 +132,8 @@ void AsideContext::run() {
     if (usable) {
         // What is given meanwhile waits for it.
         lock.unlock();
+        if (_first)
+            _first();
         compileForMipmaps(SHEET_WIDTH, SHEET_HEIGHT);
         // The compile's scratch, some megabytes, lies free at the top of this thread's heap, which its later
         // work, textures going up, takes little of.

@@ -26,8 +26,9 @@ public:
     };
 
     /// `attach` makes the context current on the calling thread, answering whether it could; `detach`
-    /// lets it go again, last, whether or not it could. Both run on the thread.
-    AsideContext(std::function<bool()> attach, std::function<void()> detach);
+    /// lets it go again, last, whether or not it could; `first`, when given, is the thread's first work once
+    /// its context is current. All run on the thread.
+    AsideContext(std::function<bool()> attach, std::function<void()> detach, std::function<void()> first = {});
     ~AsideContext();
     AsideContext(const AsideContext&) = delete;
     AsideContext& operator=(const AsideContext&) = delete;
@@ -56,6 +57,7 @@ private:
 
     std::function<bool()> _attach;
     std::function<void()> _detach;
+    std::function<void()> _first;
     std::mutex _mutex;
     std::condition_variable _changed;
     bool _ready = false;

@@ -128,11 +128,22 @@ bool BaseTexture::withinRim(const std::uint32_t* row, int begin, int end, int y,
 }
 
 bool BaseTexture::opaqueToTheTexel(const PixelRect& texels) const {
+    const PixelRect opaque = opaqueToTheTexelWithin(texels);
+    return opaque.width > 0 && opaque.height > 0 && opaque.width == texels.width &&
+           opaque.height == texels.height;
+}
+
+PixelRect BaseTexture::opaqueToTheTexelWithin(const PixelRect& texels) const {
     if (!_opaqueInset || _ink.empty() || texels.width <= 0 || texels.height <= 0)
-        return false;
+        return {};
     const int inset = *_opaqueInset;
-    return texels.x >= inset && texels.y >= inset && texels.x + texels.width <= _width - inset &&
-           texels.y + texels.height <= _height - inset;
+    const int left = std::max(texels.x, inset);
+    const int top = std::max(texels.y, inset);
+    const int right = std::min(texels.x + texels.width, _width - inset);
+    const int bottom = std::min(texels.y + texels.height, _height - inset);
+    if (right <= left || bottom <= top)
+        return {};
+    return {left, top, right - left, bottom - top};
 }
 
 std::optional<PixelRect> BaseTexture::exactInkWithin(const PixelRect& texels) const {

@@ -78,6 +78,9 @@ public:
     /// a rim of a texel or two, as a drawing's margin leaves, whose cells at the edge are not wholly opaque.
     /// False while the ink is not known.
     bool opaqueToTheTexel(const PixelRect& texels) const;
+    /// The part of `texels` that `opaqueToTheTexel` knows to be wholly opaque: all of them but those in the
+    /// rim. Empty while the ink is not known, or where the rim is deeper.
+    PixelRect opaqueToTheTexelWithin(const PixelRect& texels) const;
 
 private:
     friend class Renderer;

@@ -810,15 +810,28 @@ bool opaqueTexels(const BaseTexture* texture, float u0, float v0, float u1, floa
     return texture->opaqueWithin({left, top, right - left, bottom - top});
 }
 
-/// Whether the call paints every pixel of a screen of that size with opaque colour, whatever lay there.
-bool coversScreen(const DrawCommand& command, int width, int height) {
+/// The pixels of a screen of that size outside `inside`, in up to four strips along its edges.
+std::vector<PixelRect> rimAround(const PixelRect& inside, int width, int height) {
+    const int right = inside.x + inside.width;
+    const int bottom = inside.y + inside.height;
+    std::vector<PixelRect> rim{{0, 0, width, inside.y},
+                               {0, bottom, width, height - bottom},
+                               {0, inside.y, inside.x, inside.height},
+                               {right, inside.y, width - right, inside.height}};
+    std::erase_if(rim, [](const PixelRect& strip) { return strip.width <= 0 || strip.height <= 0; });
+    return rim;
+}
+
+/// Whether the call paints the pixels of a screen of that size with opaque colour, whatever lay there: all of
+/// them, or all but a rim along the screen's edges, which it answers (none for the whole screen).
+std::optional<std::vector<PixelRect>> screenCoverOf(const DrawCommand& command, int width, int height) {
     if (!paintsUprightOpaque(command))
-        return false;
+        return std::nullopt;
     const Vertex& topLeft = command.quad[0];
     const Vertex& bottomRight = command.quad[3];
     if (!(topLeft.x <= 0 && topLeft.y <= 0 && bottomRight.x >= float(width) &&
           bottomRight.y >= float(height)))
-        return false;
+        return std::nullopt;
     // Only the texels under the screen.
     const auto u = [&](float x) {
         return topLeft.u + (x - topLeft.x) / (bottomRight.x - topLeft.x) * (bottomRight.u - topLeft.u);
@@ -827,16 +840,20 @@ bool coversScreen(const DrawCommand& command, int width, int height) {
         return topLeft.v + (y - topLeft.y) / (bottomRight.y - topLeft.y) * (bottomRight.v - topLeft.v);
     };
     if (opaqueTexels(command.texture, u(0), v(0), u(float(width)), v(float(height))))
-        return true;
+        return std::vector<PixelRect>();
     // Drawn a texel a pixel at whole pixels, an unmipmapped picture shows the screen exactly the texels under
-    // it: a drawing as large as the screen, whose margin of a texel lies beyond the screen's edges.
+    // it: a drawing as large as the screen, whose margin of a texel or two may lie on the screen's edges, as
+    // the loading screen's picture does, whose height is the screen's and a little more.
     const BaseTexture* texture = command.texture;
     if (texture->mipmapped() || !(topLeft.u < bottomRight.u) || !(topLeft.v < bottomRight.v) ||
         !samplesTexelForPixel(*texture, command.quad))
-        return false;
+        return std::nullopt;
     const int left = int(std::lround(topLeft.u * float(texture->width()) - topLeft.x));
     const int top = int(std::lround(topLeft.v * float(texture->height()) - topLeft.y));
-    return texture->opaqueToTheTexel({left, top, width, height});
+    const PixelRect opaque = texture->opaqueToTheTexelWithin({left, top, width, height});
+    if (opaque.width <= 0 || opaque.height <= 0)
+        return std::nullopt;
+    return rimAround({opaque.x - left, opaque.y - top, opaque.width, opaque.height}, width, height);
 }
 
 } // namespace
@@ -860,9 +877,9 @@ std::optional<Renderer::ScreenCover> Renderer::lastScreenCover() const {
         state.follow(command);
         if (command.kind == DrawCommand::Kind::SCISSOR && state.level == 0)
             lastScissor = index;
-        if (state.level == 0 && !state.matrix && wholeScreen(state.scissor) &&
-            coversScreen(command, width, height))
-            cover = ScreenCover{index, lastScissor};
+        if (state.level == 0 && !state.matrix && wholeScreen(state.scissor))
+            if (auto rim = screenCoverOf(command, width, height))
+                cover = ScreenCover{index, lastScissor, std::move(*rim)};
     }
     return cover;
 }
@@ -886,12 +903,28 @@ void Renderer::leaveOutCovered() {
     // A target drawn before the cover must not show after it: it would keep what it held.
     if (targetDrawnFromAfter(cover->index))
         return;
-    std::optional<DrawCommand> clip;
+    // Nor is one drawn again for each strip of a rim.
+    const auto drawsIntoTarget = [](const DrawCommand& command) {
+        return command.kind == DrawCommand::Kind::PUSH_TARGET;
+    };
+    if (!cover->rim.empty() &&
+        std::ranges::any_of(std::span(_frame.calls).first(cover->index), drawsIntoTarget))
+        return;
+    // A sheet going up aside that a call under the cover draws from is taken when it shows.
+    for (BaseTexture* texture : _frameTextures)
+        if (const auto ahead = _uploadsAhead.find(texture); ahead != _uploadsAhead.end())
+            ahead->second.drawnCovered = true;
+    // The calls that the cover's rim shows paint there alone, once for each of its strips.
+    std::vector<DrawCommand> shown = callsWithin(cover->rim, cover->index);
+    // The cover begins with the clip that the calls before it left, and in plain colours.
     if (cover->scissor)
-        clip = _frame.calls[*cover->scissor];
+        shown.push_back(_frame.calls[*cover->scissor]);
+    else if (!cover->rim.empty())
+        shown.push_back({.kind = DrawCommand::Kind::SCISSOR});
+    if (!cover->rim.empty())
+        shown.push_back({.kind = DrawCommand::Kind::COLOR_MATRIX});
     _frame.calls.erase(_frame.calls.begin(), _frame.calls.begin() + std::ptrdiff_t(cover->index));
-    if (clip)
-        _frame.calls.insert(_frame.calls.begin(), *clip);
+    _frame.calls.insert(_frame.calls.begin(), shown.begin(), shown.end());
     _frame.mark = 0;
     _frame.repeated = 0;
     _frame.redrawn.clear();
@@ -902,6 +935,24 @@ void Renderer::leaveOutCovered() {
     if (_frame.worldEnd)
         _frame.worldEnd = 0;
     _largeCovers.reset();
+}
+
+std::vector<DrawCommand> Renderer::callsWithin(const std::vector<PixelRect>& strips, std::size_t end) const {
+    std::vector<DrawCommand> calls;
+    if (strips.empty())
+        return calls;
+    calls.reserve(strips.size() * (end + 2));
+    for (const PixelRect& strip : strips) {
+        calls.push_back({.kind = DrawCommand::Kind::SCISSOR, .scissor = strip});
+        calls.push_back({.kind = DrawCommand::Kind::COLOR_MATRIX});
+        for (std::size_t index = 0; index < end; ++index) {
+            DrawCommand call = _frame.calls[index];
+            if (call.kind == DrawCommand::Kind::SCISSOR)
+                call.scissor = call.scissor ? Damage::intersection(*call.scissor, strip) : strip;
+            calls.push_back(std::move(call));
+        }
+    }
+    return calls;
 }
 
 namespace {
@@ -2293,6 +2344,11 @@ void Renderer::applyProgram(const Units& units) {
     }
 }
 
+void Renderer::linkFirstAhead() {
+    glDeleteProgram(linkProgram(UNTINTED, 1));
+    glUseProgram(0);
+}
+
 Renderer::Program& Renderer::programFor(unsigned features, std::size_t textures) {
     auto& program = _programs[textures - 1][features];
     if (!program.handle) {
@@ -2962,7 +3018,7 @@ void Renderer::dropUploadsAhead(bool all) {
 
 void Renderer::letGoOfUndrawnAhead() {
     std::erase_if(_uploadsAhead, [this](auto& entry) {
-        if (!_aside->isDone(entry.second.work))
+        if (entry.second.drawnCovered || !_aside->isDone(entry.second.work))
             return false;
         // Where it was made, which may still hold it from its last work; nothing waits for it.
         _aside->give([handle = entry.second.handle] { glDeleteTextures(1, handle.get()); });

@@ -49,6 +49,10 @@ class Renderer {
 public:
     /// Whether the current context's GPU paints in software, on the processor.
     static bool paintsInSoftware();
+    /// Links one of the renderer's programs in the current context and lets it go: the driver's first link
+    /// builds what every later one, in any context, shares, some 5 ms, which a context aside pays instead of
+    /// the game's first frame that shows a picture.
+    static void linkFirstAhead();
 
     /// Needs a current context. When `offscreen`, the screen is a buffer of the renderer's own.
     explicit Renderer(bool offscreen);
@@ -184,7 +188,8 @@ public:
     /// further makes the levels after it.
     void uploadAhead(const std::shared_ptr<const Texture>& sheet, double texelsAPixel = 1);
     /// Lets go of the sheets that are up ahead and that no draw has taken, once the place is in and drawn:
-    /// what its frames did not draw lies out of sight, and goes up at its first draw as any texture does.
+    /// what its frames did not draw, even under a cover, lies out of sight, and goes up at its first draw as
+    /// any texture does.
     void letGoOfUndrawnAhead();
     /// Once play shows, lets go of those still going up before, and compiles aside the rest of the code for
     /// making mipmaps, before a window first needs it.
@@ -343,15 +348,19 @@ private:
     void dropAheadPicture();
     /// Leaves out the frame's calls that a later call on the screen hides wholly, with opaque texels over
     /// all of it (a window that covers the place): what they would paint could never show, so their
-    /// changes are no damage.
+    /// changes are no damage. Where the cover's picture leaves a rim of the screen, they paint only there.
     void leaveOutCovered();
-    /// The last call on the screen that covers all of it, unclipped and in plain colours, and the call that
-    /// set the clip of the screen that the calls after it begin with; none where the frame tests depth.
+    /// The last call on the screen that covers all of it, unclipped and in plain colours, but for a rim along
+    /// the screen's edges where its picture is not wholly opaque, the call that set the clip of the screen
+    /// that the calls after it begin with, and the rim's strips; none where the frame tests depth.
     struct ScreenCover {
         std::size_t index;
         std::optional<std::size_t> scissor;
+        std::vector<PixelRect> rim;
     };
     std::optional<ScreenCover> lastScreenCover() const;
+    /// The frame's calls up to `end`, none of which draws into a target, once for each strip, clipped to it.
+    std::vector<DrawCommand> callsWithin(const std::vector<PixelRect>& strips, std::size_t end) const;
     /// Whether a call from `index` on draws from a target that a call before it drew into.
     bool targetDrawnFromAfter(std::size_t index) const;
     /// Leaves out of the areas to paint what opaque calls on the screen hide, where they and every call
@@ -445,6 +454,8 @@ private:
         bool firstLevelLater = false;
         /// It went up with its first level alone.
         bool levelsLater = false;
+        /// A frame drew from it under a cover, which left it untaken.
+        bool drawnCovered = false;
     };
     std::unordered_map<const BaseTexture*, UploadAhead> _uploadsAhead;
     int _maxTextureSize = 0;

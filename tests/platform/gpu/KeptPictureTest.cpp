@@ -1,5 +1,6 @@
 #include "drive/Script.h"
 #include "drive/Session.h"
+#include "engine/loading/ExternalLoadingScreenMovie.h"
 #include "platform/AmbientSteps.h"
 #include "platform/Window.h"
 #include "platform/display/Compositor.h"
@@ -394,6 +395,36 @@ TEST_F(KeptPicture, IsTheWholeDrawingOfFindsAfterTheWindowWasHidden) {
     });
     EXPECT_LT(left, std::ssize(items) - 2) << "too few finds";
     script.finish();
+}
+
+/// The first loading screen's picture covers the screen but for a rim of a texel along its top and bottom,
+/// where its edge lets through a little of what lies under it. The place that comes in under it paints only
+/// in that rim, none of it beneath the mist, and each frame, then the first ones of play, is what a whole
+/// drawing of its calls gives.
+TEST_F(KeptPicture, PaintsThePlaceUnderTheLoadingScreenOnlyInItsRim) {
+    Session game({.window = true});
+    game.start(Milestone::PLAYER);
+    auto& renderer = platform::Window::instance().renderer();
+    renderer.setRetained(true);
+    using engine::ExternalLoadingScreenMovie;
+    int underTheScreen = 0;
+    int ofPlay = 0;
+    for (int frame = 0; frame < 600 && ofPlay < 10; ++frame) {
+        const auto calls = drawFrame(game, renderer);
+        // The screen shows the frame's end: it goes in the frame that plays its progress out.
+        if (ExternalLoadingScreenMovie::playsOut()) {
+            ++underTheScreen;
+            EXPECT_EQ(renderer.stats().paintedBeneath, 0) << "frame " << frame;
+        } else if (underTheScreen > 0) {
+            ++ofPlay;
+        }
+        if (!calls.empty()) {
+            EXPECT_EQ(differences(screenPicture(renderer), drawnWhole(renderer, calls)), "")
+                << "frame " << frame;
+        }
+    }
+    EXPECT_GT(underTheScreen, 2);
+    EXPECT_EQ(ofPlay, 10);
 }
 
 } // namespace
