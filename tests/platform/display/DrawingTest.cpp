@@ -340,7 +340,8 @@ TEST_F(DrawingTest, WhatAWindowHidesOfTheWorldIsNotPaintedBeneathIt) {
 /// A screen-large backdrop, such as a minigame's, is drawn with the transparent rim of a texel that its picture
 /// has about it: lying beyond the screen's edges, the rim does not keep it from hiding the world, which is
 /// neither painted beneath the mist nor on the screen while it moves under the backdrop; on the screen, the
-/// rim lets the world show.
+/// rim lets the world show there, and only there: the backdrop still covers the rest, so nothing is painted
+/// beneath the mist.
 TEST_F(DrawingTest, ABackdropWhoseRimLiesBeyondTheScreenHidesTheWorld) {
     openWindow();
     gpu::Renderer& renderer = platform::Window::instance().renderer();
@@ -365,7 +366,7 @@ TEST_F(DrawingTest, ABackdropWhoseRimLiesBeyondTheScreenHidesTheWorld) {
             beneath += renderer.stats().paintedBeneath;
             painted += renderer.stats().paintedPixels;
         }
-        EXPECT_EQ(beneath == 0, hides) << where;
+        EXPECT_EQ(beneath, 0) << where;
         EXPECT_EQ(painted == 0, hides) << where;
         EXPECT_TRUE(matchesAWholeDrawing(renderer)) << where;
     }
