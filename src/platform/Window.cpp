@@ -367,7 +367,11 @@ void Window::beginFrame() {
 }
 
 bool Window::keepFrame() {
-    return isOpen() && !_exposed && !_bufferResizes && _renderer->keepFrame();
+    return keepsPicture() && _renderer->keepFrame();
+}
+
+bool Window::keepsPicture() const {
+    return isOpen() && !_exposed && !_bufferResizes;
 }
 
 bool Window::present() {

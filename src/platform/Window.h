@@ -74,6 +74,8 @@ public:
     /// In place of a frame that would make the same calls as the one shown last: nothing is drawn or shown,
     /// and the picture stays. Answers false, and does nothing, unless the window keeps that picture whole.
     bool keepFrame();
+    /// Whether the window shows the picture that the renderer keeps, as it was last painted.
+    bool keepsPicture() const;
     /// The desktop lost what the window showed: the next `present` shows the frame, changed or not.
     void expose() { _exposed = true; }
     /// Where the window's back buffer keeps the picture and its driver can show a part of it, only the

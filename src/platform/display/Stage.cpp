@@ -207,9 +207,17 @@ void Stage::presentFrame() {
         return;
     dispatchEvent(DisplayEvent::RENDER);
     // Nothing that the trees draw from changed since the last frame: it would make the same calls, and the
-    // window keeps its picture, so neither tree is walked.
-    if (_lastDrawn == drawnNow() && window.keepFrame()) {
+    // window keeps its picture, so neither tree is walked. Nor are they when only objects that a window's
+    // panel hides changed, and hides still.
+    const Drawn now = drawnNow();
+    const auto changedUnseen = [&] {
+        return _lastDrawn && Drawn{_lastDrawn->display, now.scene, _lastDrawn->textures, _lastDrawn->width,
+                                   _lastDrawn->height} == now &&
+               window.keepsPicture() && gpu::Scene::instance().keepHeldOut(window.renderer());
+    };
+    if ((_lastDrawn == now && window.keepFrame()) || changedUnseen()) {
         _compositor->keepShown();
+        _lastDrawn = now;
     } else {
         drawTrees();
         window.present();

@@ -1498,14 +1498,6 @@ void Renderer::takeMarked(std::span<const RedrawnCall* const> calls) {
         _frameTargets.back().scissor = scissor->scissor;
 }
 
-bool Renderer::keepFrame() {
-    if (!_retained || _deferring || !_damage.known())
-        return false;
-    _stats = {};
-    _painted.clear();
-    return true;
-}
-
 bool Renderer::defer(DrawCommand command) {
     if (!_deferring)
         return false;
@@ -1534,15 +1526,45 @@ constexpr std::size_t MAX_HIDERS = 4;
 
 } // namespace
 
-bool Renderer::wouldHold(const RedrawnCall& call) const {
-    if (!_deferring || !_hiding || _frameTargets.size() > 1)
-        return false;
+bool Renderer::hidden(const RedrawnCall& call, const Target& screen) const {
     // Unclipped, it is held no more often than the walk's call.
-    const Target& screen = _frameTargets.back();
     const PixelRect bounds = Damage::boundsOf({.texture = call.texture, .quad = call.quad}, std::nullopt,
                                               screen.width, screen.height);
     return bounds.width > 0 && bounds.height > 0 &&
            std::ranges::any_of(_last.hiders, [&](const PixelRect& hider) { return within(bounds, hider); });
+}
+
+bool Renderer::wouldHold(const RedrawnCall& call) const {
+    return _deferring && _hiding && _frameTargets.size() == 1 && hidden(call, _frameTargets.back());
+}
+
+bool Renderer::staysHeld(std::span<const RedrawnCall> heldAnew) const {
+    const Target& screen = _targets[0];
+    if (!_last.heldAsHeld || _last.size != std::pair{screen.width, screen.height} || _targets.size() != 1)
+        return false;
+    return std::ranges::all_of(heldAnew, [&](const RedrawnCall& call) {
+        if (call.index >= _last.held.size() || std::ranges::count(heldAnew, call.index, &RedrawnCall::index) > 1)
+            return false;
+        const DrawCommand& before = _last.held[call.index].command;
+        // Drawn from a texture whose content the last frame knew.
+        const bool known = std::ranges::any_of(_last.markTextures, [&](const MarkTexture& kept) {
+            return kept.texture == before.texture && !kept.gone && kept.texture->contentKey() == kept.content;
+        });
+        return call.texture == before.texture && known && hidden(call, screen);
+    });
+}
+
+bool Renderer::keepFrame(std::span<const RedrawnCall> heldAnew) {
+    if (!_retained || _deferring || !_damage.known() || (!heldAnew.empty() && !staysHeld(heldAnew)))
+        return false;
+    for (const RedrawnCall& call : heldAnew) {
+        Held& held = _last.held[call.index];
+        drawAsRedrawn(held.command, call);
+        held.bounds = Damage::boundsOf(held.command, std::nullopt, _targets[0].width, _targets[0].height);
+    }
+    _stats = {};
+    _painted.clear();
+    return true;
 }
 
 bool Renderer::hold(DrawCommand& command) {

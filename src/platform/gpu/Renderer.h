@@ -85,8 +85,11 @@ public:
         _ahead.reset();
     }
     /// Counts a frame that would make the very calls of the last one, so is neither drawn nor painted;
-    /// answers false, and counts nothing, unless the picture of the last is kept as it is.
-    bool keepFrame();
+    /// answers false, and counts nothing, unless the picture of the last is kept as it is. With `heldAnew`,
+    /// the frame would make them but for these, each in place of the call at its index among those that the
+    /// last frame held out, from the same texture and still wholly where the last frame's later calls
+    /// painted opaque: it is kept with them so held out, unless they are not such.
+    bool keepFrame(std::span<const RedrawnCall> heldAnew = {});
     /// The calls of the frame so far, which must be its first, are a part that the next frame may begin
     /// with again (`repeatMarked`), when they draw into no target of their own. They are the world's: until
     /// then, a call on the screen that lies wholly where the last frame's later calls painted opaque colour
@@ -262,6 +265,10 @@ private:
                                    std::span<const DrawCommand> lastFrame, const BaseTexture* texture);
     /// Makes each of the last frame's held calls that `heldAnew` names draw as it says.
     void remakeHeld(std::span<const RedrawnCall> heldAnew);
+    /// Whether the call lies wholly where the last frame's later calls painted opaque, on that screen.
+    bool hidden(const RedrawnCall& call, const Target& screen) const;
+    /// Whether the calls held out of the last frame would stay out, so made anew, under its hiders.
+    bool staysHeld(std::span<const RedrawnCall> heldAnew) const;
     /// Begins the frame with the last frame's marked calls, those that `calls`, sorted by their index, name
     /// made anew.
     void takeMarked(std::span<const RedrawnCall* const> calls);

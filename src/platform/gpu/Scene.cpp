@@ -61,16 +61,38 @@ Scene::Rendered Scene::renderedNow(const Renderer& renderer) const {
             renderer.targetWidth(), renderer.targetHeight()};
 }
 
+std::uint64_t Scene::Rendered::others() const {
+    return changes - aloneChanges - ownChanges;
+}
+
+bool Scene::keepHeldOut(Renderer& renderer) {
+    const Rendered now = renderedNow(renderer);
+    if (!_rendered || now.width != _rendered->width || now.height != _rendered->height ||
+        now.changes == _rendered->changes || now.aloneChanges != _rendered->aloneChanges ||
+        now.others() != _rendered->others() || !visible())
+        return false;
+    std::vector<RedrawnCall> held;
+    const Painter painter(renderer);
+    for (const DisplayObject* object : DisplayObject::changedOwn()) {
+        auto call = object->heldAnew(painter, _walks);
+        if (!call)
+            return false;
+        held.push_back(std::move(*call));
+    }
+    if (held.empty() || !renderer.keepFrame(held))
+        return false;
+    DisplayObject::forgetChangedOwn();
+    _rendered = now;
+    return true;
+}
+
 bool Scene::repeat(Renderer& renderer) const {
     const Rendered now = renderedNow(renderer);
     if (!_rendered || now.width != _rendered->width || now.height != _rendered->height)
         return false;
     if (now.changes == _rendered->changes)
         return renderer.repeatMarked();
-    const auto others = [](const Rendered& rendered) {
-        return rendered.changes - rendered.aloneChanges - rendered.ownChanges;
-    };
-    if (others(now) != others(*_rendered) || !visible())
+    if (now.others() != _rendered->others() || !visible())
         return false;
     // Only objects that change alone changed, and objects whose one call a window hid: each makes its call
     // again where it stood among the others, or held out where it was.

@@ -40,6 +40,10 @@ public:
     /// frame, it repeats the calls of the last frame when no object has changed since, and when only objects
     /// that change alone did, with their own calls made anew.
     void render(Renderer& renderer);
+    /// Keeps the kept picture's last frame when the only objects changed since the last `render` are ones
+    /// whose calls a window's panel held out and still hides where they are now: a walker under the travel
+    /// menu. Their calls are made anew, held out where they were; answers whether the frame was kept.
+    bool keepHeldOut(Renderer& renderer);
     /// How many times the stage's tree has been walked.
     std::uint64_t walks() const { return _walks; }
 
@@ -72,6 +76,9 @@ private:
         std::uint64_t ownChanges = 0;
         int width = 0;
         int height = 0;
+
+        /// Of objects that neither change alone nor only in their own place or look.
+        std::uint64_t others() const;
     };
     Rendered renderedNow(const Renderer& renderer) const;
     /// Makes the calls of the last `render` again, if they are what a walk would make now.

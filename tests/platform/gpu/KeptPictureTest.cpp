@@ -272,6 +272,37 @@ TEST_F(KeptPicture, TakesTheMistsStepPaintedAheadOnlyWhereItStillHolds) {
     }
 }
 
+/// Villagers walk on under the travel menu's panel, which hides them: a frame in which only what the panel
+/// holds out moved keeps the picture, its calls neither made nor compared, and once the menu closes
+/// each villager shows where it walked to, frame for frame as a whole drawing has it.
+TEST_F(KeptPicture, KeepsThePictureWhileOnlyWhatAPanelHidesMoves) {
+    Session game({.window = true});
+    auto& renderer = startKept(game);
+    std::ostringstream said;
+    Script script(game, said);
+    script.run("tap defaultStrip.menuItem_4");
+    std::vector<gpu::DrawCommand> shown;
+    const auto play = [&](int frames) {
+        // Frames that made calls and painted nothing.
+        int idle = 0;
+        for (int frame = 0; frame < frames; ++frame) {
+            auto calls = drawFrame(game, renderer);
+            idle += !calls.empty() && renderer.stats().paintedPixels == 0;
+            if (calls.empty() && frame % 10 != 9)
+                continue;
+            if (!calls.empty())
+                shown = std::move(calls);
+            EXPECT_EQ(differences(screenPicture(renderer), drawnWhole(renderer, shown)), "") << "frame " << frame;
+        }
+        return idle;
+    };
+    play(40);
+    EXPECT_LT(play(240), 3) << "frames made calls to paint nothing";
+    script.run("tap close_btn");
+    play(60);
+    script.finish();
+}
+
 /// Paused, the markers bob, the villagers idle and a house waiting to be collected sparkles: their pictures
 /// move by whole pixels of the screen or change only in the frames of ambient steps, all in the same ones, so
 /// that the frames between paint nothing but the mist's steps, and each painted frame is what a whole drawing
