@@ -2318,8 +2318,7 @@ void Renderer::flush() {
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         glDepthMask(GL_TRUE);
     }
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_waiting.size() * sizeof(Quad)), _waiting.data(),
-                 GL_STREAM_DRAW);
+    putVertices(_waiting);
     glDrawElements(GL_TRIANGLES, GLsizei(_waiting.size() * 6), GL_UNSIGNED_SHORT, nullptr);
     if (_paintsOnTheGamesThread && ++_unflushedCalls == CALLS_A_FLUSH) {
         _unflushedCalls = 0;
@@ -2335,6 +2334,18 @@ void Renderer::flush() {
     _waitingTextures.clear();
     _waitingExact.fill(true);
     _waitingTinted = false;
+}
+
+void Renderer::putVertices(std::span<const Quad> quads) {
+    const std::size_t bytes = quads.size_bytes();
+    // Into the room of the largest batch so far: storage made anew for a call has the driver set up the
+    // vertex arrays again for it.
+    if (bytes > _vertexRoom) {
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), quads.data(), GL_STREAM_DRAW);
+        _vertexRoom = bytes;
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), quads.data());
+    }
 }
 
 void Renderer::applyProgram(const Units& units) {
@@ -2472,7 +2483,7 @@ bool Renderer::compileAhead() {
     applyState({BlendMode::NORMAL, state.smoothing, state.depth});
     // All four corners at one point, tinted as a shade is or not: the triangles cover no pixel's centre.
     const Quad none = makeQuad(0, 0, 0, 0, state.tinted ? Color::of(0, 0.5) : Color{});
-    glBufferData(GL_ARRAY_BUFFER, sizeof none, none.data(), GL_STREAM_DRAW);
+    putVertices({&none, 1});
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
     if (state.intoPicture)
         applyTarget();

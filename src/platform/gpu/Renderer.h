@@ -411,6 +411,8 @@ private:
     void applyTarget();
     /// Puts the waiting textures in the order of their kinds, in which `applyTextures` binds them.
     Units bindInOrderOfKinds();
+    /// Into the vertex buffer, bound, from its start.
+    void putVertices(std::span<const Quad> quads);
     void applyProgram(const Units& units);
     /// Linked on first use.
     Program& programFor(unsigned features, std::size_t textures);
@@ -637,6 +639,8 @@ private:
     std::array<std::array<Program, 32>, MAX_TEXTURES> _programs;
     std::array<unsigned, 3> _samplers{};
     std::array<unsigned, 2> _buffers{};
+    /// The bytes that the vertex buffer holds room for.
+    std::size_t _vertexRoom = 0;
     std::array<unsigned, 2> _offscreenStorage{};
     bool _depthAttached = false;
     unsigned _vertexArray = 0;
