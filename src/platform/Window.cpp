@@ -146,13 +146,18 @@ void Window::open(const WindowOptions& options) {
         _width = std::min(_width, usable.w);
         _height = std::min(_height, usable.h);
     }
-    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               _offscreen ? 1 : _width, _offscreen ? 1 : _height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    // The window is shown only once its least size is set: on X11 setting it asks for the window's size and
+    // place as the window library last knew them, which would undo what a desktop did to the window
+    // meanwhile.
+    _window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         _offscreen ? 1 : _width, _offscreen ? 1 : _height,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (_offscreen ? 0 : SDL_WINDOW_HIDDEN));
     if (!_window)
         failToOpen("open a window");
     if (!_offscreen) {
         SDL_SetWindowMinimumSize(_window, std::min(_width, MIN_WIDTH), std::min(_height, MIN_HEIGHT));
+        SDL_ShowWindow(_window);
         _fitUntil = SDL_GetTicks64() + FITTING_TIME;
     }
 
@@ -283,7 +288,8 @@ void Window::fitToDesktop() {
     int right = 0;
     // Without a window manager there is no frame, and a window manager tells of its frame once it has put
     // the window in one.
-    if (SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right) != 0 || top + left + bottom + right == 0)
+    if (SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right) != 0 ||
+        top + left + bottom + right == 0)
         return;
     _fitUntil = 0;
     SDL_Rect usable{};

@@ -176,6 +176,36 @@ public:
         XFlush(_display);
     }
 
+    /// Takes a window manager's part, as a tiling one or a session's restore does: a window asked to be shown
+    /// is given `size` as it maps, and what a window asks later is granted as asked (`answerRequests`).
+    void manageGiving(std::pair<int, int> size) {
+        _given = size;
+        XSelectInput(_display, DefaultRootWindow(_display), SubstructureRedirectMask);
+        XSync(_display, False);
+    }
+
+    /// Answers what windows asked of the manager; the window that it showed, once it has.
+    std::optional<XWindow> answerRequests() {
+        while (XPending(_display)) {
+            XEvent event{};
+            XNextEvent(_display, &event);
+            if (event.type == MapRequest) {
+                const XWindow window = event.xmaprequest.window;
+                XResizeWindow(_display, window, unsigned(_given.first), unsigned(_given.second));
+                XMapWindow(_display, window);
+                _shown = window;
+            } else if (event.type == ConfigureRequest) {
+                const XConfigureRequestEvent& request = event.xconfigurerequest;
+                XWindowChanges changes{
+                    request.x,     request.y,     request.width, request.height, request.border_width,
+                    request.above, request.detail};
+                XConfigureWindow(_display, request.window, unsigned(request.value_mask), &changes);
+            }
+        }
+        XFlush(_display);
+        return _shown;
+    }
+
     /// What the display server shows of the window.
     Picture pictureOf(XWindow window) const {
         const auto [width, height] = sizeOf(window);
@@ -242,6 +272,8 @@ private:
     static inline XErrorHandler formerHandler = nullptr;
 
     Display* _display;
+    std::pair<int, int> _given;
+    std::optional<XWindow> _shown;
 };
 
 /// A window manager of the desktop's (openbox) on the display server, while it lives.
@@ -341,6 +373,7 @@ protected:
     /// Whether `openDesktop` made one.
     bool hasDesktop() const { return !IsSkipped() && !HasFatalFailure(); }
     const Desktop& desktop() const { return *_desktop; }
+    Desktop& desktop() { return *_desktop; }
 
     void resizeAndClose(bool managed);
     void runTheProgram(bool managed);
@@ -439,8 +472,9 @@ TEST_F(WindowOnTheDesktop, TheScenesFullScreenButtonFillsTheScreenUnderAWindowMa
     script.finish();
 }
 
-/// Under a window manager, a window asked for at the screen's size would push its frame's foot off the screen:
-/// the game fits it, frame and all, in the screen, and draws what a fresh start at the size it has draws.
+/// Under a window manager, a window asked for at the screen's size would push its frame's foot off the
+/// screen: the game fits it, frame and all, in the screen, and draws what a fresh start at the size it has
+/// draws.
 TEST_F(WindowOnTheDesktop, ASizeTooLargeForTheFrameIsFittedToTheScreenUnderAWindowManager) {
     openDesktop(true);
     if (!hasDesktop())
@@ -485,6 +519,48 @@ TEST_F(WindowOnTheDesktop, ASizeTooLargeForTheFrameIsFittedToTheScreenUnderAWind
     EXPECT_EQ(differences(fitted, desktop.pictureOf(*freshWindow)), "");
 }
 
+/// The game's own program in a process of its own, at the starting size, on a save in `dataDir`; killed if
+/// it is still running when this goes.
+class Program {
+public:
+    explicit Program(const std::string& dataDir) : _output(dataDir + "/output.txt") {
+        _pid = ::fork();
+        if (_pid == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            const int written = ::open(_output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(written, 1);
+            ::dup2(written, 2);
+            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            const std::string size = fmt::format("{}x{}", STARTING_SIZE.first, STARTING_SIZE.second);
+            const std::string folder = dataDir + "/save";
+            ::execl(MIREL_EXECUTABLE, MIREL_EXECUTABLE, "--size", size.c_str(), "--data-dir", folder.c_str(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    ~Program() {
+        if (_pid > 0 && !ended()) {
+            ::kill(_pid, SIGKILL);
+            ::waitpid(_pid, nullptr, 0);
+        }
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    pid_t pid() const { return _pid; }
+    bool ended() { return _reaped || (_reaped = ::waitpid(_pid, &_status, WNOHANG) == _pid); }
+    /// Whether it ended with status 0.
+    bool endedWell() { return ended() && WIFEXITED(_status) && WEXITSTATUS(_status) == 0; }
+    /// What it printed.
+    std::string said() const { return platform::readFile(_output).valueOr(""); }
+
+private:
+    std::string _output;
+    pid_t _pid = -1;
+    int _status = 0;
+    bool _reaped = false;
+};
+
 /// The program itself, in a process of its own: the desktop grows its window, shrinks it and gives back its
 /// size, and it plays on; its close request ends it with status 0.
 void WindowOnTheDesktop::runTheProgram(bool managed) {
@@ -492,35 +568,14 @@ void WindowOnTheDesktop::runTheProgram(bool managed) {
     if (!hasDesktop())
         return;
     const Desktop& desktop = this->desktop();
-    const std::string& dataDir = tempDir();
-
-    const std::string output = dataDir + "/output.txt";
-    const pid_t game = ::fork();
-    if (game == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        const int written = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(written, 1);
-        ::dup2(written, 2);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        const std::string size = fmt::format("{}x{}", STARTING_SIZE.first, STARTING_SIZE.second);
-        const std::string folder = dataDir + "/save";
-        ::execl(MIREL_EXECUTABLE, MIREL_EXECUTABLE, "--size", size.c_str(), "--data-dir", folder.c_str(),
-                static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ASSERT_GT(game, 0);
-    int status = 0;
-    bool reaped = false;
-    const auto ended = [&] { return reaped || (reaped = ::waitpid(game, &status, WNOHANG) == game); };
-    const auto said = [&] { return platform::readFile(output).valueOr(""); };
+    Program game(tempDir());
+    ASSERT_GT(game.pid(), 0);
     std::optional<XWindow> window;
     // A build for checking starts slowly.
-    EXPECT_TRUE(waitFor([&] { return ended() || (window = desktop.windowOf(game)); }, 120s)) << said();
-    if (!window) {
-        ::kill(game, SIGKILL);
-        ::waitpid(game, nullptr, 0);
-        FAIL() << "no window: " << said();
-    }
+    EXPECT_TRUE(waitFor([&] { return game.ended() || (window = desktop.windowOf(game.pid())); }, 120s))
+        << game.said();
+    if (!window)
+        FAIL() << "no window: " << game.said();
     desktop.moveToCorner(*window);
     // Round the sizes a second each, through the loading screen and well into play, however slowly it starts.
     const auto shown = std::chrono::steady_clock::now();
@@ -528,21 +583,19 @@ void WindowOnTheDesktop::runTheProgram(bool managed) {
     while (playsOn && std::chrono::steady_clock::now() - shown < PROGRAM_RESIZING) {
         for (std::size_t at = 0; at < std::size(SIZES) && playsOn; ++at) {
             desktop.resize(*window, SIZES[at]);
-            EXPECT_TRUE(waitFor([&] { return ended() || desktop.sizeOf(*window) == SIZES[at]; }, 10s));
+            EXPECT_TRUE(waitFor([&] { return game.ended() || desktop.sizeOf(*window) == SIZES[at]; }, 10s))
+                << fmt::format("asked for {}, has {}: ", SIZES[at], desktop.sizeOf(*window)) << game.said();
             std::this_thread::sleep_for(1s);
-            playsOn = !ended();
-            EXPECT_TRUE(playsOn) << SIZES[at].first << "x" << SIZES[at].second << ": " << said();
+            playsOn = !game.ended();
+            EXPECT_TRUE(playsOn) << SIZES[at].first << "x" << SIZES[at].second << ": " << game.said();
         }
     }
     if (playsOn)
         desktop.askToClose(*window);
-    if (!waitFor(ended, 60s)) {
-        ::kill(game, SIGKILL);
-        ::waitpid(game, nullptr, 0);
-        FAIL() << "the close request leaves it running: " << said();
-    }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said();
-    EXPECT_EQ(said().find("X Error"), std::string::npos) << said();
+    if (!waitFor([&] { return game.ended(); }, 60s))
+        FAIL() << "the close request leaves it running: " << game.said();
+    EXPECT_TRUE(game.endedWell()) << game.said();
+    EXPECT_EQ(game.said().find("X Error"), std::string::npos) << game.said();
 }
 
 TEST_F(WindowOnTheDesktop, TheProgramPlaysOnThroughResizesAndEndsAtACloseRequest) {
@@ -559,6 +612,31 @@ TEST_F(WindowOnTheDesktop, TakesEverySizeAsAFreshStartAndClosesWithoutAWindowMan
 
 TEST_F(WindowOnTheDesktop, TakesEverySizeAsAFreshStartAndClosesUnderAWindowManager) {
     resizeAndClose(true);
+}
+
+/// A desktop that gives the window a size of its own as it shows it, as a tiling window manager or a
+/// session's restore does: the program keeps that size, and never asks back the one it opened with.
+TEST_F(WindowOnTheDesktop, TheProgramKeepsTheSizeThatTheDesktopGivesItsWindowAsItShows) {
+    openDesktop(false);
+    if (!hasDesktop())
+        return;
+    Desktop& desktop = this->desktop();
+    constexpr std::pair<int, int> GIVEN{1024, 640};
+    desktop.manageGiving(GIVEN);
+    Program game(tempDir());
+    ASSERT_GT(game.pid(), 0);
+    std::optional<XWindow> window;
+    EXPECT_TRUE(waitFor([&] { return game.ended() || (window = desktop.answerRequests()); }, 120s))
+        << game.said();
+    if (!window)
+        FAIL() << "no window: " << game.said();
+    // Well into its start, granting what it asks.
+    waitFor([&] { return desktop.answerRequests() && game.ended(); }, 5s);
+    EXPECT_EQ(desktop.sizeOf(*window), GIVEN);
+    desktop.askToClose(*window);
+    if (!waitFor([&] { return desktop.answerRequests() && game.ended(); }, 60s))
+        FAIL() << "the close request leaves it running: " << game.said();
+    EXPECT_TRUE(game.endedWell()) << game.said();
 }
 
 } // namespace
