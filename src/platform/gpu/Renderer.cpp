@@ -1255,8 +1255,8 @@ std::vector<PixelRect> Renderer::paintBeneath(std::size_t end, bool wasComposed)
     if (areas.empty())
         return areas;
     findScreenBounds(areas.size() > 1);
-    // Lying as the screen does, the same triangles cover the same pixels.
-    _targets.push_back({_beneathFramebuffer, width, height, std::nullopt, _targets[0].isBottomUp()});
+    // Painted as the screen is, the same triangles cover the same pixels with the same colours.
+    _targets.push_back({_beneathFramebuffer, width, height, std::nullopt, picturesBottomUp()});
     applyTarget();
     for (std::size_t area = 0; area < areas.size(); ++area)
         paint(areas[area], area == 0, 0, end);
@@ -1284,8 +1284,8 @@ std::vector<PixelRect> Renderer::paintShaded(std::size_t beneath, std::size_t en
         return areas;
     findScreenBounds(areas.size() > 1);
     findCuts(beneath, areas);
-    // Lying as the screen does, over a copy of the picture beneath as the screen would be.
-    _targets.push_back({_shadedFramebuffer, width, height, std::nullopt, _targets[0].isBottomUp()});
+    // Painted as the screen is, over a copy of the picture beneath as the screen would be.
+    _targets.push_back({_shadedFramebuffer, width, height, std::nullopt, picturesBottomUp()});
     applyTarget();
     copyBeneath(areas);
     for (std::size_t area = 0; area < areas.size(); ++area)
@@ -1819,7 +1819,7 @@ void Renderer::copyPicture(BaseTexture& picture, const std::vector<PixelRect>& a
     // Texel for texel, each pixel's centre on its texel's: sampled without filtering, copied as it lies.
     const auto width = float(picture.width());
     const auto height = float(picture.height());
-    const bool bottomUp = _targets[0].isBottomUp();
+    const bool bottomUp = picturesBottomUp();
     setScissor(std::nullopt);
     setColorMatrix(std::nullopt);
     for (const PixelRect& area : areas) {
@@ -1845,7 +1845,7 @@ void Renderer::copyRows(unsigned framebuffer, const std::vector<PixelRect>& area
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glDisable(GL_SCISSOR_TEST);
     for (const PixelRect& area : areas) {
-        // Both lie as the screen does.
+        // Both pictures lie alike.
         const int y = target.isBottomUp() ? target.height - area.y - area.height : area.y;
         glBlitFramebuffer(area.x, y, area.x + area.width, y + area.height, area.x, y, area.x + area.width,
                           y + area.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -2016,7 +2016,7 @@ void Renderer::paintAhead(const std::function<double()>& msLeft) {
         findScreenBounds(true);
         findCuts(0, ahead.bands);
     }
-    _targets.push_back({_aheadFramebuffer, width, height, std::nullopt, _targets[0].isBottomUp()});
+    _targets.push_back({_aheadFramebuffer, width, height, std::nullopt, picturesBottomUp()});
     applyTarget();
     const Tiles tiles(width, height);
     do {
@@ -2102,7 +2102,7 @@ void Renderer::dropAheadPicture() {
 }
 
 void Renderer::findScreenBounds(bool wanted) {
-    // The picture beneath lies as the screen does: what was found for it holds for the screen too.
+    // The picture beneath holds the screen's pixels: what was found for it holds for the screen too.
     if (_screenBoundsFound)
         return;
     _screenBounds.clear();
@@ -2622,7 +2622,7 @@ Pixels Renderer::drawnWholeAside(const std::vector<DrawCommand>& commands) {
         attachStorage(storage[0], GL_RGBA8, GL_COLOR_ATTACHMENT0, screen.width, screen.height);
         attachStorage(storage[1], GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL_ATTACHMENT, screen.width, screen.height);
     }
-    _targets[0] = {framebuffer, screen.width, screen.height, std::nullopt, screen.isBottomUp()};
+    _targets[0] = {framebuffer, screen.width, screen.height, std::nullopt, picturesBottomUp()};
     _colorMatrix.reset();
     applyTarget();
     replay(commands);

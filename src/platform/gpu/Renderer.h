@@ -162,9 +162,9 @@ public:
     /// The content of the current target; the screen's is opaque.
     Pixels readPixels();
     /// Draws the calls as a frame that is drawn whole would, into a buffer aside of the screen's size that
-    /// lies as the screen does, and answers what it shows: a kept picture can so be held against its whole
-    /// drawing and go on as it was, with all that the next frame is compared with. Outside a frame; the
-    /// textures that the calls name must still be alive.
+    /// is painted as the screen is (`picturesBottomUp`), and answers what it shows: a kept picture can so be
+    /// held against its whole drawing and go on as it was, with all that the next frame is compared with.
+    /// Outside a frame; the textures that the calls name must still be alive.
     Pixels drawnWholeAside(const std::vector<DrawCommand>& commands);
 
     const FrameStats& stats() const { return _stats; }
@@ -255,6 +255,13 @@ private:
         Units units{-1, -1, -1, -1};
     };
 
+    /// Whether the pictures of the screen that the renderer paints aside (beneath the mist, ahead of its
+    /// step, under a shade, a whole drawing) count their rows from the bottom: as a buffer of its own for the
+    /// screen does, but not as a window's does. Mesa keeps a window's top row first, and paints it upside
+    /// down from the way the window counts its rows; a picture that lay the other way up would be painted
+    /// the other way round, its calls' texture coordinates found with other rounding, and some pixels at a
+    /// texel's edge a level apart from the window's.
+    bool picturesBottomUp() const { return _targets[0].framebuffer && _targets[0].bottomUp; }
     /// The target that the calls so far aim at, whether or not they have been carried out.
     const Target& current() const { return _deferring ? _frameTargets.back() : _targets.back(); }
     /// Whether the last frame's marked calls can be made again with these, sorted by their index, put in.
@@ -332,12 +339,12 @@ private:
     /// Whether a cover after the call lies within the area where the call may paint; only such a call is
     /// tested against the depth that the covers wrote.
     bool coveredLater(std::size_t index, const PixelRect& area) const;
-    /// Copies the picture beneath the mist into each area of the screen, pixel for pixel: it lies as the
-    /// screen does. All before any area is painted, which the areas' not overlapping allows, as quads of
-    /// one draw call among the areas' calls: a copy between framebuffers would make the software GPU finish
-    /// all it was given and wait for its threads, each time.
+    /// Copies the picture beneath the mist into each area of the screen, pixel for pixel: it is painted as
+    /// the screen is (`picturesBottomUp`). All before any area is painted, which the areas' not overlapping
+    /// allows, as quads of one draw call among the areas' calls: a copy between framebuffers would make the
+    /// software GPU finish all it was given and wait for its threads, each time.
     void copyBeneath(const std::vector<PixelRect>& areas) { copyPicture(*_beneathPicture, areas); }
-    /// The same from another picture that lies as the screen does.
+    /// The same from another picture of the screen of the renderer's own.
     void copyPicture(BaseTexture& picture, const std::vector<PixelRect>& areas);
     /// The same from the picture that `framebuffer` draws into, a copy of its rows into the current target's,
     /// both pictures of the renderer's own without alpha (`_picturesWithoutAlpha`).

@@ -124,12 +124,23 @@ TEST_F(KeptPicture, IsTheWholeDrawingAfterPansZoomsWindowsAndDrops) {
     EXPECT_LT(painted * 2, drawn);
 }
 
+/// Where a kept picture lies: in a buffer of the renderer's own, offscreen or copied to a window, or in the
+/// back buffer of a window on the desktop, as the game keeps it there on a software GPU.
+enum class KeptIn { OFFSCREEN, OWN_BUFFER, BACK_BUFFER };
+
 /// The mist drifts a step each ten frames over a world that changes under it: the world beneath the mist lies
 /// in a picture of its own, painted again only where the world changed, and every frame is what a whole
 /// drawing of its calls gives.
-void composeTheMistsStepsOverTheWorldBeneathIt(bool offscreen) {
-    Session game({.window = true, .offscreen = offscreen});
-    auto& renderer = startKept(game);
+void composeTheMistsStepsOverTheWorldBeneathIt(KeptIn keptIn) {
+    // A window of the desktop's own video driver, which the game keeps its picture in as it opens it.
+    ScopedEnvironment environment;
+    if (keptIn == KeptIn::BACK_BUFFER)
+        environment.set("SDL_VIDEODRIVER", nullptr);
+    Session game({.window = true, .offscreen = keptIn == KeptIn::OFFSCREEN});
+    if (keptIn == KeptIn::BACK_BUFFER)
+        game.start();
+    auto& renderer = keptIn == KeptIn::BACK_BUFFER ? platform::Window::instance().renderer() : startKept(game);
+    ASSERT_EQ(renderer.keepsPictureInWindow(), keptIn == KeptIn::BACK_BUFFER);
     std::ostringstream said;
     Script script(game, said);
 
@@ -201,17 +212,24 @@ void composeTheMistsStepsOverTheWorldBeneathIt(bool offscreen) {
 }
 
 TEST_F(KeptPicture, ComposesTheMistsStepsOverTheWorldBeneathIt) {
-    composeTheMistsStepsOverTheWorldBeneathIt(true);
+    composeTheMistsStepsOverTheWorldBeneathIt(KeptIn::OFFSCREEN);
 }
 
-/// The same in a window on the desktop, as a player sees it: the window's rows lie the other way up from the
-/// renderer's own buffers, the picture is kept in the window's back buffer and shown by the areas copied to
-/// the window, and the picture beneath the mist must be drawn as the window's own drawing would be.
+/// The same in a window: the window's rows lie the other way up from the renderer's own buffers, and the
+/// picture is kept in a buffer that lies as the window does and is copied to it.
+TEST_F(KeptPicture, ComposesTheMistsStepsInAWindow) {
+    composeTheMistsStepsOverTheWorldBeneathIt(KeptIn::OWN_BUFFER);
+}
+
+/// And in a window on the desktop, as a player sees it: the picture is kept in the window's back buffer and
+/// shown by the areas copied to the window, and the pictures beneath the mist and ahead of its step must be
+/// painted as the window's own drawing would be, so that a step paints the same whichever of its tiles it
+/// took from the picture ahead.
 TEST_F(KeptPicture, ComposesTheMistsStepsInAWindowOnTheDesktop) {
     const DisplayServer display;
     if (!display.available())
         GTEST_SKIP() << "needs a display server, or Xvfb to start one";
-    composeTheMistsStepsOverTheWorldBeneathIt(false);
+    composeTheMistsStepsOverTheWorldBeneathIt(KeptIn::BACK_BUFFER);
 }
 
 /// A step of the mist taken from the picture painted ahead for it is what a whole drawing gives, though a
