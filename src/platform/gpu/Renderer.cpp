@@ -484,6 +484,7 @@ void Renderer::beginFrame(int width, int height) {
     applyTarget();
     _frame.held.clear();
     _frame.heldBeneath = 0;
+    _frame.heldRedrawn.clear();
     _frame.worldEnd.reset();
     _frame.aheadCalls.clear();
     _frame.aheadTextures.clear();
@@ -601,6 +602,8 @@ void Renderer::keepForNextFrame(const Target& screen, bool heldStayOut) {
     // A part drawn from textures that were let go meanwhile is not repeated: their stand-ins go now.
     if (!_letGo.empty() || _frameTargets.size() != 1)
         _frame.mark = 0;
+    if (!_letGo.empty())
+        forgetBeneathCalls();
     // The calls held out all belong to the world's part: repeated, it stays out where it was hidden.
     if (_frame.mark == 0) {
         _frame.held.clear();
@@ -669,6 +672,7 @@ void Renderer::Frame::startOver() {
     shadedAt = 0;
     held.clear();
     heldBeneath = 0;
+    heldRedrawn.clear();
     opaque.clear();
     markTextures.clear();
     heldAsHeld = false;
@@ -1238,33 +1242,135 @@ std::size_t Renderer::beneathOfFrame() const {
                : _frame.beneathAt;
 }
 
+namespace {
+
+/// Owed parts of the picture beneath are painted between the frames once they add up to this share of the
+/// screen: so much stays quick to paint in the frame that shows them again, and a small picture that keeps
+/// changing under a window, such as a chimney's smoke, is not painted over and over unseen.
+constexpr std::int64_t OWED_SHARE = 16;
+/// Painted between the frames a band of so many rows at a time.
+constexpr int OWED_BAND_ROWS = 64;
+
+bool within(const PixelRect& inner, const PixelRect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+std::int64_t pixelsOf(const std::vector<PixelRect>& rects) {
+    std::int64_t pixels = 0;
+    for (const PixelRect& rect : rects)
+        pixels += std::int64_t(rect.width) * rect.height;
+    return pixels;
+}
+
+} // namespace
+
+std::span<const DrawCommand> Renderer::beneathWithHeld(std::size_t end, std::vector<std::size_t>& redrawn) {
+    const std::size_t held = _frame.heldBeneath;
+    // Of the held calls, each stands before the call at its place; those made anew keep theirs.
+    std::vector<std::size_t> moved;
+    moved.reserve(redrawn.size() + _frame.heldRedrawn.size());
+    std::size_t before = 0;
+    for (const std::size_t index : redrawn) {
+        while (before < held && _frame.held[before].at <= index)
+            ++before;
+        moved.push_back(index + before);
+    }
+    for (const std::size_t index : _frame.heldRedrawn)
+        if (index < held)
+            moved.push_back(_frame.held[index].at + index);
+    std::ranges::sort(moved);
+    redrawn = std::move(moved);
+    if (held == 0)
+        return std::span(_frame.calls).first(end);
+    _beneathCalls.clear();
+    _beneathCalls.reserve(end + held);
+    std::size_t next = 0;
+    for (std::size_t index = 0; index <= end; ++index) {
+        for (; next < held && _frame.held[next].at == index; ++next)
+            _beneathCalls.push_back(_frame.held[next].command);
+        if (index < end)
+            _beneathCalls.push_back(_frame.calls[index]);
+    }
+    return _beneathCalls;
+}
+
 std::vector<PixelRect> Renderer::paintBeneath(std::size_t end, bool wasComposed) {
     const int width = _targets[0].width;
     const int height = _targets[0].height;
+    if (!_beneathDamage.known()) {
+        _beneathOwed.clear();
+        _beneathPaintedBetween.clear();
+    }
     // Repeated from the last frame, the calls beneath are those that the picture was last painted with, but
     // for those made anew.
     const bool repeated = _frame.repeated >= end && wasComposed;
-    const auto redrawn =
-        std::span(_frame.redrawn)
-            .first(std::size_t(std::ranges::lower_bound(_frame.redrawn, end) - _frame.redrawn.begin()));
-    if (repeated && redrawn.empty() && _beneathDamage.known())
-        return {};
-    auto areas = repeated ? _beneathDamage.next(std::span(_frame.calls).first(end), width, height, end, end,
-                                                {}, redrawn)
-                          : _beneathDamage.next(std::span(_frame.calls).first(end), width, height, 0, end);
-    if (areas.empty())
-        return areas;
-    findScreenBounds(areas.size() > 1);
-    // Painted as the screen is, the same triangles cover the same pixels with the same colours.
-    _targets.push_back({_beneathFramebuffer, width, height, std::nullopt, picturesBottomUp()});
-    applyTarget();
-    for (std::size_t area = 0; area < areas.size(); ++area)
-        paint(areas[area], area == 0, 0, end);
-    flush();
-    _targets.pop_back();
-    applyTarget();
-    for (const PixelRect& area : areas)
-        _stats.paintedBeneath += std::int64_t(area.width) * area.height;
+    std::vector<std::size_t> redrawn(
+        _frame.redrawn.begin(), std::ranges::lower_bound(_frame.redrawn, end));
+    std::vector<PixelRect> changed;
+    if (!repeated || !redrawn.empty() || !_frame.heldRedrawn.empty() || !_beneathDamage.known()) {
+        // The world's calls that a window's panel holds out of the frame stay in the picture where they
+        // stand among the others: a window's coming and going changes none of it.
+        const auto calls = beneathWithHeld(end, redrawn);
+        changed = repeated ? _beneathDamage.next(calls, width, height, calls.size(), calls.size(), {}, redrawn)
+                           : _beneathDamage.next(calls, width, height, 0, calls.size());
+        _beneathBounds.clear();
+        _beneathCallsKnown = _frame.heldBeneath > 0;
+    }
+    // Where the frame's panels hide it on the screen the picture may wait for the frame that shows it again,
+    // or for the time between frames; the rest is painted now.
+    const auto hidden = [&](const PixelRect& area) {
+        return std::ranges::any_of(largeCovers(), [&](const Cover& cover) {
+            return cover.index >= end && within(area, cover.pixels);
+        });
+    };
+    std::vector<PixelRect> areas;
+    std::vector<PixelRect> owed;
+    bool owedShows = false;
+    for (const auto* list : {&changed, &_beneathOwed})
+        for (const PixelRect& area : *list)
+            if (!hidden(area)) {
+                areas.push_back(area);
+                owedShows = owedShows || list == &_beneathOwed;
+            } else if (std::ranges::none_of(owed, [&](const PixelRect& other) { return within(area, other); }))
+                owed.push_back(area);
+    if (owed.size() > Damage::MAX_AREAS)
+        owed = Damage::merged(owed, width, height);
+    _beneathOwed = std::move(owed);
+    if (!_beneathOwed.empty() && !_beneathCallsKnown) {
+        _beneathCalls.assign(_frame.calls.begin(), _frame.calls.begin() + std::ptrdiff_t(end));
+        _beneathBounds.clear();
+        _beneathCallsKnown = true;
+    }
+    // Those that show again may overlap what changed.
+    if (owedShows)
+        areas = Damage::merged(areas, width, height);
+    if (!areas.empty()) {
+        const bool withHeld = _frame.heldBeneath > 0;
+        // Painted as the picture's calls, the held ones among them, which stand in for the frame's meanwhile.
+        if (withHeld) {
+            std::swap(_frame.calls, _beneathCalls);
+            _screenBoundsFound = false;
+        }
+        findScreenBounds(areas.size() > 1);
+        // Painted as the screen is, the same triangles cover the same pixels with the same colours.
+        _targets.push_back({_beneathFramebuffer, width, height, std::nullopt, picturesBottomUp()});
+        applyTarget();
+        for (std::size_t area = 0; area < areas.size(); ++area)
+            paint(areas[area], area == 0, 0, withHeld ? _frame.calls.size() : end);
+        flush();
+        _targets.pop_back();
+        applyTarget();
+        if (withHeld) {
+            std::swap(_frame.calls, _beneathCalls);
+            _screenBounds.clear();
+            _screenBoundsFound = false;
+        }
+    }
+    _stats.paintedBeneath += pixelsOf(areas);
+    // What was painted between the frames changed beneath too.
+    areas.insert(areas.end(), _beneathPaintedBetween.begin(), _beneathPaintedBetween.end());
+    _beneathPaintedBetween.clear();
     return areas;
 }
 
@@ -1367,9 +1473,18 @@ std::unique_ptr<BaseTexture> Renderer::pictureFor(unsigned framebuffer, int widt
     return picture;
 }
 
+void Renderer::forgetBeneathCalls() {
+    _beneathCalls.clear();
+    _beneathBounds.clear();
+    _beneathCallsKnown = false;
+}
+
 void Renderer::dropBeneath() {
     dropAheadPicture();
     _beneathDamage.forget();
+    _beneathOwed.clear();
+    _beneathPaintedBetween.clear();
+    forgetBeneathCalls();
     if (!_beneathFramebuffer)
         return;
     letGoOfPicture(_beneathFramebuffer, _beneathPicture);
@@ -1447,6 +1562,9 @@ bool Renderer::repeatMarked(std::span<const RedrawnCall> redrawn, std::span<cons
     if (!canRepeatMarked(calls, heldAnew))
         return false;
     remakeHeld(heldAnew);
+    for (const RedrawnCall& call : heldAnew)
+        _frame.heldRedrawn.push_back(call.index);
+    std::ranges::sort(_frame.heldRedrawn);
     takeMarked(calls);
     if (_recording)
         recordRepeated();
@@ -1513,11 +1631,6 @@ bool Renderer::defer(DrawCommand command) {
 }
 
 namespace {
-
-bool within(const PixelRect& inner, const PixelRect& outer) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
-           inner.y + inner.height <= outer.y + outer.height;
-}
 
 /// Only a window's panel, an eighth of the screen or more, hides enough of the world to be worth a look at
 /// each of its calls; the bars of the interface do not.
@@ -1709,6 +1822,7 @@ std::size_t Renderer::putBack(const std::vector<bool>& stayOut) {
     // The part repeated is no longer the last frame's, and the calls made anew stand elsewhere.
     _frame.repeated = 0;
     _frame.redrawn.clear();
+    _frame.heldRedrawn.clear();
     return back;
 }
 
@@ -1998,7 +2112,58 @@ void Renderer::keepAhead(std::size_t beneath) {
     _ahead = std::move(ahead);
 }
 
+void Renderer::paintBeneathAhead(const std::function<double()>& msLeft) {
+    if (_beneathOwed.empty() || !_beneathCallsKnown || _deferring || !_beneathPicture ||
+        !_frame.calls.empty() || _targets.size() != 1 ||
+        std::pair{_beneathWidth, _beneathHeight} != std::pair{_targets[0].width, _targets[0].height} ||
+        pixelsOf(_beneathOwed) * OWED_SHARE < std::int64_t(_beneathWidth) * _beneathHeight ||
+        !(msLeft() > AHEAD_WITHIN_MS))
+        return;
+    // A sheet still going up would be waited for.
+    const auto upHere = [this](const DrawCommand& call) {
+        return !call.texture || (call.texture->_renderer == this && !goesUpAhead(*call.texture));
+    };
+    if (!std::ranges::all_of(_beneathCalls, upHere))
+        return;
+    auto* const recording = std::exchange(_recording, nullptr);
+    std::swap(_frame.calls, _beneathCalls);
+    std::swap(_screenBounds, _beneathBounds);
+    if (_screenBounds.empty()) {
+        _screenBoundsFound = false;
+        findScreenBounds(true);
+    }
+    _targets.push_back({_beneathFramebuffer, _beneathWidth, _beneathHeight, std::nullopt, picturesBottomUp()});
+    applyTarget();
+    do {
+        PixelRect& owed = _beneathOwed.back();
+        PixelRect band = owed;
+        band.height = std::min(band.height, OWED_BAND_ROWS);
+        owed.y += band.height;
+        owed.height -= band.height;
+        if (owed.height <= 0)
+            _beneathOwed.pop_back();
+        paint(band, true, 0, _frame.calls.size());
+        flush();
+        if (_paintsOnTheGamesThread) {
+            // Painted now, so that the time left tells.
+            const DriverClock clock(*this);
+            glFlush();
+            _unflushedCalls = 0;
+        }
+        _beneathPaintedBetween.push_back(band);
+    } while (!_beneathOwed.empty() && msLeft() > AHEAD_WITHIN_MS);
+    setColorMatrix(std::nullopt);
+    _targets.pop_back();
+    applyTarget();
+    std::swap(_frame.calls, _beneathCalls);
+    std::swap(_screenBounds, _beneathBounds);
+    _screenBounds.clear();
+    _screenBoundsFound = false;
+    _recording = recording;
+}
+
 void Renderer::paintAhead(const std::function<double()>& msLeft) {
+    paintBeneathAhead(msLeft);
     if (!_ahead || _deferring || !_beneathPicture || !_aheadPicture || _ahead->bands.empty() ||
         !_frame.calls.empty() || _targets.size() != 1 ||
         _ahead->size != std::pair{_targets[0].width, _targets[0].height} || !(msLeft() > AHEAD_WITHIN_MS))
@@ -3112,6 +3277,8 @@ void Renderer::replay(std::span<const DrawCommand> commands) {
 }
 
 void Renderer::release(BaseTexture& texture) {
+    if (_beneathCallsKnown && std::ranges::find(_beneathCalls, &texture, &DrawCommand::texture) != _beneathCalls.end())
+        forgetBeneathCalls();
     if (_frame.aheadTextures.contains(&texture)) {
         _frame.aheadCalls.clear();
         _frame.aheadTextures.clear();

@@ -115,7 +115,8 @@ public:
     /// they would be drawn as any.
     bool beginAhead();
     void endAhead();
-    /// Outside a frame: paints bands of the picture ahead while `msLeft` answers more than the time of one.
+    /// Outside a frame: paints bands of the picture ahead while `msLeft` answers more than the time of one;
+    /// first, of what the picture beneath owes where a window's panel hid the world's changes.
     void paintAhead(const std::function<double()>& msLeft);
     /// At the start of a kept picture's frame: makes again the calls that the last frame marked, each of
     /// `redrawn` in place of the one at its index, and each of `heldAnew` in place of the call at its index
@@ -383,9 +384,18 @@ private:
     /// How many first calls of the frame lie in the picture beneath: none unless `markBeneath` said where
     /// they end and what follows them draws over that picture alone, testing no depth.
     std::size_t beneathOfFrame() const;
-    /// Paints the frame's first `end` calls into the picture beneath where they changed; answers where. The
-    /// picture always holds what the calls that it was last painted with draw, whatever the screen shows.
+    /// Paints the frame's first `end` calls, with the world's calls held out before them, into the picture
+    /// beneath where they changed, but where a panel of the frame hides them; answers where it changed, also
+    /// between the frames. The picture holds what those calls draw, whatever the screen shows, but where it
+    /// owes them meanwhile.
     std::vector<PixelRect> paintBeneath(std::size_t end, bool wasComposed);
+    /// The frame's first `end` calls with the held ones among them where they stand, and in `redrawn` where
+    /// those made anew stand among them, of the calls and of the held.
+    std::span<const DrawCommand> beneathWithHeld(std::size_t end, std::vector<std::size_t>& redrawn);
+    /// Outside a frame: paints bands of what the picture beneath owes, once it owes much, while `msLeft`
+    /// answers more than the time of one.
+    void paintBeneathAhead(const std::function<double()>& msLeft);
+    void forgetBeneathCalls();
     /// Where the calls over the picture under the shade begin: none unless `markShaded` said so over the
     /// picture beneath, with no colour matrix in force.
     std::size_t shadedOfFrame(std::size_t beneath) const;
@@ -538,9 +548,11 @@ private:
         bool beneathTestsDepth = false;
         /// Where the calls under a fading shade end, none when there are none.
         std::size_t shadedAt = 0;
-        /// The world's calls held out, and of them how many came before the picture beneath was marked.
+        /// The world's calls held out, and of them how many came before the picture beneath was marked, and
+        /// in order those that this frame made anew.
         std::vector<Held> held;
         std::size_t heldBeneath = 0;
+        std::vector<std::size_t> heldRedrawn;
         /// For each call, in order, where `leaveOutHidden` looked.
         std::vector<Opaque> opaque;
 
@@ -583,6 +595,14 @@ private:
     int _beneathHeight = 0;
     bool _beneathHasDepth = false;
     Damage _beneathDamage;
+    /// The calls that `_beneathDamage` was last told, while they are known to be alive, and the pixels that
+    /// each may touch; where the picture still owes them, hidden by a panel; and what it was painted with
+    /// between the frames, which changed beneath for the next.
+    std::vector<DrawCommand> _beneathCalls;
+    std::vector<PixelRect> _beneathBounds;
+    bool _beneathCallsKnown = false;
+    std::vector<PixelRect> _beneathOwed;
+    std::vector<PixelRect> _beneathPaintedBetween;
     /// The last frame was composed over the picture beneath.
     bool _composed = false;
     /// The screen as it lies under a fading shade, over the picture beneath, and where it changes; and

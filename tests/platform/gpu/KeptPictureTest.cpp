@@ -321,6 +321,121 @@ TEST_F(KeptPicture, KeepsThePictureWhileOnlyWhatAPanelHidesMoves) {
     script.finish();
 }
 
+/// A window's panel hides part of the world beneath the mist, which changes meanwhile: the world's calls under
+/// the panel are held out of the frames, their changes wait in the picture beneath while it hides them, or are
+/// painted between the frames once they add up, and each frame, the panel's going too, is what a whole drawing
+/// gives. A ground, a house and a walker under the panel, a tree beside it, a half transparent cloud over all.
+TEST_F(KeptPicture, PaintsWhatAWindowHidOfTheWorldBeneathTheMistAsAWholeDrawingWould) {
+    Session game({.window = true});
+    auto& renderer = startKept(game);
+    const int width = platform::Window::instance().width();
+    const int height = platform::Window::instance().height();
+    const gpu::PixelRect panelArea{250, 150, 520, 420};
+    const gpu::PixelRect houseArea{300, 200, 320, 240};
+    gpu::BaseTexture ground(gpu::Pixels(8, 8, 0xFF3C6E28));
+    gpu::BaseTexture walker(gpu::Pixels(24, 40, 0xFFB04A20));
+    gpu::BaseTexture tree(gpu::Pixels(40, 60, 0xFF205020));
+    gpu::BaseTexture cloud(gpu::Pixels(64, 32, 0x80606468));
+    gpu::BaseTexture panel(gpu::Pixels(64, 64, 0xFFD0B080));
+    const auto quadOf = [](const gpu::PixelRect& area) {
+        return gpu::makeQuad(float(area.x), float(area.y), float(area.width), float(area.height));
+    };
+    struct World {
+        gpu::BaseTexture* house;
+        float walkerX;
+        /// Made again from the last frame, the walker's held call made anew where it stands.
+        bool repeated;
+    };
+    std::size_t held = 0;
+    int repeats = 0;
+    const auto frame = [&](const World& world, bool withPanel) {
+        std::vector<gpu::DrawCommand> calls;
+        renderer.record(&calls);
+        renderer.beginFrame(width, height);
+        const gpu::RedrawnCall walked{.index = 1, .texture = &walker, .quad = gpu::makeQuad(world.walkerX, 300, 24, 40)};
+        if (world.repeated && renderer.repeatMarked({}, std::span(&walked, 1))) {
+            ++repeats;
+        } else {
+            renderer.clear(0xFF000000);
+            renderer.draw(&ground, gpu::makeQuad(0, 0, float(width), float(height)));
+            renderer.draw(world.house, quadOf(houseArea));
+            renderer.draw(&walker, gpu::makeQuad(world.walkerX, 300, 24, 40));
+            renderer.draw(&tree, gpu::makeQuad(100, 500, 40, 60));
+            renderer.markBeneath();
+            renderer.draw(&cloud, gpu::makeQuad(60, 100, 800, 500));
+            renderer.markRepeatable();
+        }
+        if (withPanel)
+            renderer.draw(&panel, quadOf(panelArea));
+        held = renderer.heldCalls();
+        renderer.endFrame();
+        renderer.record(nullptr);
+        return calls;
+    };
+
+    const struct {
+        const char* meanwhile;
+        bool repeated;
+        /// The house takes a new picture under the panel, much of the screen, or is let go for another.
+        bool houseChanges;
+        bool letGo;
+        /// The frames leave room to paint between them.
+        bool roomBetween;
+    } cases[] = {
+        {"the walker walks under the panel", false, false, false, false},
+        {"the walker's held call is made anew", true, false, false, false},
+        {"the house takes a new picture", false, true, false, false},
+        {"the house takes a new picture, painted between the frames", true, true, false, true},
+        {"the house's picture is let go for another", false, true, true, true},
+    };
+    for (const auto& [meanwhile, repeated, houseChanges, letGo, roomBetween] : cases) {
+        auto house = std::make_unique<gpu::BaseTexture>(gpu::Pixels(32, 24, 0xFF806040));
+        auto otherHouse = std::make_unique<gpu::BaseTexture>(gpu::Pixels(32, 24, 0xFF405080));
+        renderer.forgetPicture();
+        gpu::BaseTexture* shown = house.get();
+        World world{shown, 400, false};
+        frame(world, false);
+        // Its calls are held from the panel's second frame on.
+        for (int panelFrame = 0; panelFrame < 3; ++panelFrame)
+            frame(world, true);
+        EXPECT_EQ(held, 2u) << meanwhile;
+        std::vector<gpu::DrawCommand> step;
+        repeats = 0;
+        for (int moved = 1; moved <= 4; ++moved) {
+            if (houseChanges && moved == 2) {
+                if (letGo) {
+                    shown = otherHouse.get();
+                    house.reset();
+                } else {
+                    house->replace(gpu::Pixels(32, 24, 0xFF9070A0));
+                }
+            }
+            world = {shown, 400.0f + 10.0f * float(moved), repeated};
+            step = frame(world, true);
+            EXPECT_EQ(differences(screenPicture(renderer), drawnWhole(renderer, step)), "")
+                << meanwhile << ", frame " << moved;
+            if (roomBetween)
+                renderer.paintAhead([] { return 1e9; });
+        }
+        EXPECT_EQ(repeats > 0, repeated) << meanwhile;
+        world.repeated = false;
+        step = frame(world, false);
+        EXPECT_EQ(differences(screenPicture(renderer), drawnWhole(renderer, step)), "") << meanwhile << ", gone";
+        // What the panel hid shows again with nothing more painted beneath than what changed meanwhile, and
+        // less than the house once that was painted between the frames.
+        const std::int64_t housePixels = std::int64_t(houseArea.width) * houseArea.height;
+        const std::int64_t beneath = renderer.stats().paintedBeneath;
+        EXPECT_LT(beneath, std::int64_t(panelArea.width) * panelArea.height) << meanwhile;
+        if (roomBetween) {
+            EXPECT_LT(beneath, housePixels) << meanwhile;
+        } else if (houseChanges) {
+            EXPECT_GE(beneath, housePixels) << meanwhile;
+        }
+        step = frame(world, false);
+        EXPECT_EQ(differences(screenPicture(renderer), drawnWhole(renderer, step)), "") << meanwhile << ", after";
+    }
+}
+
 /// Paused, the markers bob, the villagers idle and a house waiting to be collected sparkles: their pictures
 /// move by whole pixels of the screen or change only in the frames of ambient steps, all in the same ones, so
 /// that the frames between paint nothing but the mist's steps, and each painted frame is what a whole drawing
