@@ -530,7 +530,11 @@ std::vector<PixelRect> Renderer::carryOutAsCalled(const Target& screen) {
 }
 
 std::vector<PixelRect> Renderer::paintWhatChanged(const Target& screen) {
-    leaveOutCovered();
+    bool owedUnderCover = false;
+    if (const auto cover = coverOverAll()) {
+        owedUnderCover = oweBeneathUnderCover();
+        leaveOutCovered(*cover);
+    }
     _cuts.clear();
     // Composed over the picture beneath or not, the screen's calls are other ones.
     const std::size_t beneath = beneathOfFrame();
@@ -544,7 +548,7 @@ std::vector<PixelRect> Renderer::paintWhatChanged(const Target& screen) {
         _damage.forget();
     if (beneath > 0)
         holdBeneath(screen.width, screen.height, _frame.beneathTestsDepth);
-    else if (_frame.beneathAt == 0)
+    else if (_frame.beneathAt == 0 && !owedUnderCover)
         dropBeneath();
     if (shaded > 0)
         holdShaded(screen.width, screen.height);
@@ -899,35 +903,48 @@ bool Renderer::targetDrawnFromAfter(std::size_t index) const {
     return false;
 }
 
-void Renderer::leaveOutCovered() {
+std::optional<Renderer::ScreenCover> Renderer::coverOverAll() const {
     const auto cover = lastScreenCover();
     // The world's calls, which the next frame may take again, and those beneath the mist stay as they are.
     if (!cover || cover->index == 0 || cover->index < _frame.mark || cover->index < _frame.beneathAt)
-        return;
+        return std::nullopt;
     // A target drawn before the cover must not show after it: it would keep what it held.
     if (targetDrawnFromAfter(cover->index))
-        return;
+        return std::nullopt;
     // Nor is one drawn again for each strip of a rim.
     const auto drawsIntoTarget = [](const DrawCommand& command) {
         return command.kind == DrawCommand::Kind::PUSH_TARGET;
     };
     if (!cover->rim.empty() &&
         std::ranges::any_of(std::span(_frame.calls).first(cover->index), drawsIntoTarget))
-        return;
+        return std::nullopt;
+    return cover;
+}
+
+bool Renderer::oweBeneathUnderCover() {
+    const std::size_t beneath = beneathOfFrame();
+    if (!_beneathPicture || beneath == 0)
+        return false;
+    holdBeneath(_targets[0].width, _targets[0].height, _frame.beneathTestsDepth);
+    paintBeneath(beneath, false, true);
+    return true;
+}
+
+void Renderer::leaveOutCovered(const ScreenCover& cover) {
     // A sheet going up aside that a call under the cover draws from is taken when it shows.
     for (BaseTexture* texture : _frameTextures)
         if (const auto ahead = _uploadsAhead.find(texture); ahead != _uploadsAhead.end())
             ahead->second.drawnCovered = true;
     // The calls that the cover's rim shows paint there alone, once for each of its strips.
-    std::vector<DrawCommand> shown = callsWithin(cover->rim, cover->index);
+    std::vector<DrawCommand> shown = callsWithin(cover.rim, cover.index);
     // The cover begins with the clip that the calls before it left, and in plain colours.
-    if (cover->scissor)
-        shown.push_back(_frame.calls[*cover->scissor]);
-    else if (!cover->rim.empty())
+    if (cover.scissor)
+        shown.push_back(_frame.calls[*cover.scissor]);
+    else if (!cover.rim.empty())
         shown.push_back({.kind = DrawCommand::Kind::SCISSOR});
-    if (!cover->rim.empty())
+    if (!cover.rim.empty())
         shown.push_back({.kind = DrawCommand::Kind::COLOR_MATRIX});
-    _frame.calls.erase(_frame.calls.begin(), _frame.calls.begin() + std::ptrdiff_t(cover->index));
+    _frame.calls.erase(_frame.calls.begin(), _frame.calls.begin() + std::ptrdiff_t(cover.index));
     _frame.calls.insert(_frame.calls.begin(), shown.begin(), shown.end());
     _frame.mark = 0;
     _frame.repeated = 0;
@@ -1295,7 +1312,7 @@ std::span<const DrawCommand> Renderer::beneathWithHeld(std::size_t end, std::vec
     return _beneathCalls;
 }
 
-std::vector<PixelRect> Renderer::paintBeneath(std::size_t end, bool wasComposed) {
+std::vector<PixelRect> Renderer::paintBeneath(std::size_t end, bool wasComposed, bool allHidden) {
     const int width = _targets[0].width;
     const int height = _targets[0].height;
     if (!_beneathDamage.known()) {
@@ -1320,7 +1337,7 @@ std::vector<PixelRect> Renderer::paintBeneath(std::size_t end, bool wasComposed)
     // Where the frame's panels hide it on the screen the picture may wait for the frame that shows it again,
     // or for the time between frames; the rest is painted now.
     const auto hidden = [&](const PixelRect& area) {
-        return std::ranges::any_of(largeCovers(), [&](const Cover& cover) {
+        return allHidden || std::ranges::any_of(largeCovers(), [&](const Cover& cover) {
             return cover.index >= end && within(area, cover.pixels);
         });
     };

@@ -361,10 +361,6 @@ private:
     void keepAhead(std::size_t beneath);
     void dropAhead();
     void dropAheadPicture();
-    /// Leaves out the frame's calls that a later call on the screen hides wholly, with opaque texels over
-    /// all of it (a window that covers the place): what they would paint could never show, so their
-    /// changes are no damage. Where the cover's picture leaves a rim of the screen, they paint only there.
-    void leaveOutCovered();
     /// The last call on the screen that covers all of it, unclipped and in plain colours, but for a rim along
     /// the screen's edges where its picture is not wholly opaque, the call that set the clip of the screen
     /// that the calls after it begin with, and the rim's strips; none where the frame tests depth.
@@ -376,6 +372,16 @@ private:
     std::optional<ScreenCover> lastScreenCover() const;
     /// The frame's calls up to `end`, none of which draws into a target, once for each strip, clipped to it.
     std::vector<DrawCommand> callsWithin(const std::vector<PixelRect>& strips, std::size_t end) const;
+    /// The last call on the screen that hides all the frame's calls before it, with opaque texels over all of
+    /// it (a window that covers the place), where they may be left out: what they would paint could never
+    /// show, so their changes are no damage. Where the cover's picture leaves a rim of the screen, they paint
+    /// only there.
+    std::optional<ScreenCover> coverOverAll() const;
+    void leaveOutCovered(const ScreenCover& cover);
+    /// Before the calls beneath the mist are left out under such a cover: where they change, the picture
+    /// beneath owes them, so that it holds the world as it stands when the cover goes. Answers whether it
+    /// goes on so, as it does once there is one.
+    bool oweBeneathUnderCover();
     /// Whether a call from `index` on draws from a target that a call before it drew into.
     bool targetDrawnFromAfter(std::size_t index) const;
     /// Leaves out of the areas to paint what opaque calls on the screen hide, where they and every call
@@ -387,8 +393,8 @@ private:
     /// Paints the frame's first `end` calls, with the world's calls held out before them, into the picture
     /// beneath where they changed, but where a panel of the frame hides them; answers where it changed, also
     /// between the frames. The picture holds what those calls draw, whatever the screen shows, but where it
-    /// owes them meanwhile.
-    std::vector<PixelRect> paintBeneath(std::size_t end, bool wasComposed);
+    /// owes them meanwhile; all of it when `allHidden`.
+    std::vector<PixelRect> paintBeneath(std::size_t end, bool wasComposed, bool allHidden = false);
     /// The frame's first `end` calls with the held ones among them where they stand, and in `redrawn` where
     /// those made anew stand among them, of the calls and of the held.
     std::span<const DrawCommand> beneathWithHeld(std::size_t end, std::vector<std::size_t>& redrawn);

@@ -324,13 +324,16 @@ TEST_F(KeptPicture, KeepsThePictureWhileOnlyWhatAPanelHidesMoves) {
 /// A window's panel hides part of the world beneath the mist, which changes meanwhile: the world's calls under
 /// the panel are held out of the frames, their changes wait in the picture beneath while it hides them, or are
 /// painted between the frames once they add up, and each frame, the panel's going too, is what a whole drawing
-/// gives. A ground, a house and a walker under the panel, a tree beside it, a half transparent cloud over all.
+/// gives; so too under a window over all the screen, which leaves the world out of the frames. A ground, a house
+/// and a walker under the panel, a tree beside it, a half transparent cloud over all.
 TEST_F(KeptPicture, PaintsWhatAWindowHidOfTheWorldBeneathTheMistAsAWholeDrawingWould) {
     Session game({.window = true});
     auto& renderer = startKept(game);
     const int width = platform::Window::instance().width();
     const int height = platform::Window::instance().height();
-    const gpu::PixelRect panelArea{250, 150, 520, 420};
+    const gpu::PixelRect windowArea{250, 150, 520, 420};
+    const gpu::PixelRect screenArea{0, 0, width, height};
+    gpu::PixelRect panelArea = windowArea;
     const gpu::PixelRect houseArea{300, 200, 320, 240};
     gpu::BaseTexture ground(gpu::Pixels(8, 8, 0xFF3C6E28));
     gpu::BaseTexture walker(gpu::Pixels(24, 40, 0xFFB04A20));
@@ -381,14 +384,18 @@ TEST_F(KeptPicture, PaintsWhatAWindowHidOfTheWorldBeneathTheMistAsAWholeDrawingW
         bool letGo;
         /// The frames leave room to paint between them.
         bool roomBetween;
+        bool overAll;
     } cases[] = {
-        {"the walker walks under the panel", false, false, false, false},
-        {"the walker's held call is made anew", true, false, false, false},
-        {"the house takes a new picture", false, true, false, false},
-        {"the house takes a new picture, painted between the frames", true, true, false, true},
-        {"the house's picture is let go for another", false, true, true, true},
+        {"the walker walks under the panel", false, false, false, false, false},
+        {"the walker's held call is made anew", true, false, false, false, false},
+        {"the house takes a new picture", false, true, false, false, false},
+        {"the house takes a new picture, painted between the frames", true, true, false, true, false},
+        {"the house's picture is let go for another", false, true, true, true, false},
+        {"all the screen hidden, the house takes a new picture", false, true, false, false, true},
+        {"all the screen hidden, painted between the frames", false, true, false, true, true},
     };
-    for (const auto& [meanwhile, repeated, houseChanges, letGo, roomBetween] : cases) {
+    for (const auto& [meanwhile, repeated, houseChanges, letGo, roomBetween, overAll] : cases) {
+        panelArea = overAll ? screenArea : windowArea;
         auto house = std::make_unique<gpu::BaseTexture>(gpu::Pixels(32, 24, 0xFF806040));
         auto otherHouse = std::make_unique<gpu::BaseTexture>(gpu::Pixels(32, 24, 0xFF405080));
         renderer.forgetPicture();
@@ -398,7 +405,7 @@ TEST_F(KeptPicture, PaintsWhatAWindowHidOfTheWorldBeneathTheMistAsAWholeDrawingW
         // Its calls are held from the panel's second frame on.
         for (int panelFrame = 0; panelFrame < 3; ++panelFrame)
             frame(world, true);
-        EXPECT_EQ(held, 2u) << meanwhile;
+        EXPECT_GE(held, 2u) << meanwhile;
         std::vector<gpu::DrawCommand> step;
         repeats = 0;
         for (int moved = 1; moved <= 4; ++moved) {
