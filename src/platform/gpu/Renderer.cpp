@@ -301,6 +301,30 @@ GLuint linkProgram(unsigned features, std::size_t textures) {
     return program;
 }
 
+/// The state that the renderer's calls all share, in the current context.
+void setUpState() {
+    glEnable(GL_BLEND);
+    glDisable(GL_DITHER);
+    glDepthFunc(GL_GEQUAL);
+    glClearDepthf(0);
+}
+
+/// How the bound vertex array reads the bound buffer's `Vertex`es.
+void describeVertices() {
+    const auto attribute = [](GLuint index, GLint size, GLenum type, std::size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, type, type != GL_FLOAT, sizeof(Vertex),
+                              reinterpret_cast<void*>(offset));
+    };
+    attribute(0, 3, GL_FLOAT, offsetof(Vertex, x));
+    attribute(1, 2, GL_FLOAT, offsetof(Vertex, u));
+    attribute(2, 4, GL_UNSIGNED_BYTE, offsetof(Vertex, color));
+    attribute(3, 1, GL_FLOAT, offsetof(Vertex, textureSlot));
+}
+
+/// A state that the driver compiles for in less, it took from its cache of compiled code.
+constexpr std::chrono::milliseconds CACHED_WITHIN{20};
+
 bool isSoftwareGpu() {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     return name && std::string_view(name).starts_with("llvmpipe");
@@ -352,10 +376,7 @@ Renderer::Renderer(bool offscreen) : _offscreen(offscreen) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &_maxTextureSize);
     _paintsOnTheGamesThread = isSoftwareGpu() && platform::softwareGpu::paintsOnTheGamesThread();
     _picturesWithoutAlpha = isSoftwareGpu();
-    glEnable(GL_BLEND);
-    glDisable(GL_DITHER);
-    glDepthFunc(GL_GEQUAL);
-    glClearDepthf(0);
+    setUpState();
     createBuffers();
     createSamplers();
     if (_offscreen)
@@ -390,15 +411,7 @@ void Renderer::createBuffers() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffers[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
 
-    const auto attribute = [](GLuint index, GLint size, GLenum type, std::size_t offset) {
-        glEnableVertexAttribArray(index);
-        glVertexAttribPointer(index, size, type, type != GL_FLOAT, sizeof(Vertex),
-                              reinterpret_cast<void*>(offset));
-    };
-    attribute(0, 3, GL_FLOAT, offsetof(Vertex, x));
-    attribute(1, 2, GL_FLOAT, offsetof(Vertex, u));
-    attribute(2, 4, GL_UNSIGNED_BYTE, offsetof(Vertex, color));
-    attribute(3, 1, GL_FLOAT, offsetof(Vertex, textureSlot));
+    describeVertices();
 }
 
 void Renderer::createSamplers() {
@@ -2596,19 +2609,12 @@ bool Renderer::linkAhead() {
     return std::ranges::all_of(wanted, linked);
 }
 
-bool Renderer::compileAhead() {
+std::vector<Renderer::StateAhead> Renderer::statesAhead() {
     // The code that a state compiles for depends on the program, on each texture's kind (whether its sides
     // are powers of two, whether it has mipmaps), on how it is sampled and on the target: the screen, with
     // depth, or a picture, without. These are the states that the windows' first openings and closings
     // draw in: the shade, whole and under the window's covers; a window's pictures, scaled in its entrance
     // and shown as they are; its exit's picture, painted ahead.
-    struct Drawn {
-        BaseTexture* texture;
-        Smoothing smoothing;
-        DepthMode depth;
-        bool tinted;
-        bool intoPicture;
-    };
     BaseTexture* const uneven = &_unevenAhead;
     BaseTexture* const unevenAcross = &_unevenAcrossAhead;
     BaseTexture* const unevenMipmapped = &_unevenMipmappedAhead;
@@ -2616,7 +2622,7 @@ bool Renderer::compileAhead() {
     BaseTexture* const white = &_white;
     using enum Smoothing;
     using enum DepthMode;
-    const Drawn drawn[] = {
+    return {
         {white, BILINEAR, OFF, true, false},
         {white, BILINEAR, TEST, true, false},
         {white, BILINEAR, OFF, true, true},
@@ -2635,12 +2641,86 @@ bool Renderer::compileAhead() {
         {unevenMipmapped, NONE, TEST, false, false},
         {unevenMipmapped, NONE, OFF, false, true},
     };
+}
+
+GLuint Renderer::samplerFor(const StateAhead& state) const {
+    const Smoothing best = state.texture->_mipmapped ? Smoothing::TRILINEAR : Smoothing::BILINEAR;
+    return _samplers[std::size_t(std::min(state.smoothing, best))];
+}
+
+void Renderer::compileAsideFirst() {
+    if (!hasAside())
+        return;
+    struct Drawn {
+        GLuint texture;
+        GLuint sampler;
+        DrawState state;
+        bool tinted;
+        bool intoPicture;
+    };
+    std::vector<Drawn> states;
+    for (const StateAhead& state : statesAhead()) {
+        upload(*state.texture);
+        states.push_back({state.texture->_handle, samplerFor(state),
+                          {BlendMode::NORMAL, state.smoothing, state.depth}, state.tinted, state.intoPicture});
+    }
+    upload(*_pictureAhead);
+    flush();
+    _compiledAside = _aside->give([states = std::move(states), picture = _pictureAhead->_handle] {
+        setUpState();
+        GLuint vertexArray = 0;
+        std::array<GLuint, 2> buffers{};
+        glGenVertexArrays(1, &vertexArray);
+        glBindVertexArray(vertexArray);
+        glGenBuffers(2, buffers.data());
+        glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+        constexpr std::uint16_t CORNERS[] = {0, 1, 2, 1, 3, 2};
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof CORNERS, CORNERS, GL_STATIC_DRAW);
+        describeVertices();
+        const GLuint programs[] = {linkProgram(0, 1), linkProgram(UNTINTED, 1)};
+        GLuint framebuffer = 0;
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture, 0);
+        glActiveTexture(GL_TEXTURE0);
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            const Drawn& drawn = states[i];
+            const auto started = std::chrono::steady_clock::now();
+            glBindFramebuffer(GL_FRAMEBUFFER, drawn.intoPicture ? framebuffer : 0);
+            glUseProgram(programs[drawn.tinted ? 0 : 1]);
+            glBindTexture(GL_TEXTURE_2D, drawn.texture);
+            glBindSampler(0, drawn.sampler);
+            applyState(drawn.state);
+            const Quad none = makeQuad(0, 0, 0, 0, drawn.tinted ? Color::of(0, 0.5) : Color{});
+            glBufferData(GL_ARRAY_BUFFER, sizeof none, none.data(), GL_STREAM_DRAW);
+            glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+            glFinish();
+            // Quick, the first came from the driver's cache of compiled code, which then holds them all.
+            if (i == 0 && std::chrono::steady_clock::now() - started < CACHED_WITHIN)
+                break;
+        }
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindSampler(0, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &framebuffer);
+        for (const GLuint program : programs)
+            glDeleteProgram(program);
+        glDeleteBuffers(2, buffers.data());
+        glDeleteVertexArrays(1, &vertexArray);
+        glFinish();
+    });
+}
+
+bool Renderer::compileAhead() {
+    const auto drawn = statesAhead();
     if (_statesCompiledAhead == std::size(drawn))
         return true;
-    if (!_compilingAhead || _deferring || _targets.size() != 1)
+    if (!_compilingAhead || _deferring || _targets.size() != 1 ||
+        (_compiledAside && !_aside->isDone(_compiledAside)))
         return false;
     flush();
-    const Drawn& state = drawn[_statesCompiledAhead++];
+    const StateAhead& state = drawn[_statesCompiledAhead++];
     BaseTexture& texture = *state.texture;
     upload(texture);
     if (state.intoPicture)
@@ -2660,8 +2740,7 @@ bool Renderer::compileAhead() {
     glUseProgram(programFor(state.tinted ? 0u : UNTINTED, 1).handle);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture._handle);
-    const Smoothing best = texture._mipmapped ? TRILINEAR : BILINEAR;
-    glBindSampler(0, _samplers[std::size_t(std::min(state.smoothing, best))]);
+    glBindSampler(0, samplerFor(state));
     applyState({BlendMode::NORMAL, state.smoothing, state.depth});
     // All four corners at one point, tinted as a shade is or not: the triangles cover no pixel's centre.
     const Quad none = makeQuad(0, 0, 0, 0, state.tinted ? Color::of(0, 0.5) : Color{});
@@ -3248,6 +3327,7 @@ void Renderer::compileRestAhead() {
     // what all that work left free, here and on the threads that inflated them, goes.
     if (hasAside()) {
         _aside->compileForWholeSides();
+        compileAsideFirst();
         _aside->give([] { platform::giveBackFreeHeap(); });
     }
 }

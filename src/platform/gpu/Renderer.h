@@ -211,7 +211,8 @@ public:
     /// its exit's picture painted ahead) in a quad of no area: a software GPU compiles its code for a state
     /// when a context first draws in it, on this thread, some 6 ms from the driver's cache of compiled code
     /// and 60 without, which would otherwise fall in the frames that open and close the player's first
-    /// windows. No pixel changes. Answers whether all of them are drawn.
+    /// windows. No pixel changes. Answers whether all of them are drawn. Where there is a context aside, it
+    /// draws in them first (`compileAsideFirst`).
     bool compileAhead();
 
     /// While on, the processor time that this thread spends inside the driver is added up, so that a
@@ -419,6 +420,21 @@ private:
     /// When a frame is painted in several areas, the pixels of the screen that each of its calls may touch,
     /// found once for all of them.
     void findScreenBounds(bool wanted);
+    /// A state that `compileAhead` draws in: from the texture, so sampled, with depth tested or not, tinted
+    /// or not, into a picture or on the screen.
+    struct StateAhead {
+        BaseTexture* texture;
+        Smoothing smoothing;
+        DepthMode depth;
+        bool tinted;
+        bool intoPicture;
+    };
+    std::vector<StateAhead> statesAhead();
+    unsigned samplerFor(const StateAhead& state) const;
+    /// Has the context aside draw in those states, beside the game's thread: a software GPU keeps what it
+    /// compiles for them in its cache of compiled code on the disk, where this context then finds it in a
+    /// tenth of the time. It stops at the first state when that was found there already.
+    void compileAsideFirst();
     /// The index of the call that pops the target pushed at `push`.
     std::size_t endOfTarget(std::size_t push) const;
     bool targetShows(std::size_t push, std::size_t pop, const PixelRect& area) const;
@@ -474,6 +490,7 @@ private:
     /// Play shows, and the states that `compileAhead` draws in are due.
     bool _compilingAhead = false;
     std::size_t _statesCompiledAhead = 0;
+    std::shared_ptr<const AsideContext::Work> _compiledAside;
     std::unique_ptr<AsideContext> _aside;
     /// The sheets going up in the context aside, until they are painted, nothing else holds them, or play
     /// shows without them. Held here, a sheet lives on while its calls wait for the frame's end, though it
