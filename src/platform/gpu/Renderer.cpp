@@ -1338,14 +1338,14 @@ std::vector<PixelRect> Renderer::paintBeneath(std::size_t end, bool wasComposed,
     std::vector<std::size_t> redrawn(
         _frame.redrawn.begin(), std::ranges::lower_bound(_frame.redrawn, end));
     std::vector<PixelRect> changed;
+    bool made = false;
     if (!repeated || !redrawn.empty() || !_frame.heldRedrawn.empty() || !_beneathDamage.known()) {
         // The world's calls that a window's panel holds out of the frame stay in the picture where they
         // stand among the others: a window's coming and going changes none of it.
         const auto calls = beneathWithHeld(end, redrawn);
         changed = repeated ? _beneathDamage.next(calls, width, height, calls.size(), calls.size(), {}, redrawn)
                            : _beneathDamage.next(calls, width, height, 0, calls.size());
-        _beneathBounds.clear();
-        _beneathCallsKnown = _frame.heldBeneath > 0;
+        made = true;
     }
     // Where the frame's panels hide it on the screen the picture may wait for the frame that shows it again,
     // or for the time between frames; the rest is painted now.
@@ -1367,16 +1367,24 @@ std::vector<PixelRect> Renderer::paintBeneath(std::size_t end, bool wasComposed,
     if (owed.size() > Damage::MAX_AREAS)
         owed = Damage::merged(owed, width, height);
     _beneathOwed = std::move(owed);
+    // The calls that the damage was told are kept while the picture owes them, to paint between the frames.
+    const bool withHeld = _frame.heldBeneath > 0;
+    if (withHeld && !made && (!areas.empty() || !_beneathOwed.empty())) {
+        beneathWithHeld(end, redrawn);
+        made = true;
+    }
+    if (made) {
+        _beneathBounds.clear();
+        _beneathCallsKnown = withHeld;
+    }
     if (!_beneathOwed.empty() && !_beneathCallsKnown) {
         _beneathCalls.assign(_frame.calls.begin(), _frame.calls.begin() + std::ptrdiff_t(end));
-        _beneathBounds.clear();
         _beneathCallsKnown = true;
     }
     // Those that show again may overlap what changed.
     if (owedShows)
         areas = Damage::merged(areas, width, height);
     if (!areas.empty()) {
-        const bool withHeld = _frame.heldBeneath > 0;
         // Painted as the picture's calls, the held ones among them, which stand in for the frame's meanwhile.
         if (withHeld) {
             std::swap(_frame.calls, _beneathCalls);
