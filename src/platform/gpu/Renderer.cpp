@@ -323,7 +323,7 @@ void describeVertices() {
 }
 
 /// A state that the driver compiles for in less, it took from its cache of compiled code.
-constexpr std::chrono::milliseconds CACHED_WITHIN{20};
+constexpr std::chrono::milliseconds CACHED_WITHIN{10};
 
 bool isSoftwareGpu() {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -938,6 +938,8 @@ bool Renderer::oweBeneathUnderCover() {
     const std::size_t beneath = beneathOfFrame();
     if (!_beneathPicture || beneath == 0)
         return false;
+    // Nor does the step of the mist show.
+    dropAheadPicture();
     holdBeneath(_targets[0].width, _targets[0].height, _frame.beneathTestsDepth);
     paintBeneath(beneath, false, true);
     return true;

@@ -380,8 +380,8 @@ private:
     std::optional<ScreenCover> coverOverAll() const;
     void leaveOutCovered(const ScreenCover& cover);
     /// Before the calls beneath the mist are left out under such a cover: where they change, the picture
-    /// beneath owes them, so that it holds the world as it stands when the cover goes. Answers whether it
-    /// goes on so, as it does once there is one.
+    /// beneath owes them, so that it holds the world as it stands when the cover goes, which then paints none
+    /// of it; the picture ahead goes. Answers whether it goes on so, as it does once there is one.
     bool oweBeneathUnderCover();
     /// Whether a call from `index` on draws from a target that a call before it drew into.
     bool targetDrawnFromAfter(std::size_t index) const;
