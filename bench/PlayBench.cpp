@@ -852,11 +852,16 @@ void playOpenWindow(benchmark::State& state, const std::string& name) {
     game.start();
     renderer().measureDriver(true);
     Seconds plain{};
+    // The first frames of play, in which the states that windows draw in are compiled ahead.
+    Seconds playWorstWall{};
+    int playLate = 0;
     constexpr int PLAIN_FRAMES = 60;
     for (int i = 0; i < 2 * PLAIN_FRAMES; ++i) {
-        const Seconds frame = measure([&] { drawnFrame(game); }).game;
+        const Measured measured = measure([&] { drawnFrame(game); });
+        playWorstWall = std::max(playWorstWall, measured.wall);
+        playLate += measured.wall > LATE_FRAME;
         if (i >= PLAIN_FRAMES)
-            plain += frame;
+            plain += measured.game;
     }
 
     opening.setUp(game);
@@ -962,6 +967,8 @@ void playOpenWindow(benchmark::State& state, const std::string& name) {
         }
     }
     state.counters["plainFrameMs"] = ms(plain) / PLAIN_FRAMES;
+    state.counters["playWallWorstMs"] = ms(playWorstWall);
+    state.counters["playOver50Ms"] = playLate;
     if (!game.errors().empty())
         state.SkipWithError(game.errors().front().c_str());
 }
