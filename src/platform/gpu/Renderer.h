@@ -432,8 +432,8 @@ private:
     std::vector<StateAhead> statesAhead();
     unsigned samplerFor(const StateAhead& state) const;
     /// Has the context aside draw in those states, beside the game's thread: a software GPU keeps what it
-    /// compiles for them in its cache of compiled code on the disk, where this context then finds it in a
-    /// tenth of the time. It stops at the first state when that was found there already.
+    /// compiles for them in its cache of compiled code on the disk, where this context then finds most in a
+    /// fraction of a millisecond. It stops at the first state when that was found there already.
     void compileAsideFirst();
     /// The index of the call that pops the target pushed at `push`.
     std::size_t endOfTarget(std::size_t push) const;
@@ -490,6 +490,7 @@ private:
     /// Play shows, and the states that `compileAhead` draws in are due.
     bool _compilingAhead = false;
     std::size_t _statesCompiledAhead = 0;
+    /// What `compileAsideFirst` gave the context aside, which `compileAhead` waits for.
     std::shared_ptr<const AsideContext::Work> _compiledAside;
     std::unique_ptr<AsideContext> _aside;
     /// The sheets going up in the context aside, until they are painted, nothing else holds them, or play
@@ -619,8 +620,8 @@ private:
     bool _beneathHasDepth = false;
     Damage _beneathDamage;
     /// The calls that `_beneathDamage` was last told, while they are known to be alive, and the pixels that
-    /// each may touch; where the picture still owes them, hidden by a panel; and what it was painted with
-    /// between the frames, which changed beneath for the next.
+    /// each may touch; where the picture still owes them, hidden by a panel; and where it was painted between
+    /// the frames, which changed beneath for the next.
     std::vector<DrawCommand> _beneathCalls;
     std::vector<PixelRect> _beneathBounds;
     bool _beneathCallsKnown = false;
