@@ -119,8 +119,8 @@ bool AsideContext::makeMipmaps(unsigned texture) {
     return true;
 }
 
-void AsideContext::compileForWholeSides() {
-    give([] { compileForMipmaps(WHOLE_SIDE, WHOLE_SIDE); });
+std::shared_ptr<const AsideContext::Work> AsideContext::compileForWholeSides() {
+    return give([] { compileForMipmaps(WHOLE_SIDE, WHOLE_SIDE); });
 }
 
 void AsideContext::run() {

@@ -49,8 +49,8 @@ public:
     bool makeMipmaps(unsigned texture);
     /// Has the thread compile, after the work given before, what it needs to make the mipmaps of a texture
     /// whose sides are powers of two, as a square picture of the interface may have, which would otherwise
-    /// hold up the first frame that draws one.
-    void compileForWholeSides();
+    /// hold up the first frame that draws one. Answers the work.
+    std::shared_ptr<const Work> compileForWholeSides();
 
 private:
     void run();

@@ -2658,28 +2658,20 @@ GLuint Renderer::samplerFor(const StateAhead& state) const {
     return _samplers[std::size_t(std::min(state.smoothing, best))];
 }
 
-void Renderer::compileAsideFirst() {
-    if (!hasAside())
-        return;
-    struct Drawn {
-        GLuint texture;
-        GLuint sampler;
-        DrawState state;
-        bool tinted;
-        bool intoPicture;
-    };
-    std::vector<Drawn> states;
-    for (const StateAhead& state : statesAhead()) {
-        upload(*state.texture);
-        states.push_back({state.texture->_handle, samplerFor(state),
-                          {BlendMode::NORMAL, state.smoothing, state.depth}, state.tinted, state.intoPicture});
-    }
-    upload(*_pictureAhead);
-    flush();
-    _compiledAside = _aside->give([states = std::move(states), picture = _pictureAhead->_handle] {
+namespace {
+
+/// What the context aside draws the states of `compileAhead` with, made by the first state's work and let go
+/// of by the last's.
+struct DrawingAside {
+    GLuint vertexArray = 0;
+    std::array<GLuint, 2> buffers{};
+    std::array<GLuint, 2> programs{};
+    GLuint framebuffer = 0;
+    /// The first state came from the driver's cache, which then holds them all.
+    bool cached = false;
+
+    void make(GLuint picture) {
         setUpState();
-        GLuint vertexArray = 0;
-        std::array<GLuint, 2> buffers{};
         glGenVertexArrays(1, &vertexArray);
         glBindVertexArray(vertexArray);
         glGenBuffers(2, buffers.data());
@@ -2688,28 +2680,26 @@ void Renderer::compileAsideFirst() {
         constexpr std::uint16_t CORNERS[] = {0, 1, 2, 1, 3, 2};
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof CORNERS, CORNERS, GL_STATIC_DRAW);
         describeVertices();
-        const GLuint programs[] = {linkProgram(0, 1), linkProgram(UNTINTED, 1)};
-        GLuint framebuffer = 0;
+        programs = {linkProgram(0, 1), linkProgram(UNTINTED, 1)};
         glGenFramebuffers(1, &framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture, 0);
         glActiveTexture(GL_TEXTURE0);
-        for (std::size_t i = 0; i < states.size(); ++i) {
-            const Drawn& drawn = states[i];
-            const auto started = std::chrono::steady_clock::now();
-            glBindFramebuffer(GL_FRAMEBUFFER, drawn.intoPicture ? framebuffer : 0);
-            glUseProgram(programs[drawn.tinted ? 0 : 1]);
-            glBindTexture(GL_TEXTURE_2D, drawn.texture);
-            glBindSampler(0, drawn.sampler);
-            applyState(drawn.state);
-            const Quad none = makeQuad(0, 0, 0, 0, drawn.tinted ? Color::of(0, 0.5) : Color{});
-            glBufferData(GL_ARRAY_BUFFER, sizeof none, none.data(), GL_STREAM_DRAW);
-            glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
-            glFinish();
-            // Quick, the first came from the driver's cache of compiled code, which then holds them all.
-            if (i == 0 && std::chrono::steady_clock::now() - started < CACHED_WITHIN)
-                break;
-        }
+    }
+
+    void draw(GLuint texture, GLuint sampler, DrawState state, bool tinted, bool intoPicture) const {
+        glBindFramebuffer(GL_FRAMEBUFFER, intoPicture ? framebuffer : 0);
+        glUseProgram(programs[tinted ? 0 : 1]);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glBindSampler(0, sampler);
+        applyState(state);
+        const Quad none = makeQuad(0, 0, 0, 0, tinted ? Color::of(0, 0.5) : Color{});
+        glBufferData(GL_ARRAY_BUFFER, sizeof none, none.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+        glFinish();
+    }
+
+    void letGo() const {
         glBindTexture(GL_TEXTURE_2D, 0);
         glBindSampler(0, 0);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -2719,15 +2709,56 @@ void Renderer::compileAsideFirst() {
         glDeleteBuffers(2, buffers.data());
         glDeleteVertexArrays(1, &vertexArray);
         glFinish();
-    });
+    }
+};
+
+} // namespace
+
+void Renderer::compileAsideFirst() {
+    const auto states = statesAhead();
+    for (const StateAhead& state : states)
+        upload(*state.texture);
+    upload(*_pictureAhead);
+    flush();
+    // A state a piece of work, so that a texture's mipmaps, which the game's thread waits for, come between.
+    const auto drawing = std::make_shared<DrawingAside>();
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        const StateAhead& state = states[i];
+        _compiledAside = _aside->give([drawing, first = i == 0, last = i + 1 == states.size(),
+                                       picture = _pictureAhead->_handle, texture = state.texture->_handle,
+                                       sampler = samplerFor(state),
+                                       drawn = DrawState{BlendMode::NORMAL, state.smoothing, state.depth},
+                                       tinted = state.tinted, intoPicture = state.intoPicture] {
+            if (first)
+                drawing->make(picture);
+            if (!drawing->cached) {
+                const auto started = std::chrono::steady_clock::now();
+                drawing->draw(texture, sampler, drawn, tinted, intoPicture);
+                drawing->cached = first && std::chrono::steady_clock::now() - started < CACHED_WITHIN;
+            }
+            if (last) {
+                drawing->letGo();
+                platform::giveBackFreeHeap();
+            }
+        });
+    }
 }
 
 bool Renderer::compileAhead() {
     const auto drawn = statesAhead();
     if (_statesCompiledAhead == std::size(drawn))
         return true;
-    if (!_compilingAhead || _deferring || _targets.size() != 1 ||
-        (_compiledAside && !_aside->isDone(_compiledAside)))
+    if (!_compilingAhead || _deferring || _targets.size() != 1)
+        return false;
+    if (hasAside() && !_statesGivenAside) {
+        // Their textures' mipmaps are made aside, once it has compiled for their sides.
+        if (_wholeSidesAside && !_aside->isDone(_wholeSidesAside))
+            return false;
+        compileAsideFirst();
+        _statesGivenAside = true;
+        return false;
+    }
+    if (_compiledAside && !_aside->isDone(_compiledAside))
         return false;
     flush();
     const StateAhead& state = drawn[_statesCompiledAhead++];
@@ -3336,8 +3367,7 @@ void Renderer::compileRestAhead() {
     // The start's sheets are up: the rest of the code for mipmaps is compiled while the player looks, and
     // what all that work left free, here and on the threads that inflated them, goes.
     if (hasAside()) {
-        _aside->compileForWholeSides();
-        compileAsideFirst();
+        _wholeSidesAside = _aside->compileForWholeSides();
         _aside->give([] { platform::giveBackFreeHeap(); });
     }
 }

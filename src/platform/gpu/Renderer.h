@@ -490,8 +490,11 @@ private:
     /// Play shows, and the states that `compileAhead` draws in are due.
     bool _compilingAhead = false;
     std::size_t _statesCompiledAhead = 0;
-    /// What `compileAsideFirst` gave the context aside, which `compileAhead` waits for.
+    /// What the context aside was given to compile for mipmaps of textures whose sides are powers of two, and
+    /// by `compileAsideFirst`, which `compileAhead` waits for.
+    std::shared_ptr<const AsideContext::Work> _wholeSidesAside;
     std::shared_ptr<const AsideContext::Work> _compiledAside;
+    bool _statesGivenAside = false;
     std::unique_ptr<AsideContext> _aside;
     /// The sheets going up in the context aside, until they are painted, nothing else holds them, or play
     /// shows without them. Held here, a sheet lives on while its calls wait for the frame's end, though it
