@@ -860,6 +860,9 @@ void playOpenWindow(benchmark::State& state, const std::string& name) {
         const Measured measured = measure([&] { drawnFrame(game); });
         playWorstWall = std::max(playWorstWall, measured.wall);
         playLate += measured.wall > LATE_FRAME;
+        if (std::getenv("MIREL_LIST_FRAMES") && measured.wall > LATE_FRAME)
+            fmt::print(stderr, "{} play frame {}: {:.1f} ms, wall {:.1f}\n", name, i + 1, ms(measured.game),
+                       ms(measured.wall));
         if (i >= PLAIN_FRAMES)
             plain += measured.game;
     }
