@@ -2166,6 +2166,8 @@ void Renderer::paintBeneathAhead(const std::function<double()>& msLeft) {
     if (!std::ranges::all_of(_beneathCalls, upHere))
         return;
     auto* const recording = std::exchange(_recording, nullptr);
+    // The last frame's cuts are its screen's calls': in a frame too the picture beneath is painted uncut.
+    _cuts.clear();
     std::swap(_frame.calls, _beneathCalls);
     std::swap(_screenBounds, _beneathBounds);
     if (_screenBounds.empty()) {

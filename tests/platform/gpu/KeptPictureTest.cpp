@@ -242,7 +242,9 @@ TEST_F(KeptPicture, TakesTheMistsStepPaintedAheadOnlyWhereItStillHolds) {
     const int height = platform::Window::instance().height();
     gpu::BaseTexture ground(gpu::Pixels(8, 8, 0xFF3C6E28));
     gpu::BaseTexture walker(gpu::Pixels(24, 40, 0xFFB04A20));
-    gpu::BaseTexture cloud(gpu::Pixels(64, 32, 0x80606468));
+    gpu::Pixels cloudPixels(64, 32);
+    cloudPixels.paste(gpu::Pixels(16, 32, 0x80606468), 0, 0);
+    gpu::BaseTexture cloud(cloudPixels);
     gpu::BaseTexture button(gpu::Pixels(120, 48, 0xFF2050A0));
     const auto frame = [&](float walkerX, float cloudX, std::optional<float> nextCloudX) {
         std::vector<gpu::DrawCommand> calls;
@@ -325,7 +327,8 @@ TEST_F(KeptPicture, KeepsThePictureWhileOnlyWhatAPanelHidesMoves) {
 /// the panel are held out of the frames, their changes wait in the picture beneath while it hides them, or are
 /// painted between the frames once they add up, and each frame, the panel's going too, is what a whole drawing
 /// gives; so too under a window over all the screen, which leaves the world out of the frames. A ground, a house
-/// and a walker under the panel, a tree beside it, a half transparent cloud over all.
+/// and a walker under the panel, a tree beside it, a half transparent cloud over all whose ink lies in its left
+/// part, so that the screen paints it clipped there.
 TEST_F(KeptPicture, PaintsWhatAWindowHidOfTheWorldBeneathTheMistAsAWholeDrawingWould) {
     Session game({.window = true});
     auto& renderer = startKept(game);
@@ -338,7 +341,9 @@ TEST_F(KeptPicture, PaintsWhatAWindowHidOfTheWorldBeneathTheMistAsAWholeDrawingW
     gpu::BaseTexture ground(gpu::Pixels(8, 8, 0xFF3C6E28));
     gpu::BaseTexture walker(gpu::Pixels(24, 40, 0xFFB04A20));
     gpu::BaseTexture tree(gpu::Pixels(40, 60, 0xFF205020));
-    gpu::BaseTexture cloud(gpu::Pixels(64, 32, 0x80606468));
+    gpu::Pixels cloudPixels(64, 32);
+    cloudPixels.paste(gpu::Pixels(16, 32, 0x80606468), 0, 0);
+    gpu::BaseTexture cloud(cloudPixels);
     gpu::BaseTexture panel(gpu::Pixels(64, 64, 0xFFD0B080));
     const auto quadOf = [](const gpu::PixelRect& area) {
         return gpu::makeQuad(float(area.x), float(area.y), float(area.width), float(area.height));
@@ -348,6 +353,7 @@ TEST_F(KeptPicture, PaintsWhatAWindowHidOfTheWorldBeneathTheMistAsAWholeDrawingW
         float walkerX;
         /// Made again from the last frame, the walker's held call made anew where it stands.
         bool repeated;
+        float treeX = 100;
     };
     std::size_t held = 0;
     int repeats = 0;
@@ -363,7 +369,7 @@ TEST_F(KeptPicture, PaintsWhatAWindowHidOfTheWorldBeneathTheMistAsAWholeDrawingW
             renderer.draw(&ground, gpu::makeQuad(0, 0, float(width), float(height)));
             renderer.draw(world.house, quadOf(houseArea));
             renderer.draw(&walker, gpu::makeQuad(world.walkerX, 300, 24, 40));
-            renderer.draw(&tree, gpu::makeQuad(100, 500, 40, 60));
+            renderer.draw(&tree, gpu::makeQuad(world.treeX, 500, 40, 60));
             renderer.markBeneath();
             renderer.draw(&cloud, gpu::makeQuad(60, 100, 800, 500));
             renderer.markRepeatable();
@@ -385,16 +391,20 @@ TEST_F(KeptPicture, PaintsWhatAWindowHidOfTheWorldBeneathTheMistAsAWholeDrawingW
         /// The frames leave room to paint between them.
         bool roomBetween;
         bool overAll;
+        /// The walker stands, and the tree beside the panel moves a pixel in each frame, which the screen paints
+        /// with the cloud clipped to its ink.
+        bool treeSways;
     } cases[] = {
-        {"the walker walks under the panel", false, false, false, false, false},
-        {"the walker's held call is made anew", true, false, false, false, false},
-        {"the house takes a new picture", false, true, false, false, false},
-        {"the house takes a new picture, painted between the frames", true, true, false, true, false},
-        {"the house's picture is let go for another", false, true, true, true, false},
-        {"all the screen hidden, the house takes a new picture", false, true, false, false, true},
-        {"all the screen hidden, painted between the frames", false, true, false, true, true},
+        {"the walker walks under the panel", false, false, false, false, false, false},
+        {"the walker's held call is made anew", true, false, false, false, false, false},
+        {"the house takes a new picture", false, true, false, false, false, false},
+        {"the house takes a new picture, painted between the frames", true, true, false, true, false, false},
+        {"painted between the frames as the tree beside sways", false, true, false, true, false, true},
+        {"the house's picture is let go for another", false, true, true, true, false, false},
+        {"all the screen hidden, the house takes a new picture", false, true, false, false, true, false},
+        {"all the screen hidden, painted between the frames", false, true, false, true, true, false},
     };
-    for (const auto& [meanwhile, repeated, houseChanges, letGo, roomBetween, overAll] : cases) {
+    for (const auto& [meanwhile, repeated, houseChanges, letGo, roomBetween, overAll, treeSways] : cases) {
         panelArea = overAll ? screenArea : windowArea;
         auto house = std::make_unique<gpu::BaseTexture>(gpu::Pixels(32, 24, 0xFF806040));
         auto otherHouse = std::make_unique<gpu::BaseTexture>(gpu::Pixels(32, 24, 0xFF405080));
@@ -417,7 +427,8 @@ TEST_F(KeptPicture, PaintsWhatAWindowHidOfTheWorldBeneathTheMistAsAWholeDrawingW
                     house->replace(gpu::Pixels(32, 24, 0xFF9070A0));
                 }
             }
-            world = {shown, 400.0f + 10.0f * float(moved), repeated};
+            world = treeSways ? World{shown, 400, repeated, 100.0f + float(moved)}
+                              : World{shown, 400.0f + 10.0f * float(moved), repeated};
             step = frame(world, true);
             EXPECT_EQ(differences(screenPicture(renderer), drawnWhole(renderer, step)), "")
                 << meanwhile << ", frame " << moved;
