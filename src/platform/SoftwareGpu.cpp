@@ -3,12 +3,15 @@
 #include <SDL.h>
 
 #include <dlfcn.h>
+#include <link.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -78,7 +81,45 @@ std::string driverFolder(void* vendor) {
     return std::string(folder) + "/dri";
 }
 
+/// Whether the loader writes into the object's unwritable segments as it loads it, whose pages are then the
+/// process's own rather than the file's.
+bool relocatesItsCode(const dl_phdr_info& object) {
+    for (const ElfW(Phdr)& segment : std::span(object.dlpi_phdr, object.dlpi_phnum)) {
+        if (segment.p_type != PT_DYNAMIC)
+            continue;
+        for (auto* entry = reinterpret_cast<const ElfW(Dyn)*>(object.dlpi_addr + segment.p_vaddr);
+             entry->d_tag != DT_NULL; ++entry)
+            if (entry->d_tag == DT_TEXTREL || (entry->d_tag == DT_FLAGS && (entry->d_un.d_val & DF_TEXTREL)))
+                return true;
+    }
+    return false;
+}
+
+int giveBackFilePages(dl_phdr_info* object, std::size_t, void* givenBack) {
+    // A library is named by its file's path; the program is not, nor the kernel's object.
+    if (!object->dlpi_name || object->dlpi_name[0] != '/' || relocatesItsCode(*object))
+        return 0;
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    for (const ElfW(Phdr)& segment : std::span(object->dlpi_phdr, object->dlpi_phnum)) {
+        if (segment.p_type != PT_LOAD || (segment.p_flags & PF_W))
+            continue;
+        // Whole pages of the file alone: where a segment ends within a page, the loader may have zeroed the
+        // rest of it.
+        const std::uintptr_t start = (object->dlpi_addr + segment.p_vaddr + page - 1) / page * page;
+        const std::uintptr_t end = (object->dlpi_addr + segment.p_vaddr + segment.p_filesz) / page * page;
+        if (end > start && madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED) == 0)
+            *static_cast<std::size_t*>(givenBack) += end - start;
+    }
+    return 0;
+}
+
 } // namespace
+
+std::size_t giveBackLibraryPages() {
+    std::size_t givenBack = 0;
+    dl_iterate_phdr(giveBackFilePages, &givenBack);
+    return givenBack;
+}
 
 DriverAhead::DriverAhead() {
     _loading = std::thread([this] {
@@ -86,6 +127,9 @@ DriverAhead::DriverAhead() {
         _vendor = dlopen(MESA_VENDOR, RTLD_LAZY);
         if (const std::string folder = driverFolder(_vendor); !folder.empty())
             _driver = dlopen((folder + "/" + MESA_DRIVER).c_str(), RTLD_NOW | RTLD_GLOBAL);
+        // The loader has read the libraries' tables, 27 MB of them, 13 the driver's compiler's, and their
+        // constructors have run: what the start runs again comes back.
+        giveBackLibraryPages();
     });
 }
 

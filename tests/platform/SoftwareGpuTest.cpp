@@ -2,7 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace mirel::platform::softwareGpu {
 namespace {
@@ -87,6 +97,62 @@ TEST(SoftwareGpu, FewerAreasCoverEveryAreaAndTakeInLittleBesides) {
         after += std::int64_t(area.width) * area.height;
     // Each rectangle taken in adds at most the copy's worth of pixels.
     EXPECT_LE(after, before + std::int64_t(areas.size() - shown.size()) * PIXELS_FOR_A_COPY);
+}
+
+/// The executable mappings of the loaded library whose file name holds `library`, and how many of their
+/// kilobytes are resident, as the system tells: read with the C library alone, so that the C++ library's
+/// code runs as little as the test's own lines make it.
+struct Code {
+    std::vector<std::pair<std::uintptr_t, std::uintptr_t>> ranges;
+    std::size_t residentKb = 0;
+};
+
+Code codeOf(const char* library) {
+    Code code;
+    std::FILE* mappings = std::fopen("/proc/self/smaps", "r");
+    if (!mappings)
+        return code;
+    bool inCode = false;
+    char line[4096];
+    while (std::fgets(line, sizeof line, mappings)) {
+        unsigned long start = 0;
+        unsigned long end = 0;
+        char access[5] = {};
+        std::size_t kb = 0;
+        if (std::sscanf(line, "%lx-%lx %4s", &start, &end, access) == 3) {
+            inCode = access[2] == 'x' && std::strstr(line, library);
+            if (inCode)
+                code.ranges.emplace_back(start, end);
+        } else if (inCode && std::sscanf(line, "Rss: %zu kB", &kb) == 1) {
+            code.residentKb += kb;
+        }
+    }
+    std::fclose(mappings);
+    return code;
+}
+
+TEST(SoftwareGpu, ALibrarysPagesGoBackToItsFileAndWhatRunsAgainRunsAsTheLoaderLeftIt) {
+    constexpr const char* LIBRARY = "libstdc++";
+    const Code code = codeOf(LIBRARY);
+    ASSERT_FALSE(code.ranges.empty());
+    // All of its code read, and so resident.
+    std::size_t bytes = 0;
+    for (const auto& [start, end] : code.ranges) {
+        bytes += end - start;
+        for (std::uintptr_t at = start; at < end; at += std::uintptr_t(sysconf(_SC_PAGESIZE)))
+            (void)*reinterpret_cast<const volatile char*>(at);
+    }
+    const std::size_t read = codeOf(LIBRARY).residentKb;
+    EXPECT_GE(read * 1024, bytes * 9 / 10);
+
+    EXPECT_GE(giveBackLibraryPages(), bytes);
+    // What ran since, reading the system's list, came back.
+    EXPECT_LT(codeOf(LIBRARY).residentKb, read / 4);
+    // Its streams call through tables that the loader relocated, and a throw unwinds by its tables and types.
+    std::ostringstream written;
+    written << 42 << ' ' << 0.5;
+    EXPECT_EQ(written.str(), "42 0.5");
+    EXPECT_THROW(throw std::runtime_error("thrown"), std::runtime_error);
 }
 
 } // namespace

@@ -2791,7 +2791,19 @@ bool Renderer::compileAhead() {
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
     if (state.intoPicture)
         applyTarget();
-    return _statesCompiledAhead == std::size(drawn);
+    if (_statesCompiledAhead < std::size(drawn))
+        return false;
+    // The start's compiles are done, the aside's for mipmaps too once its work given before is: until a
+    // state that play has not met is first drawn, none of the software GPU's compiler runs, some 25 MB of
+    // its code resident, nor what ran only at the start.
+    if (isSoftwareGpu()) {
+        const auto giveBack = [] { platform::softwareGpu::giveBackLibraryPages(); };
+        if (hasAside())
+            _aside->give(giveBack);
+        else
+            giveBack();
+    }
+    return true;
 }
 
 void Renderer::applyTextures() {
@@ -3367,8 +3379,10 @@ void Renderer::compileRestAhead() {
     letGoOfUndrawnAhead();
     _compilingAhead = true;
     // The start's sheets are up: the rest of the code for mipmaps is compiled while the player looks, and
-    // what all that work left free, here and on the threads that inflated them, goes.
+    // what all that work left free, here and on the threads that inflated them, goes. What only the start
+    // ran goes before: the compiles to come are the process's peak.
     if (hasAside()) {
+        _aside->give([] { platform::softwareGpu::giveBackLibraryPages(); });
         _wholeSidesAside = _aside->compileForWholeSides();
         _aside->give([] { platform::giveBackFreeHeap(); });
     }
