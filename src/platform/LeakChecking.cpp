@@ -9,9 +9,12 @@
 #include <cstdint>
 
 /// Fontconfig links its patterns by offsets, which the checker cannot follow. The session bus's library,
-/// which the window library opens, keeps what it made until the process ends.
+/// which the window library opens, keeps what it made until the process ends, and so do the SVG library's
+/// painting threads, which never end: one that is starting as the process ends holds its start's blocks, and
+/// its thread-local state's, where the checker finds no pointer to them.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\nleak:_dri.so\nleak:libdbus-1.so\n";
+    return "leak:libfontconfig\nleak:_dri.so\nleak:libdbus-1.so\nleak:librsvg-2.so\n"
+           "leak:__cxa_thread_atexit_impl\n";
 }
 
 extern "C" const char* __lsan_default_options() {
