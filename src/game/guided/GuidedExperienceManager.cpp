@@ -221,6 +221,10 @@ void GuidedExperienceManager::setPointerRotation(double degrees) {
     _pointer->sprite()->setRotation(degrees);
 }
 
+bool GuidedExperienceManager::showsPointer() const {
+    return _pointer->sprite()->isShowing();
+}
+
 void GuidedExperienceManager::movePointerToShade(Point screenPoint) {
     _sprite->addChildAt(_modal.pointerContainer, 0);
     _sprite->addChildAt(_modal.shade, 0);

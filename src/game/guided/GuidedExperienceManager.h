@@ -73,6 +73,8 @@ public:
     void showPointer(const display::DisplayObject& target) override;
     void setPointerRotation(double degrees) override;
     void movePointerToShade(Point screenPoint);
+    /// Whether the arrow stands on the screen, over the world or over a lifted clip.
+    bool showsPointer() const;
     /// The pointer's bounds in the shade's space.
     Rectangle getSpotlightHintRect() const;
     /// A tap that the step refuses: the pointer wiggles, and a line at the tap says where to tap instead.

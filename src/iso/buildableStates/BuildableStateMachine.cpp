@@ -89,8 +89,9 @@ bool BuildableStateMachine::routeTapElsewhere() {
 }
 
 void BuildableStateMachine::refuseTap(guided::GuidedExperienceManager& guide) {
-    // A step of the tutorial says what it waits for; outside one the building only names itself.
-    if (guide.isActive())
+    // A step of the tutorial that shows its arrow says to tap there. Outside one, and while a step waits with
+    // nothing to point at, as the curio guide does for its map in the village, the building only names itself.
+    if (guide.isActive() && guide.showsPointer())
         guide.handleBadClick();
     else
         _buildable->spawnLabelFlytext();
