@@ -56,8 +56,8 @@ void BaseTexture::cutToBand(const PixelRect& area, const std::uint32_t* pixels, 
 }
 
 void BaseTexture::findInk(const Pixels& pixels) {
-    _inkAnswer.reset();
-    _inkAsked = {};
+    _inkAnswers.clear();
+    _exactInkAnswers.clear();
     _opaqueAnswers.clear();
     _ink.clear();
     _opaqueInset.reset();
@@ -149,6 +149,9 @@ PixelRect BaseTexture::opaqueToTheTexelWithin(const PixelRect& texels) const {
 std::optional<PixelRect> BaseTexture::exactInkWithin(const PixelRect& texels) const {
     if (_ink.empty() || _inkBoxes.size() != _ink.size())
         return std::nullopt;
+    if (const PixelRect* known = _exactInkAnswers.find(texels))
+        return *known;
+    PixelRect& answer = _exactInkAnswers.keep(texels);
     const auto [left, top, right, bottom] = cellsOf(texels);
     int inkLeft = texels.x + texels.width;
     int inkTop = texels.y + texels.height;
@@ -166,9 +169,10 @@ std::optional<PixelRect> BaseTexture::exactInkWithin(const PixelRect& texels) co
             inkBottom = std::max(inkBottom, std::min(texels.y + texels.height, row * INK_CELL + box[3]));
         }
     }
-    if (inkLeft >= inkRight || inkTop >= inkBottom)
-        return PixelRect{};
-    return PixelRect{inkLeft, inkTop, inkRight - inkLeft, inkBottom - inkTop};
+    answer = inkLeft < inkRight && inkTop < inkBottom
+                 ? PixelRect{inkLeft, inkTop, inkRight - inkLeft, inkBottom - inkTop}
+                 : PixelRect{};
+    return answer;
 }
 
 bool BaseTexture::opaqueWithin(const PixelRect& texels) const {
@@ -186,17 +190,9 @@ const std::vector<PixelRect>& BaseTexture::opaqueAreasWithin(const PixelRect& te
     static const std::vector<PixelRect> none;
     if (_ink.empty() || _opaque.size() != _ink.size() || texels.width <= 0 || texels.height <= 0)
         return none;
-    const auto same = [&](const auto& answer) {
-        const PixelRect& asked = answer.first;
-        return asked.x == texels.x && asked.y == texels.y && asked.width == texels.width &&
-               asked.height == texels.height;
-    };
-    if (const auto found = std::ranges::find_if(_opaqueAnswers, same); found != _opaqueAnswers.end())
-        return found->second;
-    auto& [asked, areas] = _opaqueAnswers.size() < OPAQUE_ANSWERS
-                               ? _opaqueAnswers.emplace_back()
-                               : _opaqueAnswers[_nextOpaqueAnswer++ % OPAQUE_ANSWERS];
-    asked = texels;
+    if (const auto* known = _opaqueAnswers.find(texels))
+        return *known;
+    auto& areas = _opaqueAnswers.keep(texels);
     const auto [left, top, right, bottom] = cellsOf(texels);
     const auto opaque = [&](int row, int column) {
         return _opaque[std::size_t(row) * std::size_t(_inkColumns) + std::size_t(column)];
@@ -215,9 +211,9 @@ std::array<int, 4> BaseTexture::cellsOf(const PixelRect& texels) const {
 std::optional<PixelRect> BaseTexture::inkWithin(const PixelRect& texels) const {
     if (_ink.empty())
         return std::nullopt;
-    if (_inkAnswer && _inkAsked.x == texels.x && _inkAsked.y == texels.y &&
-        _inkAsked.width == texels.width && _inkAsked.height == texels.height)
-        return _inkAnswer;
+    if (const auto* known = _inkAnswers.find(texels))
+        return *known;
+    auto& answer = _inkAnswers.keep(texels);
     const auto [left, top, right, bottom] = cellsOf(texels);
     int inkLeft = right;
     int inkTop = bottom;
@@ -233,11 +229,10 @@ std::optional<PixelRect> BaseTexture::inkWithin(const PixelRect& texels) const {
             inkBottom = std::max(inkBottom, row + 1);
         }
     }
-    _inkAsked = texels;
-    _inkAnswer = inkLeft < inkRight ? PixelRect{inkLeft * INK_CELL, inkTop * INK_CELL,
-                                                (inkRight - inkLeft) * INK_CELL, (inkBottom - inkTop) * INK_CELL}
-                                    : PixelRect{};
-    return _inkAnswer;
+    answer = inkLeft < inkRight ? PixelRect{inkLeft * INK_CELL, inkTop * INK_CELL,
+                                            (inkRight - inkLeft) * INK_CELL, (inkBottom - inkTop) * INK_CELL}
+                                : PixelRect{};
+    return answer;
 }
 
 std::unique_ptr<BaseTexture> BaseTexture::renderTarget(int width, int height) {

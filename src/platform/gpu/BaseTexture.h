@@ -2,6 +2,7 @@
 
 #include "platform/gpu/Pixels.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -130,14 +131,31 @@ private:
     /// none; none while the ink is not known.
     static constexpr int RIM = 2;
     std::optional<int> _opaqueInset;
-    /// The last question and its answer: a picture is drawn the same way frame after frame.
-    mutable PixelRect _inkAsked;
-    mutable std::optional<PixelRect> _inkAnswer;
-    /// The last few questions about opaque cells and their answers: the parts of an atlas that its quads
-    /// draw, such as the mist's clouds.
-    static constexpr std::size_t OPAQUE_ANSWERS = 8;
-    mutable std::vector<std::pair<PixelRect, std::vector<PixelRect>>> _opaqueAnswers;
-    mutable std::size_t _nextOpaqueAnswer = 0;
+    /// The last few questions of a kind and their answers: a picture is drawn the same way frame after
+    /// frame, and an atlas's quads draw few parts of it, such as the mist's clouds.
+    template <class Answer>
+    class Answers {
+    public:
+        static constexpr std::size_t KEPT = 8;
+        const Answer* find(const PixelRect& asked) const {
+            const auto found = std::ranges::find(_kept, asked, &std::pair<PixelRect, Answer>::first);
+            return found != _kept.end() ? &found->second : nullptr;
+        }
+        /// Where to put the answer to `asked`, in place of the oldest once there are `KEPT`.
+        Answer& keep(const PixelRect& asked) {
+            auto& kept = _kept.size() < KEPT ? _kept.emplace_back() : _kept[_next++ % KEPT];
+            kept.first = asked;
+            return kept.second;
+        }
+        void clear() { _kept.clear(); }
+
+    private:
+        std::vector<std::pair<PixelRect, Answer>> _kept;
+        std::size_t _next = 0;
+    };
+    mutable Answers<PixelRect> _inkAnswers;
+    mutable Answers<PixelRect> _exactInkAnswers;
+    mutable Answers<std::vector<PixelRect>> _opaqueAnswers;
 };
 
 } // namespace mirel::gpu
