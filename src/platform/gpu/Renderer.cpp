@@ -879,7 +879,7 @@ std::optional<std::vector<PixelRect>> screenCoverOf(const DrawCommand& command, 
 
 } // namespace
 
-std::optional<Renderer::ScreenCover> Renderer::lastScreenCover() const {
+std::optional<Renderer::ScreenCover> Renderer::lastScreenCover(std::size_t from) const {
     const int width = _targets[0].width;
     const int height = _targets[0].height;
     const auto wholeScreen = [&](const std::optional<PixelRect>& clip) {
@@ -898,7 +898,7 @@ std::optional<Renderer::ScreenCover> Renderer::lastScreenCover() const {
         state.follow(command);
         if (command.kind == DrawCommand::Kind::SCISSOR && state.level == 0)
             lastScissor = index;
-        if (state.level == 0 && !state.matrix && wholeScreen(state.scissor))
+        if (index >= from && state.level == 0 && !state.matrix && wholeScreen(state.scissor))
             if (auto rim = screenCoverOf(command, width, height))
                 cover = ScreenCover{index, lastScissor, std::move(*rim)};
     }
@@ -917,9 +917,9 @@ bool Renderer::targetDrawnFromAfter(std::size_t index) const {
 }
 
 std::optional<Renderer::ScreenCover> Renderer::coverOverAll() const {
-    const auto cover = lastScreenCover();
     // The world's calls, which the next frame may take again, and those beneath the mist stay as they are.
-    if (!cover || cover->index == 0 || cover->index < _frame.mark || cover->index < _frame.beneathAt)
+    const auto cover = lastScreenCover(std::max({std::size_t(1), _frame.mark, _frame.beneathAt}));
+    if (!cover)
         return std::nullopt;
     // A target drawn before the cover must not show after it: it would keep what it held.
     if (targetDrawnFromAfter(cover->index))

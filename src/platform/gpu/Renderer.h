@@ -370,7 +370,8 @@ private:
         std::optional<std::size_t> scissor;
         std::vector<PixelRect> rim;
     };
-    std::optional<ScreenCover> lastScreenCover() const;
+    /// The last call, from `from` on, that covers the screen; none where a call tests depth.
+    std::optional<ScreenCover> lastScreenCover(std::size_t from) const;
     /// The frame's calls up to `end`, none of which draws into a target, once for each strip, clipped to it.
     std::vector<DrawCommand> callsWithin(const std::vector<PixelRect>& strips, std::size_t end) const;
     /// The last call on the screen that hides all the frame's calls before it, with opaque texels over all of
