@@ -102,18 +102,6 @@ std::vector<bool> longestIncreasing(const std::vector<std::ptrdiff_t>& sequence)
 
 } // namespace
 
-PixelRect Damage::intersection(const PixelRect& a, const PixelRect& b) {
-    const int left = std::max(a.x, b.x);
-    const int top = std::max(a.y, b.y);
-    const int right = std::min(a.x + a.width, b.x + b.width);
-    const int bottom = std::min(a.y + a.height, b.y + b.height);
-    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
-}
-
-bool Damage::intersects(const PixelRect& a, const PixelRect& b) {
-    return !isEmpty(intersection(a, b));
-}
-
 PixelRect Damage::boundsOf(const DrawCommand& command, const std::optional<PixelRect>& scissor, int width,
                            int height) {
     PixelRect bounds{0, 0, width, height};

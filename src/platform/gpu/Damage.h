@@ -2,6 +2,7 @@
 
 #include "platform/gpu/DrawState.h"
 
+#include <algorithm>
 #include <memory>
 #include <span>
 #include <vector>
@@ -59,8 +60,18 @@ public:
     static PixelRect inkedBoundsOf(const DrawCommand& command, const PixelRect& bounds);
     /// As few rectangles as paint quickly, covering these.
     static std::vector<PixelRect> merged(const std::vector<PixelRect>& rects, int width, int height);
-    static PixelRect intersection(const PixelRect& a, const PixelRect& b);
-    static bool intersects(const PixelRect& a, const PixelRect& b);
+    /// Asked for every call and area of a frame that is painted: inline.
+    static PixelRect intersection(const PixelRect& a, const PixelRect& b) {
+        const int left = std::max(a.x, b.x);
+        const int top = std::max(a.y, b.y);
+        const int right = std::min(a.x + a.width, b.x + b.width);
+        const int bottom = std::min(a.y + a.height, b.y + b.height);
+        return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    }
+    static bool intersects(const PixelRect& a, const PixelRect& b) {
+        return std::max(a.x, b.x) < std::min(a.x + a.width, b.x + b.width) &&
+               std::max(a.y, b.y) < std::min(a.y + a.height, b.y + b.height);
+    }
 
 private:
     /// A call that paints the screen.
