@@ -9,7 +9,9 @@
 #include "platform/display/BitmapData.h"
 #include "platform/gpu/Texture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace mirel::game {
 
@@ -123,11 +125,12 @@ void ToonObject::show(const ToonPictures::Picture& picture) {
 }
 
 const ToonPictures::Picture* ToonPictures::find(const std::string& digest, const display::Filters& filters) {
-    const auto found = std::ranges::find_if(
-        _kept, [&](const Kept& kept) { return kept.digest == digest && kept.filters == filters; });
-    if (found == _kept.end())
+    const auto [begin, end] = _byDigest.equal_range(digest);
+    const auto found =
+        std::find_if(begin, end, [&](const auto& entry) { return entry.second->filters == filters; });
+    if (found == end)
         return nullptr;
-    _kept.splice(_kept.begin(), _kept, found);
+    _kept.splice(_kept.begin(), _kept, found->second);
     return &_kept.front().picture;
 }
 
@@ -138,14 +141,19 @@ const ToonPictures::Picture& ToonPictures::keep(std::string digest, const displa
     };
     _bytes += bytes(picture);
     _kept.push_front({std::move(digest), filters, std::move(picture)});
+    _byDigest.emplace(_kept.front().digest, _kept.begin());
     while (_bytes > MAX_BYTES && _kept.size() > 1) {
-        _bytes -= bytes(_kept.back().picture);
+        const auto last = std::prev(_kept.end());
+        const auto [begin, end] = _byDigest.equal_range(last->digest);
+        _byDigest.erase(std::find_if(begin, end, [&](const auto& entry) { return entry.second == last; }));
+        _bytes -= bytes(last->picture);
         _kept.pop_back();
     }
     return _kept.front().picture;
 }
 
 void ToonPictures::clear() {
+    _byDigest.clear();
     _kept.clear();
     _bytes = 0;
 }

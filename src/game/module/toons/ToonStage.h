@@ -6,6 +6,8 @@
 #include "skeleton/stickPeople/scene/StickView.h"
 
 #include <list>
+#include <string_view>
+#include <unordered_map>
 
 namespace mirel::gpurenderer {
 class ScalableImage;
@@ -32,6 +34,11 @@ public:
         double top = 0;
     };
 
+    ToonPictures() = default;
+    /// Its index points into its own list.
+    ToonPictures(const ToonPictures&) = delete;
+    ToonPictures& operator=(const ToonPictures&) = delete;
+
     /// By the drawing's digest: a figure's calls take some 6 KB, a picture's about 40.
     const Picture* find(const std::string& digest, const display::Filters& filters);
     const Picture& keep(std::string digest, const display::Filters& filters, Picture picture);
@@ -45,7 +52,10 @@ private:
         Picture picture;
     };
 
+    /// The most lately used first. A figure's loop asks for them in turn, each the least lately used.
     std::list<Kept> _kept;
+    /// Each of them by its digest, which it holds.
+    std::unordered_multimap<std::string_view, std::list<Kept>::iterator> _byDigest;
     std::size_t _bytes = 0;
 };
 
