@@ -168,6 +168,7 @@ const Script::Verb Script::VERBS[] = {
     {"tap-tile", &Script::tapTile},
     {"place-near", &Script::placeNear},
     {"tap-twice", &Script::tapTwice},
+    {"tap-unless-covered", &Script::tapUnlessCovered},
     {"drag", &Script::drag},
     {"pinch", &Script::pinch},
     {"wheel", &Script::wheel},
@@ -430,6 +431,20 @@ void Script::tapWhenReachable(const std::function<Result<Point>()>& find) {
 
 void Script::tap(Arguments& arguments) {
     tapWhenReachable([path = arguments.word()] { return pointOfPath(path); });
+}
+
+void Script::tapUnlessCovered(Arguments& arguments) {
+    insist([&, path = arguments.word()]() -> Result<void> {
+        const auto point = pointOfPath(path);
+        if (point) {
+            drive::tap(_session, *point);
+            return {};
+        }
+        // A window that came up by itself over it is open as well as the one that the tap would open.
+        if (findShowing(path) && !openWindows().empty())
+            return {};
+        return point.failure();
+    });
 }
 
 void Script::hover(Arguments& arguments) {

@@ -43,6 +43,7 @@ private:
 
     void tap(Arguments& arguments);
     void tapTwice(Arguments& arguments);
+    void tapUnlessCovered(Arguments& arguments);
     void hover(Arguments& arguments);
     void hoverAt(Arguments& arguments);
     void story(Arguments&);
