@@ -124,7 +124,13 @@ Sprite& PageOverlay::openPanel(const Panel& shown, std::string_view language) {
     _overlay = look::shade(NAME);
     auto& panel = _overlay->addNew<Sprite>();
     panel.setName("panel");
-    panel.setPosition((stage.stageWidth() - width) / 2, (stage.stageHeight() - height) / 2);
+    const auto toMiddle = [&panel, width, height] {
+        const auto& stage = Stage::instance();
+        panel.setPosition((stage.stageWidth() - width) / 2, (stage.stageHeight() - height) / 2);
+    };
+    toMiddle();
+    // The page keeps it in the middle of the window, however the window grows or shrinks.
+    stage.addEventListener(DisplayEvent::RESIZE, &panel, toMiddle);
     auto& graphics = panel.graphics();
     graphics.beginFill(0x000000, 0.18).drawRoundRect(4, 6, width, height, 28);
     graphics.lineStyle(4, FRAME).beginFill(PARCHMENT).drawRoundRect(0, 0, width, height, 28);

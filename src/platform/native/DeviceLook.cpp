@@ -76,6 +76,22 @@ void leaveByBackKey(Sprite& shade, KeyboardEvent& key) {
     }
 }
 
+/// The shade over the whole stage, at the size that the stage has now.
+void coverStage(Sprite& shade) {
+    const auto& stage = Stage::instance();
+    shade.graphics().clear().beginFill(0x000000, 0.45).drawRect(0, 0, stage.stageWidth(), stage.stageHeight());
+}
+
+void placePanel(Sprite& panel, double width, double height, Place place) {
+    const auto& stage = Stage::instance();
+    const double scaled = scale();
+    panel.setScale(scaled);
+    const double top = place == Place::FOOT   ? stage.stageHeight() - (height - SHEET_BELOW_EDGE) * scaled
+                       : place == Place::HEAD ? 16 * scaled
+                                              : (stage.stageHeight() - height * scaled) / 2;
+    panel.setPosition((stage.stageWidth() - width * scaled) / 2, top);
+}
+
 } // namespace
 
 std::string words(std::string_view english) {
@@ -94,7 +110,9 @@ std::shared_ptr<Sprite> shade(const std::string& name) {
     auto& stage = Stage::instance();
     auto sprite = create<Sprite>();
     sprite->setName(name);
-    sprite->graphics().beginFill(0x000000, 0.45).drawRect(0, 0, stage.stageWidth(), stage.stageHeight());
+    coverStage(*sprite);
+    // A window that grows or shrinks, or a phone that is turned, leaves no part of the game uncovered.
+    stage.addEventListener(DisplayEvent::RESIZE, sprite.get(), [shown = sprite.get()] { coverStage(*shown); });
     stage.addEventListener(KeyboardEvent::KEY_DOWN, sprite.get(),
                            [shown = sprite.get()](KeyboardEvent& key) { leaveByBackKey(*shown, key); },
                            OVER_THE_GAME);
@@ -110,15 +128,12 @@ double scale() {
 }
 
 Sprite& panel(Sprite& shade, double width, double height, Place place) {
-    const auto& stage = Stage::instance();
-    const double scaled = scale();
     auto& panel = shade.addNew<Sprite>();
     panel.setName("panel");
-    panel.setScale(scaled);
-    const double top = place == Place::FOOT   ? stage.stageHeight() - (height - SHEET_BELOW_EDGE) * scaled
-                       : place == Place::HEAD ? 16 * scaled
-                                              : (stage.stageHeight() - height * scaled) / 2;
-    panel.setPosition((stage.stageWidth() - width * scaled) / 2, top);
+    placePanel(panel, width, height, place);
+    // It keeps its place on the screen as the screen changes, where its buttons stay in reach.
+    Stage::instance().addEventListener(DisplayEvent::RESIZE, &panel,
+                                       [&panel, width, height, place] { placePanel(panel, width, height, place); });
     panel.graphics().lineStyle(1, 0xC7C7CC).beginFill(PANEL).drawRoundRect(0, 0, width, height, 32);
     text(panel, "This device", 14, GREY).setPosition(24, 16);
     return panel;
