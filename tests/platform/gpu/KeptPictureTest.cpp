@@ -10,6 +10,7 @@
 #include "support/DisplayServer.h"
 #include "support/GameTest.h"
 
+#include <functional>
 #include <sstream>
 
 namespace mirel::drive {
@@ -37,13 +38,18 @@ gpu::Renderer& startKept(Session& game) {
     return renderer;
 }
 
-/// Runs a frame and draws it; answers its calls, none when it kept the picture of the last.
-std::vector<gpu::DrawCommand> drawFrame(Session& game, gpu::Renderer& renderer) {
+/// The calls that the renderer makes while `draw` runs.
+std::vector<gpu::DrawCommand> recorded(gpu::Renderer& renderer, const std::function<void()>& draw) {
     std::vector<gpu::DrawCommand> calls;
     renderer.record(&calls);
-    game.step(true);
+    draw();
     renderer.record(nullptr);
     return calls;
+}
+
+/// Runs a frame and draws it; answers its calls, none when it kept the picture of the last.
+std::vector<gpu::DrawCommand> drawFrame(Session& game, gpu::Renderer& renderer) {
+    return recorded(renderer, [&] { game.step(true); });
 }
 
 platform::PixelBuffer screenPicture(gpu::Renderer& renderer) {
@@ -247,23 +253,21 @@ TEST_F(KeptPicture, TakesTheMistsStepPaintedAheadOnlyWhereItStillHolds) {
     gpu::BaseTexture cloud(cloudPixels);
     gpu::BaseTexture button(gpu::Pixels(120, 48, 0xFF2050A0));
     const auto frame = [&](float walkerX, float cloudX, std::optional<float> nextCloudX) {
-        std::vector<gpu::DrawCommand> calls;
-        renderer.record(&calls);
-        renderer.beginFrame(width, height);
-        renderer.clear(0xFF000000);
-        renderer.draw(&ground, gpu::makeQuad(0, 0, float(width), float(height)));
-        renderer.draw(&walker, gpu::makeQuad(walkerX, 300, 24, 40));
-        renderer.markBeneath();
-        renderer.draw(&cloud, gpu::makeQuad(cloudX, 200, 600, 300));
-        if (nextCloudX) {
-            renderer.beginAhead();
-            renderer.draw(&cloud, gpu::makeQuad(*nextCloudX, 200, 600, 300));
-            renderer.endAhead();
-        }
-        renderer.draw(&button, gpu::makeQuad(400, 350, 120, 48));
-        renderer.endFrame();
-        renderer.record(nullptr);
-        return calls;
+        return recorded(renderer, [&] {
+            renderer.beginFrame(width, height);
+            renderer.clear(0xFF000000);
+            renderer.draw(&ground, gpu::makeQuad(0, 0, float(width), float(height)));
+            renderer.draw(&walker, gpu::makeQuad(walkerX, 300, 24, 40));
+            renderer.markBeneath();
+            renderer.draw(&cloud, gpu::makeQuad(cloudX, 200, 600, 300));
+            if (nextCloudX) {
+                renderer.beginAhead();
+                renderer.draw(&cloud, gpu::makeQuad(*nextCloudX, 200, 600, 300));
+                renderer.endAhead();
+            }
+            renderer.draw(&button, gpu::makeQuad(400, 350, 120, 48));
+            renderer.endFrame();
+        });
     };
 
     const struct {
@@ -358,28 +362,27 @@ TEST_F(KeptPicture, PaintsWhatAWindowHidOfTheWorldBeneathTheMistAsAWholeDrawingW
     std::size_t held = 0;
     int repeats = 0;
     const auto frame = [&](const World& world, bool withPanel) {
-        std::vector<gpu::DrawCommand> calls;
-        renderer.record(&calls);
-        renderer.beginFrame(width, height);
-        const gpu::RedrawnCall walked{.index = 1, .texture = &walker, .quad = gpu::makeQuad(world.walkerX, 300, 24, 40)};
-        if (world.repeated && renderer.repeatMarked({}, std::span(&walked, 1))) {
-            ++repeats;
-        } else {
-            renderer.clear(0xFF000000);
-            renderer.draw(&ground, gpu::makeQuad(0, 0, float(width), float(height)));
-            renderer.draw(world.house, quadOf(houseArea));
-            renderer.draw(&walker, gpu::makeQuad(world.walkerX, 300, 24, 40));
-            renderer.draw(&tree, gpu::makeQuad(world.treeX, 500, 40, 60));
-            renderer.markBeneath();
-            renderer.draw(&cloud, gpu::makeQuad(60, 100, 800, 500));
-            renderer.markRepeatable();
-        }
-        if (withPanel)
-            renderer.draw(&panel, quadOf(panelArea));
-        held = renderer.heldCalls();
-        renderer.endFrame();
-        renderer.record(nullptr);
-        return calls;
+        return recorded(renderer, [&] {
+            renderer.beginFrame(width, height);
+            const gpu::RedrawnCall walked{
+                .index = 1, .texture = &walker, .quad = gpu::makeQuad(world.walkerX, 300, 24, 40)};
+            if (world.repeated && renderer.repeatMarked({}, std::span(&walked, 1))) {
+                ++repeats;
+            } else {
+                renderer.clear(0xFF000000);
+                renderer.draw(&ground, gpu::makeQuad(0, 0, float(width), float(height)));
+                renderer.draw(world.house, quadOf(houseArea));
+                renderer.draw(&walker, gpu::makeQuad(world.walkerX, 300, 24, 40));
+                renderer.draw(&tree, gpu::makeQuad(world.treeX, 500, 40, 60));
+                renderer.markBeneath();
+                renderer.draw(&cloud, gpu::makeQuad(60, 100, 800, 500));
+                renderer.markRepeatable();
+            }
+            if (withPanel)
+                renderer.draw(&panel, quadOf(panelArea));
+            held = renderer.heldCalls();
+            renderer.endFrame();
+        });
     };
 
     const struct {
