@@ -549,6 +549,17 @@ std::vector<PixelRect> Renderer::paintWhatChanged(const Target& screen) {
         leaveOutCovered(*cover);
     }
     _cuts.clear();
+    const Layers layers = holdLayers(screen, owedUnderCover);
+    const auto beneathChanged =
+        layers.beneath > 0 ? paintBeneath(layers.beneath, layers.wasComposed) : std::vector<PixelRect>();
+    const auto under =
+        layers.shaded > 0 ? paintShaded(layers.beneath, layers.shaded, beneathChanged) : beneathChanged;
+    std::vector<PixelRect> areas = changedOnScreen(screen, layers.over(), under);
+    paintScreen(layers, under, areas);
+    return areas;
+}
+
+Renderer::Layers Renderer::holdLayers(const Target& screen, bool owedUnderCover) {
     // Composed over the picture beneath or not, the screen's calls are other ones.
     const std::size_t beneath = beneathOfFrame();
     // The first frame under a fading shade paints as before: it paints much of what lies under it anyway, as
@@ -567,11 +578,12 @@ std::vector<PixelRect> Renderer::paintWhatChanged(const Target& screen) {
         holdShaded(screen.width, screen.height);
     else
         dropShaded();
-    // The screen's own calls follow the picture under the shade, or else the picture beneath.
-    const std::size_t over = shaded > 0 ? shaded : beneath;
+    return {beneath, shaded, wasComposed};
+}
+
+std::vector<PixelRect> Renderer::changedOnScreen(const Target& screen, std::size_t over,
+                                                 const std::vector<PixelRect>& under) {
     const auto after = [over](std::size_t calls) { return calls > over ? calls - over : 0; };
-    const auto beneathChanged = beneath > 0 ? paintBeneath(beneath, wasComposed) : std::vector<PixelRect>();
-    const auto under = shaded > 0 ? paintShaded(beneath, shaded, beneathChanged) : beneathChanged;
     const bool pictureKept = _damage.known() && _last.size == std::pair{screen.width, screen.height};
     // Those made anew beneath are in `under`.
     std::vector<std::size_t> redrawn;
@@ -583,14 +595,21 @@ std::vector<PixelRect> Renderer::paintWhatChanged(const Target& screen) {
                      after(_frame.repeated), after(_frame.mark), under, redrawn);
     if (pictureKept)
         leaveOutHidden(areas);
+    return areas;
+}
+
+void Renderer::paintScreen(const Layers& layers, const std::vector<PixelRect>& under,
+                           const std::vector<PixelRect>& areas) {
+    const std::size_t over = layers.over();
     // The rest is copied from the picture painted ahead, before anything is painted over it.
-    const std::vector<PixelRect> painting = shaded > 0 ? areas : takeAhead(beneath, under, areas);
+    const std::vector<PixelRect> painting =
+        layers.shaded > 0 ? areas : takeAhead(layers.beneath, under, areas);
     findScreenBounds(painting.size() > 1);
     findCuts(over, painting);
-    _stats.overShade = shaded > 0;
-    if (shaded > 0)
+    _stats.overShade = layers.shaded > 0;
+    if (layers.shaded > 0)
         copyPicture(*_shadedPicture, painting);
-    else if (beneath > 0)
+    else if (layers.beneath > 0)
         copyBeneath(painting);
     findCovers(over, _frame.calls.size(), painting);
     const bool covered = !_covers.empty();
@@ -600,8 +619,8 @@ std::vector<PixelRect> Renderer::paintWhatChanged(const Target& screen) {
     for (std::size_t area = 0; area < painting.size(); ++area)
         paint(painting[area], area == 0, over, _frame.calls.size(), covered);
     flush();
-    if (beneath > 0 && shaded == 0)
-        keepAhead(beneath);
+    if (layers.beneath > 0 && layers.shaded == 0)
+        keepAhead(layers.beneath);
     else
         dropAhead();
     _ranking = false;
@@ -609,7 +628,6 @@ std::vector<PixelRect> Renderer::paintWhatChanged(const Target& screen) {
     _coverBase += covered ? _frame.calls.size() - over : 0;
     _targets[0].scissor.reset();
     applyTarget();
-    return areas;
 }
 
 void Renderer::keepForNextFrame(const Target& screen, bool heldStayOut) {

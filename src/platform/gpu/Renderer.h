@@ -310,6 +310,23 @@ private:
     /// otherwise only where the frame differs from the last, over the picture beneath where there is one.
     std::vector<PixelRect> carryOutAsCalled(const Target& screen);
     std::vector<PixelRect> paintWhatChanged(const Target& screen);
+    /// Where the frame's calls over the picture beneath and over the picture under the shade begin, none
+    /// where there is no such picture, and whether the last frame was composed over the picture beneath.
+    struct Layers {
+        std::size_t beneath;
+        std::size_t shaded;
+        bool wasComposed;
+        /// The screen's own calls follow the picture under the shade, or else the picture beneath.
+        std::size_t over() const { return shaded > 0 ? shaded : beneath; }
+    };
+    /// Finds the frame's layers and holds their pictures, letting go of those it has none for.
+    Layers holdLayers(const Target& screen, bool owedUnderCover);
+    /// Where the screen changed, with what changed `under` its own calls, but where what lay there shows.
+    std::vector<PixelRect> changedOnScreen(const Target& screen, std::size_t over,
+                                           const std::vector<PixelRect>& under);
+    /// Paints the screen's areas over the pictures of its layers, from the picture ahead where it holds.
+    void paintScreen(const Layers& layers, const std::vector<PixelRect>& under,
+                     const std::vector<PixelRect>& areas);
     /// Completes what the next frame is compared with (the content that the calls drew from, the size, where
     /// the picture beneath ended, the part that may be repeated and its textures' content, whether the held
     /// calls stayed out as held), makes the frame the last one and starts a new one.
