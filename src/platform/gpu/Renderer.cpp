@@ -1315,7 +1315,7 @@ std::int64_t pixelsOf(const std::vector<PixelRect>& rects) {
 
 } // namespace
 
-std::span<const DrawCommand> Renderer::beneathWithHeld(std::size_t end, std::vector<std::size_t>& redrawn) {
+std::vector<std::size_t> Renderer::amongHeld(std::span<const std::size_t> redrawn) const {
     const std::size_t held = _frame.heldBeneath;
     // Of the held calls, each stands before the call at its place; those made anew keep theirs.
     std::vector<std::size_t> moved;
@@ -1330,7 +1330,11 @@ std::span<const DrawCommand> Renderer::beneathWithHeld(std::size_t end, std::vec
         if (index < held)
             moved.push_back(_frame.held[index].at + index);
     std::ranges::sort(moved);
-    redrawn = std::move(moved);
+    return moved;
+}
+
+std::span<const DrawCommand> Renderer::beneathWithHeld(std::size_t end) {
+    const std::size_t held = _frame.heldBeneath;
     if (held == 0)
         return std::span(_frame.calls).first(end);
     _beneathCalls.clear();
@@ -1345,28 +1349,27 @@ std::span<const DrawCommand> Renderer::beneathWithHeld(std::size_t end, std::vec
     return _beneathCalls;
 }
 
-std::vector<PixelRect> Renderer::paintBeneath(std::size_t end, bool wasComposed, bool allHidden) {
-    const int width = _targets[0].width;
-    const int height = _targets[0].height;
-    if (!_beneathDamage.known()) {
-        _beneathOwed.clear();
-        _beneathPaintedBetween.clear();
-    }
+std::optional<std::vector<PixelRect>> Renderer::changedBeneath(std::size_t end, bool wasComposed) {
     // Repeated from the last frame, the calls beneath are those that the picture was last painted with, but
     // for those made anew.
     const bool repeated = _frame.repeated >= end && wasComposed;
-    std::vector<std::size_t> redrawn(
-        _frame.redrawn.begin(), std::ranges::lower_bound(_frame.redrawn, end));
-    std::vector<PixelRect> changed;
-    bool made = false;
-    if (!repeated || !redrawn.empty() || !_frame.heldRedrawn.empty() || !_beneathDamage.known()) {
-        // The world's calls that a window's panel holds out of the frame stay in the picture where they
-        // stand among the others: a window's coming and going changes none of it.
-        const auto calls = beneathWithHeld(end, redrawn);
-        changed = repeated ? _beneathDamage.next(calls, width, height, calls.size(), calls.size(), {}, redrawn)
-                           : _beneathDamage.next(calls, width, height, 0, calls.size());
-        made = true;
-    }
+    const auto redrawn =
+        std::span(_frame.redrawn)
+            .first(std::size_t(std::ranges::lower_bound(_frame.redrawn, end) - _frame.redrawn.begin()));
+    if (repeated && redrawn.empty() && _frame.heldRedrawn.empty() && _beneathDamage.known())
+        return std::nullopt;
+    // The world's calls that a window's panel holds out of the frame stay in the picture where they stand
+    // among the others: a window's coming and going changes none of it.
+    const auto calls = beneathWithHeld(end);
+    const int width = _targets[0].width;
+    const int height = _targets[0].height;
+    return repeated
+               ? _beneathDamage.next(calls, width, height, calls.size(), calls.size(), {}, amongHeld(redrawn))
+               : _beneathDamage.next(calls, width, height, 0, calls.size());
+}
+
+Renderer::ShownBeneath Renderer::shownBeneath(const std::vector<PixelRect>& changed, std::size_t end,
+                                              bool allHidden) {
     // Where the frame's panels hide it on the screen the picture may wait for the frame that shows it again,
     // or for the time between frames; the rest is painted now.
     const auto hidden = [&](const PixelRect& area) {
@@ -1374,26 +1377,29 @@ std::vector<PixelRect> Renderer::paintBeneath(std::size_t end, bool wasComposed,
             return cover.index >= end && within(area, cover.pixels);
         });
     };
-    std::vector<PixelRect> areas;
+    ShownBeneath shown;
     std::vector<PixelRect> owed;
-    bool owedShows = false;
-    for (const auto* list : {&changed, &_beneathOwed})
+    for (const auto* list : {&changed, &std::as_const(_beneathOwed)})
         for (const PixelRect& area : *list)
             if (!hidden(area)) {
-                areas.push_back(area);
-                owedShows = owedShows || list == &_beneathOwed;
+                shown.areas.push_back(area);
+                shown.owedShows = shown.owedShows || list == &_beneathOwed;
             } else if (std::ranges::none_of(owed, [&](const PixelRect& other) { return within(area, other); }))
                 owed.push_back(area);
     if (owed.size() > Damage::MAX_AREAS)
-        owed = Damage::merged(owed, width, height);
+        owed = Damage::merged(owed, _targets[0].width, _targets[0].height);
     _beneathOwed = std::move(owed);
+    return shown;
+}
+
+void Renderer::keepBeneathCalls(std::size_t end, bool told, bool painting) {
     // The calls that the damage was told are kept while the picture owes them, to paint between the frames.
     const bool withHeld = _frame.heldBeneath > 0;
-    if (withHeld && !made && (!areas.empty() || !_beneathOwed.empty())) {
-        beneathWithHeld(end, redrawn);
-        made = true;
+    if (withHeld && !told && (painting || !_beneathOwed.empty())) {
+        beneathWithHeld(end);
+        told = true;
     }
-    if (made) {
+    if (told) {
         _beneathBounds.clear();
         _beneathCallsKnown = withHeld;
     }
@@ -1401,30 +1407,42 @@ std::vector<PixelRect> Renderer::paintBeneath(std::size_t end, bool wasComposed,
         _beneathCalls.assign(_frame.calls.begin(), _frame.calls.begin() + std::ptrdiff_t(end));
         _beneathCallsKnown = true;
     }
+}
+
+void Renderer::paintIntoBeneath(const std::vector<PixelRect>& areas, std::size_t end) {
+    // Painted as the picture's calls, the held ones among them, which stand in for the frame's meanwhile.
+    const bool withHeld = _frame.heldBeneath > 0;
+    if (withHeld) {
+        std::swap(_frame.calls, _beneathCalls);
+        _screenBoundsFound = false;
+    }
+    findScreenBounds(areas.size() > 1);
+    // Painted as the screen is, the same triangles cover the same pixels with the same colours.
+    pushPicture(_beneathFramebuffer);
+    for (std::size_t area = 0; area < areas.size(); ++area)
+        paint(areas[area], area == 0, 0, withHeld ? _frame.calls.size() : end);
+    flush();
+    popPicture();
+    if (withHeld) {
+        std::swap(_frame.calls, _beneathCalls);
+        _screenBounds.clear();
+        _screenBoundsFound = false;
+    }
+}
+
+std::vector<PixelRect> Renderer::paintBeneath(std::size_t end, bool wasComposed, bool allHidden) {
+    if (!_beneathDamage.known()) {
+        _beneathOwed.clear();
+        _beneathPaintedBetween.clear();
+    }
+    const auto changed = changedBeneath(end, wasComposed);
+    auto [areas, owedShows] = shownBeneath(changed.value_or(std::vector<PixelRect>()), end, allHidden);
+    keepBeneathCalls(end, changed.has_value(), !areas.empty());
     // Those that show again may overlap what changed.
     if (owedShows)
-        areas = Damage::merged(areas, width, height);
-    if (!areas.empty()) {
-        // Painted as the picture's calls, the held ones among them, which stand in for the frame's meanwhile.
-        if (withHeld) {
-            std::swap(_frame.calls, _beneathCalls);
-            _screenBoundsFound = false;
-        }
-        findScreenBounds(areas.size() > 1);
-        // Painted as the screen is, the same triangles cover the same pixels with the same colours.
-        _targets.push_back({_beneathFramebuffer, width, height, std::nullopt, picturesBottomUp()});
-        applyTarget();
-        for (std::size_t area = 0; area < areas.size(); ++area)
-            paint(areas[area], area == 0, 0, withHeld ? _frame.calls.size() : end);
-        flush();
-        _targets.pop_back();
-        applyTarget();
-        if (withHeld) {
-            std::swap(_frame.calls, _beneathCalls);
-            _screenBounds.clear();
-            _screenBoundsFound = false;
-        }
-    }
+        areas = Damage::merged(areas, _targets[0].width, _targets[0].height);
+    if (!areas.empty())
+        paintIntoBeneath(areas, end);
     _stats.paintedBeneath += pixelsOf(areas);
     // What was painted between the frames changed beneath too.
     areas.insert(areas.end(), _beneathPaintedBetween.begin(), _beneathPaintedBetween.end());
@@ -1449,14 +1467,12 @@ std::vector<PixelRect> Renderer::paintShaded(std::size_t beneath, std::size_t en
     findScreenBounds(areas.size() > 1);
     findCuts(beneath, areas);
     // Painted as the screen is, over a copy of the picture beneath as the screen would be.
-    _targets.push_back({_shadedFramebuffer, width, height, std::nullopt, picturesBottomUp()});
-    applyTarget();
+    pushPicture(_shadedFramebuffer);
     copyBeneath(areas);
     for (std::size_t area = 0; area < areas.size(); ++area)
         paint(areas[area], area == 0, beneath, end);
     flush();
-    _targets.pop_back();
-    applyTarget();
+    popPicture();
     return areas;
 }
 
@@ -1488,6 +1504,17 @@ void Renderer::letGoOfPicture(unsigned& framebuffer, std::unique_ptr<BaseTexture
     picture->_renderer = nullptr;
     picture.reset();
     framebuffer = 0;
+    applyTarget();
+}
+
+void Renderer::pushPicture(unsigned framebuffer) {
+    _targets.push_back(
+        {framebuffer, _targets[0].width, _targets[0].height, std::nullopt, picturesBottomUp()});
+    applyTarget();
+}
+
+void Renderer::popPicture() {
+    _targets.pop_back();
     applyTarget();
 }
 
@@ -2192,8 +2219,7 @@ void Renderer::paintBeneathAhead(const std::function<double()>& msLeft) {
         _screenBoundsFound = false;
         findScreenBounds(true);
     }
-    _targets.push_back({_beneathFramebuffer, _beneathWidth, _beneathHeight, std::nullopt, picturesBottomUp()});
-    applyTarget();
+    pushPicture(_beneathFramebuffer);
     do {
         PixelRect& owed = _beneathOwed.back();
         PixelRect band = owed;
@@ -2213,8 +2239,7 @@ void Renderer::paintBeneathAhead(const std::function<double()>& msLeft) {
         _beneathPaintedBetween.push_back(band);
     } while (!_beneathOwed.empty() && msLeft() > AHEAD_WITHIN_MS);
     setColorMatrix(std::nullopt);
-    _targets.pop_back();
-    applyTarget();
+    popPicture();
     std::swap(_frame.calls, _beneathCalls);
     std::swap(_screenBounds, _beneathBounds);
     _screenBounds.clear();
@@ -2241,8 +2266,7 @@ void Renderer::paintAhead(const std::function<double()>& msLeft) {
         findScreenBounds(true);
         findCuts(0, ahead.bands);
     }
-    _targets.push_back({_aheadFramebuffer, width, height, std::nullopt, picturesBottomUp()});
-    applyTarget();
+    pushPicture(_aheadFramebuffer);
     const Tiles tiles(width, height);
     do {
         const std::vector<PixelRect> band{ahead.bands.back()};
@@ -2259,8 +2283,7 @@ void Renderer::paintAhead(const std::function<double()>& msLeft) {
         tiles.touchedBy(band.front(), [&](std::size_t tile) { ahead.painted[tile] = true; });
     } while (!ahead.bands.empty() && msLeft() > AHEAD_WITHIN_MS);
     setColorMatrix(std::nullopt);
-    _targets.pop_back();
-    applyTarget();
+    popPicture();
     std::swap(_frame.calls, ahead.calls);
     std::swap(_screenBounds, ahead.bounds);
     std::swap(_cuts, ahead.cuts);

@@ -414,9 +414,27 @@ private:
     /// between the frames. The picture holds what those calls draw, whatever the screen shows, but where it
     /// owes them meanwhile; all of it when `allHidden`.
     std::vector<PixelRect> paintBeneath(std::size_t end, bool wasComposed, bool allHidden = false);
-    /// The frame's first `end` calls with the held ones among them where they stand, and in `redrawn` where
-    /// those made anew stand among them, of the calls and of the held.
-    std::span<const DrawCommand> beneathWithHeld(std::size_t end, std::vector<std::size_t>& redrawn);
+    /// Where the damage beneath was told the calls changed, none when it was not told: when the last frame's
+    /// calls beneath are repeated, none made anew.
+    std::optional<std::vector<PixelRect>> changedBeneath(std::size_t end, bool wasComposed);
+    /// The frame's first `end` calls with the held ones among them where they stand.
+    std::span<const DrawCommand> beneathWithHeld(std::size_t end);
+    /// Where those made anew among the frame's first calls (`redrawn`) and among the held stand in
+    /// `beneathWithHeld`.
+    std::vector<std::size_t> amongHeld(std::span<const std::size_t> redrawn) const;
+    /// Of what changed beneath and what the picture owed, the areas that show and whether some it owed do;
+    /// the rest it owes on.
+    struct ShownBeneath {
+        std::vector<PixelRect> areas;
+        bool owedShows = false;
+    };
+    ShownBeneath shownBeneath(const std::vector<PixelRect>& changed, std::size_t end, bool allHidden);
+    /// Keeps the calls beneath, and forgets the pixels that each may touch, where the damage was `told` them
+    /// or the picture is painted with the held calls now; keeps them while it owes some.
+    void keepBeneathCalls(std::size_t end, bool told, bool painting);
+    /// Paints the areas of the picture beneath with its calls: the frame's first `end`, or those that
+    /// `beneathWithHeld` made.
+    void paintIntoBeneath(const std::vector<PixelRect>& areas, std::size_t end);
     /// Outside a frame: paints bands of what the picture beneath owes, once it owes much, while `msLeft`
     /// answers more than the time of one.
     void paintBeneathAhead(const std::function<double()>& msLeft);
@@ -432,6 +450,10 @@ private:
     void dropShaded();
     /// Lets go of a picture that `pictureFor` made, with its framebuffer, if there is one.
     void letGoOfPicture(unsigned& framebuffer, std::unique_ptr<BaseTexture>& picture);
+    /// Aims the calls at the picture of the screen's size that `framebuffer` draws into, painted as the
+    /// screen is (`picturesBottomUp`), until `popPicture`.
+    void pushPicture(unsigned framebuffer);
+    void popPicture();
     /// Makes the picture beneath for a screen of that size, and lets go of one of another size.
     void holdBeneath(int width, int height, bool depth);
     void dropBeneath();
