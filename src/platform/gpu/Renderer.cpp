@@ -2197,6 +2197,24 @@ void Renderer::keepAhead(std::size_t beneath) {
     _ahead = std::move(ahead);
 }
 
+void Renderer::paintBands(unsigned framebuffer, const std::function<double()>& msLeft,
+                          const std::function<bool()>& paintBand) {
+    pushPicture(framebuffer);
+    bool more = true;
+    do {
+        more = paintBand();
+        flush();
+        if (_paintsOnTheGamesThread) {
+            // Painted now, so that the time left tells.
+            const DriverClock clock(*this);
+            glFlush();
+            _unflushedCalls = 0;
+        }
+    } while (more && msLeft() > AHEAD_WITHIN_MS);
+    setColorMatrix(std::nullopt);
+    popPicture();
+}
+
 void Renderer::paintBeneathAhead(const std::function<double()>& msLeft) {
     if (_beneathOwed.empty() || !_beneathCallsKnown || _deferring || !_beneathPicture ||
         !_frame.calls.empty() || _targets.size() != 1 ||
@@ -2219,8 +2237,7 @@ void Renderer::paintBeneathAhead(const std::function<double()>& msLeft) {
         _screenBoundsFound = false;
         findScreenBounds(true);
     }
-    pushPicture(_beneathFramebuffer);
-    do {
+    paintBands(_beneathFramebuffer, msLeft, [&] {
         PixelRect& owed = _beneathOwed.back();
         PixelRect band = owed;
         band.height = std::min(band.height, OWED_BAND_ROWS);
@@ -2229,17 +2246,9 @@ void Renderer::paintBeneathAhead(const std::function<double()>& msLeft) {
         if (owed.height <= 0)
             _beneathOwed.pop_back();
         paint(band, true, 0, _frame.calls.size());
-        flush();
-        if (_paintsOnTheGamesThread) {
-            // Painted now, so that the time left tells.
-            const DriverClock clock(*this);
-            glFlush();
-            _unflushedCalls = 0;
-        }
         _beneathPaintedBetween.push_back(band);
-    } while (!_beneathOwed.empty() && msLeft() > AHEAD_WITHIN_MS);
-    setColorMatrix(std::nullopt);
-    popPicture();
+        return !_beneathOwed.empty();
+    });
     std::swap(_frame.calls, _beneathCalls);
     std::swap(_screenBounds, _beneathBounds);
     _screenBounds.clear();
@@ -2266,24 +2275,15 @@ void Renderer::paintAhead(const std::function<double()>& msLeft) {
         findScreenBounds(true);
         findCuts(0, ahead.bands);
     }
-    pushPicture(_aheadFramebuffer);
     const Tiles tiles(width, height);
-    do {
+    paintBands(_aheadFramebuffer, msLeft, [&] {
         const std::vector<PixelRect> band{ahead.bands.back()};
         ahead.bands.pop_back();
         copyBeneath(band);
         paint(band.front(), true, 0, _frame.calls.size());
-        flush();
-        if (_paintsOnTheGamesThread) {
-            // Painted now, so that the time left tells.
-            const DriverClock clock(*this);
-            glFlush();
-            _unflushedCalls = 0;
-        }
         tiles.touchedBy(band.front(), [&](std::size_t tile) { ahead.painted[tile] = true; });
-    } while (!ahead.bands.empty() && msLeft() > AHEAD_WITHIN_MS);
-    setColorMatrix(std::nullopt);
-    popPicture();
+        return !ahead.bands.empty();
+    });
     std::swap(_frame.calls, ahead.calls);
     std::swap(_screenBounds, ahead.bounds);
     std::swap(_cuts, ahead.cuts);

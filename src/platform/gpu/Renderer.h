@@ -438,6 +438,11 @@ private:
     /// Outside a frame: paints bands of what the picture beneath owes, once it owes much, while `msLeft`
     /// answers more than the time of one.
     void paintBeneathAhead(const std::function<double()>& msLeft);
+    /// Outside a frame: paints bands of the picture that `framebuffer` draws into with the frame's calls,
+    /// each by `paintBand`, which answers whether more are left, while `msLeft` answers more than the time of
+    /// one. A software GPU paints each at once, so that the time left tells.
+    void paintBands(unsigned framebuffer, const std::function<double()>& msLeft,
+                    const std::function<bool()>& paintBand);
     void forgetBeneathCalls();
     /// Where the calls over the picture under the shade begin: none unless `markShaded` said so over the
     /// picture beneath, with no colour matrix in force.
