@@ -238,6 +238,20 @@ TEST_F(KeptPicture, ComposesTheMistsStepsInAWindowOnTheDesktop) {
     composeTheMistsStepsOverTheWorldBeneathIt(KeptIn::BACK_BUFFER);
 }
 
+/// A world beneath the mist in small: a ground, a walker, and a half transparent cloud over them whose ink
+/// lies in the left quarter of its picture.
+struct Scenery {
+    static gpu::Pixels cloudPixels() {
+        gpu::Pixels pixels(64, 32);
+        pixels.paste(gpu::Pixels(16, 32, 0x80606468), 0, 0);
+        return pixels;
+    }
+
+    gpu::BaseTexture ground{gpu::Pixels(8, 8, 0xFF3C6E28)};
+    gpu::BaseTexture walker{gpu::Pixels(24, 40, 0xFFB04A20)};
+    gpu::BaseTexture cloud{cloudPixels()};
+};
+
 /// A step of the mist taken from the picture painted ahead for it is what a whole drawing gives, though a
 /// walker moved beneath the cloud meanwhile, the button over it took new content, or the cloud came to rest
 /// elsewhere than foreseen: a ground and a walker beneath, a half transparent cloud, a button over them.
@@ -246,11 +260,8 @@ TEST_F(KeptPicture, TakesTheMistsStepPaintedAheadOnlyWhereItStillHolds) {
     auto& renderer = startKept(game);
     const int width = platform::Window::instance().width();
     const int height = platform::Window::instance().height();
-    gpu::BaseTexture ground(gpu::Pixels(8, 8, 0xFF3C6E28));
-    gpu::BaseTexture walker(gpu::Pixels(24, 40, 0xFFB04A20));
-    gpu::Pixels cloudPixels(64, 32);
-    cloudPixels.paste(gpu::Pixels(16, 32, 0x80606468), 0, 0);
-    gpu::BaseTexture cloud(cloudPixels);
+    Scenery scenery;
+    auto& [ground, walker, cloud] = scenery;
     gpu::BaseTexture button(gpu::Pixels(120, 48, 0xFF2050A0));
     const auto frame = [&](float walkerX, float cloudX, std::optional<float> nextCloudX) {
         return recorded(renderer, [&] {
@@ -342,12 +353,9 @@ TEST_F(KeptPicture, PaintsWhatAWindowHidOfTheWorldBeneathTheMistAsAWholeDrawingW
     const gpu::PixelRect screenArea{0, 0, width, height};
     gpu::PixelRect panelArea = windowArea;
     const gpu::PixelRect houseArea{300, 200, 320, 240};
-    gpu::BaseTexture ground(gpu::Pixels(8, 8, 0xFF3C6E28));
-    gpu::BaseTexture walker(gpu::Pixels(24, 40, 0xFFB04A20));
+    Scenery scenery;
+    auto& [ground, walker, cloud] = scenery;
     gpu::BaseTexture tree(gpu::Pixels(40, 60, 0xFF205020));
-    gpu::Pixels cloudPixels(64, 32);
-    cloudPixels.paste(gpu::Pixels(16, 32, 0x80606468), 0, 0);
-    gpu::BaseTexture cloud(cloudPixels);
     gpu::BaseTexture panel(gpu::Pixels(64, 64, 0xFFD0B080));
     const auto quadOf = [](const gpu::PixelRect& area) {
         return gpu::makeQuad(float(area.x), float(area.y), float(area.width), float(area.height));
