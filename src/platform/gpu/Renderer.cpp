@@ -309,6 +309,12 @@ void setUpState() {
     glClearDepthf(0);
 }
 
+/// All four corners at one point, tinted as a shade is or not: drawn, it has its state compiled for and its
+/// triangles cover no pixel's centre.
+Quad quadOfNoArea(bool tinted) {
+    return makeQuad(0, 0, 0, 0, tinted ? Color::of(0, 0.5) : Color{});
+}
+
 /// How the bound vertex array reads the bound buffer's `Vertex`es.
 void describeVertices() {
     const auto attribute = [](GLuint index, GLint size, GLenum type, std::size_t offset) {
@@ -2736,7 +2742,7 @@ struct DrawingAside {
         glBindTexture(GL_TEXTURE_2D, texture);
         glBindSampler(0, sampler);
         applyState(state);
-        const Quad none = makeQuad(0, 0, 0, 0, tinted ? Color::of(0, 0.5) : Color{});
+        const Quad none = quadOfNoArea(tinted);
         glBufferData(GL_ARRAY_BUFFER, sizeof none, none.data(), GL_STREAM_DRAW);
         glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
         glFinish();
@@ -2826,8 +2832,7 @@ bool Renderer::compileAhead() {
     glBindTexture(GL_TEXTURE_2D, texture._handle);
     glBindSampler(0, samplerFor(state));
     applyState({BlendMode::NORMAL, state.smoothing, state.depth});
-    // All four corners at one point, tinted as a shade is or not: the triangles cover no pixel's centre.
-    const Quad none = makeQuad(0, 0, 0, 0, state.tinted ? Color::of(0, 0.5) : Color{});
+    const Quad none = quadOfNoArea(state.tinted);
     putVertices({&none, 1});
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
     if (state.intoPicture)
