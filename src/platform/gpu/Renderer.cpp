@@ -1399,13 +1399,13 @@ Renderer::ShownBeneath Renderer::shownBeneath(const std::vector<PixelRect>& chan
 }
 
 void Renderer::keepBeneathCalls(std::size_t end, bool told, bool painting) {
-    // The calls that the damage was told are kept while the picture owes them, to paint between the frames.
     const bool withHeld = _frame.heldBeneath > 0;
-    if (withHeld && !told && (painting || !_beneathOwed.empty())) {
+    // Painted with the held calls among the frame's, or owing what they draw, the picture needs them made
+    // though the damage was told none.
+    const bool made = told || (withHeld && (painting || !_beneathOwed.empty()));
+    if (made && !told)
         beneathWithHeld(end);
-        told = true;
-    }
-    if (told) {
+    if (made) {
         _beneathBounds.clear();
         _beneathCallsKnown = withHeld;
     }
@@ -1442,7 +1442,8 @@ std::vector<PixelRect> Renderer::paintBeneath(std::size_t end, bool wasComposed,
         _beneathPaintedBetween.clear();
     }
     const auto changed = changedBeneath(end, wasComposed);
-    auto [areas, owedShows] = shownBeneath(changed.value_or(std::vector<PixelRect>()), end, allHidden);
+    const std::vector<PixelRect> none;
+    auto [areas, owedShows] = shownBeneath(changed ? *changed : none, end, allHidden);
     keepBeneathCalls(end, changed.has_value(), !areas.empty());
     // Those that show again may overlap what changed.
     if (owedShows)

@@ -321,7 +321,8 @@ private:
     };
     /// Finds the frame's layers and holds their pictures, letting go of those it has none for.
     Layers holdLayers(const Target& screen, bool owedUnderCover);
-    /// Where the screen changed, with what changed `under` its own calls, but where what lay there shows.
+    /// Where the screen's own calls, from `over` on, or what lies `under` them changed, less what opaque
+    /// calls that stayed as they were hide.
     std::vector<PixelRect> changedOnScreen(const Target& screen, std::size_t over,
                                            const std::vector<PixelRect>& under);
     /// Paints the screen's areas over the pictures of its layers, from the picture ahead where it holds.
@@ -414,8 +415,8 @@ private:
     /// between the frames. The picture holds what those calls draw, whatever the screen shows, but where it
     /// owes them meanwhile; all of it when `allHidden`.
     std::vector<PixelRect> paintBeneath(std::size_t end, bool wasComposed, bool allHidden = false);
-    /// Where the damage beneath was told the calls changed, none when it was not told: when the last frame's
-    /// calls beneath are repeated, none made anew.
+    /// Tells the damage beneath the calls beneath and answers where they changed; none, telling it nothing,
+    /// when the last frame's are repeated with none made anew.
     std::optional<std::vector<PixelRect>> changedBeneath(std::size_t end, bool wasComposed);
     /// The frame's first `end` calls with the held ones among them where they stand.
     std::span<const DrawCommand> beneathWithHeld(std::size_t end);
@@ -429,8 +430,8 @@ private:
         bool owedShows = false;
     };
     ShownBeneath shownBeneath(const std::vector<PixelRect>& changed, std::size_t end, bool allHidden);
-    /// Keeps the calls beneath, and forgets the pixels that each may touch, where the damage was `told` them
-    /// or the picture is painted with the held calls now; keeps them while it owes some.
+    /// Keeps the calls that the damage beneath was `told`, or with the held ones among them when `painting`,
+    /// while the picture owes some of them, to paint between the frames.
     void keepBeneathCalls(std::size_t end, bool told, bool painting);
     /// Paints the areas of the picture beneath with its calls: the frame's first `end`, or those that
     /// `beneathWithHeld` made.
