@@ -12,6 +12,7 @@
 #include "iso/PlayMode.h"
 #include "platform/Files.h"
 #include "platform/display/Display.h"
+#include "platform/native/DeviceLook.h"
 #include "shell/CommandMediator.h"
 #include "shell/FrontController.h"
 #include "system/ui/ModalWindowManager.h"
@@ -56,9 +57,6 @@ constexpr std::pair<std::string_view, std::string_view> LEAVING_ANSWERS[] = {
 constexpr std::string_view OUTSIDE_SCREENS[] = {"deviceStoreSheet",     "deviceStoreAlert",    "deviceAlert",
                                                 "deviceOfferWall",      "deviceInterstitialAd", "deviceReferralStore",
                                                 "pageOverlay"};
-/// The buttons that leave them, as the device's back key does.
-constexpr std::string_view OUTSIDE_LEAVING_BUTTONS[] = {"cancel_btn", "close_btn", "done_btn", "ok_btn",
-                                                        "closeOverlay_btn"};
 
 struct Stroke {
     Point from;
@@ -143,7 +141,7 @@ std::vector<const display::DisplayObject*> outsideScreens() {
 std::optional<Point> outsideLeavingButton() {
     for (const auto* screen : outsideScreens()) {
         const auto* container = dynamic_cast<const display::DisplayObjectContainer*>(screen);
-        for (const std::string_view name : OUTSIDE_LEAVING_BUTTONS) {
+        for (const std::string_view name : platform::native::look::LEAVING_BUTTONS) {
             const auto* button = container ? container->find(fmt::format("panel.{}", name)) : nullptr;
             if (const auto point = button ? Stage::instance().reachablePoint(*button) : std::nullopt)
                 return point;

@@ -56,12 +56,8 @@ void fitToWords(TextField& label) {
     label.setSize(label.textWidth() + 2 * TextField::GUTTER + 4, label.textHeight() + 2 * TextField::GUTTER);
 }
 
-/// What the device shows lies over every window of the game, so it hears the back key first.
+/// What the device or the page shows lies over every window of the game, so it hears the back key first.
 constexpr int OVER_THE_GAME = 1000;
-/// The buttons that leave the device's own screens, as its back key leaves them: a sheet is cancelled, an
-/// alert taken, an offer wall or an advertisement closed.
-constexpr std::string_view LEAVING_BUTTONS[] = {"cancel_btn", "close_btn", "done_btn", "ok_btn"};
-
 /// The key goes no further, to the game below, when a button of the shown screen takes it.
 void leaveByBackKey(Sprite& shade, KeyboardEvent& key) {
     if (key.keyCode != Keyboard::BACK || !shade.stage())

@@ -32,8 +32,14 @@ double scale();
 enum class Place { MIDDLE, FOOT, HEAD };
 inline constexpr double SHEET_BELOW_EDGE = 16;
 
-/// A sprite over the whole stage whose shade keeps the game from taps, and a rounded panel on it, of that size
-/// before `scale`.
+/// The buttons that leave a screen shown over the game, as the back key (a desktop's Escape) leaves it: the
+/// device's sheet is cancelled, its alert taken, its offer wall or advertisement closed, and the page's panel
+/// closed. The first of them that the screen's "panel" holds takes the key, which goes no further.
+inline constexpr std::string_view LEAVING_BUTTONS[] = {"cancel_btn", "close_btn", "done_btn", "ok_btn",
+                                                       "closeOverlay_btn"};
+
+/// A sprite over the whole stage whose shade keeps the game from taps and whose `LEAVING_BUTTONS` take the back
+/// key, and a rounded panel on it, of that size before `scale`.
 std::shared_ptr<display::Sprite> shade(const std::string& name);
 display::Sprite& panel(display::Sprite& shade, double width, double height, Place place = Place::MIDDLE);
 
