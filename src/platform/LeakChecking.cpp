@@ -17,10 +17,6 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:__cxa_thread_atexit_impl\n";
 }
 
-extern "C" const char* __lsan_default_options() {
-    return "print_suppressions=0";
-}
-
 /// An unloaded GPU driver leaves its tables behind, with no name on them to suppress. So it stays loaded.
 extern "C" int dlclose(void*) noexcept {
     return 0;
