@@ -206,6 +206,7 @@ const Script::Verb Script::VERBS[] = {
     {"expect objects", &Script::expectObjects},
     {"expect window", &Script::expectWindow},
     {"expect text", &Script::expectText},
+    {"expect no text", &Script::expectNoText},
     {"expect whole", &Script::expectWhole},
     {"expect box", &Script::expectBox},
     {"expect markers apart", &Script::expectMarkersApart},
@@ -864,10 +865,6 @@ Result<const display::TextField*> showingText(const std::string& path) {
     return Failure{path + " is no text field"};
 }
 
-/// A text as a line of a script writes it.
-std::string oneLine(const display::TextField& field) {
-    return trim(replaceAll(field.text(), "\n", " "));
-}
 
 } // namespace
 
@@ -882,6 +879,19 @@ void Script::expectText(Arguments& arguments) {
             return Failure{fmt::format("it reads \"{}\"", text)};
         return {};
     });
+}
+
+void Script::expectNoText(Arguments& arguments) {
+    // What is said by the way, such as a fly text, may come some frames after the tap that it answers.
+    constexpr Millis WATCHED = 1s;
+    const std::string unwanted = arguments.rest();
+    for (Millis watched = 0ms;; watched += RETRY_INTERVAL) {
+        if (const auto shown = showingTextsReading(unwanted); !shown.empty())
+            fail(fmt::format("\"{}\" shows in {}", unwanted, shown.front()->namePath()));
+        if (watched >= WATCHED)
+            return;
+        _session.runFor(RETRY_INTERVAL);
+    }
 }
 
 void Script::expectWhole(Arguments& arguments) {

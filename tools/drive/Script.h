@@ -98,6 +98,7 @@ private:
     void expectObjects(Arguments& arguments);
     void expectWindow(Arguments& arguments);
     void expectText(Arguments& arguments);
+    void expectNoText(Arguments& arguments);
     void expectWhole(Arguments& arguments);
     void expectBox(Arguments& arguments);
     void expectMarkersApart(Arguments&);

@@ -166,6 +166,19 @@ void describe(const DisplayObject& object, Value& list) {
 
 } // namespace
 
+std::string oneLine(const TextField& field) {
+    return trim(replaceAll(field.text(), "\n", " "));
+}
+
+std::vector<const TextField*> showingTextsReading(std::string_view text) {
+    std::vector<const TextField*> found;
+    for (const DisplayObject* object : showingObjects()) {
+        if (const auto* field = dynamic_cast<const TextField*>(object); field && oneLine(*field) == text)
+            found.push_back(field);
+    }
+    return found;
+}
+
 Result<DisplayObject*> findShowing(const std::string& path) {
     return onlyOne(showingAt(path), path);
 }

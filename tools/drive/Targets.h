@@ -26,6 +26,10 @@ Result<Point> pointOfItemToFind();
 /// How many items a hidden-object play still hides; none outside a play.
 std::size_t itemsToFind();
 
+/// A text as a line of a script writes it.
+std::string oneLine(const display::TextField& field);
+/// The text fields that show, whose text read on one line is `text`.
+std::vector<const display::TextField*> showingTextsReading(std::string_view text);
 /// Showing objects that listen for taps, covered or not.
 std::vector<display::DisplayObject*> tappables();
 /// The middles of the world's objects on screen.

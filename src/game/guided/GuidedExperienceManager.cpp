@@ -12,6 +12,7 @@
 #include "game/module/minigame/hog/guided/HogSteps.h"
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
+#include "hud/guided/HintWindow.h"
 #include "iso/world/BuildableObject.h"
 #include "model/Model.h"
 #include "model/content/CoreCodecs.h"
@@ -255,33 +256,51 @@ void GuidedExperienceManager::handleRefusedKey() {
     _pointer->handleBadClick();
     if (!isActive())
         return;
-    // A key has no place of its own: the line is said on what the arrow points at.
-    const auto& arrow = *_pointer->sprite();
-    const Rectangle box = arrow.stage() && arrow.visible() ? arrow.getBounds(nullptr) : Rectangle{};
-    sayWhereToTap(box.isEmpty() ? display::Stage::instance().inputRouter().pointer()
-                                : Point{box.x + box.width / 2, box.bottom()});
+    // A key has no place of its own: the line is said on what the step waits for, the arrow's target or the
+    // hint's button.
+    const Point at = [this] {
+        if (showsPointer())
+            if (const Rectangle box = _pointer->sprite()->getBounds(nullptr); !box.isEmpty())
+                return Point{box.x + box.width / 2, box.bottom()};
+        if (const auto* button = hintButton())
+            return button->getBounds(nullptr).center();
+        return display::Stage::instance().inputRouter().pointer();
+    }();
+    sayWhereToTap(at);
+}
+
+const display::DisplayObject* GuidedExperienceManager::hintButton() const {
+    const auto* window = _hints.hintWindow();
+    return window ? window->okButton() : nullptr;
 }
 
 void GuidedExperienceManager::sayWhereToTap(Point at) {
+    // The step goes on at the arrow while it shows, and otherwise at the hint's button. With neither, as
+    // while the avatar walks to the work that the step has asked for, there is nowhere to send the player:
+    // the hint says what is under way.
+    const char* line = showsPointer() ? "tut_tap_the_arrow" : hintButton() ? "tut_tap_the_tick" : nullptr;
+    if (!line)
+        return;
     // Over the buttons at the foot of the screen the line would be hidden: it shows just above them.
     constexpr double ABOVE_THE_BUTTONS = 12;
     for (const char* name : {"friendBar_mc", "contextMenu"})
         if (const auto* bar = hud::HUD::instance().sprite()->getChildByName(name); bar && bar->visible())
             if (const Rectangle box = bar->getBounds(nullptr); box.width > 0 && box.contains(at))
                 at.y = box.top() - ABOVE_THE_BUTTONS;
-    // The line shows above the point that it is given. Beside the arrow, which is drawn over it, it goes
-    // under the arrow's tip instead, on what the arrow points at.
-    constexpr double CLEAR_OF_THE_ARROW = 64;
-    if (const auto& arrow = *_pointer->sprite(); arrow.stage() && arrow.visible()) {
-        const Rectangle box = arrow.getBounds(nullptr);
-        if (!box.isEmpty() && at.y > box.top() && at.y < box.bottom() + CLEAR_OF_THE_ARROW)
-            at.y = box.bottom() + CLEAR_OF_THE_ARROW;
+    // The line shows above the point that it is given. Beside the arrow or the tick, which would be drawn
+    // over it or hide it, it goes under them instead, on what the arrow points at; over them where the screen
+    // ends below.
+    constexpr double CLEAR_OF_THE_MARK = 64;
+    const Rectangle mark =
+        showsPointer() ? _pointer->sprite()->getBounds(nullptr) : hintButton()->getBounds(nullptr);
+    if (!mark.isEmpty() && at.y > mark.top() && at.y < mark.bottom() + CLEAR_OF_THE_MARK) {
+        const double below = mark.bottom() + CLEAR_OF_THE_MARK;
+        at.y = below <= display::Stage::instance().stageHeight() ? below : mark.top();
     }
     // In the tutorial's own layer: the line is said over a window that the lesson keeps open, too.
     if (!_lines)
         _lines = create<game::FlyTextHandler>(*_sprite);
-    game::FlyTextModule::instance().spawnImportantFlyTextFromLocation(*_lines, hud::textOf("tut_tap_the_arrow"),
-                                                                      at.x, at.y);
+    game::FlyTextModule::instance().spawnImportantFlyTextFromLocation(*_lines, hud::textOf(line), at.x, at.y);
 }
 
 // Lifting.

@@ -77,9 +77,11 @@ public:
     bool showsPointer() const;
     /// The pointer's bounds in the shade's space.
     Rectangle getSpotlightHintRect() const;
-    /// A tap that the step refuses: the pointer wiggles, and a line at the tap says where to tap instead.
+    /// A tap that the step refuses: the pointer wiggles, and a line at the tap says where to tap instead, at
+    /// the arrow or at the hint's button.
     void handleBadClick();
-    /// A key that the step refuses, such as Escape on a window that it keeps open: the same, said at the arrow.
+    /// A key that the step refuses, such as Escape on a window that it keeps open: the same, said at the
+    /// arrow or the button.
     void handleRefusedKey();
 
     // Lifting.
@@ -148,7 +150,10 @@ private:
     IGuideStep* guidingStep() const;
     bool guidesToDoobers() const;
     void _update();
-    /// "Tap where the arrow points", said just above that point of the screen, clear of the arrow and the bars.
+    /// The hint's OK button while it shows, by which the step goes on when no arrow shows.
+    const display::DisplayObject* hintButton() const;
+    /// "Tap where the arrow points", or at the hint's button when no arrow shows, said just above that point
+    /// of the screen, clear of the arrow and the bars.
     void sayWhereToTap(Point at);
 
     bool canLift(const display::DisplayObject& clip) const;

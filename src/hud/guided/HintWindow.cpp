@@ -154,6 +154,11 @@ void HintWindow::hideOkBtn() {
     _sprite->removeChild(_sprite->find("ok_btn"));
 }
 
+const DisplayObject* HintWindow::okButton() const {
+    const auto* button = _sprite->find("ok_btn");
+    return button && button->parent() == _sprite.get() && button->isShowing() ? button : nullptr;
+}
+
 void HintWindow::onOk() {
     _sprite->require("ok_btn").removeEventListeners(this);
     _events.dispatchEvent(Event::COMPLETE);

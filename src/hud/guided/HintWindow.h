@@ -25,6 +25,8 @@ public:
     void showCloseButton(bool show);
     void showOkBtn();
     void hideOkBtn();
+    /// The OK button while it shows on the stage; null otherwise.
+    const display::DisplayObject* okButton() const;
     /// Grows with the screen, as the rest of the interface does.
     void fitScreen();
 
