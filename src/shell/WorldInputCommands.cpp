@@ -56,7 +56,13 @@ AvatarObject* freeUserAvatar() {
 }
 
 void walkTo(Point tile) {
-    auto* avatar = hud::HUD::isGuiding() ? nullptr : freeUserAvatar();
+    // A walk calls off the avatar's work, on which the lesson may wait: while it guides, the avatar walks
+    // only when it has none.
+    auto& avatars = AvatarManager::instance();
+    if (const auto* busy = avatars.getUserAvatar();
+        busy && hud::HUD::isGuiding() && (avatars.getQueueLength(*busy) > 0 || !avatars.isAvatarFree(*busy)))
+        return showHint("avatarBusy", tile);
+    auto* avatar = freeUserAvatar();
     if (!avatar)
         return;
     const auto standStill = [](AvatarObject& arrived) { arrived.playAnimation(AvatarObject::ANIM_IDLE); };
