@@ -320,8 +320,13 @@ HintControl::Corner HintControl::placeAtSpot() {
     const double scale = skin.scaleX();
     const double left = (_stageWidth - hud::HUD::HUD_INIT_WIDTH * scale) / 2.0;
     const double right = left + skin.width();
-    // Clear of the right edge, whose frame would otherwise be cut off.
-    const auto clamped = [&](double x) { return std::min(x, _stageWidth - skin.width() - 15 * scale); };
+    // Clear of the edges, whose frame would otherwise be cut off: on a screen narrower than the design, as a
+    // phone held upright, the left spot lies beyond the left edge. A hint wider than the screen is centred.
+    const double margin = 15 * scale;
+    const double leftmost = std::min(margin, (_stageWidth - skin.width()) / 2);
+    const auto clamped = [&](double x) {
+        return std::max(std::min(x, _stageWidth - skin.width() - margin), leftmost);
+    };
     const bool atRight = _hintPosition == _HINT_TOP_RIGHT || _hintPosition == _HINT_BOTTOM_RIGHT;
     const Corner corner{.top = 20 * scale,
                         .bottom = _stageHeight - skin.height() - 15 * scale,
