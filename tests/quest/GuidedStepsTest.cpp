@@ -202,6 +202,25 @@ TEST_F(GuidedSteps, AFindWhoseBuildingGoesOnTheWayEndsAndUnlocksTheBars) {
     EXPECT_FALSE(pointerShows());
 }
 
+// The building that the pointer stands over is taken out of the place, and the camera moves in the same frame,
+// as a travel or a drag's glide moves it: the pointer stays where it stood, over nothing to follow.
+TEST_F(GuidedSteps, ThePointerFollowsNoBuildingThatWasTakenAway) {
+    start();
+    auto& spotlight = GuidedSpotlightHelper::instance();
+    const Weak<iso::BuildableObject> bench = &building("bench");
+    ASSERT_TRUE(spotlight.pointToBuildable("bench", "Sit down"));
+    game.runFor(2s);
+    ASSERT_TRUE(pointerShows());
+    const Point before = overlay().pointer().sprite()->position();
+
+    auto& world = gpurenderer::World::instance();
+    world.removeObject(*bench);
+    ASSERT_TRUE(bench) << "the bench is no longer kept to the frame's end";
+    world.camera().move(world.camera().x() + 3, world.camera().y());
+    EXPECT_EQ(overlay().pointer().sprite()->position(), before);
+    spotlight.stop();
+}
+
 TEST_F(GuidedSteps, AmongManyTheOneShownIsOutOfTheMistAndNearest) {
     start();
     const auto& map = *gpurenderer::World::instance().getMap();

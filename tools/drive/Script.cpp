@@ -652,11 +652,16 @@ void Script::ringer(Arguments& arguments) {
 }
 
 void Script::monkey(Arguments& arguments) {
-    for (int left = toInt(arguments.number()); left > 0; --left) {
+    const int inputs = toInt(arguments.number());
+    // Unchecked, the inputs leave the game wherever they end, for a kill, a resize or a lost connection to find
+    // it there: in the middle of a guide, a scene, a window or a purchase.
+    const bool checked = arguments.empty() || choose<bool>(arguments.word(), {{"unchecked", false}});
+    for (int left = inputs; left > 0; --left) {
         _monkey.act();
         finish();
     }
-    _monkey.proveAnswering();
+    if (checked)
+        _monkey.proveAnswering();
 }
 
 // Behind the scenes.

@@ -145,7 +145,7 @@ void GuidedSpotlightHelper::pointTo(engine::GameObject* object, std::string hint
 void GuidedSpotlightHelper::onCameraArrived() {
     // The object may have gone while the camera moved (sold, put away, or replaced as its building went up).
     // A find then has nothing to show: it gives way, and so gives back the bars that it locked as it began.
-    if (!_gameObject) {
+    if (!target()) {
         if (isFind())
             giveWay();
         return;
@@ -209,8 +209,13 @@ GuidedSpotlightHelper::Spot GuidedSpotlightHelper::spotOf(const gpu::Texture& te
     return {{point.x, point.y - rise}, tip, size + rise};
 }
 
+engine::GameObject* GuidedSpotlightHelper::target() const {
+    engine::GameObject* object = _gameObject.get();
+    return object && !object->disposed() ? object : nullptr;
+}
+
 void GuidedSpotlightHelper::followCamera() {
-    if (!_gameObject || !_beaconLocation)
+    if (!target() || !_beaconLocation)
         return;
     const auto texture = _gameObject->artAssetInstance->getTexture();
     if (!texture)
@@ -271,7 +276,7 @@ void GuidedSpotlightHelper::cutHole(double spotSize) {
 }
 
 void GuidedSpotlightHelper::onPointerTapped() {
-    auto* building = dynamic_cast<iso::BuildableObject*>(_gameObject.get());
+    auto* building = dynamic_cast<iso::BuildableObject*>(target());
     // While the player places or moves something, the building's tap goes to the placing and uses nothing: the
     // arrow stays tappable for the tap that will, as the building itself does.
     const auto& modes = game::MobileBuildModeManager::instance();
@@ -279,7 +284,7 @@ void GuidedSpotlightHelper::onPointerTapped() {
         hud::HUD::instance().guided()->pointer().sprite()->removeEventListeners(this);
     if (building)
         building->useBuildable();
-    else if (auto* avatar = dynamic_cast<game::AvatarObject*>(_gameObject.get()))
+    else if (auto* avatar = dynamic_cast<game::AvatarObject*>(target()))
         avatar->clicked();
 }
 

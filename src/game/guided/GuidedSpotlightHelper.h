@@ -70,6 +70,10 @@ private:
     void cutHole(double spotSize);
     void onPointerTapped();
 
+    /// The object pointed at while it stands in the world. One taken out of it is disposed at once, though it
+    /// lives to the end of that frame, in which the camera may still move.
+    engine::GameObject* target() const;
+
     Weak<engine::GameObject> _gameObject;
     std::optional<Point> _beaconLocation;
     bool _holeCut = false;

@@ -294,13 +294,21 @@ void ExploreStep::panToCell() {
 }
 
 void ExploreStep::pointAtCell() {
-    const Point point = gpurenderer::CoordinateConvertor::convertFromTileToScreen(_cell);
     hud::HUD::instance().closeWindow();
     Log::info("ExploreStep::pointToPos():modal.enable , step uid " + _questStep->uid);
     overlay().modal().enable();
     overlay().lockControls();
-    overlay().movePointerToShade(point);
     overlay().setPointerRotation(0);
+    placeOverCell();
+    // A window that is resized, or turned on a phone, shows the cell elsewhere on the screen.
+    auto& world = gpurenderer::World::instance().events();
+    world.removeEventListener(Event::CHANGE, this, &ExploreStep::placeOverCell);
+    world.addEventListener(Event::CHANGE, this, &ExploreStep::placeOverCell);
+}
+
+void ExploreStep::placeOverCell() {
+    const Point point = gpurenderer::CoordinateConvertor::convertFromTileToScreen(_cell);
+    overlay().movePointerToShade(point);
     overlay().hints().placeHint(point);
     showHint(_questStep->tutorialHints.size() > 1 ? 1 : 0);
     _makeSpotlight(point);
@@ -327,6 +335,7 @@ void ExploreStep::stop() {
     if (!std::exchange(_questStep, nullptr))
         return;
     game::ExplorationManager::instance().setForceExplorationSelection();
+    gpurenderer::World::instance().events().removeEventListener(Event::CHANGE, this, &ExploreStep::placeOverCell);
     gpurenderer::World::instance().camera().stopMoveLerp({this, &ExploreStep::pointAtCell}, true);
     _menuItem.cancel();
     overlay().hints().removeHint();

@@ -93,6 +93,8 @@ public:
 private:
     void panToCell();
     void pointAtCell();
+    /// The pointer, the hint and the light, over where the cell shows now.
+    void placeOverCell();
     void _makeSpotlight(Point screenPoint);
 
     MenuPointer _menuItem;
