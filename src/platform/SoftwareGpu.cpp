@@ -1,5 +1,7 @@
 #include "platform/SoftwareGpu.h"
 
+#include "platform/WindowSurface.h"
+
 #include <SDL.h>
 
 #include <dlfcn.h>
@@ -208,11 +210,13 @@ std::unique_ptr<PartialPresent> PartialPresent::ofCurrentContext() {
     return std::unique_ptr<PartialPresent>(new PartialPresent(display(), drawable, copy));
 }
 
-void PartialPresent::show(const std::vector<gpu::PixelRect>& areas, int height) const {
+bool PartialPresent::show(const std::vector<gpu::PixelRect>& areas, int height) const {
     const unsigned long drawable = _drawable();
-    // The window system counts rows from the bottom.
-    for (const gpu::PixelRect& area : fewerAreas(areas))
-        _copy(_display, drawable, area.x, height - area.y - area.height, area.width, area.height);
+    return copiedToWindow([&] {
+        // The window system counts rows from the bottom.
+        for (const gpu::PixelRect& area : fewerAreas(areas))
+            _copy(_display, drawable, area.x, height - area.y - area.height, area.width, area.height);
+    });
 }
 
 } // namespace mirel::platform::softwareGpu

@@ -81,8 +81,9 @@ public:
     /// Answers null unless the current context can copy a part of its back buffer to the window.
     static std::unique_ptr<PartialPresent> ofCurrentContext();
 
-    /// `areas` are of the screen, counted from its top, which is `height` tall.
-    void show(const std::vector<gpu::PixelRect>& areas, int height) const;
+    /// `areas` are of the screen, counted from its top, which is `height` tall. Answers whether the display
+    /// server took them all (`copiedToWindow`).
+    bool show(const std::vector<gpu::PixelRect>& areas, int height) const;
 
 private:
     using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int width,

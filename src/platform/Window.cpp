@@ -391,10 +391,15 @@ bool Window::present() {
     _renderer->copyToWindow();
     // A frame that changed a marker shows the marker, not the whole screen again.
     _renderer->presentThrough([this] {
-        if (_partialPresent && _showsAreasOnly && _renderer->keepsPictureInWindow() && bufferHasDrawnSize())
-            _partialPresent->show(_renderer->paintedAreas(), _height);
-        else
-            swapWholeBuffer();
+        if (!_partialPresent || !_showsAreasOnly || !_renderer->keepsPictureInWindow() || !bufferHasDrawnSize())
+            return swapWholeBuffer();
+        if (_partialPresent->show(_renderer->paintedAreas(), _height))
+            return;
+        // The driver sized its buffer anew meanwhile, for a window that changed size once more: the frame
+        // is shown whole, the window's size read at the next frames, and the new buffer painted whole.
+        swapWholeBuffer();
+        _settling = std::max(_settling, 1);
+        _exposed = true;
     });
     return true;
 }

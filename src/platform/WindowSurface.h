@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -10,5 +11,13 @@ namespace mirel::platform {
 /// was asked, while SDL reports the size asked for: this is the size that the picture must have.
 /// `glx` says that the context may be a GLX one, as on X11.
 std::optional<std::pair<int, int>> drawnSurfaceSize(bool glx);
+
+/// Runs `copy`, which copies areas of the current GLX context's back buffer to its window, and answers whether
+/// the display server took every area. The driver counts an area's rows from the foot of the buffer as it
+/// last sized it, which it may do for the size that the window has at any moment of a frame: a window that a
+/// desktop resizes over and over can have a buffer of another height than the frame was drawn at, and the
+/// server refuses the rows that lie beyond it. Refused, nothing of the area was shown, and the program goes on;
+/// every other fault of the display server ends it, as it does unasked.
+bool copiedToWindow(const std::function<void()>& copy);
 
 } // namespace mirel::platform

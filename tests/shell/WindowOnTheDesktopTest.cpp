@@ -2,6 +2,7 @@
 #include "drive/Session.h"
 #include "platform/Application.h"
 #include "platform/Files.h"
+#include "platform/SoftwareGpu.h"
 #include "platform/Window.h"
 #include "support/DisplayServer.h"
 #include "support/GameTest.h"
@@ -612,6 +613,33 @@ TEST_F(WindowOnTheDesktop, TakesEverySizeAsAFreshStartAndClosesWithoutAWindowMan
 
 TEST_F(WindowOnTheDesktop, TakesEverySizeAsAFreshStartAndClosesUnderAWindowManager) {
     resizeAndClose(true);
+}
+
+/// A desktop that resizes the window over and over may have the driver size its back buffer anew, for the size
+/// that the window has at that moment, while a frame is drawn at the size read as the frame began: the rows of
+/// the frame's areas are then counted for a picture of another height than the buffer holds, and the display
+/// server refuses them, which once ended the program. A refused copy is answered as such, and play goes on.
+TEST_F(WindowOnTheDesktop, ACopyOfRowsThatTheBackBufferDoesNotHoldIsRefusedAndPlayGoesOn) {
+    openDesktop(false);
+    if (!hasDesktop())
+        return;
+    Session game(windowed(STARTING_SIZE));
+    startInCorner(game, desktop());
+    const auto& shown = platform::Window::instance();
+    const auto copies = platform::softwareGpu::PartialPresent::ofCurrentContext();
+    ASSERT_TRUE(copies) << "the software GPU copies areas of its back buffer";
+
+    const auto [width, height] = STARTING_SIZE;
+    const std::vector<gpu::PixelRect> whole{{0, 0, width, height}};
+    EXPECT_TRUE(copies->show(whole, height));
+    // Counted for a taller picture than the buffer holds, and for a shorter one.
+    EXPECT_FALSE(copies->show(whole, height + 200));
+    EXPECT_FALSE(copies->show(whole, height - 200));
+    EXPECT_TRUE(copies->show({{0, 0, width, 32}}, height));
+
+    const auto presents = shown.presents();
+    drawFrames(game, SETTLING_FRAMES);
+    EXPECT_GT(shown.presents(), presents);
 }
 
 /// A desktop that gives the window a size of its own as it shows it, as a tiling window manager or a
