@@ -5,6 +5,7 @@
 #include "game/guided/GuidedExperienceManager.h"
 #include "hud/HUD.h"
 #include "hud/Shortcuts.h"
+#include "hud/bars/TopBar.h"
 #include "iso/PlayMode.h"
 #include "loading/XResourceLoader.h"
 #include "platform/display/Display.h"
@@ -243,6 +244,10 @@ void ModalWindowManager::begin(Request request) {
     onStageResized();
     // The layout notifier is silent until there is a HUD, and an alert may come before it.
     Stage::instance().addEventListener(DisplayEvent::RESIZE, this, &ModalWindowManager::onStageResized);
+    // A centred window keeps clear of the top bar, which may take its place for a new size after the window
+    // did: a window laid out by the bar of a larger screen stood that much lower.
+    if (auto* hud = hud::HUD::existing(); hud && hud->topBar())
+        hud->topBar()->events().addEventListener(hud::TopBar::RESIZE, this, &ModalWindowManager::onStageResized);
     _active.window->onScale();
 
     _transition->setClip(*clip);
