@@ -18,6 +18,9 @@ constexpr std::size_t NEIGHBOURS_ASKED = 1000;
 /// What one snapshot holds. A village at the end of the story sends 61 KB, and a home place
 /// covered tile by tile with objects would send about 5 MB.
 constexpr std::size_t SNAPSHOT_BYTES = 8 << 20;
+/// What a play's start or finish names: its scene, its name, its score and times, and the quests' steps that
+/// wait for it, some hundred bytes. The ledger keeps them, and every other player's play reads it.
+constexpr std::size_t PLAY_BYTES = 8 << 10;
 
 enum Status {
     SUCCESS = 0,
@@ -139,6 +142,8 @@ Value GameServer::runAs(const Accounts::Account& account, const std::string& act
         return success(Value::map(
             {{"qorvRecords", grants(account)}, {"monetizationTokens", _offers.tokens(account.userId)}}));
     if (action == "player.minigame.hog.start" || action == "player.minigame.hog.finish") {
+        if (holdsMore(args, PLAY_BYTES))
+            return refusal(BAD_INPUT, fmt::format("a play's start or finish is at most {} bytes", PLAY_BYTES));
         const auto result = action.ends_with("start") ? _hog.start(account, args) : _hog.finish(account, args);
         if (!result)
             return refusal(BAD_INPUT, result.error());

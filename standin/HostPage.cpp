@@ -8,7 +8,7 @@ namespace mirel::standin {
 namespace {
 
 /// Of each viewer, so that nobody's calls or messages push out another's.
-constexpr std::size_t REMEMBERED_CALLS = 2000;
+constexpr std::size_t REMEMBERED_CALLS = HostPage::MOST_CALLS;
 constexpr std::size_t REMEMBERED_MESSAGES = 1000;
 constexpr const char* ANSWER_FUNCTION = "flashDataHandler";
 constexpr const char* DATA_CALL = "RWT.flashDataInterface.call";
@@ -57,7 +57,7 @@ Value HostPage::exchange(const Value& request) {
             queue(*viewer, Value::map({{"event", event}}));
     }
 
-    if (!request["profile"]["game"].toText().empty() && _greeted.insert(session).second)
+    if (!request["profile"]["game"].toText().empty() && std::exchange(_greeted[*viewer], session) != session)
         runTextScripts(*viewer, session, "");
     for (const auto& call : calls.items()) {
         _received.push_back({*viewer, call["function"].toText(), call["arguments"]});
@@ -66,11 +66,11 @@ Value HostPage::exchange(const Value& request) {
     // Once they have run: a contest resent to a page started again is not fought, and paid, a second time.
     if (moved)
         keepRun(*viewer, session, ran);
-    if (const auto theirs = std::ranges::count(_received, *viewer, &Call::viewer);
-        theirs > static_cast<std::ptrdiff_t>(REMEMBERED_CALLS)) {
-        for (auto excess = theirs - static_cast<std::ptrdiff_t>(REMEMBERED_CALLS); excess > 0; --excess)
-            _received.erase(std::ranges::find(_received, *viewer, &Call::viewer));
-    }
+    // The viewer's oldest calls beyond those kept go in one pass: one at a time, each moved all the others'
+    // calls after it, and an exchange of many held every player for minutes.
+    if (auto excess = std::ranges::count(_received, *viewer, &Call::viewer) - std::ptrdiff_t(REMEMBERED_CALLS);
+        excess > 0)
+        std::erase_if(_received, [&](const Call& call) { return call.viewer == *viewer && excess-- > 0; });
 
     Value messages = Value::list();
     for (const auto& message : _messages) {

@@ -7,7 +7,6 @@
 #include <functional>
 #include <map>
 #include <mutex>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +24,10 @@ class Accounts;
 /// which writes to the disk that it shares with the other services.
 class HostPage {
 public:
+    /// The most calls that one exchange hands over, as many as the page keeps of a player: a game gathers a
+    /// few a minute, and sends them every second.
+    static constexpr std::size_t MOST_CALLS = 2000;
+
     /// Who the page takes a caller for: the account of the auth key.
     using Identify = std::function<std::optional<std::string>(const std::string& authKey)>;
 
@@ -123,8 +126,8 @@ private:
     /// By viewer, then by building.
     StringMap<StringMap<Staffing>> _staffing;
     std::vector<TextScript> _textScripts;
-    /// The runs of games that have told the page their game code.
-    std::set<std::string> _greeted;
+    /// By viewer, the run of their game that last told the page its game code.
+    std::map<std::string, std::string> _greeted;
     std::uint64_t _nextSeq = 1;
 };
 
