@@ -23,6 +23,11 @@ const Value& returns() {
 
 } // namespace
 
+bool HostPage::admits(const Value& request) {
+    return request["calls"].size() <= MOST_CALLS && toJson(request["session"]).size() <= RUN_BYTES &&
+           toJson(request["profile"]).size() <= RUN_BYTES;
+}
+
 Value HostPage::exchange(const Value& request) {
     const auto viewer = _identify(request["authKey"].text());
     if (!viewer)

@@ -27,6 +27,13 @@ public:
     /// The most calls that one exchange hands over, as many as the page keeps of a player: a game gathers a
     /// few a minute, and sends them every second.
     static constexpr std::size_t MOST_CALLS = 2000;
+    /// The most that an exchange may say of its run and of its player, each as JSON: a game names its run by
+    /// the time it started, and tells the player's name, level and game code, some tens of bytes. The page
+    /// keeps them, and shows the name to every other player.
+    static constexpr std::size_t RUN_BYTES = 1 << 10;
+
+    /// Whether an exchange is within what a game sends; the page need not look into any other.
+    static bool admits(const Value& request);
 
     /// Who the page takes a caller for: the account of the auth key.
     using Identify = std::function<std::optional<std::string>(const std::string& authKey)>;

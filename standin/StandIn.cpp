@@ -280,8 +280,8 @@ private:
         _http.Post("/page/exchange", [this](const Request& request, Response& response) {
             const Value exchange = parseJson(request.body).valueOr({});
             // Refused before the lock, which running and keeping a huge number of calls would hold for every
-            // other player.
-            if (exchange["calls"].size() > HostPage::MOST_CALLS) {
+            // other player, and before the page keeps a huge name to show them.
+            if (!HostPage::admits(exchange)) {
                 response.status = 400;
                 return;
             }

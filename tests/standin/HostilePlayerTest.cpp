@@ -277,6 +277,34 @@ TEST_F(HostilePlayerTest, ExchangesOfManyCallsWithThePageAreBoundedAndHoldNobody
     EXPECT_EQ(kept.back(), double(ROUNDS * HostPage::MOST_CALLS));
 }
 
+TEST_F(HostilePlayerTest, ThePageShowsNoHugeNameOrRunOfOnePlayerToTheOthers) {
+    const Player hostile = newPlayer();
+    const Player other = newPlayer();
+    const auto exchange = [&](const Player& player, const Value& profile, const Value& session) {
+        httplib::Client client("127.0.0.1", std::stoi(after(standIn->host(), ":")));
+        client.set_read_timeout(120, 0);
+        const Value friends = Value::map(
+            {{"function", "RWT.flashDataInterface.call"}, {"arguments", Value::list({"RWT.data.getFriends"})}});
+        const auto result = client.Post("/page/exchange",
+                                        toJson(Value::map({{"authKey", player.authKey},
+                                                           {"session", session},
+                                                           {"profile", profile},
+                                                           {"calls", Value::list({friends})}})),
+                                        "application/json");
+        return result ? std::pair(result->status, result->body.size()) : std::pair(0, std::size_t(0));
+    };
+    const Value game = Value::map({{"first_name", "Wren"}, {"level", 3}, {"game", "vezadiri"}});
+    const std::string huge(4 << 20, 'x');
+    // Once kept, the name went to every other player in each exchange: their friends, their rivals.
+    EXPECT_EQ(exchange(hostile, game, huge).first, 400);
+    EXPECT_EQ(exchange(hostile, Value(game).set("first_name", huge), "run").first, 400);
+
+    const auto [status, bytes] = exchange(other, game, "run");
+    EXPECT_EQ(status, 200);
+    EXPECT_LT(bytes, 64u << 10);
+    EXPECT_EQ(standIn->page().people().size(), 1u);
+}
+
 TEST_F(HostilePlayerTest, WhatAPlayOfTheHiddenObjectGameNamesIsBoundedAndHoldsNobodyElse) {
     const Player hostile = newPlayer();
     const Player other = newPlayer();
