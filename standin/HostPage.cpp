@@ -15,6 +15,12 @@ constexpr const char* DATA_CALL = "RWT.flashDataInterface.call";
 constexpr const char* PICTURE = "friend_portrait.png";
 constexpr const char* SEND = "Mirel.send";
 
+/// A number of a message as a game tells it, or this page kept it: none is below 0, and one beyond the numbers
+/// that can be counted is the last of them.
+std::uint64_t messageNumber(const Value& number) {
+    return static_cast<std::uint64_t>(std::max<std::int64_t>(0, toInt64(number.toNumber())));
+}
+
 /// What the page's functions give back at once. Everything else answers later, or not at all.
 const Value& returns() {
     static const Value table = Value::map({{"RWT.getCountry", "us"}});
@@ -37,14 +43,14 @@ Value HostPage::exchange(const Value& request) {
     if (!_people.contains(*viewer))
         _people.set(*viewer, keptRun(*viewer));
     Value& person = _people.slot(*viewer);
-    const auto told = static_cast<std::uint64_t>(std::max(0.0, request["after"].toNumber()));
+    const auto told = messageNumber(request["after"]);
     // A game that has seen messages before its first exchange with this page met an earlier run of the page,
     // such as one before a restart. Its numbers for the game go on past what it saw, else it would take the
     // new ones, and those queued for it before it asked, for seen.
     const auto shift =
-        person.contains("shift") ? static_cast<std::uint64_t>(person["shift"].toNumber()) : told;
+        person.contains("shift") ? messageNumber(person["shift"]) : told;
     const auto after = told > shift ? told - shift : 0;
-    const auto cursor = std::max<std::uint64_t>(after, person["cursor"].toNumber());
+    const auto cursor = std::max(after, messageNumber(person["cursor"]));
     const std::string& session = request["session"].text();
     const bool newRun = person["session"].toText() != session;
     const auto [calls, ran] = newCalls(request["calls"], newRun ? 0 : person["ran"].toNumber());
@@ -210,7 +216,7 @@ void HostPage::forgetStaff(const std::string& viewer, const std::string& buildin
 
 /// The events queued for the viewer that this run of theirs has not taken yet.
 Value HostPage::waitingEvents(const std::string& viewer, const std::string& session) const {
-    const auto cursor = static_cast<std::uint64_t>(_people[viewer]["cursor"].toNumber());
+    const auto cursor = messageNumber(_people[viewer]["cursor"]);
     Value events = Value::list();
     for (const auto& message : _messages) {
         const bool forViewer = message.viewer.empty() || message.viewer == viewer;

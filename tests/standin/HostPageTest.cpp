@@ -115,5 +115,19 @@ TEST_F(HostPageTest, AStartedAgainPageTellsWhatCameBeforeTheGameFirstAsked) {
     EXPECT_EQ(page.exchange(exchangeOf("run1", seen))["messages"].size(), 0u);
 }
 
+TEST_F(HostPageTest, AGameThatTellsAMessageNumberBeyondAnyCountIsAnswered) {
+    for (const double after : {1e300, -1e300, NOT_A_NUMBER, 18446744073709551616.0}) {
+        SCOPED_TRACE(after);
+        HostPage page([](const std::string&) { return std::optional<std::string>("p1"); }, disk,
+                      tempDir() + "/" + toText(after));
+        page.sendEvent("p1", "hello,1");
+        // Turned into a count as it was, it was undefined: the sanitized stand-in stopped for every player.
+        const Value answer = page.exchange(exchangeOf("run", after));
+        ASSERT_EQ(answer["messages"].size(), 1u);
+        EXPECT_EQ(answer["messages"][0]["event"], Value("hello,1"));
+        EXPECT_EQ(page.exchange(exchangeOf("run", after))["viewer"], Value("p1"));
+    }
+}
+
 } // namespace
 } // namespace mirel::standin
