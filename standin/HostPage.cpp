@@ -84,10 +84,9 @@ Value HostPage::exchange(const Value& request) {
         std::erase_if(_received, [&](const Call& call) { return call.viewer == *viewer && excess-- > 0; });
 
     Value messages = Value::list();
-    for (const auto& message : _messages) {
-        const bool forViewer = message.viewer.empty() || message.viewer == *viewer;
-        if (message.seq > cursor && forViewer && (message.session.empty() || message.session == session))
-            messages.push(Value(message.body).set("seq", static_cast<double>(message.seq + shift)));
+    for (const Message* message : messagesFor(*viewer)) {
+        if (message->seq > cursor && (message->session.empty() || message->session == session))
+            messages.push(Value(message->body).set("seq", static_cast<double>(message->seq + shift)));
     }
     return Value::map({{"viewer", *viewer}, {"messages", messages}, {"returns", returns()}});
 }
@@ -155,11 +154,11 @@ void HostPage::addTextScript(TextScript script) {
 }
 
 void HostPage::queue(const std::string& viewer, Value body, const std::string& session) {
-    _messages.push_back({_nextSeq++, viewer, session, std::move(body)});
-    if (++_queuedFor[viewer] > REMEMBERED_MESSAGES) {
-        _messages.erase(std::ranges::find(_messages, viewer, &Message::viewer));
-        --_queuedFor[viewer];
-    }
+    // Each viewer's own, so that the oldest goes without a search through everybody's.
+    auto& theirs = _messages[viewer];
+    theirs.push_back({_nextSeq++, session, std::move(body)});
+    if (theirs.size() > REMEMBERED_MESSAGES)
+        theirs.pop_front();
 }
 
 /// The page's own scripts: what it does about a call, beyond keeping it.
@@ -218,13 +217,33 @@ void HostPage::forgetStaff(const std::string& viewer, const std::string& buildin
 Value HostPage::waitingEvents(const std::string& viewer, const std::string& session) const {
     const auto cursor = messageNumber(_people[viewer]["cursor"]);
     Value events = Value::list();
-    for (const auto& message : _messages) {
-        const bool forViewer = message.viewer.empty() || message.viewer == viewer;
-        if (message.seq > cursor && forViewer && (message.session.empty() || message.session == session) &&
-            message.body.contains("event"))
-            events.push(message.body["event"]);
+    for (const Message* message : messagesFor(viewer)) {
+        if (message->seq > cursor && (message->session.empty() || message->session == session) &&
+            message->body.contains("event"))
+            events.push(message->body["event"]);
     }
     return events;
+}
+
+std::vector<const HostPage::Message*> HostPage::messagesFor(const std::string& viewer) const {
+    std::vector<const Message*> merged;
+    const auto queued = [&](const std::string& to) {
+        const auto found = _messages.find(to);
+        return found == _messages.end() ? std::ranges::subrange<std::deque<Message>::const_iterator>()
+                                        : std::ranges::subrange(found->second.begin(), found->second.end());
+    };
+    const auto all = queued("");
+    const auto theirs = queued(viewer);
+    merged.reserve(all.size() + theirs.size());
+    auto each = all.begin();
+    auto own = theirs.begin();
+    while (each != all.end() || own != theirs.end()) {
+        if (own == theirs.end() || (each != all.end() && each->seq < own->seq))
+            merged.push_back(&*each++);
+        else
+            merged.push_back(&*own++);
+    }
+    return merged;
 }
 
 void HostPage::runTextScripts(const std::string& viewer, const std::string& session, const std::string& text) {

@@ -90,10 +90,9 @@ public:
     Value people() const;
 
 private:
-    /// For one viewer or all; an answer goes only to the run of the game that asked (its session).
+    /// An answer goes only to the run of the game that asked (its session).
     struct Message {
         std::uint64_t seq;
-        std::string viewer;
         std::string session;
         Value body;
     };
@@ -113,6 +112,8 @@ private:
     Value records() const;
     void runTextScripts(const std::string& viewer, const std::string& session, const std::string& text);
     Value waitingEvents(const std::string& viewer, const std::string& session) const;
+    /// The messages for the viewer, theirs and those for every viewer, in the order that they were queued.
+    std::vector<const Message*> messagesFor(const std::string& viewer) const;
 
     Identify _identify;
     Disk& _disk;
@@ -121,9 +122,8 @@ private:
     mutable std::mutex _mutex;
     /// The profiles of the players, in the order that they came.
     Value _people = Value::map();
-    std::deque<Message> _messages;
-    /// How many of `_messages` are for each viewer, "" for all of them.
-    std::map<std::string, std::size_t> _queuedFor;
+    /// By viewer, "" for all of them, oldest first.
+    std::map<std::string, std::deque<Message>> _messages;
     std::vector<Call> _received;
     struct Staffing {
         int size = 0;

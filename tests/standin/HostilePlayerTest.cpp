@@ -229,11 +229,13 @@ TEST_F(HostilePlayerTest, ExchangesOfManyCallsWithThePageAreBoundedAndHoldNobody
     std::vector<Player> hostile;
     for (int index = 0; index < 20; ++index)
         hostile.push_back(newPlayer());
-    /// An exchange of `count` calls numbered from `first`, each with its number for its argument.
+    /// An exchange of `count` lookups numbered from `first`, each with its number after its function. The
+    /// page answers each.
     const auto exchange = [&](const Player& player, std::size_t first, std::size_t count) {
         std::string calls;
         for (std::size_t seq = first; seq < first + count; ++seq)
-            calls += fmt::format(R"({}{{"function": "RWT.track", "arguments": [{}], "seq": {}}})",
+            calls += fmt::format(R"({}{{"function": "RWT.flashDataInterface.call", )"
+                                 R"("arguments": ["RWT.data.getViewer", {}], "seq": {}}})",
                                  seq == first ? "" : ",", seq, seq);
         httplib::Client client("127.0.0.1", std::stoi(after(standIn->host(), ":")));
         client.set_read_timeout(600, 0);
@@ -246,7 +248,8 @@ TEST_F(HostilePlayerTest, ExchangesOfManyCallsWithThePageAreBoundedAndHoldNobody
     };
 
     // Each fills what the page keeps of it, and more; and one sends far more calls than a game gathers.
-    // Run, and their oldest pushed out one at a time, they held every other player for minutes.
+    // Run, and their oldest calls and answers pushed out one at a time, they held every other player for
+    // minutes.
     constexpr int ROUNDS = 2;
     std::atomic<bool> done = false;
     auto flood = std::async(std::launch::async, [&] {
@@ -271,7 +274,7 @@ TEST_F(HostilePlayerTest, ExchangesOfManyCallsWithThePageAreBoundedAndHoldNobody
     std::vector<double> kept;
     for (const auto& call : standIn->page().received())
         if (call.viewer == hostile[0].userId)
-            kept.push_back(call.arguments[0].toNumber());
+            kept.push_back(call.arguments[1].toNumber());
     ASSERT_EQ(kept.size(), HostPage::MOST_CALLS);
     EXPECT_EQ(kept.front(), double(1 + (ROUNDS - 1) * HostPage::MOST_CALLS));
     EXPECT_EQ(kept.back(), double(ROUNDS * HostPage::MOST_CALLS));
