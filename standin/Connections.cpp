@@ -364,10 +364,11 @@ bool Connections::accept(Clock::time_point now) {
                 return false;
             if (errno != EMFILE && errno != ENFILE)
                 throw std::system_error(errno, std::generic_category(), "accept");
-            // Out of files: the connection that has waited longest makes room for the new one.
+            // Out of files: the connection that has sent the least of its request, the oldest of those, makes
+            // room for the new one, so that a flood of idle connections from many addresses ends its own.
             if (_waiting.empty())
                 return false;
-            drop(_waiting.begin());
+            drop(leastAdvanced(std::nullopt));
             continue;
         }
         const int on = 1;
@@ -383,12 +384,13 @@ bool Connections::accept(Clock::time_point now) {
     }
 }
 
-std::list<Connections::Waiting>::iterator Connections::leastAdvanced(const std::string& ip) {
+std::list<Connections::Waiting>::iterator Connections::leastAdvanced(const std::optional<std::string>& ip) {
     // Counted by what each has sent, not by its address: a flood of idle connections ends its own, and a
     // request under way stays.
     auto least = _waiting.end();
     for (auto waiting = _waiting.begin(); waiting != _waiting.end(); ++waiting) {
-        if (waiting->ip == ip && (least == _waiting.end() || waiting->bytes.size() < least->bytes.size()))
+        if ((!ip || waiting->ip == *ip) &&
+            (least == _waiting.end() || waiting->bytes.size() < least->bytes.size()))
             least = waiting;
     }
     return least;

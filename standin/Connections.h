@@ -122,8 +122,9 @@ private:
     /// Takes a connection off the waiting ones, and `drop` closes it too.
     std::list<Waiting>::iterator forget(std::list<Waiting>::iterator waiting);
     std::list<Waiting>::iterator drop(std::list<Waiting>::iterator waiting);
-    /// Of the address's waiting connections, the one that has sent the least, the oldest of those.
-    std::list<Waiting>::iterator leastAdvanced(const std::string& ip);
+    /// Of the address's waiting connections, or of all without one, the one that has sent the least, the
+    /// oldest of those.
+    std::list<Waiting>::iterator leastAdvanced(const std::optional<std::string>& ip);
 
     const ConnectionLimits _limits;
     int _listener = -1;

@@ -9,6 +9,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -409,6 +410,40 @@ TEST_F(HeldBytesTest, AnIdleFloodFromTheAddressOfAnHonestRequestEndsItsOwnConnec
     for (int index = 0; index < 50; ++index)
         idle.open(port);
     std::this_thread::sleep_for(milliseconds(200));
+    Peers::send(fd, "{}");
+    EXPECT_EQ(answerOn(fd).first, "HTTP/1.1 200 OK");
+    EXPECT_TRUE(Peers::closed(idle.fds.front(), milliseconds(2000))) << "the idle ones went instead";
+}
+
+TEST_F(HeldBytesTest, OutOfFilesAnIdleFloodEndsItsOwnConnectionsAndNotARequestUnderWay) {
+    start({.held = HELD});
+    Peers honest;
+    const int fd = honest.open(port);
+    Peers::send(fd, "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 2\r\n\r\n");
+    std::this_thread::sleep_for(milliseconds(100));
+
+    // Few files left to the process, as to a server that idle connections from many addresses have filled.
+    // The flood's own ends are made first, so that only the server's take files from then on.
+    Peers idle;
+    for (int index = 0; index < 40; ++index)
+        idle.fds.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    rlimit was{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &was), 0);
+    rlimit few = was;
+    // Room for ten more, above the highest that is open: the latest.
+    few.rlim_cur = static_cast<rlim_t>(std::ranges::max(idle.fds)) + 11;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    for (const int socket : idle.fds) {
+        EXPECT_EQ(::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        std::this_thread::sleep_for(milliseconds(5));
+    }
+    std::this_thread::sleep_for(milliseconds(200));
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &was), 0);
+
     Peers::send(fd, "{}");
     EXPECT_EQ(answerOn(fd).first, "HTTP/1.1 200 OK");
     EXPECT_TRUE(Peers::closed(idle.fds.front(), milliseconds(2000))) << "the idle ones went instead";
