@@ -3,6 +3,7 @@
 #include "ContentNetwork.h"
 #include "HostPage.h"
 #include "SocialNetwork.h"
+#include "ValueBytes.h"
 
 #include <fmt/format.h>
 
@@ -45,28 +46,9 @@ Value refusal(Status status, std::string_view reason) {
     return entry(status, nullptr, Value::map({{"reason", reason}}));
 }
 
-/// Whether a value holds more than `limit` bytes in memory: the bytes of its texts and keys, and a value's own
-/// size for each of its parts. It stops counting once it does, and copies and writes nothing.
+/// Whether a value holds more than `limit` bytes in memory.
 bool holdsMore(const Value& value, std::size_t limit) {
-    std::size_t held = 0;
-    const auto count = [&](const auto& self, const Value& part) -> bool {
-        held += sizeof(Value) + (part.isText() ? part.text().size() : 0);
-        if (held > limit)
-            return true;
-        if (part.isList()) {
-            for (const auto& item : part.items())
-                if (self(self, item))
-                    return true;
-        } else if (part.isMap()) {
-            for (const auto& [key, member] : part.members()) {
-                held += key.size();
-                if (self(self, member))
-                    return true;
-            }
-        }
-        return false;
-    };
-    return count(count, value);
+    return bytesHeld(value, limit) > limit;
 }
 
 } // namespace

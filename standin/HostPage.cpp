@@ -1,5 +1,7 @@
 #include "HostPage.h"
 
+#include "ValueBytes.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -10,6 +12,9 @@ namespace {
 /// Of each viewer, so that nobody's calls or messages push out another's.
 constexpr std::size_t REMEMBERED_CALLS = HostPage::MOST_CALLS;
 constexpr std::size_t REMEMBERED_MESSAGES = 1000;
+/// Of each viewer's calls, the latest that hold this much at most: ten times what 2,000 calls of a game hold,
+/// and less than one exchange may carry.
+constexpr std::size_t REMEMBERED_CALL_BYTES = 4 << 20;
 constexpr const char* ANSWER_FUNCTION = "flashDataHandler";
 constexpr const char* DATA_CALL = "RWT.flashDataInterface.call";
 constexpr const char* PICTURE = "friend_portrait.png";
@@ -19,6 +24,11 @@ constexpr const char* SEND = "Mirel.send";
 /// that can be counted is the last of them.
 std::uint64_t messageNumber(const Value& number) {
     return static_cast<std::uint64_t>(std::max<std::int64_t>(0, toInt64(number.toNumber())));
+}
+
+/// What a kept call holds, counted no further than the most that the page keeps of a viewer's calls.
+std::size_t bytesOf(const HostPage::Call& call) {
+    return call.function.size() + bytesHeld(call.arguments, REMEMBERED_CALL_BYTES);
 }
 
 /// What the page's functions give back at once. Everything else answers later, or not at all.
@@ -70,8 +80,10 @@ Value HostPage::exchange(const Value& request) {
 
     if (!request["profile"]["game"].toText().empty() && std::exchange(_greeted[*viewer], session) != session)
         runTextScripts(*viewer, session, "");
+    std::size_t& keptBytes = _receivedBytes[*viewer];
     for (const auto& call : calls.items()) {
         _received.push_back({*viewer, call["function"].toText(), call["arguments"]});
+        keptBytes += bytesOf(_received.back());
         run(session, _received.back());
     }
     // Once they have run: a contest resent to a page started again is not fought, and paid, a second time.
@@ -79,9 +91,16 @@ Value HostPage::exchange(const Value& request) {
         keepRun(*viewer, session, ran);
     // The viewer's oldest calls beyond those kept go in one pass: one at a time, each moved all the others'
     // calls after it, and an exchange of many held every player for minutes.
-    if (auto excess = std::ranges::count(_received, *viewer, &Call::viewer) - std::ptrdiff_t(REMEMBERED_CALLS);
-        excess > 0)
-        std::erase_if(_received, [&](const Call& call) { return call.viewer == *viewer && excess-- > 0; });
+    auto theirs = static_cast<std::size_t>(std::ranges::count(_received, *viewer, &Call::viewer));
+    if (theirs > REMEMBERED_CALLS || keptBytes > REMEMBERED_CALL_BYTES) {
+        std::erase_if(_received, [&](const Call& call) {
+            if (call.viewer != *viewer || (theirs <= REMEMBERED_CALLS && keptBytes <= REMEMBERED_CALL_BYTES))
+                return false;
+            --theirs;
+            keptBytes -= bytesOf(call);
+            return true;
+        });
+    }
 
     Value messages = Value::list();
     for (const Message* message : messagesFor(*viewer)) {

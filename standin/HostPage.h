@@ -125,6 +125,8 @@ private:
     /// By viewer, "" for all of them, oldest first.
     std::map<std::string, std::deque<Message>> _messages;
     std::vector<Call> _received;
+    /// What each viewer's calls of `_received` hold.
+    std::map<std::string, std::size_t> _receivedBytes;
     struct Staffing {
         int size = 0;
         Strings staff;
