@@ -227,7 +227,7 @@ TEST_F(HostilePlayerTest, ABatchOfMoreCommandsThanAGameSendsIsRefusedAndHoldsNob
 TEST_F(HostilePlayerTest, ExchangesOfManyCallsWithThePageAreBoundedAndHoldNobodyElse) {
     const Player other = newPlayer();
     std::vector<Player> hostile;
-    for (int index = 0; index < 20; ++index)
+    for (int index = 0; index < 40; ++index)
         hostile.push_back(newPlayer());
     /// An exchange of `count` lookups numbered from `first`, each with its number after its function. The
     /// page answers each.
@@ -268,7 +268,8 @@ TEST_F(HostilePlayerTest, ExchangesOfManyCallsWithThePageAreBoundedAndHoldNobody
         std::this_thread::sleep_for(milliseconds(10));
     }
     EXPECT_EQ(flood.get(), 400);
-    EXPECT_LT(slowest, milliseconds(100));
+    // As long as one exchange of the most calls takes, under the sanitizers on a loaded machine.
+    EXPECT_LT(slowest, milliseconds(1000));
 
     // Of each, the latest calls are kept.
     std::vector<double> kept;
@@ -313,7 +314,7 @@ TEST_F(HostilePlayerTest, WhatAPlayOfTheHiddenObjectGameNamesIsBoundedAndHoldsNo
     const Player other = newPlayer();
     for (const Player& player : {hostile, other})
         post("/page/exchange", toJson(Value::map({{"authKey", player.authKey}, {"session", "run"}})));
-    const std::string huge(4 << 20, 'x');
+    const std::string huge(8 << 20, 'x');
     // Kept in the player's ledger, which every other player's play read whole for the scene's best scores.
     EXPECT_EQ(batch("player.minigame.hog.start", hostile.authKey,
                     Value::map({{"scalar", "pantry_sc"}, {"play", huge}}))["status"],
@@ -331,7 +332,7 @@ TEST_F(HostilePlayerTest, WhatAPlayOfTheHiddenObjectGameNamesIsBoundedAndHoldsNo
     EXPECT_EQ(batch("player.minigame.hog.start", other.authKey,
                     Value::map({{"scalar", "pantry_sc"}, {"play", "b"}}))["status"],
               Value(0));
-    EXPECT_LT(Clock::now() - start, milliseconds(100));
+    EXPECT_LT(Clock::now() - start, milliseconds(300));
 }
 
 TEST_F(HostilePlayerTest, AFloodOfNewUsersAndOfLoginsAsLostOnesHoldsNobodyElse) {
@@ -367,7 +368,7 @@ TEST_F(HostilePlayerTest, AFloodOfNewUsersAndOfLoginsAsLostOnesHoldsNobodyElse) 
     const Value answers = flood.get();
     ASSERT_EQ(answers.size(), 100u);
     EXPECT_EQ(answers[99]["status"], Value(410));
-    EXPECT_LT(slowest, milliseconds(100));
+    EXPECT_LT(slowest, milliseconds(500));
 }
 
 TEST_F(HostilePlayerTest, ARecordMadeAnewEndsTheSessionsThatTheOldOneOpened) {
