@@ -43,6 +43,7 @@ Accounts::Account Accounts::generate() {
     const Account account{toText(number), randomSecret(), fmt::format("{}:{}", number, randomSecret())};
     write(account);
     _disk.write(counterFile(_folder), toText(number));
+    _lastUserNumber = number;
     return account;
 }
 
@@ -72,12 +73,17 @@ void Accounts::write(const Account& account) {
 }
 
 int Accounts::lastUserNumber() const {
+    // Only this server gives numbers out, so the folder is read once: read at each call, a flood of new users
+    // or of logins under lost numbers listed a folder that grew with every one of them.
+    if (_lastUserNumber)
+        return *_lastUserNumber;
     int last = toInt(std::string_view(_disk.read(counterFile(_folder)).value_or("")));
     // A folder from before the count was kept: the numbers of the records in it.
     for (const std::string& file : platform::listFiles(_folder)) {
         if (const auto number = userNumber(before(file, ".json")); number && file.ends_with(".json"))
             last = std::max(last, *number);
     }
+    _lastUserNumber = last;
     return last;
 }
 

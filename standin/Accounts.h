@@ -82,6 +82,8 @@ private:
     Disk& _disk;
     std::string _folder;
     std::function<void(const std::string&)> _remade;
+    /// Known once the folder has been read.
+    mutable std::optional<int> _lastUserNumber;
     /// The snapshots as this server kept or first read them, so that each is read once.
     mutable std::map<std::string, Kept, std::less<>> _snapshots;
     /// By user id, under `_unwrittenLock`.

@@ -58,29 +58,33 @@ std::optional<std::uint64_t> number(std::string_view text, int base) {
     return value;
 }
 
-/// The chunks of a body up to its last, empty one and the trailers' end.
-Arrival chunksArrival(std::string_view body, std::size_t payloadMax) {
-    std::size_t position = 0;
-    std::uint64_t total = 0;
+/// The chunks of a body up to its last, empty one and the trailers' end, from the chunk that `framing` has
+/// reached, which it moves past each chunk that is there whole: a body is read once, however it is cut.
+Arrival chunksArrival(std::string_view bytes, std::size_t payloadMax, Framing& framing) {
+    // The lines of the chunks may take as many bytes as the chunks, and no more: a body of chunks of a byte
+    // each, or of long lines, is refused from what is there before it holds a great deal.
+    if (bytes.size() > MAX_HEADER_BYTES && (bytes.size() - MAX_HEADER_BYTES) / 2 > payloadMax)
+        return Arrival::WHOLE;
     for (;;) {
-        const auto lineEnd = body.find("\r\n", position);
+        const std::size_t position = *framing.nextChunk;
+        const auto lineEnd = bytes.find("\r\n", position);
         if (lineEnd == std::string_view::npos)
-            return body.size() - position > MAX_HEADER_BYTES ? Arrival::BAD : Arrival::PART;
-        const auto size = number(trimmed(body.substr(position, lineEnd - position)
-                                             .substr(0, body.substr(position, lineEnd - position).find(';'))),
-                                 16);
-        if (!size)
+            return bytes.size() - position > MAX_HEADER_BYTES ? Arrival::BAD : Arrival::PART;
+        const auto line = bytes.substr(position, lineEnd - position);
+        const auto size = number(trimmed(line.substr(0, line.find(';'))), 16);
+        if (!size || *size > payloadMax - framing.chunked)
             return Arrival::WHOLE; // refused as it is read
-        position = lineEnd + 2;
-        if (*size == 0)
-            return body.find("\r\n\r\n", position - 2) == std::string_view::npos ? Arrival::PART
-                                                                                 : Arrival::WHOLE;
-        total += *size;
-        if (total > payloadMax)
-            return Arrival::WHOLE;
-        if (body.size() - position < *size + 2)
+        if (*size == 0) {
+            // The trailers, which end as headers do.
+            const auto trailersEnd = bytes.find("\r\n\r\n", lineEnd);
+            if (trailersEnd != std::string_view::npos)
+                return Arrival::WHOLE;
+            return bytes.size() - lineEnd > MAX_HEADER_BYTES ? Arrival::BAD : Arrival::PART;
+        }
+        if (bytes.size() - (lineEnd + 2) < *size + 2)
             return Arrival::PART;
-        position += *size + 2;
+        framing.chunked += *size;
+        framing.nextChunk = lineEnd + 2 + *size + 2;
     }
 }
 
@@ -137,7 +141,9 @@ private:
 
 } // namespace
 
-Arrival arrivalOf(std::string_view bytes, std::size_t payloadMax, std::size_t* length) {
+Arrival arrivalOf(std::string_view bytes, std::size_t payloadMax, Framing& framing) {
+    if (framing.nextChunk)
+        return chunksArrival(bytes, payloadMax, framing);
     const auto headersEnd = bytes.find("\r\n\r\n");
     if (headersEnd == std::string_view::npos)
         return bytes.size() > MAX_HEADER_BYTES ? Arrival::BAD : Arrival::PART;
@@ -167,14 +173,14 @@ Arrival arrivalOf(std::string_view bytes, std::size_t payloadMax, std::size_t* l
         }
     }
 
-    const auto body = bytes.substr(headersEnd + 4);
-    if (chunked)
-        return chunksArrival(body, payloadMax);
+    if (chunked) {
+        framing.nextChunk = headersEnd + 4;
+        return chunksArrival(bytes, payloadMax, framing);
+    }
     if (!bodyLength || *bodyLength > payloadMax)
         return Arrival::WHOLE;
-    if (length)
-        *length = headersEnd + 4 + *bodyLength;
-    return body.size() >= *bodyLength ? Arrival::WHOLE : Arrival::PART;
+    framing.length = headersEnd + 4 + *bodyLength;
+    return bytes.size() >= framing.length ? Arrival::WHOLE : Arrival::PART;
 }
 
 Connections::Connections(ConnectionLimits limits, std::size_t workers)
@@ -358,10 +364,11 @@ bool Connections::accept(Clock::time_point now) {
                 return false;
             if (errno != EMFILE && errno != ENFILE)
                 throw std::system_error(errno, std::generic_category(), "accept");
-            // Out of files: the connection that has waited longest makes room for the new one.
+            // Out of files: the connection that has sent the least of its request, the oldest of those, makes
+            // room for the new one, so that a flood of idle connections from many addresses ends its own.
             if (_waiting.empty())
                 return false;
-            drop(_waiting.begin());
+            drop(leastAdvanced(std::nullopt));
             continue;
         }
         const int on = 1;
@@ -377,12 +384,13 @@ bool Connections::accept(Clock::time_point now) {
     }
 }
 
-std::list<Connections::Waiting>::iterator Connections::leastAdvanced(const std::string& ip) {
+std::list<Connections::Waiting>::iterator Connections::leastAdvanced(const std::optional<std::string>& ip) {
     // Counted by what each has sent, not by its address: a flood of idle connections ends its own, and a
     // request under way stays.
     auto least = _waiting.end();
     for (auto waiting = _waiting.begin(); waiting != _waiting.end(); ++waiting) {
-        if (waiting->ip == ip && (least == _waiting.end() || waiting->bytes.size() < least->bytes.size()))
+        if ((!ip || waiting->ip == *ip) &&
+            (least == _waiting.end() || waiting->bytes.size() < least->bytes.size()))
             least = waiting;
     }
     return least;
@@ -403,14 +411,14 @@ Connections::Progress Connections::read(Waiting& waiting, Clock::time_point now)
     _held += static_cast<std::size_t>(count);
 
     // Once its length is known, the rest of a body is only counted.
-    if (waiting.length != 0)
-        return waiting.bytes.size() >= waiting.length ? hand(waiting) : Progress::WAITING;
+    if (waiting.framing.length != 0)
+        return waiting.bytes.size() >= waiting.framing.length ? hand(waiting) : Progress::WAITING;
     if (!waiting.continued && waiting.bytes.find("\r\n\r\n") != std::string::npos) {
         waiting.continued = true;
         if (!answerContinue(waiting))
             return Progress::ENDED;
     }
-    switch (arrivalOf(waiting.bytes, payload_max_length_, &waiting.length)) {
+    switch (arrivalOf(waiting.bytes, payload_max_length_, waiting.framing)) {
     case Arrival::PART:
         return Progress::WAITING;
     case Arrival::BAD:

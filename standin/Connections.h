@@ -12,6 +12,7 @@
 #include <list>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <string_view>
@@ -26,10 +27,20 @@ enum class Arrival {
     BAD,   ///< its headers never end
 };
 
+/// What the bytes of a request that have come so far tell of where it ends.
+struct Framing {
+    /// Of the whole request, once its headers give it by length; 0 until then.
+    std::size_t length = 0;
+    /// In a body that comes in chunks, once its headers are there: where the size line of the next chunk
+    /// begins, from the request's start, and the bytes of the chunks before it.
+    std::optional<std::size_t> nextChunk;
+    std::uint64_t chunked = 0;
+};
+
 /// Whether `bytes` hold a whole request: its headers, and the body that they announce by length or in chunks.
-/// A body longer than `payloadMax` need not come, since it is refused from its headers. Once the headers give
-/// the length of the whole request, it goes to `length`.
-Arrival arrivalOf(std::string_view bytes, std::size_t payloadMax, std::size_t* length = nullptr);
+/// A body longer than `payloadMax` need not come, since it is refused from its headers or its chunks.
+/// `framing` keeps what the bytes told, so that the next call with more of them goes on where this one ended.
+Arrival arrivalOf(std::string_view bytes, std::size_t payloadMax, Framing& framing);
 
 /// The HTTP server of the stand-in, with the routes of `httplib::Server`. One thread accepts the connections,
 /// reads their requests and writes their answers, all at once and without waiting on any; a request goes to a
@@ -61,8 +72,7 @@ private:
         /// When a byte of the request last came.
         Clock::time_point progressed;
         std::string bytes;
-        /// Of the whole request, once its headers are there and give it; 0 until then.
-        std::size_t length = 0;
+        Framing framing;
         /// Whether its headers have been seen for a question whether to send the body.
         bool continued = false;
     };
@@ -112,8 +122,9 @@ private:
     /// Takes a connection off the waiting ones, and `drop` closes it too.
     std::list<Waiting>::iterator forget(std::list<Waiting>::iterator waiting);
     std::list<Waiting>::iterator drop(std::list<Waiting>::iterator waiting);
-    /// Of the address's waiting connections, the one that has sent the least, the oldest of those.
-    std::list<Waiting>::iterator leastAdvanced(const std::string& ip);
+    /// Of the address's waiting connections, or of all without one, the one that has sent the least, the
+    /// oldest of those.
+    std::list<Waiting>::iterator leastAdvanced(const std::optional<std::string>& ip);
 
     const ConnectionLimits _limits;
     int _listener = -1;

@@ -3,6 +3,7 @@
 #include "ContentNetwork.h"
 #include "HostPage.h"
 #include "SocialNetwork.h"
+#include "ValueBytes.h"
 
 #include <fmt/format.h>
 
@@ -18,6 +19,9 @@ constexpr std::size_t NEIGHBOURS_ASKED = 1000;
 /// What one snapshot holds. A village at the end of the story sends 61 KB, and a home place
 /// covered tile by tile with objects would send about 5 MB.
 constexpr std::size_t SNAPSHOT_BYTES = 8 << 20;
+/// What a play's start or finish names: its scene, its name, its score and times, and the quests' steps that
+/// wait for it, some hundred bytes. The ledger keeps them, and every other player's play reads it.
+constexpr std::size_t PLAY_BYTES = 8 << 10;
 
 enum Status {
     SUCCESS = 0,
@@ -42,28 +46,9 @@ Value refusal(Status status, std::string_view reason) {
     return entry(status, nullptr, Value::map({{"reason", reason}}));
 }
 
-/// Whether a value holds more than `limit` bytes in memory: the bytes of its texts and keys, and a value's own
-/// size for each of its parts. It stops counting once it does, and copies and writes nothing.
+/// Whether a value holds more than `limit` bytes in memory.
 bool holdsMore(const Value& value, std::size_t limit) {
-    std::size_t held = 0;
-    const auto count = [&](const auto& self, const Value& part) -> bool {
-        held += sizeof(Value) + (part.isText() ? part.text().size() : 0);
-        if (held > limit)
-            return true;
-        if (part.isList()) {
-            for (const auto& item : part.items())
-                if (self(self, item))
-                    return true;
-        } else if (part.isMap()) {
-            for (const auto& [key, member] : part.members()) {
-                held += key.size();
-                if (self(self, member))
-                    return true;
-            }
-        }
-        return false;
-    };
-    return count(count, value);
+    return bytesHeld(value, limit) > limit;
 }
 
 } // namespace
@@ -139,6 +124,8 @@ Value GameServer::runAs(const Accounts::Account& account, const std::string& act
         return success(Value::map(
             {{"qorvRecords", grants(account)}, {"monetizationTokens", _offers.tokens(account.userId)}}));
     if (action == "player.minigame.hog.start" || action == "player.minigame.hog.finish") {
+        if (holdsMore(args, PLAY_BYTES))
+            return refusal(BAD_INPUT, fmt::format("a play's start or finish is at most {} bytes", PLAY_BYTES));
         const auto result = action.ends_with("start") ? _hog.start(account, args) : _hog.finish(account, args);
         if (!result)
             return refusal(BAD_INPUT, result.error());

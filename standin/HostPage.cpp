@@ -1,5 +1,7 @@
 #include "HostPage.h"
 
+#include "ValueBytes.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -8,12 +10,26 @@ namespace mirel::standin {
 namespace {
 
 /// Of each viewer, so that nobody's calls or messages push out another's.
-constexpr std::size_t REMEMBERED_CALLS = 2000;
+constexpr std::size_t REMEMBERED_CALLS = HostPage::MOST_CALLS;
 constexpr std::size_t REMEMBERED_MESSAGES = 1000;
+/// Of each viewer's calls, the latest that hold this much at most: ten times what 2,000 calls of a game hold,
+/// and less than one exchange may carry.
+constexpr std::size_t REMEMBERED_CALL_BYTES = 4 << 20;
 constexpr const char* ANSWER_FUNCTION = "flashDataHandler";
 constexpr const char* DATA_CALL = "RWT.flashDataInterface.call";
 constexpr const char* PICTURE = "friend_portrait.png";
 constexpr const char* SEND = "Mirel.send";
+
+/// A number of a message as a game tells it, or this page kept it: none is below 0, and one beyond the numbers
+/// that can be counted is the last of them.
+std::uint64_t messageNumber(const Value& number) {
+    return static_cast<std::uint64_t>(std::max<std::int64_t>(0, toInt64(number.toNumber())));
+}
+
+/// What a kept call holds, counted no further than the most that the page keeps of a viewer's calls.
+std::size_t bytesOf(const HostPage::Call& call) {
+    return call.function.size() + bytesHeld(call.arguments, REMEMBERED_CALL_BYTES);
+}
 
 /// What the page's functions give back at once. Everything else answers later, or not at all.
 const Value& returns() {
@@ -22,6 +38,11 @@ const Value& returns() {
 }
 
 } // namespace
+
+bool HostPage::admits(const Value& request) {
+    return request["calls"].size() <= MOST_CALLS && toJson(request["session"]).size() <= RUN_BYTES &&
+           toJson(request["profile"]).size() <= RUN_BYTES;
+}
 
 Value HostPage::exchange(const Value& request) {
     const auto viewer = _identify(request["authKey"].text());
@@ -32,14 +53,14 @@ Value HostPage::exchange(const Value& request) {
     if (!_people.contains(*viewer))
         _people.set(*viewer, keptRun(*viewer));
     Value& person = _people.slot(*viewer);
-    const auto told = static_cast<std::uint64_t>(std::max(0.0, request["after"].toNumber()));
+    const auto told = messageNumber(request["after"]);
     // A game that has seen messages before its first exchange with this page met an earlier run of the page,
     // such as one before a restart. Its numbers for the game go on past what it saw, else it would take the
     // new ones, and those queued for it before it asked, for seen.
     const auto shift =
-        person.contains("shift") ? static_cast<std::uint64_t>(person["shift"].toNumber()) : told;
+        person.contains("shift") ? messageNumber(person["shift"]) : told;
     const auto after = told > shift ? told - shift : 0;
-    const auto cursor = std::max<std::uint64_t>(after, person["cursor"].toNumber());
+    const auto cursor = std::max(after, messageNumber(person["cursor"]));
     const std::string& session = request["session"].text();
     const bool newRun = person["session"].toText() != session;
     const auto [calls, ran] = newCalls(request["calls"], newRun ? 0 : person["ran"].toNumber());
@@ -57,26 +78,34 @@ Value HostPage::exchange(const Value& request) {
             queue(*viewer, Value::map({{"event", event}}));
     }
 
-    if (!request["profile"]["game"].toText().empty() && _greeted.insert(session).second)
+    if (!request["profile"]["game"].toText().empty() && std::exchange(_greeted[*viewer], session) != session)
         runTextScripts(*viewer, session, "");
+    std::size_t& keptBytes = _receivedBytes[*viewer];
     for (const auto& call : calls.items()) {
         _received.push_back({*viewer, call["function"].toText(), call["arguments"]});
+        keptBytes += bytesOf(_received.back());
         run(session, _received.back());
     }
     // Once they have run: a contest resent to a page started again is not fought, and paid, a second time.
     if (moved)
         keepRun(*viewer, session, ran);
-    if (const auto theirs = std::ranges::count(_received, *viewer, &Call::viewer);
-        theirs > static_cast<std::ptrdiff_t>(REMEMBERED_CALLS)) {
-        for (auto excess = theirs - static_cast<std::ptrdiff_t>(REMEMBERED_CALLS); excess > 0; --excess)
-            _received.erase(std::ranges::find(_received, *viewer, &Call::viewer));
+    // The viewer's oldest calls beyond those kept go in one pass: one at a time, each moved all the others'
+    // calls after it, and an exchange of many held every player for minutes.
+    auto theirs = static_cast<std::size_t>(std::ranges::count(_received, *viewer, &Call::viewer));
+    if (theirs > REMEMBERED_CALLS || keptBytes > REMEMBERED_CALL_BYTES) {
+        std::erase_if(_received, [&](const Call& call) {
+            if (call.viewer != *viewer || (theirs <= REMEMBERED_CALLS && keptBytes <= REMEMBERED_CALL_BYTES))
+                return false;
+            --theirs;
+            keptBytes -= bytesOf(call);
+            return true;
+        });
     }
 
     Value messages = Value::list();
-    for (const auto& message : _messages) {
-        const bool forViewer = message.viewer.empty() || message.viewer == *viewer;
-        if (message.seq > cursor && forViewer && (message.session.empty() || message.session == session))
-            messages.push(Value(message.body).set("seq", static_cast<double>(message.seq + shift)));
+    for (const Message* message : messagesFor(*viewer)) {
+        if (message->seq > cursor && (message->session.empty() || message->session == session))
+            messages.push(Value(message->body).set("seq", static_cast<double>(message->seq + shift)));
     }
     return Value::map({{"viewer", *viewer}, {"messages", messages}, {"returns", returns()}});
 }
@@ -144,11 +173,11 @@ void HostPage::addTextScript(TextScript script) {
 }
 
 void HostPage::queue(const std::string& viewer, Value body, const std::string& session) {
-    _messages.push_back({_nextSeq++, viewer, session, std::move(body)});
-    if (++_queuedFor[viewer] > REMEMBERED_MESSAGES) {
-        _messages.erase(std::ranges::find(_messages, viewer, &Message::viewer));
-        --_queuedFor[viewer];
-    }
+    // Each viewer's own, so that the oldest goes without a search through everybody's.
+    auto& theirs = _messages[viewer];
+    theirs.push_back({_nextSeq++, session, std::move(body)});
+    if (theirs.size() > REMEMBERED_MESSAGES)
+        theirs.pop_front();
 }
 
 /// The page's own scripts: what it does about a call, beyond keeping it.
@@ -205,15 +234,35 @@ void HostPage::forgetStaff(const std::string& viewer, const std::string& buildin
 
 /// The events queued for the viewer that this run of theirs has not taken yet.
 Value HostPage::waitingEvents(const std::string& viewer, const std::string& session) const {
-    const auto cursor = static_cast<std::uint64_t>(_people[viewer]["cursor"].toNumber());
+    const auto cursor = messageNumber(_people[viewer]["cursor"]);
     Value events = Value::list();
-    for (const auto& message : _messages) {
-        const bool forViewer = message.viewer.empty() || message.viewer == viewer;
-        if (message.seq > cursor && forViewer && (message.session.empty() || message.session == session) &&
-            message.body.contains("event"))
-            events.push(message.body["event"]);
+    for (const Message* message : messagesFor(viewer)) {
+        if (message->seq > cursor && (message->session.empty() || message->session == session) &&
+            message->body.contains("event"))
+            events.push(message->body["event"]);
     }
     return events;
+}
+
+std::vector<const HostPage::Message*> HostPage::messagesFor(const std::string& viewer) const {
+    std::vector<const Message*> merged;
+    const auto queued = [&](const std::string& to) {
+        const auto found = _messages.find(to);
+        return found == _messages.end() ? std::ranges::subrange<std::deque<Message>::const_iterator>()
+                                        : std::ranges::subrange(found->second.begin(), found->second.end());
+    };
+    const auto all = queued("");
+    const auto theirs = queued(viewer);
+    merged.reserve(all.size() + theirs.size());
+    auto each = all.begin();
+    auto own = theirs.begin();
+    while (each != all.end() || own != theirs.end()) {
+        if (own == theirs.end() || (each != all.end() && each->seq < own->seq))
+            merged.push_back(&*each++);
+        else
+            merged.push_back(&*own++);
+    }
+    return merged;
 }
 
 void HostPage::runTextScripts(const std::string& viewer, const std::string& session, const std::string& text) {

@@ -7,7 +7,6 @@
 #include <functional>
 #include <map>
 #include <mutex>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +24,17 @@ class Accounts;
 /// which writes to the disk that it shares with the other services.
 class HostPage {
 public:
+    /// The most calls that one exchange hands over, as many as the page keeps of a player: a game gathers a
+    /// few a minute, and sends them every second.
+    static constexpr std::size_t MOST_CALLS = 2000;
+    /// The most that an exchange may say of its run and of its player, each as JSON: a game names its run by
+    /// the time it started, and tells the player's name, level and game code, some tens of bytes. The page
+    /// keeps them, and shows the name to every other player.
+    static constexpr std::size_t RUN_BYTES = 1 << 10;
+
+    /// Whether an exchange is within what a game sends; the page need not look into any other.
+    static bool admits(const Value& request);
+
     /// Who the page takes a caller for: the account of the auth key.
     using Identify = std::function<std::optional<std::string>(const std::string& authKey)>;
 
@@ -80,10 +90,9 @@ public:
     Value people() const;
 
 private:
-    /// For one viewer or all; an answer goes only to the run of the game that asked (its session).
+    /// An answer goes only to the run of the game that asked (its session).
     struct Message {
         std::uint64_t seq;
-        std::string viewer;
         std::string session;
         Value body;
     };
@@ -103,6 +112,8 @@ private:
     Value records() const;
     void runTextScripts(const std::string& viewer, const std::string& session, const std::string& text);
     Value waitingEvents(const std::string& viewer, const std::string& session) const;
+    /// The messages for the viewer, theirs and those for every viewer, in the order that they were queued.
+    std::vector<const Message*> messagesFor(const std::string& viewer) const;
 
     Identify _identify;
     Disk& _disk;
@@ -111,10 +122,11 @@ private:
     mutable std::mutex _mutex;
     /// The profiles of the players, in the order that they came.
     Value _people = Value::map();
-    std::deque<Message> _messages;
-    /// How many of `_messages` are for each viewer, "" for all of them.
-    std::map<std::string, std::size_t> _queuedFor;
+    /// By viewer, "" for all of them, oldest first.
+    std::map<std::string, std::deque<Message>> _messages;
     std::vector<Call> _received;
+    /// What each viewer's calls of `_received` hold.
+    std::map<std::string, std::size_t> _receivedBytes;
     struct Staffing {
         int size = 0;
         Strings staff;
@@ -123,8 +135,8 @@ private:
     /// By viewer, then by building.
     StringMap<StringMap<Staffing>> _staffing;
     std::vector<TextScript> _textScripts;
-    /// The runs of games that have told the page their game code.
-    std::set<std::string> _greeted;
+    /// By viewer, the run of their game that last told the page its game code.
+    std::map<std::string, std::string> _greeted;
     std::uint64_t _nextSeq = 1;
 };
 

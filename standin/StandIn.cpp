@@ -279,6 +279,12 @@ private:
 
         _http.Post("/page/exchange", [this](const Request& request, Response& response) {
             const Value exchange = parseJson(request.body).valueOr({});
+            // Refused before the lock, which running and keeping a huge number of calls would hold for every
+            // other player, and before the page keeps a huge name to show them.
+            if (!HostPage::admits(exchange)) {
+                response.status = 400;
+                return;
+            }
             // Faults go by the calls that the exchange carries, such as "PVP_doAction".
             Strings names{request.path};
             for (const auto& call : exchange["calls"].items())

@@ -67,7 +67,8 @@ TEST_F(AccountsTest, TheNumberOfAUserWhoseRecordWasLostIsNeverGivenToAnother) {
 
     // A folder from before the last number was kept knows its users by their records.
     ASSERT_TRUE(platform::removePath(tempDir() + "/last-user-id"));
-    EXPECT_NE(accounts.generate().userId, third.userId);
+    Accounts older{disk, tempDir()};
+    EXPECT_GT(toInt(older.generate().userId), toInt(third.userId));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -20,6 +21,10 @@ using std::chrono::milliseconds;
 
 TEST(ArrivalTest, ARequestIsWholeOnceItsHeadersAndTheBodyThatTheyAnnounceAreThere) {
     const std::string head = "POST /page/exchange HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    const std::string chunked = head + "Transfer-Encoding: chunked\r\n\r\n";
+    std::string longLines;
+    while (longLines.size() <= 3 << 20)
+        longLines += "1;" + std::string(1000, 'x') + "\r\na\r\n";
     const struct {
         std::string bytes;
         Arrival arrival;
@@ -32,21 +37,35 @@ TEST(ArrivalTest, ARequestIsWholeOnceItsHeadersAndTheBodyThatTheyAnnounceAreTher
         // Refused from its headers: nothing more need come.
         {head + "Content-Length: 99999999999\r\n\r\n", Arrival::WHOLE},
         {head + "Content-Length: five\r\n\r\n", Arrival::WHOLE},
-        {head + "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n", Arrival::PART},
-        {head + "Transfer-Encoding: chunked\r\n\r\n3;x=1\r\nabc\r\n0\r\n", Arrival::PART},
-        {head + "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n", Arrival::WHOLE},
-        {head + "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\nTrailer: 1\r\n\r\n", Arrival::WHOLE},
-        {head + "Transfer-Encoding: chunked\r\n\r\nffffffffffff\r\n", Arrival::WHOLE},
-        // Headers that never end.
+        {head + "Content-Length: -1\r\n\r\n", Arrival::WHOLE},
+        {chunked + "3\r\nabc\r\n", Arrival::PART},
+        {chunked + "3;x=1\r\nabc\r\n0\r\n", Arrival::PART},
+        {chunked + "3\r\nabc\r\n0\r\n\r\n", Arrival::WHOLE},
+        {chunked + "3\r\nabc\r\n0\r\nTrailer: 1\r\n\r\n", Arrival::WHOLE},
+        {chunked + "ffffffffffff\r\n", Arrival::WHOLE},
+        {chunked + "80000\r\n" + std::string(0x80000, 'a') + "\r\n80001\r\n", Arrival::WHOLE},
+        // Chunks of a byte each, whose lines hold far more than the body.
+        {chunked + longLines, Arrival::WHOLE},
+        // Headers, or trailers, that never end.
         {head + std::string(70'000, 'x'), Arrival::BAD},
+        {chunked + "0\r\n" + std::string(70'000, 'x'), Arrival::BAD},
     };
-    for (const auto& [bytes, arrival] : cases)
-        EXPECT_EQ(arrivalOf(bytes, 1 << 20), arrival) << bytes.substr(0, 120);
+    for (const auto& [bytes, arrival] : cases) {
+        Framing framing;
+        EXPECT_EQ(arrivalOf(bytes, 1 << 20, framing), arrival) << bytes.substr(0, 120);
+        // Read as it comes, a byte at a time, it is the same: nothing before its last byte.
+        if (bytes.size() > 1000)
+            continue;
+        Framing comes;
+        for (std::size_t end = 0; end < bytes.size(); ++end)
+            ASSERT_EQ(arrivalOf(std::string_view(bytes).substr(0, end), 1 << 20, comes), Arrival::PART) << bytes;
+        EXPECT_EQ(arrivalOf(bytes, 1 << 20, comes), arrival) << bytes;
+    }
 
-    std::size_t length = 0;
+    Framing framing;
     const std::string partial = head + "Content-Length: 10\r\n\r\nab";
-    EXPECT_EQ(arrivalOf(partial, 1 << 20, &length), Arrival::PART);
-    EXPECT_EQ(length, partial.size() + 8);
+    EXPECT_EQ(arrivalOf(partial, 1 << 20, framing), Arrival::PART);
+    EXPECT_EQ(framing.length, partial.size() + 8);
 }
 
 /// Connections of a test on the loopback, each closed with it.
@@ -340,6 +359,46 @@ TEST_F(HeldBytesTest, StalledUploadsMakeRoomForTheRequestsThatCome) {
     EXPECT_TRUE(heldComesWithinBound()) << server->held() << " bytes held";
 }
 
+TEST_F(HeldBytesTest, BodiesOfTinyChunksAreReadOnceAndHoldNobodyElse) {
+    start({.request = milliseconds(60'000), .held = 256 << 20});
+    // Bodies of chunks of a byte each, sent as fast as the server reads them. Read again from their start
+    // with each new piece, they took the thread of the connections for seconds at a time.
+    std::string body;
+    for (int chunk = 0; chunk < 2'000'000; ++chunk)
+        body += "1\r\na\r\n";
+    const std::string flood =
+        "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n" + body + "0\r\n\r\n";
+    Peers floods;
+    std::vector<std::size_t> sent;
+    for (int index = 0; index < 4; ++index) {
+        floods.open(port);
+        sent.push_back(0);
+    }
+    auto slowest = Clock::duration::zero();
+    auto asked = Clock::now();
+    for (const auto until = Clock::now() + milliseconds(20'000);
+         Clock::now() < until && !std::ranges::all_of(sent, [&](std::size_t each) { return each == flood.size(); });) {
+        for (std::size_t index = 0; index < sent.size(); ++index) {
+            const ssize_t count = ::send(floods.fds[index], flood.data() + sent[index], flood.size() - sent[index],
+                                         MSG_NOSIGNAL | MSG_DONTWAIT);
+            sent[index] += count > 0 ? static_cast<std::size_t>(count) : 0;
+        }
+        if (Clock::now() - asked > milliseconds(100)) {
+            const auto start = Clock::now();
+            EXPECT_EQ(ask("GET /small HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n").first, "HTTP/1.1 200 OK");
+            slowest = std::max(slowest, Clock::now() - start);
+            asked = Clock::now();
+        }
+        std::this_thread::sleep_for(milliseconds(1));
+    }
+    for (const int fd : floods.fds) {
+        const auto [status, length] = answerOn(fd);
+        EXPECT_EQ(status, "HTTP/1.1 200 OK");
+        EXPECT_GT(length, 2'000'000u);
+    }
+    EXPECT_LT(slowest, PROMPTLY);
+}
+
 TEST_F(HeldBytesTest, AnIdleFloodFromTheAddressOfAnHonestRequestEndsItsOwnConnections) {
     start({.perPeer = 8, .held = HELD});
     Peers honest;
@@ -351,6 +410,40 @@ TEST_F(HeldBytesTest, AnIdleFloodFromTheAddressOfAnHonestRequestEndsItsOwnConnec
     for (int index = 0; index < 50; ++index)
         idle.open(port);
     std::this_thread::sleep_for(milliseconds(200));
+    Peers::send(fd, "{}");
+    EXPECT_EQ(answerOn(fd).first, "HTTP/1.1 200 OK");
+    EXPECT_TRUE(Peers::closed(idle.fds.front(), milliseconds(2000))) << "the idle ones went instead";
+}
+
+TEST_F(HeldBytesTest, OutOfFilesAnIdleFloodEndsItsOwnConnectionsAndNotARequestUnderWay) {
+    start({.held = HELD});
+    Peers honest;
+    const int fd = honest.open(port);
+    Peers::send(fd, "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 2\r\n\r\n");
+    std::this_thread::sleep_for(milliseconds(100));
+
+    // Few files left to the process, as to a server that idle connections from many addresses have filled.
+    // The flood's own ends are made first, so that only the server's take files from then on.
+    Peers idle;
+    for (int index = 0; index < 40; ++index)
+        idle.fds.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    rlimit was{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &was), 0);
+    rlimit few = was;
+    // Room for ten more, above the highest that is open: the latest.
+    few.rlim_cur = static_cast<rlim_t>(std::ranges::max(idle.fds)) + 11;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    for (const int socket : idle.fds) {
+        EXPECT_EQ(::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        std::this_thread::sleep_for(milliseconds(5));
+    }
+    std::this_thread::sleep_for(milliseconds(200));
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &was), 0);
+
     Peers::send(fd, "{}");
     EXPECT_EQ(answerOn(fd).first, "HTTP/1.1 200 OK");
     EXPECT_TRUE(Peers::closed(idle.fds.front(), milliseconds(2000))) << "the idle ones went instead";

@@ -55,6 +55,30 @@ TEST_F(HostPageTest, OnePlayersFloodLeavesTheOthersMessagesAndCalls) {
     EXPECT_EQ(std::ranges::count(page.received(), std::string("e"), &HostPage::Call::viewer), 1);
 }
 
+TEST_F(HostPageTest, APlayersLargeCallsPushOutTheirOwnOldestAndNoOtherPlayers) {
+    HostPage page([](const std::string& key) { return std::optional<std::string>(key); }, disk, tempDir());
+    const auto exchange = [&](const std::string& viewer, Value calls) {
+        return page.exchange(Value(exchangeOf("run-" + viewer, 0, std::move(calls))).set("authKey", viewer));
+    };
+    exchange("e", Value::list({sendCall("hello", 1)}));
+    // Kept whole, a player's calls of a megabyte each held as much as 2,000 exchanges could carry.
+    const std::string large(1 << 20, 'x');
+    for (int seq = 1; seq <= 20; ++seq)
+        exchange("a", Value::list({sendCall(large + toText(seq), seq)}));
+
+    std::size_t kept = 0;
+    Strings theirs;
+    for (const auto& call : page.received()) {
+        if (call.viewer == "a") {
+            kept += call.arguments[0].text().size();
+            theirs.push_back(call.arguments[0].text().substr(large.size()));
+        }
+    }
+    EXPECT_LE(kept, 4u << 20);
+    EXPECT_EQ(theirs, Strings({"18", "19", "20"}));
+    EXPECT_EQ(textsReceived(page).front(), "hello");
+}
+
 TEST_F(HostPageTest, RunsACallThatComesAgainOnce) {
     auto page = pageOfOnePlayer();
     const Value calls = Value::list({sendCall("a", 1), sendCall("b", 2)});
@@ -113,6 +137,20 @@ TEST_F(HostPageTest, AStartedAgainPageTellsWhatCameBeforeTheGameFirstAsked) {
     EXPECT_GT(second["messages"][1]["seq"].toNumber(), second["messages"][0]["seq"].toNumber());
     const double seen = second["messages"][1]["seq"].toNumber();
     EXPECT_EQ(page.exchange(exchangeOf("run1", seen))["messages"].size(), 0u);
+}
+
+TEST_F(HostPageTest, AGameThatTellsAMessageNumberBeyondAnyCountIsAnswered) {
+    for (const double after : {1e300, -1e300, NOT_A_NUMBER, 18446744073709551616.0}) {
+        SCOPED_TRACE(after);
+        HostPage page([](const std::string&) { return std::optional<std::string>("p1"); }, disk,
+                      tempDir() + "/" + toText(after));
+        page.sendEvent("p1", "hello,1");
+        // Turned into a count as it was, it was undefined: the sanitized stand-in stopped for every player.
+        const Value answer = page.exchange(exchangeOf("run", after));
+        ASSERT_EQ(answer["messages"].size(), 1u);
+        EXPECT_EQ(answer["messages"][0]["event"], Value("hello,1"));
+        EXPECT_EQ(page.exchange(exchangeOf("run", after))["viewer"], Value("p1"));
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 #include "standin/GameServer.h"
+#include "standin/HostPage.h"
 #include "standin/SocialNetwork.h"
 #include "standin/StandIn.h"
 #include "support/GameTest.h"
@@ -221,6 +222,153 @@ TEST_F(HostilePlayerTest, ABatchOfMoreCommandsThanAGameSendsIsRefusedAndHoldsNob
             EXPECT_EQ(answer["data"][answered - 1]["result"]["neighbors"][other.userId]["uid"],
                       Value(other.userId));
     }
+}
+
+TEST_F(HostilePlayerTest, ExchangesOfManyCallsWithThePageAreBoundedAndHoldNobodyElse) {
+    const Player other = newPlayer();
+    std::vector<Player> hostile;
+    for (int index = 0; index < 40; ++index)
+        hostile.push_back(newPlayer());
+    /// An exchange of `count` lookups numbered from `first`, each with its number after its function. The
+    /// page answers each.
+    const auto exchange = [&](const Player& player, std::size_t first, std::size_t count) {
+        std::string calls;
+        for (std::size_t seq = first; seq < first + count; ++seq)
+            calls += fmt::format(R"({}{{"function": "RWT.flashDataInterface.call", )"
+                                 R"("arguments": ["RWT.data.getViewer", {}], "seq": {}}})",
+                                 seq == first ? "" : ",", seq, seq);
+        httplib::Client client("127.0.0.1", std::stoi(after(standIn->host(), ":")));
+        client.set_read_timeout(600, 0);
+        const auto result = client.Post(
+            "/page/exchange",
+            fmt::format(R"({{"authKey": "{}", "session": "run", "profile": {{}}, "calls": [{}], "after": 0}})",
+                        player.authKey, calls),
+            "application/json");
+        return result ? result->status : 0;
+    };
+
+    // Each fills what the page keeps of it, and more; and one sends far more calls than a game gathers.
+    // Run, and their oldest calls and answers pushed out one at a time, they held every other player for
+    // minutes.
+    constexpr int ROUNDS = 2;
+    std::atomic<bool> done = false;
+    auto flood = std::async(std::launch::async, [&] {
+        int refused = exchange(hostile[0], 1, 20'000);
+        for (int round = 0; round < ROUNDS; ++round)
+            for (const Player& player : hostile)
+                EXPECT_EQ(exchange(player, 1 + round * HostPage::MOST_CALLS, HostPage::MOST_CALLS), 200);
+        done = true;
+        return refused;
+    });
+    auto slowest = Clock::duration::zero();
+    while (!done) {
+        const auto start = Clock::now();
+        EXPECT_EQ(batch("player.login", other.authKey)["status"], Value(0));
+        slowest = std::max(slowest, Clock::now() - start);
+        std::this_thread::sleep_for(milliseconds(10));
+    }
+    EXPECT_EQ(flood.get(), 400);
+    // As long as one exchange of the most calls takes, under the sanitizers on a loaded machine.
+    EXPECT_LT(slowest, milliseconds(1000));
+
+    // Of each, the latest calls are kept.
+    std::vector<double> kept;
+    for (const auto& call : standIn->page().received())
+        if (call.viewer == hostile[0].userId)
+            kept.push_back(call.arguments[1].toNumber());
+    ASSERT_EQ(kept.size(), HostPage::MOST_CALLS);
+    EXPECT_EQ(kept.front(), double(1 + (ROUNDS - 1) * HostPage::MOST_CALLS));
+    EXPECT_EQ(kept.back(), double(ROUNDS * HostPage::MOST_CALLS));
+}
+
+TEST_F(HostilePlayerTest, ThePageShowsNoHugeNameOrRunOfOnePlayerToTheOthers) {
+    const Player hostile = newPlayer();
+    const Player other = newPlayer();
+    const auto exchange = [&](const Player& player, const Value& profile, const Value& session) {
+        httplib::Client client("127.0.0.1", std::stoi(after(standIn->host(), ":")));
+        client.set_read_timeout(120, 0);
+        const Value friends = Value::map(
+            {{"function", "RWT.flashDataInterface.call"}, {"arguments", Value::list({"RWT.data.getFriends"})}});
+        const auto result = client.Post("/page/exchange",
+                                        toJson(Value::map({{"authKey", player.authKey},
+                                                           {"session", session},
+                                                           {"profile", profile},
+                                                           {"calls", Value::list({friends})}})),
+                                        "application/json");
+        return result ? std::pair(result->status, result->body.size()) : std::pair(0, std::size_t(0));
+    };
+    const Value game = Value::map({{"first_name", "Wren"}, {"level", 3}, {"game", "vezadiri"}});
+    const std::string huge(4 << 20, 'x');
+    // Once kept, the name went to every other player in each exchange: their friends, their rivals.
+    EXPECT_EQ(exchange(hostile, game, huge).first, 400);
+    EXPECT_EQ(exchange(hostile, Value(game).set("first_name", huge), "run").first, 400);
+
+    const auto [status, bytes] = exchange(other, game, "run");
+    EXPECT_EQ(status, 200);
+    EXPECT_LT(bytes, 64u << 10);
+    EXPECT_EQ(standIn->page().people().size(), 1u);
+}
+
+TEST_F(HostilePlayerTest, WhatAPlayOfTheHiddenObjectGameNamesIsBoundedAndHoldsNobodyElse) {
+    const Player hostile = newPlayer();
+    const Player other = newPlayer();
+    for (const Player& player : {hostile, other})
+        post("/page/exchange", toJson(Value::map({{"authKey", player.authKey}, {"session", "run"}})));
+    const std::string huge(8 << 20, 'x');
+    // Kept in the player's ledger, which every other player's play read whole for the scene's best scores.
+    EXPECT_EQ(batch("player.minigame.hog.start", hostile.authKey,
+                    Value::map({{"scalar", "pantry_sc"}, {"play", huge}}))["status"],
+              Value(701));
+    ASSERT_EQ(batch("player.minigame.hog.start", hostile.authKey,
+                    Value::map({{"scalar", "pantry_sc"}, {"play", "a"}}))["status"],
+              Value(0));
+    const Value finish = Value::map({{"scalar", "pantry_sc"}, {"finalScore", 100}, {"numHiddenItems", 10}});
+    EXPECT_EQ(batch("player.minigame.hog.finish", hostile.authKey,
+                    Value(finish).set("steps", Value::list({huge})))["status"],
+              Value(701));
+    EXPECT_EQ(batch("player.minigame.hog.finish", hostile.authKey, finish)["status"], Value(0));
+
+    const auto start = Clock::now();
+    EXPECT_EQ(batch("player.minigame.hog.start", other.authKey,
+                    Value::map({{"scalar", "pantry_sc"}, {"play", "b"}}))["status"],
+              Value(0));
+    EXPECT_LT(Clock::now() - start, milliseconds(300));
+}
+
+TEST_F(HostilePlayerTest, AFloodOfNewUsersAndOfLoginsAsLostOnesHoldsNobodyElse) {
+    // A server that many devices have joined.
+    constexpr int JOINED = 10'000;
+    for (int number = 0; number < JOINED; ++number)
+        ASSERT_TRUE(platform::writeFile(fmt::format("{}/accounts/{}.json", tempDir(), 2'000'001 + number), "{}"));
+    const Player other = newPlayer();
+    EXPECT_GT(toInt(other.userId), 2'000'000 + JOINED);
+
+    // Each login of a number whose record is lost, and each new user, listed the folder under the lock.
+    const std::string lost = fmt::format("{}:nonce:signature", 2'000'001);
+    std::atomic<bool> done = false;
+    auto flood = std::async(std::launch::async, [&] {
+        Value answers;
+        for (int round = 0; round < 10; ++round) {
+            const auto command = Value::map({{"action", "auth.getAuthToken"}, {"token", "t"}});
+            const std::string form = "batch=" + percentEncode(toJson(Value::map(
+                                                    {{"commands", Value(Value::List(100, command))}, {"authKey", lost}})));
+            answers = json(post("/tessark/batch/json", form, "application/x-www-form-urlencoded"))["data"];
+            batch("auth.preauth.generateUser", "");
+        }
+        done = true;
+        return answers;
+    });
+    auto slowest = Clock::duration::zero();
+    while (!done) {
+        const auto start = Clock::now();
+        EXPECT_EQ(batch("player.login", other.authKey)["status"], Value(0));
+        slowest = std::max(slowest, Clock::now() - start);
+        std::this_thread::sleep_for(milliseconds(10));
+    }
+    const Value answers = flood.get();
+    ASSERT_EQ(answers.size(), 100u);
+    EXPECT_EQ(answers[99]["status"], Value(410));
+    EXPECT_LT(slowest, milliseconds(500));
 }
 
 TEST_F(HostilePlayerTest, ARecordMadeAnewEndsTheSessionsThatTheOldOneOpened) {
