@@ -665,6 +665,13 @@ void Renderer::keepForNextFrame(const Target& screen, bool heldStayOut) {
     // This frame becomes the last; what only this frame knew starts over.
     std::swap(_frame, _last);
     _frame.startOver();
+    if (_screenBoundsFound) {
+        std::swap(_screenBounds, _lastBounds);
+        _lastBoundsSize = {screen.width, screen.height};
+    } else {
+        _lastBounds.clear();
+    }
+    _screenBounds.clear();
     _screenBoundsFound = false;
     _frameTextures.clear();
     _letGo.clear();
@@ -1422,7 +1429,7 @@ void Renderer::paintIntoBeneath(const std::vector<PixelRect>& areas, std::size_t
         std::swap(_frame.calls, _beneathCalls);
         _screenBoundsFound = false;
     }
-    findScreenBounds(areas.size() > 1);
+    findScreenBounds(areas.size() > 1, !withHeld);
     // Painted as the screen is, the same triangles cover the same pixels with the same colours.
     pushPicture(_beneathFramebuffer);
     for (std::size_t area = 0; area < areas.size(); ++area)
@@ -1799,7 +1806,9 @@ std::vector<Renderer::Cover> Renderer::opaqueCalls(std::size_t begin, std::int64
         if (command.kind != DrawCommand::Kind::DRAW || state.level != 0 || state.matrix)
             continue;
         // Most calls are too small to be worth the look at their texels.
-        const PixelRect box = Damage::boundsOf(command, state.scissor, width, height);
+        const PixelRect box = _screenBounds.size() == _frame.calls.size()
+                                  ? _screenBounds[index]
+                                  : Damage::boundsOf(command, state.scissor, width, height);
         if (std::int64_t(box.width) * box.height < minPixels)
             continue;
         // A picture opaque all over is opaque to a pixel of its rim; others where their texels are.
@@ -2006,7 +2015,9 @@ void Renderer::findCuts(std::size_t begin, const std::vector<PixelRect>& areas) 
         if (index < begin || command.kind != DrawCommand::Kind::DRAW || state.level != 0 || state.matrix ||
             !command.texture)
             continue;
-        const PixelRect bounds = Damage::boundsOf(command, state.scissor, width, height);
+        const PixelRect bounds = _screenBounds.size() == _frame.calls.size()
+                                     ? _screenBounds[index]
+                                     : Damage::boundsOf(command, state.scissor, width, height);
         // Most frames paint a few small areas, which most of the large calls miss.
         if (std::int64_t(bounds.width) * bounds.height < MIN_CUT ||
             std::ranges::none_of(areas, [&](const PixelRect& area) { return Damage::intersects(bounds, area); }))
@@ -2356,23 +2367,37 @@ void Renderer::dropAheadPicture() {
     letGoOfPicture(_aheadFramebuffer, _aheadPicture);
 }
 
-void Renderer::findScreenBounds(bool wanted) {
+void Renderer::findScreenBounds(bool wanted, bool framesOwn) {
     // The picture beneath holds the screen's pixels: what was found for it holds for the screen too.
     if (_screenBoundsFound)
         return;
     _screenBounds.clear();
-    if (!wanted)
+    const int width = _targets[0].width;
+    const int height = _targets[0].height;
+    // The calls repeated from the last frame touch what they touched then, in force as then, but for those
+    // made anew: a frame that repeats them finds its bounds for little, even for one area, and keeps them
+    // for the next.
+    const bool repeats = framesOwn && _frame.repeated > 0;
+    if (!wanted && !repeats)
         return;
+    const bool sameScreen = _lastBoundsSize == std::pair{width, height};
+    const std::size_t kept = repeats && sameScreen ? std::min(_frame.repeated, _lastBounds.size()) : 0;
     _screenBoundsFound = true;
     // Within the screen's scissor: clipped to an area as well, a call touches the area just when these do.
     _screenBounds.resize(_frame.calls.size());
+    std::copy_n(_lastBounds.begin(), kept, _screenBounds.begin());
+    auto redrawn = _frame.redrawn.begin();
     InForce state;
     for (std::size_t index = 0; index < _frame.calls.size(); ++index) {
         const DrawCommand& command = _frame.calls[index];
         state.follow(command);
+        if (index < kept) {
+            if (redrawn == _frame.redrawn.end() || *redrawn != index)
+                continue;
+            ++redrawn;
+        }
         if (command.kind == DrawCommand::Kind::DRAW && state.level == 0)
-            _screenBounds[index] =
-                Damage::boundsOf(command, state.scissor, _targets[0].width, _targets[0].height);
+            _screenBounds[index] = Damage::boundsOf(command, state.scissor, width, height);
     }
 }
 
