@@ -492,6 +492,7 @@ void Renderer::beginFrame(int width, int height) {
     _room.fit(WAITING_ROOM, _waiting);
     _room.fit(FRAME_ROOM, _frame.calls);
     _room.fit(FRAME_ROOM, _last.calls);
+    _room.fit(FRAME_ROOM, _beforeLast);
     _room.fit(BOUNDS_ROOM, _screenBounds);
     _stats = {};
     _colorMatrix.reset();
@@ -664,6 +665,8 @@ void Renderer::keepForNextFrame(const Target& screen, bool heldStayOut) {
     _frame.size = {screen.width, screen.height};
     // This frame becomes the last; what only this frame knew starts over.
     std::swap(_frame, _last);
+    std::swap(_frame.calls, _beforeLast);
+    _beforeLastKnown = true;
     _frame.startOver();
     if (_screenBoundsFound) {
         std::swap(_screenBounds, _lastBounds);
@@ -1693,7 +1696,19 @@ void Renderer::remakeHeld(std::span<const RedrawnCall> heldAnew) {
 void Renderer::takeMarked(std::span<const RedrawnCall* const> calls) {
     const auto begin = _last.calls.begin();
     const auto end = begin + std::ptrdiff_t(_last.mark);
-    _frame.calls.insert(_frame.calls.end(), begin, end);
+    // The last frame's marked calls are those of the frame before it but for the ones that it made anew,
+    // where it repeated them all: some 500 KB a frame in the village, not copied again.
+    if (_beforeLastKnown && _last.repeated > 0 && _last.mark <= _last.repeated &&
+        _last.mark <= _beforeLast.size()) {
+        std::swap(_frame.calls, _beforeLast);
+        _beforeLastKnown = false;
+        _frame.calls.resize(_last.mark);
+        for (const std::size_t index : _last.redrawn)
+            if (index < _last.mark)
+                _frame.calls[index] = _last.calls[index];
+    } else {
+        _frame.calls.insert(_frame.calls.end(), begin, end);
+    }
     _stats.redrawnCalls += int(calls.size());
     for (const RedrawnCall* call : calls) {
         drawAsRedrawn(_frame.calls[call->index], *call);
