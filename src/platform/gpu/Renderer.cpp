@@ -2934,8 +2934,12 @@ void Renderer::setScissor(std::optional<PixelRect> scissor) {
 void Renderer::setColorMatrix(const std::optional<ColorMatrix>& matrix) {
     if (_recording)
         _recording->push_back({.kind = DrawCommand::Kind::COLOR_MATRIX, .colorMatrix = matrix});
-    if (defer({.kind = DrawCommand::Kind::COLOR_MATRIX, .colorMatrix = matrix}))
+    // A kept picture's frame carries out its matrices again for each area that it paints: the call for the
+    // frame's list is made only while the frame is being made.
+    if (_deferring) {
+        defer({.kind = DrawCommand::Kind::COLOR_MATRIX, .colorMatrix = matrix});
         return;
+    }
     if (matrix == _colorMatrix)
         return;
     flush();
