@@ -22,6 +22,7 @@ constexpr int ZLIB_WINDOW = MAX_WBITS;
 constexpr int GZIP_WINDOW = MAX_WBITS + 16;
 constexpr std::size_t CHUNK = 64 * 1024;
 constexpr const char* TOO_LARGE = "the unpacked data is too large";
+constexpr std::size_t SHA256_BYTES = 32;
 
 const unsigned char* unsignedData(std::string_view bytes) {
     return reinterpret_cast<const unsigned char*>(bytes.empty() ? "" : bytes.data());
@@ -187,6 +188,19 @@ Result<std::string> base64Decode(std::string_view text) {
 
 std::string sha256(std::string_view bytes) {
     return digest(EVP_sha256(), bytes);
+}
+
+std::string sha256(std::initializer_list<std::string_view> parts) {
+    // Fetched once: each implicit fetch looks the kind up again, about as dear as hashing a few kilobytes.
+    static EVP_MD* const kind = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    std::string result(SHA256_BYTES, '\0');
+    bool made = kind && context && EVP_DigestInit_ex(context.get(), kind, nullptr);
+    for (const std::string_view part : parts)
+        made = made && EVP_DigestUpdate(context.get(), part.data(), part.size());
+    if (!made || !EVP_DigestFinal_ex(context.get(), writable(result), nullptr))
+        throw std::runtime_error("the digest is not available");
+    return result;
 }
 
 std::string hmacSha256(std::string_view key, std::string_view message) {

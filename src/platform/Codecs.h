@@ -3,6 +3,7 @@
 #include "base/Result.h"
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,8 @@ std::string decodeUri(std::string_view text);
 
 /// Digests are raw bytes; `toHex` prints them.
 std::string sha256(std::string_view bytes);
+/// That of the parts one after the other, which are not joined for it.
+std::string sha256(std::initializer_list<std::string_view> parts);
 std::string hmacSha256(std::string_view key, std::string_view message);
 std::string toHex(std::string_view bytes);
 

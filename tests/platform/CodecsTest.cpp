@@ -18,6 +18,11 @@ PixelBuffer sampleImage() {
 
 TEST(Codecs, AgreeWithPublishedVectors) {
     EXPECT_EQ(toHex(sha256("abc")), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    // In parts, empty ones among them, as joined.
+    EXPECT_EQ(toHex(sha256({"a", "", "bc"})), toHex(sha256("abc")));
+    const std::string many(100'000, 'x');
+    const std::string_view whole(many);
+    EXPECT_EQ(sha256({whole.substr(0, 3), "", whole.substr(3)}), sha256(many));
     EXPECT_EQ(toHex(hmacSha256("Jefe", "what do ya want for nothing?")),
               "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
     for (const auto& [bytes, text] :

@@ -492,6 +492,7 @@ void Renderer::beginFrame(int width, int height) {
     _room.fit(WAITING_ROOM, _waiting);
     _room.fit(FRAME_ROOM, _frame.calls);
     _room.fit(FRAME_ROOM, _last.calls);
+    _room.fit(FRAME_ROOM, _beforeLast);
     _room.fit(BOUNDS_ROOM, _screenBounds);
     _stats = {};
     _colorMatrix.reset();
@@ -664,7 +665,16 @@ void Renderer::keepForNextFrame(const Target& screen, bool heldStayOut) {
     _frame.size = {screen.width, screen.height};
     // This frame becomes the last; what only this frame knew starts over.
     std::swap(_frame, _last);
+    std::swap(_frame.calls, _beforeLast);
+    _beforeLastKnown = true;
     _frame.startOver();
+    if (_screenBoundsFound) {
+        std::swap(_screenBounds, _lastBounds);
+        _lastBoundsSize = {screen.width, screen.height};
+    } else {
+        _lastBounds.clear();
+    }
+    _screenBounds.clear();
     _screenBoundsFound = false;
     _frameTextures.clear();
     _letGo.clear();
@@ -1422,7 +1432,7 @@ void Renderer::paintIntoBeneath(const std::vector<PixelRect>& areas, std::size_t
         std::swap(_frame.calls, _beneathCalls);
         _screenBoundsFound = false;
     }
-    findScreenBounds(areas.size() > 1);
+    findScreenBounds(areas.size() > 1, !withHeld);
     // Painted as the screen is, the same triangles cover the same pixels with the same colours.
     pushPicture(_beneathFramebuffer);
     for (std::size_t area = 0; area < areas.size(); ++area)
@@ -1686,7 +1696,19 @@ void Renderer::remakeHeld(std::span<const RedrawnCall> heldAnew) {
 void Renderer::takeMarked(std::span<const RedrawnCall* const> calls) {
     const auto begin = _last.calls.begin();
     const auto end = begin + std::ptrdiff_t(_last.mark);
-    _frame.calls.insert(_frame.calls.end(), begin, end);
+    // The last frame's marked calls are those of the frame before it but for the ones that it made anew,
+    // where it repeated them all: some 500 KB a frame in the village, not copied again.
+    if (_beforeLastKnown && _last.repeated > 0 && _last.mark <= _last.repeated &&
+        _last.mark <= _beforeLast.size()) {
+        std::swap(_frame.calls, _beforeLast);
+        _beforeLastKnown = false;
+        _frame.calls.resize(_last.mark);
+        for (const std::size_t index : _last.redrawn)
+            if (index < _last.mark)
+                _frame.calls[index] = _last.calls[index];
+    } else {
+        _frame.calls.insert(_frame.calls.end(), begin, end);
+    }
     _stats.redrawnCalls += int(calls.size());
     for (const RedrawnCall* call : calls) {
         drawAsRedrawn(_frame.calls[call->index], *call);
@@ -1799,7 +1821,9 @@ std::vector<Renderer::Cover> Renderer::opaqueCalls(std::size_t begin, std::int64
         if (command.kind != DrawCommand::Kind::DRAW || state.level != 0 || state.matrix)
             continue;
         // Most calls are too small to be worth the look at their texels.
-        const PixelRect box = Damage::boundsOf(command, state.scissor, width, height);
+        const PixelRect box = _screenBounds.size() == _frame.calls.size()
+                                  ? _screenBounds[index]
+                                  : Damage::boundsOf(command, state.scissor, width, height);
         if (std::int64_t(box.width) * box.height < minPixels)
             continue;
         // A picture opaque all over is opaque to a pixel of its rim; others where their texels are.
@@ -2006,7 +2030,9 @@ void Renderer::findCuts(std::size_t begin, const std::vector<PixelRect>& areas) 
         if (index < begin || command.kind != DrawCommand::Kind::DRAW || state.level != 0 || state.matrix ||
             !command.texture)
             continue;
-        const PixelRect bounds = Damage::boundsOf(command, state.scissor, width, height);
+        const PixelRect bounds = _screenBounds.size() == _frame.calls.size()
+                                     ? _screenBounds[index]
+                                     : Damage::boundsOf(command, state.scissor, width, height);
         // Most frames paint a few small areas, which most of the large calls miss.
         if (std::int64_t(bounds.width) * bounds.height < MIN_CUT ||
             std::ranges::none_of(areas, [&](const PixelRect& area) { return Damage::intersects(bounds, area); }))
@@ -2356,23 +2382,37 @@ void Renderer::dropAheadPicture() {
     letGoOfPicture(_aheadFramebuffer, _aheadPicture);
 }
 
-void Renderer::findScreenBounds(bool wanted) {
+void Renderer::findScreenBounds(bool wanted, bool framesOwn) {
     // The picture beneath holds the screen's pixels: what was found for it holds for the screen too.
     if (_screenBoundsFound)
         return;
     _screenBounds.clear();
-    if (!wanted)
+    const int width = _targets[0].width;
+    const int height = _targets[0].height;
+    // The calls repeated from the last frame touch what they touched then, in force as then, but for those
+    // made anew: a frame that repeats them finds its bounds for little, even for one area, and keeps them
+    // for the next.
+    const bool repeats = framesOwn && _frame.repeated > 0;
+    if (!wanted && !repeats)
         return;
+    const bool sameScreen = _lastBoundsSize == std::pair{width, height};
+    const std::size_t kept = repeats && sameScreen ? std::min(_frame.repeated, _lastBounds.size()) : 0;
     _screenBoundsFound = true;
     // Within the screen's scissor: clipped to an area as well, a call touches the area just when these do.
     _screenBounds.resize(_frame.calls.size());
+    std::copy_n(_lastBounds.begin(), kept, _screenBounds.begin());
+    auto redrawn = _frame.redrawn.begin();
     InForce state;
     for (std::size_t index = 0; index < _frame.calls.size(); ++index) {
         const DrawCommand& command = _frame.calls[index];
         state.follow(command);
+        if (index < kept) {
+            if (redrawn == _frame.redrawn.end() || *redrawn != index)
+                continue;
+            ++redrawn;
+        }
         if (command.kind == DrawCommand::Kind::DRAW && state.level == 0)
-            _screenBounds[index] =
-                Damage::boundsOf(command, state.scissor, _targets[0].width, _targets[0].height);
+            _screenBounds[index] = Damage::boundsOf(command, state.scissor, width, height);
     }
 }
 
@@ -2894,8 +2934,12 @@ void Renderer::setScissor(std::optional<PixelRect> scissor) {
 void Renderer::setColorMatrix(const std::optional<ColorMatrix>& matrix) {
     if (_recording)
         _recording->push_back({.kind = DrawCommand::Kind::COLOR_MATRIX, .colorMatrix = matrix});
-    if (defer({.kind = DrawCommand::Kind::COLOR_MATRIX, .colorMatrix = matrix}))
+    // A kept picture's frame carries out its matrices again for each area that it paints: the call for the
+    // frame's list is made only while the frame is being made.
+    if (_deferring) {
+        defer({.kind = DrawCommand::Kind::COLOR_MATRIX, .colorMatrix = matrix});
         return;
+    }
     if (matrix == _colorMatrix)
         return;
     flush();

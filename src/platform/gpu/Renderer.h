@@ -464,8 +464,9 @@ private:
     void holdBeneath(int width, int height, bool depth);
     void dropBeneath();
     /// When a frame is painted in several areas, the pixels of the screen that each of its calls may touch,
-    /// found once for all of them.
-    void findScreenBounds(bool wanted);
+    /// found once for all of them; in one area too where the frame repeats the last frame's calls, whose
+    /// bounds it takes but for those made anew. `framesOwn` is false while other calls stand in for them.
+    void findScreenBounds(bool wanted, bool framesOwn = true);
     /// A state that `compileAhead` draws in: from the texture, so sampled, with depth tested or not, tinted
     /// or not, into a picture or on the screen.
     struct StateAhead {
@@ -572,6 +573,9 @@ private:
     std::vector<PixelRect> _screenBounds;
     /// `_screenBounds` holds those of this frame's calls.
     bool _screenBoundsFound = false;
+    /// Those of the last frame's calls, if it found them, and the screen's size then.
+    std::vector<PixelRect> _lastBounds;
+    std::pair<int, int> _lastBoundsSize;
     std::vector<std::optional<PixelRect>> _cuts;
     /// The pixels that a draw call costs a software GPU, about.
     static constexpr std::int64_t MIN_CUT = 2048;
@@ -645,6 +649,11 @@ private:
     };
     Frame _frame;
     Frame _last;
+    /// The calls of the frame before the last, while known: where the last frame repeated them up to its own
+    /// mark, they are its calls there but for those that it made anew, and the next frame that repeats them
+    /// takes this list for its own rather than a copy of the last frame's (`takeMarked`).
+    std::vector<DrawCommand> _beforeLast;
+    bool _beforeLastKnown = false;
     /// While on, the world's calls wholly within one of the last frame's hiders are held out of the frame.
     bool _hiding = false;
     std::optional<std::vector<Cover>> _largeCovers;

@@ -6,8 +6,10 @@
 #include "platform/display/Sprite.h"
 #include "skeleton/stickPeople/lineStyles/LineStyles.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
+#include <span>
 
 namespace mirel::skeleton {
 
@@ -34,19 +36,17 @@ std::size_t StickDrawing::hash() const {
 
 std::string StickDrawing::digest() const {
     // A bitmap's revision is unique to its content, as in `hash`; the counts keep words from passing for
-    // revisions.
-    std::string bytes;
-    bytes.reserve((words.size() + bitmaps.size() + 2) * sizeof(std::uint64_t));
-    const auto add = [&](std::uint64_t word) {
-        bytes.append(reinterpret_cast<const char*>(&word), sizeof word);
-    };
-    add(words.size());
-    for (const auto word : words)
-        add(word);
-    add(bitmaps.size());
+    // revisions. The words are hashed where they lie, not copied.
+    const std::array<std::uint64_t, 2> counts{words.size(), bitmaps.size()};
+    std::vector<std::uint64_t> revisions;
+    revisions.reserve(bitmaps.size());
     for (const auto& [bitmap, revision] : bitmaps)
-        add(revision);
-    return platform::sha256(bytes);
+        revisions.push_back(revision);
+    const auto bytesOf = [](std::span<const std::uint64_t> list) {
+        return std::string_view(reinterpret_cast<const char*>(list.data()), list.size_bytes());
+    };
+    return platform::sha256({bytesOf(std::span(counts).first(1)), bytesOf(words),
+                             bytesOf(std::span(counts).last(1)), bytesOf(revisions)});
 }
 
 void StickDrawing::clear() {
