@@ -202,6 +202,29 @@ TEST_F(GuidedSteps, AFindWhoseBuildingGoesOnTheWayEndsAndUnlocksTheBars) {
     EXPECT_FALSE(pointerShows());
 }
 
+// A second "Show me" while the first's pointer shows finds its building gone on the way: it ends as one that
+// found nothing, and takes the first's pointer down with it, as the end of a find does with a pointer shown.
+TEST_F(GuidedSteps, AFindThatGivesWayTakesDownThePointerOfTheFindBefore) {
+    start();
+    auto& spotlight = GuidedSpotlightHelper::instance();
+    const Callback<> end(&overlay(), [&] {
+        const bool shown = spotlight.isPointing();
+        overlay().unlockControls();
+        if (shown)
+            overlay().hidePointer();
+        spotlight.stop();
+    });
+    ASSERT_TRUE(spotlight.pointToBuildable("oak", {}, 2000ms, end));
+    game.runFor(1500ms);
+    ASSERT_TRUE(pointerShows());
+    const std::string bench = building("bench").objectId();
+    ASSERT_TRUE(spotlight.pointToBuildable("bench", {}, 2000ms, end));
+    model::Model::instance().buildableManager().sellBuildable("place1", bench);
+    game.runFor(4s);
+    EXPECT_FALSE(pointerShows());
+    EXPECT_FALSE(barsLocked());
+}
+
 // The building that the pointer stands over is taken out of the place, and the camera moves in the same frame,
 // as a travel or a drag's glide moves it: the pointer stays where it stood, over nothing to follow.
 TEST_F(GuidedSteps, ThePointerFollowsNoBuildingThatWasTakenAway) {

@@ -177,9 +177,11 @@ bool GuidedSpotlightHelper::isFind() const {
 
 void GuidedSpotlightHelper::giveWay() {
     Log::info("GuidedSpotlightHelper: the find gives way to the open window");
-    stop();
+    // The end runs first, while the pointer of an earlier find that this one took over still counts as shown:
+    // the end takes it down with the find, where it would otherwise stay up for good.
     if (const Callback<> end = std::exchange(_stopCallback, {}))
         end();
+    stop();
 }
 
 GuidedSpotlightHelper::Spot GuidedSpotlightHelper::spotOf(const gpu::Texture& texture) const {
