@@ -10,6 +10,7 @@
 #undef REFUSED
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -60,6 +61,19 @@ protected:
 
     Value social(const std::string& call, const Value& body) {
         return json(post("/social/" + call, toJson(body)));
+    }
+
+    /// The slowest of `player`'s logins, made one after another while `flooding` holds: how long another
+    /// player waits beside a flood.
+    Clock::duration slowestLoginWhile(const Player& player, const std::function<bool()>& flooding) {
+        auto slowest = Clock::duration::zero();
+        while (flooding()) {
+            const auto start = Clock::now();
+            EXPECT_EQ(batch("player.login", player.authKey)["status"], Value(0));
+            slowest = std::max(slowest, Clock::now() - start);
+            std::this_thread::sleep_for(milliseconds(10));
+        }
+        return slowest;
     }
 
     std::string post(const std::string& path, const std::string& body,
@@ -145,13 +159,7 @@ TEST_F(HostilePlayerTest, LargeSnapshotsAreBoundedAndHoldNobodyElse) {
             kept += sync(snapshot(3, sent % 2 == 0 ? allowed : huge)) == Value(0);
         return kept;
     });
-    auto slowest = Clock::duration::zero();
-    while (sent < ROUNDS) {
-        const auto start = Clock::now();
-        EXPECT_EQ(batch("player.login", other.authKey)["status"], Value(0));
-        slowest = std::max(slowest, Clock::now() - start);
-        std::this_thread::sleep_for(milliseconds(10));
-    }
+    const auto slowest = slowestLoginWhile(other, [&] { return sent < ROUNDS; });
     EXPECT_EQ(flood.get(), ROUNDS / 2);
     EXPECT_LT(slowest, milliseconds(100));
 
@@ -205,13 +213,7 @@ TEST_F(HostilePlayerTest, ABatchOfMoreCommandsThanAGameSendsIsRefusedAndHoldsNob
             }
             return last;
         });
-        auto slowest = Clock::duration::zero();
-        while (rounds < ROUNDS) {
-            const auto start = Clock::now();
-            EXPECT_EQ(batch("player.login", other.authKey)["status"], Value(0));
-            slowest = std::max(slowest, Clock::now() - start);
-            std::this_thread::sleep_for(milliseconds(10));
-        }
+        const auto slowest = slowestLoginWhile(other, [&] { return rounds < ROUNDS; });
         const auto [answerStatus, answer] = flood.get();
         EXPECT_LT(slowest, milliseconds(100)) << what;
         EXPECT_EQ(answerStatus, status) << what;
@@ -260,13 +262,7 @@ TEST_F(HostilePlayerTest, ExchangesOfManyCallsWithThePageAreBoundedAndHoldNobody
         done = true;
         return refused;
     });
-    auto slowest = Clock::duration::zero();
-    while (!done) {
-        const auto start = Clock::now();
-        EXPECT_EQ(batch("player.login", other.authKey)["status"], Value(0));
-        slowest = std::max(slowest, Clock::now() - start);
-        std::this_thread::sleep_for(milliseconds(10));
-    }
+    const auto slowest = slowestLoginWhile(other, [&] { return !done; });
     EXPECT_EQ(flood.get(), 400);
     // As long as one exchange of the most calls takes, under the sanitizers on a loaded machine.
     EXPECT_LT(slowest, milliseconds(1000));
@@ -358,13 +354,7 @@ TEST_F(HostilePlayerTest, AFloodOfNewUsersAndOfLoginsAsLostOnesHoldsNobodyElse) 
         done = true;
         return answers;
     });
-    auto slowest = Clock::duration::zero();
-    while (!done) {
-        const auto start = Clock::now();
-        EXPECT_EQ(batch("player.login", other.authKey)["status"], Value(0));
-        slowest = std::max(slowest, Clock::now() - start);
-        std::this_thread::sleep_for(milliseconds(10));
-    }
+    const auto slowest = slowestLoginWhile(other, [&] { return !done; });
     const Value answers = flood.get();
     ASSERT_EQ(answers.size(), 100u);
     EXPECT_EQ(answers[99]["status"], Value(410));
