@@ -81,13 +81,17 @@ public:
         const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (receiveBuffer != 0)
             ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        connect(fd, port);
+        fds.push_back(fd);
+        return fd;
+    }
+
+    static void connect(int fd, int port) {
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<std::uint16_t>(port));
         ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
         EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        fds.push_back(fd);
-        return fd;
     }
 
     static bool send(int fd, std::string_view text) {
@@ -301,6 +305,14 @@ protected:
         return {answer.substr(0, answer.find("\r\n")), answer.size()};
     }
 
+    /// Waits up to ten seconds for the server to have read some bytes of a request: what the peer of a test
+    /// sent first is then told from what comes later.
+    void untilSomethingIsRead() const {
+        for (const auto until = Clock::now() + milliseconds(10'000);
+             Clock::now() < until && server->held() == 0;)
+            std::this_thread::sleep_for(milliseconds(10));
+    }
+
     /// Whether the server comes to hold no more than it may, looking for up to ten seconds.
     bool heldComesWithinBound() const {
         for (const auto until = Clock::now() + milliseconds(10'000); Clock::now() < until;) {
@@ -405,7 +417,7 @@ TEST_F(HeldBytesTest, AnIdleFloodFromTheAddressOfAnHonestRequestEndsItsOwnConnec
     const int fd = honest.open(port);
     // The game sends its headers, and its body a moment later.
     Peers::send(fd, "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 2\r\n\r\n");
-    std::this_thread::sleep_for(milliseconds(100));
+    untilSomethingIsRead();
     Peers idle;
     for (int index = 0; index < 50; ++index)
         idle.open(port);
@@ -420,7 +432,7 @@ TEST_F(HeldBytesTest, OutOfFilesAnIdleFloodEndsItsOwnConnectionsAndNotARequestUn
     Peers honest;
     const int fd = honest.open(port);
     Peers::send(fd, "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 2\r\n\r\n");
-    std::this_thread::sleep_for(milliseconds(100));
+    untilSomethingIsRead();
 
     // Few files left to the process, as to a server that idle connections from many addresses have filled.
     // The flood's own ends are made first, so that only the server's take files from then on.
@@ -433,20 +445,17 @@ TEST_F(HeldBytesTest, OutOfFilesAnIdleFloodEndsItsOwnConnectionsAndNotARequestUn
     // Room for ten more, above the highest that is open: the latest.
     few.rlim_cur = static_cast<rlim_t>(std::ranges::max(idle.fds)) + 11;
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
     for (const int socket : idle.fds) {
-        EXPECT_EQ(::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        Peers::connect(socket, port);
         std::this_thread::sleep_for(milliseconds(5));
     }
-    std::this_thread::sleep_for(milliseconds(200));
+    // Until the server has run out of files, however long a loaded machine keeps it from accepting.
+    const bool idleWent = Peers::closed(idle.fds.front(), milliseconds(10'000));
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &was), 0);
 
     Peers::send(fd, "{}");
     EXPECT_EQ(answerOn(fd).first, "HTTP/1.1 200 OK");
-    EXPECT_TRUE(Peers::closed(idle.fds.front(), milliseconds(2000))) << "the idle ones went instead";
+    EXPECT_TRUE(idleWent) << "the idle ones went instead";
 }
 
 } // namespace
