@@ -870,7 +870,6 @@ Result<const display::TextField*> showingText(const std::string& path) {
     return Failure{path + " is no text field"};
 }
 
-
 } // namespace
 
 void Script::expectText(Arguments& arguments) {
