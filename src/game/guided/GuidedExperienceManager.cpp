@@ -278,8 +278,8 @@ void GuidedExperienceManager::sayWhereToTap(Point at) {
     // The step goes on at the arrow while it shows, and otherwise at the hint's button. With neither, as
     // while the avatar walks to the work that the step has asked for, there is nowhere to send the player:
     // the hint says what is under way.
-    const char* line = showsPointer() ? "tut_tap_the_arrow" : hintButton() ? "tut_tap_the_tick" : nullptr;
-    if (!line)
+    const display::DisplayObject* mark = showsPointer() ? _pointer->sprite().get() : hintButton();
+    if (!mark)
         return;
     // Over the buttons at the foot of the screen the line would be hidden: it shows just above them.
     constexpr double ABOVE_THE_BUTTONS = 12;
@@ -291,15 +291,15 @@ void GuidedExperienceManager::sayWhereToTap(Point at) {
     // over it or hide it, it goes under them instead, on what the arrow points at; over them where the screen
     // ends below.
     constexpr double CLEAR_OF_THE_MARK = 64;
-    const Rectangle mark =
-        showsPointer() ? _pointer->sprite()->getBounds(nullptr) : hintButton()->getBounds(nullptr);
-    if (!mark.isEmpty() && at.y > mark.top() && at.y < mark.bottom() + CLEAR_OF_THE_MARK) {
-        const double below = mark.bottom() + CLEAR_OF_THE_MARK;
-        at.y = below <= display::Stage::instance().stageHeight() ? below : mark.top();
+    if (const Rectangle box = mark->getBounds(nullptr);
+        !box.isEmpty() && at.y > box.top() && at.y < box.bottom() + CLEAR_OF_THE_MARK) {
+        const double below = box.bottom() + CLEAR_OF_THE_MARK;
+        at.y = below <= display::Stage::instance().stageHeight() ? below : box.top();
     }
     // In the tutorial's own layer: the line is said over a window that the lesson keeps open, too.
     if (!_lines)
         _lines = create<game::FlyTextHandler>(*_sprite);
+    const char* line = mark == _pointer->sprite().get() ? "tut_tap_the_arrow" : "tut_tap_the_tick";
     game::FlyTextModule::instance().spawnImportantFlyTextFromLocation(*_lines, hud::textOf(line), at.x, at.y);
 }
 
