@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <iterator>
+#include <ranges>
 
 namespace mirel::standin {
 namespace {
@@ -245,23 +247,18 @@ Value HostPage::waitingEvents(const std::string& viewer, const std::string& sess
 }
 
 std::vector<const HostPage::Message*> HostPage::messagesFor(const std::string& viewer) const {
-    std::vector<const Message*> merged;
-    const auto queued = [&](const std::string& to) {
+    static const std::deque<Message> none;
+    const auto queued = [&](const std::string& to) -> const std::deque<Message>& {
         const auto found = _messages.find(to);
-        return found == _messages.end() ? std::ranges::subrange<std::deque<Message>::const_iterator>()
-                                        : std::ranges::subrange(found->second.begin(), found->second.end());
+        return found == _messages.end() ? none : found->second;
     };
-    const auto all = queued("");
-    const auto theirs = queued(viewer);
+    const auto& all = queued("");
+    const auto& theirs = queued(viewer);
+    const auto addresses = std::views::transform([](const Message& message) { return &message; });
+    const auto seq = [](const Message* message) { return message->seq; };
+    std::vector<const Message*> merged;
     merged.reserve(all.size() + theirs.size());
-    auto each = all.begin();
-    auto own = theirs.begin();
-    while (each != all.end() || own != theirs.end()) {
-        if (own == theirs.end() || (each != all.end() && each->seq < own->seq))
-            merged.push_back(&*each++);
-        else
-            merged.push_back(&*own++);
-    }
+    std::ranges::merge(all | addresses, theirs | addresses, std::back_inserter(merged), {}, seq, seq);
     return merged;
 }
 
