@@ -40,12 +40,28 @@ def processor_ms(pid):
     return (int(fields[11]) + int(fields[12])) * 1000 / TICKS
 
 
-def peak_mb(pid):
+def status_mb(pid, field):
+    """A figure of the process's status in MB: `VmHWM` its peak resident memory, `VmRSS` what it holds now."""
     with open(f"/proc/{pid}/status") as status:
         for line in status:
-            if line.startswith("VmHWM:"):
+            if line.startswith(f"{field}:"):
                 return int(line.split()[1]) / 1024
     return 0
+
+
+def peak_mb(pid):
+    return status_mb(pid, "VmHWM")
+
+
+def write_config(program, path):
+    """The program's shipped configuration, with the log at the level of information, which tells when play
+    shows."""
+    shipped = os.path.join(os.path.dirname(os.path.abspath(program)), "baked", "app", "config-app.json")
+    with open(shipped) as file:
+        config = json.load(file)
+    config["configs"]["logLevel"] = "INFO"
+    with open(path, "w") as file:
+        json.dump(config, file)
 
 
 def measure(pid, seconds):
@@ -134,13 +150,8 @@ class Game:
     """The game's own program, a new player at 1280 x 720 with the tutorial skipped."""
 
     def __init__(self, program, folder, name):
-        shipped = os.path.join(os.path.dirname(os.path.abspath(program)), "baked", "app", "config-app.json")
-        with open(shipped) as file:
-            config = json.load(file)
-        config["configs"]["logLevel"] = "INFO"
         config_path = os.path.join(folder, f"config-{name}.json")
-        with open(config_path, "w") as file:
-            json.dump(config, file)
+        write_config(program, config_path)
         data = os.path.join(folder, f"save-{name}")
         shutil.rmtree(data, ignore_errors=True)
         self.process = subprocess.Popen(
