@@ -355,10 +355,26 @@ void Window::swapWholeBuffer() {
 void Window::setFullScreen(bool fullScreen) {
     _fullScreen = fullScreen;
     _fitUntil = 0;
-    if (_window && !_offscreen) {
+    if (!_window || _offscreen)
+        return;
+    // SDL records only what it asked for, and asks nothing when that is what is asked now: the window
+    // manager may have changed the window's state by itself since.
+    if (const bool recorded = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0;
+        recorded != fullScreen)
         SDL_SetWindowFullscreen(_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        _settling = SETTLING_FRAMES;
-    }
+    else if (heldFullScreen(_window) == !fullScreen)
+        askForFullScreen(_window, fullScreen);
+    _settling = SETTLING_FRAMES;
+}
+
+bool Window::refreshFullScreen() {
+    if (!_window || _offscreen)
+        return false;
+    const auto held = heldFullScreen(_window);
+    if (!held || *held == _fullScreen)
+        return false;
+    _fullScreen = *held;
+    return true;
 }
 
 void Window::beginFrame() {

@@ -60,8 +60,14 @@ public:
     /// has by now; true when it changed. Called at each frame.
     bool settleSize();
 
+    /// Whether the window fills the screen: as last asked, until the window manager tells otherwise.
     bool isFullScreen() const { return _fullScreen; }
+    /// Asks the desktop to have the window fill the screen, or to give it back its own size.
     void setFullScreen(bool fullScreen);
+    /// Takes over whether the window manager holds the window in full screen, which it may change by itself
+    /// (at its own key, or another program's request); true when that changed. Asks the display server, so
+    /// it is called at the window's events, not at each frame.
+    bool refreshFullScreen();
 
     /// Only while open.
     gpu::Renderer& renderer() { return *_renderer; }

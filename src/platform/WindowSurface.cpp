@@ -4,7 +4,13 @@
 #include <epoxy/egl.h>
 #include <epoxy/glx.h>
 
+#include <SDL.h>
+#include <SDL_syswm.h>
+
 #include <dlfcn.h>
+
+#include <algorithm>
+#include <string_view>
 
 namespace mirel::platform {
 
@@ -15,23 +21,56 @@ struct WindowSystem {
     decltype(&XSetErrorHandler) setErrorHandler = nullptr;
     decltype(&XSync) sync = nullptr;
     decltype(&XQueryExtension) queryExtension = nullptr;
+    decltype(&XInternAtom) internAtom = nullptr;
+    decltype(&XGetWindowProperty) getWindowProperty = nullptr;
+    decltype(&XFree) release = nullptr;
+    decltype(&XSendEvent) sendEvent = nullptr;
+    decltype(&XFlush) flush = nullptr;
 
     static const WindowSystem& instance() {
         static const WindowSystem loaded = [] {
             WindowSystem functions;
             if (void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD)) {
-                functions.setErrorHandler =
-                    reinterpret_cast<decltype(&XSetErrorHandler)>(dlsym(library, "XSetErrorHandler"));
-                functions.sync = reinterpret_cast<decltype(&XSync)>(dlsym(library, "XSync"));
-                functions.queryExtension =
-                    reinterpret_cast<decltype(&XQueryExtension)>(dlsym(library, "XQueryExtension"));
+                const auto load = [library]<typename Function>(Function& function, const char* name) {
+                    function = reinterpret_cast<Function>(dlsym(library, name));
+                };
+                load(functions.setErrorHandler, "XSetErrorHandler");
+                load(functions.sync, "XSync");
+                load(functions.queryExtension, "XQueryExtension");
+                load(functions.internAtom, "XInternAtom");
+                load(functions.getWindowProperty, "XGetWindowProperty");
+                load(functions.release, "XFree");
+                load(functions.sendEvent, "XSendEvent");
+                load(functions.flush, "XFlush");
             }
             return functions;
         }();
         return loaded;
     }
-    bool loaded() const { return setErrorHandler && sync && queryExtension; }
+    bool loaded() const {
+        return setErrorHandler && sync && queryExtension && internAtom && getWindowProperty && release &&
+               sendEvent && flush;
+    }
+    /// The display connection knows the atoms that SDL asked for, so this makes no round trip for them.
+    Atom atom(Display* display, const char* name) const { return internAtom(display, name, False); }
 };
+
+/// An SDL window's display connection and X11 window.
+struct X11Window {
+    Display* display = nullptr;
+    ::Window window = 0;
+};
+
+std::optional<X11Window> x11WindowOf(SDL_Window* window) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!window || !driver || std::string_view(driver) != "x11" || !WindowSystem::instance().loaded())
+        return std::nullopt;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return std::nullopt;
+    return X11Window{info.info.x11.display, info.info.x11.window};
+}
 
 /// The shared memory extension's request that puts a part of the driver's buffer in the window.
 constexpr int SHARED_MEMORY_PUT_IMAGE = 3;
@@ -98,6 +137,55 @@ bool copiedToWindow(const std::function<void()>& copy) {
     windowSystem.sync(display, False);
     windowSystem.setErrorHandler(formerHandler);
     return !copyRefused;
+}
+
+std::optional<bool> heldFullScreen(SDL_Window* window) {
+    const auto x11 = x11WindowOf(window);
+    if (!x11)
+        return std::nullopt;
+    const WindowSystem& windowSystem = WindowSystem::instance();
+    // A window manager holds a handful of states at a time.
+    constexpr long MOST_STATES = 64;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (windowSystem.getWindowProperty(x11->display, x11->window,
+                                       windowSystem.atom(x11->display, "_NET_WM_STATE"), 0, MOST_STATES,
+                                       False, XA_ATOM, &type, &format, &count, &after, &data) != Success)
+        return std::nullopt;
+    bool held = false;
+    if (data && format == 32) {
+        const auto* states = reinterpret_cast<const Atom*>(data);
+        held = std::find(states, states + count,
+                         windowSystem.atom(x11->display, "_NET_WM_STATE_FULLSCREEN")) != states + count;
+    }
+    if (data)
+        windowSystem.release(data);
+    return held;
+}
+
+bool askForFullScreen(SDL_Window* window, bool fullScreen) {
+    const auto x11 = x11WindowOf(window);
+    if (!x11)
+        return false;
+    const WindowSystem& windowSystem = WindowSystem::instance();
+    constexpr long REMOVE = 0;
+    constexpr long ADD = 1;
+    constexpr long FROM_AN_APPLICATION = 1;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = x11->window;
+    event.xclient.message_type = windowSystem.atom(x11->display, "_NET_WM_STATE");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = fullScreen ? ADD : REMOVE;
+    event.xclient.data.l[1] = long(windowSystem.atom(x11->display, "_NET_WM_STATE_FULLSCREEN"));
+    event.xclient.data.l[3] = FROM_AN_APPLICATION;
+    windowSystem.sendEvent(x11->display, DefaultRootWindow(x11->display), False,
+                           SubstructureNotifyMask | SubstructureRedirectMask, &event);
+    windowSystem.flush(x11->display);
+    return true;
 }
 
 } // namespace mirel::platform

@@ -4,6 +4,8 @@
 #include <optional>
 #include <utility>
 
+struct SDL_Window;
+
 namespace mirel::platform {
 
 /// The width and height of what the current OpenGL context draws into, as the display system has it; nothing
@@ -19,5 +21,15 @@ std::optional<std::pair<int, int>> drawnSurfaceSize(bool glx);
 /// server refuses the rows that lie beyond it. Refused, nothing of the area was shown, and the program goes on;
 /// every other fault of the display server ends it, as it does unasked.
 bool copiedToWindow(const std::function<void()>& copy);
+
+/// Whether the window manager holds the X11 window in full screen, as the window's state says, which the
+/// manager changes by itself too (its own key, or another program's request), where SDL records only what
+/// it asked for; nothing where the window is not an X11 one. A round trip to the display server.
+std::optional<bool> heldFullScreen(SDL_Window* window);
+
+/// Asks the window manager to put the X11 window in full screen, or to give it back its own size, in the
+/// request that SDL would make; false where the window is not an X11 one. For a window whose state SDL
+/// records wrongly, where SDL asks for nothing.
+bool askForFullScreen(SDL_Window* window, bool fullScreen);
 
 } // namespace mirel::platform

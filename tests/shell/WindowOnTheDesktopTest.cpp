@@ -101,7 +101,7 @@ public:
 
     /// Whether a window manager has said that it runs.
     bool isManaged() const {
-        return !windowsOf(DefaultRootWindow(_display), "_NET_SUPPORTING_WM_CHECK").empty();
+        return !valuesOf(DefaultRootWindow(_display), "_NET_SUPPORTING_WM_CHECK").empty();
     }
 
     /// The shown window that the process named "Mirel", if it has one.
@@ -177,6 +177,30 @@ public:
         XFlush(_display);
     }
 
+    /// As the window manager's own key for full screen, or another program, does: a request to the window
+    /// manager to put the window in full screen or take it out.
+    void askForFullScreen(XWindow window, bool fullScreen) const {
+        constexpr long REMOVE = 0;
+        constexpr long ADD = 1;
+        constexpr long FROM_A_PAGER = 2;
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = atom("_NET_WM_STATE");
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = fullScreen ? ADD : REMOVE;
+        event.xclient.data.l[1] = long(atom("_NET_WM_STATE_FULLSCREEN"));
+        event.xclient.data.l[3] = FROM_A_PAGER;
+        XSendEvent(_display, DefaultRootWindow(_display), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        XFlush(_display);
+    }
+
+    /// Whether the window manager holds the window in full screen.
+    bool holdsFullScreen(XWindow window) const {
+        return std::ranges::count(valuesOf(window, "_NET_WM_STATE"), atom("_NET_WM_STATE_FULLSCREEN")) > 0;
+    }
+
     /// Takes a window manager's part, as a tiling one or a session's restore does: a window asked to be shown
     /// is given `size` as it maps, and what a window asks later is granted as asked (`answerRequests`).
     void manageGiving(std::pair<int, int> size) {
@@ -227,7 +251,7 @@ public:
 private:
     Atom atom(const char* name) const { return XInternAtom(_display, name, False); }
 
-    std::vector<unsigned long> windowsOf(XWindow window, const char* property) const {
+    std::vector<unsigned long> valuesOf(XWindow window, const char* property) const {
         Atom type = 0;
         int format = 0;
         unsigned long count = 0;
@@ -246,7 +270,7 @@ private:
 
     std::optional<XWindow> findWindow(XWindow window, pid_t process) const {
         XWindowAttributes attributes{};
-        const auto pid = windowsOf(window, "_NET_WM_PID");
+        const auto pid = valuesOf(window, "_NET_WM_PID");
         char* name = nullptr;
         if (!pid.empty() && pid.front() == static_cast<unsigned long>(process) &&
             XFetchName(_display, window, &name)) {
@@ -469,6 +493,44 @@ TEST_F(WindowOnTheDesktop, TheScenesFullScreenButtonFillsTheScreenUnderAWindowMa
         // Taps land on what the picture shows there.
         script.run(fmt::format("tap sceneContainer_mc.{}", item));
         drawFrames(game, 30);
+    }
+    script.finish();
+}
+
+/// A window manager puts the window in full screen and takes it out at its own key, or at another program's
+/// request, too, which SDL tells of only as a change of size: the game knows whether its window fills the
+/// screen whoever changed that, and its own toggle changes it the first time.
+TEST_F(WindowOnTheDesktop, KnowsWhenTheWindowManagerPutsItInFullScreenOrTakesItOut) {
+    openDesktop(true);
+    if (!hasDesktop())
+        return;
+    const Desktop& desktop = this->desktop();
+
+    Session game(windowed(STARTING_SIZE));
+    const XWindow window = startInCorner(game, desktop);
+    std::ostringstream said;
+    Script script(game, said);
+    const auto& shown = platform::Window::instance();
+    struct Step {
+        const char* by;
+        bool fullScreen;
+    };
+    constexpr Step STEPS[] = {{"desktop", true},  {"game", false}, {"game", true},
+                              {"desktop", false}, {"game", true},  {"game", false}};
+    for (const auto& [by, fullScreen] : STEPS) {
+        const std::string step = fmt::format("full screen {} by the {}", fullScreen ? "on" : "off", by);
+        if (by == std::string_view("desktop"))
+            desktop.askForFullScreen(window, fullScreen);
+        else
+            script.run("console fullscreen");
+        const auto size = fullScreen ? std::pair(SCREEN_WIDTH, SCREEN_HEIGHT) : STARTING_SIZE;
+        const auto holds = [&] {
+            return desktop.holdsFullScreen(window) == fullScreen && desktop.sizeOf(window) == size;
+        };
+        EXPECT_TRUE(waitFor(holds, 10s)) << step << fmt::format(", the window is {}", desktop.sizeOf(window));
+        drawFrames(game, SETTLING_FRAMES);
+        EXPECT_EQ(shown.isFullScreen(), fullScreen) << step;
+        EXPECT_EQ(std::pair(shown.width(), shown.height()), size) << step;
     }
     script.finish();
 }

@@ -83,6 +83,11 @@ void SdlInput::handle(const SDL_Event& event) {
 }
 
 void SdlInput::handleWindowEvent(int kind) {
+    // SDL tells of a window manager's own change to full screen only by the change of size or state.
+    if ((kind == SDL_WINDOWEVENT_SIZE_CHANGED || kind == SDL_WINDOWEVENT_SHOWN ||
+         kind == SDL_WINDOWEVENT_MAXIMIZED || kind == SDL_WINDOWEVENT_RESTORED) &&
+        platform::Window::instance().refreshFullScreen())
+        _stage.dispatchEvent(DisplayEvent::FULL_SCREEN);
     switch (kind) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         platform::Window::instance().refreshSize();
