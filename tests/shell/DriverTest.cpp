@@ -1,7 +1,9 @@
 #include "drive/Script.h"
 #include "drive/Targets.h"
+#include "foundation/ICommandCall.h"
 #include "foundation/Log.h"
 #include "gpurenderer/world/World.h"
+#include "platform/FrameLoop.h"
 #include "platform/Http.h"
 #include "platform/display/Display.h"
 #include "standin/StandIn.h"
@@ -77,6 +79,23 @@ TEST_F(DriverTest, ErrorsFailAScriptUnlessItExpectsThem) {
     EXPECT_EQ(failureOf(R"(call player.place.get {"placeId": "nowhere"})"), "") << "a refusal is claimed";
     EXPECT_NE(json(output.str())["status"].toInt(), 0);
     EXPECT_THAT(failureOf(R"(expect reply {"status": 0})"), HasSubstr("the reply was"));
+}
+
+// The frames that answer a call go on playing, and what the game sends in them runs after the call: a reading by
+// a call can be behind the disk that a kill on the next line leaves. What `print save` reads is that disk.
+TEST_F(DriverTest, TheSaveIsReadAsAKillOnTheNextLineFindsIt) {
+    game.start();
+    platform::FrameLoop::instance().nextFrame({this, [] {
+        shell::playerCommand("cheat.player.reward")->param("value", "-1*ENERGY_COUNT").call();
+    }});
+    EXPECT_EQ(failureOf("call player.get {} \n print save \n kill \n call player.get {}"), "");
+
+    const Strings lines = split(output.str(), "\n");
+    ASSERT_GE(lines.size(), 3U);
+    const Value called = json(lines[0])["result"], saved = json(lines[1]), afterKill = json(lines[2])["result"];
+    EXPECT_EQ(called["scalars"]["ENERGY_COUNT"].toNumber(), 20) << "the call was answered before the spend";
+    EXPECT_EQ(saved["scalars"]["ENERGY_COUNT"].toNumber(), 19);
+    EXPECT_EQ(toJson(saved), toJson(afterKill));
 }
 
 // No finger reaches past the screen's edge, where a window's shade would not stop the tap either.

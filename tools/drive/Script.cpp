@@ -2,6 +2,7 @@
 
 #include "Targets.h"
 #include "engine/console/Diagnostics.h"
+#include "core/localserver/service/PlayerService.h"
 #include "foundation/ICommandCall.h"
 #include "foundation/Log.h"
 #include "game/module/contextMenu/ContextMenuModule.h"
@@ -193,6 +194,7 @@ const Script::Verb Script::VERBS[] = {
     {"print scalar", &Script::printScalar},
     {"print window", &Script::printWindow},
     {"print objects", &Script::printObjects},
+    {"print save", &Script::printSave},
     {"print tree", &Script::printTree},
     {"print markers", &Script::printMarkers},
     {"print log", &Script::printLog},
@@ -714,6 +716,14 @@ void Script::printWindow(Arguments&) {
 
 void Script::printObjects(Arguments&) {
     print(describeObjects());
+}
+
+void Script::printSave(Arguments&) {
+    // Read from the file, between frames: a kill that follows at once finds the disk as it was read.
+    const auto stored = localserver::PlayerService::stored();
+    if (!stored)
+        fail("the save holds no player yet");
+    print(stored->getPlayerForResponse());
 }
 
 void Script::printTree(Arguments&) {

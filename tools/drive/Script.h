@@ -84,6 +84,7 @@ private:
     void printScalar(Arguments& arguments);
     void printWindow(Arguments&);
     void printObjects(Arguments&);
+    void printSave(Arguments&);
     void printTree(Arguments&);
     void printMarkers(Arguments&);
     void printLog(Arguments&);

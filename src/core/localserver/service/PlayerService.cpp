@@ -12,8 +12,8 @@
 namespace mirel::localserver {
 
 void PlayerService::init() {
-    if (auto stored = PlayerDao().select()) {
-        load(std::move(stored));
+    if (auto record = stored()) {
+        setLoadedPlayer(std::move(record));
         clientStorage().clearStaleInteractionMarks();
         InAppPurchaseService::instance().init();
         return;
@@ -28,10 +28,21 @@ void PlayerService::initIfNeeded() {
         init();
 }
 
+std::shared_ptr<PlayerModel> PlayerService::stored() {
+    auto record = PlayerDao().select();
+    if (record)
+        fill(*record);
+    return record;
+}
+
+void PlayerService::fill(PlayerModel& record) {
+    record.scalars().init(ScalarsDao().select());
+    record.clientStorage().init(ClientStorageDao().select());
+    record.buckets().init(BucketsDao().select());
+}
+
 void PlayerService::load(std::shared_ptr<PlayerModel> record) {
-    record->scalars().init(ScalarsDao().select());
-    record->clientStorage().init(ClientStorageDao().select());
-    record->buckets().init(BucketsDao().select());
+    fill(*record);
     setLoadedPlayer(std::move(record));
 }
 

@@ -10,6 +10,10 @@ public:
     /// Reads the stored player afresh, or creates one from the content's defaults.
     void init();
 
+    /// The player as the save's file holds it, with its scalars, client storage and buckets, apart from the
+    /// one that the rules play; null while none is stored.
+    static std::shared_ptr<PlayerModel> stored();
+
     /// For what is paid out while the world is still loading: it must add to the real player, and a new
     /// player's defaults must not overwrite it.
     void initIfNeeded();
@@ -22,6 +26,7 @@ public:
     void addBucket(const std::string& bucket, const std::string& reward);
 
 private:
+    static void fill(PlayerModel& record);
     void load(std::shared_ptr<PlayerModel> record);
     void createDefaultPlayer();
 };
