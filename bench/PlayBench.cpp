@@ -199,7 +199,8 @@ Measured measure(Work&& work) {
 void tapPath(const std::string& path) {
     const auto point = pointOfPath(path);
     if (!point)
-        throw std::runtime_error(point.error());
+        throw std::runtime_error(fmt::format("{}: {}; windows [{}]", point.error(), whatCovers(path),
+                                             fmt::join(openWindows(), ", ")));
     display::Stage::instance().tap(*point);
 }
 
