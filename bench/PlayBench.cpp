@@ -615,11 +615,12 @@ void playRealWindow(benchmark::State& state) {
         state.counters["texturesAfter" + name + "MB"] = textureMegabytes();
     };
     step("Start");
-    // One state alone for 30 s (or MIREL_REAL_WINDOW_SECONDS), kept pictures only, for a profiler:
-    // MIREL_REAL_WINDOW_ONLY=still, paused, toons, toonsSettled or travelMenu.
-    if (const char* only = std::getenv("MIREL_REAL_WINDOW_ONLY")) {
-        const char* seconds = std::getenv("MIREL_REAL_WINDOW_SECONDS");
-        const int shown = seconds ? std::max(1, toInt(seconds)) : 30;
+    // Each state 5 s a turn, or MIREL_REAL_WINDOW_SECONDS; one state alone for 30 s or as long, kept pictures
+    // only, for a profiler: MIREL_REAL_WINDOW_ONLY=still, paused, toons, toonsSettled or travelMenu.
+    const char* seconds = std::getenv("MIREL_REAL_WINDOW_SECONDS");
+    const char* only = std::getenv("MIREL_REAL_WINDOW_ONLY");
+    const int shown = seconds ? std::max(1, toInt(seconds)) : only ? 30 : 5;
+    if (only) {
         const std::vector<Shown> states{still(), paused(), toonsWorking(), toonsSettled(), travelMenu()};
         const auto alone = std::ranges::find(states, std::string(only), &Shown::name);
         if (alone == states.end()) {
@@ -630,7 +631,7 @@ void playRealWindow(benchmark::State& state) {
                         {{.name = alone->name, .enter = alone->enter, .leave = alone->leave}});
         return;
     }
-    measurePainting(state, game, 5 * platform::FrameLoop::FRAME_RATE, true,
+    measurePainting(state, game, shown * platform::FrameLoop::FRAME_RATE, true,
                     {still(), stillSwapped(), paused(), toonsWorking(), toonsSettled(), travelMenu()}, 2);
     step("Painting");
 
