@@ -199,9 +199,15 @@ Measured measure(Work&& work) {
 void tapPath(const std::string& path) {
     const auto point = pointOfPath(path);
     if (!point)
-        throw std::runtime_error(point.error());
+        throw std::runtime_error(fmt::format("{}: {}; windows [{}]", point.error(), whatCovers(path),
+                                             fmt::join(openWindows(), ", ")));
     display::Stage::instance().tap(*point);
 }
+
+/// Leaving a paid hidden-object search by its close button asks first whether to leave what was paid for:
+/// the question comes in, and the tap on its Leave button (`LEAVE_THE_SEARCH`) takes the player back to the map.
+void askToLeaveTheSearch(Session& game);
+constexpr auto LEAVE_THE_SEARCH = "HogLeaveWindow_mc.ok_btn";
 
 /// A whole frame of the home place with its interface, beside a bare draw of the very same quads: each frame
 /// played is followed by a bare draw, so that both meet the same load of the machine.
@@ -499,7 +505,7 @@ std::optional<Options> inARealWindow(benchmark::State& state) {
 
 /// The returns from a hidden-object scene to the curio map and from the map to the village, in a real window
 /// at 1280 x 720, three times: the slowest frame of each and the first half second of frames, from the tap
-/// that leaves, in wall time, the GPU's painting with them, and how long the slowest waited for a processor.
+/// that leaves (the question's Leave button, the map's close button), in wall time, the GPU's painting with them, and how long the slowest waited for a processor.
 /// The tap counts in the first frame, as the frame that reads a player's tap handles it. Each search lasts 3
 /// s, or MIREL_SCENE_SECONDS more. Needs a display server, such as Xvfb.
 void playSceneReturn(benchmark::State& state) {
@@ -514,7 +520,7 @@ void playSceneReturn(benchmark::State& state) {
     player.leaveWindowsAndModes();
     settle(game);
     constexpr int ROUNDS = 3;
-    const auto leave = [&](const std::string& name) {
+    const auto leave = [&](const std::string& name, const std::string& button) {
         Seconds worst{};
         Seconds worstWait{};
         Seconds sum{};
@@ -527,7 +533,7 @@ void playSceneReturn(benchmark::State& state) {
                 waited += waitedForProcessor() - before;
             };
             if (i == 0)
-                timed([&] { tapPath("HogScreens_mc.close_btn"); });
+                timed([&] { tapPath(button); });
             // A driven frame first waits for the stand-in's answers, which a player's game never does: one
             // that waited so on a busy machine read 197 ms, 2.6 of them the game's.
             platform::Http::instance().waitUntilAnswered(30s);
@@ -564,8 +570,9 @@ void playSceneReturn(benchmark::State& state) {
                 state.SkipWithError("the scene did not open");
                 return;
             }
-            leave("toMap");
-            leave("toVillage");
+            askToLeaveTheSearch(game);
+            leave("toMap", LEAVE_THE_SEARCH);
+            leave("toVillage", "HogScreens_mc.close_btn");
             player.leaveWindowsAndModes();
             settle(game);
         }
@@ -608,11 +615,12 @@ void playRealWindow(benchmark::State& state) {
         state.counters["texturesAfter" + name + "MB"] = textureMegabytes();
     };
     step("Start");
-    // One state alone for 30 s (or MIREL_REAL_WINDOW_SECONDS), kept pictures only, for a profiler:
-    // MIREL_REAL_WINDOW_ONLY=still, paused, toons, toonsSettled or travelMenu.
-    if (const char* only = std::getenv("MIREL_REAL_WINDOW_ONLY")) {
-        const char* seconds = std::getenv("MIREL_REAL_WINDOW_SECONDS");
-        const int shown = seconds ? std::max(1, toInt(seconds)) : 30;
+    // Each state 5 s a turn, or MIREL_REAL_WINDOW_SECONDS; one state alone for 30 s or as long, kept pictures
+    // only, for a profiler: MIREL_REAL_WINDOW_ONLY=still, paused, toons, toonsSettled or travelMenu.
+    const char* seconds = std::getenv("MIREL_REAL_WINDOW_SECONDS");
+    const char* only = std::getenv("MIREL_REAL_WINDOW_ONLY");
+    const int shown = seconds ? std::max(1, toInt(seconds)) : only ? 30 : 5;
+    if (only) {
         const std::vector<Shown> states{still(), paused(), toonsWorking(), toonsSettled(), travelMenu()};
         const auto alone = std::ranges::find(states, std::string(only), &Shown::name);
         if (alone == states.end()) {
@@ -623,7 +631,7 @@ void playRealWindow(benchmark::State& state) {
                         {{.name = alone->name, .enter = alone->enter, .leave = alone->leave}});
         return;
     }
-    measurePainting(state, game, 5 * platform::FrameLoop::FRAME_RATE, true,
+    measurePainting(state, game, shown * platform::FrameLoop::FRAME_RATE, true,
                     {still(), stillSwapped(), paused(), toonsWorking(), toonsSettled(), travelMenu()}, 2);
     step("Painting");
 
@@ -649,7 +657,8 @@ void playRealWindow(benchmark::State& state) {
     }
     step("SceneOpen");
     // Back to the map, which a player then closes.
-    tapPath("HogScreens_mc.close_btn");
+    askToLeaveTheSearch(game);
+    tapPath(LEAVE_THE_SEARCH);
     game.runFor(1s);
     settle(game);
     step("SceneLeft");
@@ -736,6 +745,11 @@ void reward(Session& game, const std::string& value) {
 void settle(Session& game) {
     for (int i = 0; i < 60; ++i)
         drawnFrame(game);
+}
+
+void askToLeaveTheSearch(Session& game) {
+    tapPath("HogScreens_mc.close_btn");
+    settle(game);
 }
 
 Opening tapping(const std::string& path, const std::string& window) {

@@ -177,16 +177,6 @@ std::string situation() {
                        outside.empty() ? "" : fmt::format(", over them {}", join(outside, ", ")));
 }
 
-/// Names what takes the taps at the middle of a showing object.
-std::string whatCovers(const std::string& path) {
-    const auto object = findShowing(path);
-    if (!object)
-        return object.error();
-    const Rectangle box = (*object)->getBounds(nullptr);
-    const auto* target = Stage::instance().targetAt({box.x + box.width / 2, box.y + box.height / 2});
-    return fmt::format("at its middle is {}", target ? target->namePath() : "the world");
-}
-
 /// An alert, the quit question among them, stands over the tutorial's pointer: the player answers it first.
 bool alertIsOpen() {
     const auto* alerts = shell::FrontController::instance().alertWindowManager();

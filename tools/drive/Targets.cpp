@@ -197,6 +197,15 @@ Result<Point> pointOfPath(const std::string& path) {
     return *stage.reachablePoint(**target);
 }
 
+std::string whatCovers(const std::string& path) {
+    const auto object = findShowing(path);
+    if (!object)
+        return object.error();
+    const Rectangle box = (*object)->getBounds(nullptr);
+    const auto* target = Stage::instance().targetAt({box.x + box.width / 2, box.y + box.height / 2});
+    return fmt::format("at its middle is {}", target ? target->namePath() : "the world");
+}
+
 Result<Point> pointOfObject(const std::string& uid) {
     bool exists = false;
     for (const GameObject* object : gameObjects()) {

@@ -16,6 +16,8 @@ Result<display::DisplayObject*> findShowing(const std::string& path);
 
 /// Points of the stage at which a tap reaches its target.
 Result<Point> pointOfPath(const std::string& path);
+/// Names what takes the taps at the middle of a showing object.
+std::string whatCovers(const std::string& path);
 /// `uid` is an object's id, or the content uid of any object on screen.
 Result<Point> pointOfObject(const std::string& uid);
 /// Just beyond the tip of the tutorial's pointer, or on the pointer when it stands in for its object.
