@@ -271,7 +271,7 @@ void BitmapData::draw(const DisplayObject& source, const DrawOptions& options) {
     if (area.width == 0 || area.height == 0)
         return;
 
-    const PaintingScratch scratch;
+    const PaintingScratch scratch(area);
     gpu::Pixels pixels = gpu::Pixels::fromStraight(area.width, area.height, getVector(toRectangle(area)));
     paintTree(Canvas(pixels), source, options.matrix.then(Matrix::translation(-area.x, -area.y)),
               options.colorTransform, options.blendMode);
@@ -328,7 +328,7 @@ double DrawingInParts::nextPixels() const {
 void DrawingInParts::paintNext() {
     if (done())
         return;
-    const PaintingScratch scratch;
+    const PaintingScratch scratch(_area);
     _parts->paint(*_canvas, _next++);
 }
 
@@ -403,7 +403,7 @@ void DrawingInParts::repaint(const PixelRect& area) {
         cairo_set_operator(*_canvas, CAIRO_OPERATOR_CLEAR);
         cairo_paint(*_canvas);
     }
-    const PaintingScratch scratch;
+    const PaintingScratch scratch(_area);
     for (std::size_t index = 0; index < _next; ++index) {
         const PixelRect reach = _parts->reach(index);
         if (!toRectangle(reach).intersection(toRectangle(area)).isEmpty())
@@ -417,7 +417,7 @@ std::shared_ptr<BitmapData> DrawingInParts::finish() {
     if (!_parts)
         return bitmap;
     {
-        const PaintingScratch scratch;
+        const PaintingScratch scratch(_area);
         while (!done())
             _parts->paint(*_canvas, _next++);
     }

@@ -29,7 +29,8 @@ constexpr int TRIMMED_FROM = 16 * 1024 * 1024;
 constexpr int SCRATCH_TRIMMED_FROM = 32 * 1024 * 1024;
 bool largeBlocksApart = false;
 int scratchDepth = 0;
-bool scratchUsed = false;
+/// A painting into a surface of pages of its own took scratch worth giving back.
+bool largeScratchUsed = false;
 /// A frame that painted also drew and uploaded what it painted, and the GPU driver lets go of its storage for
 /// a frame's draws only while the next frame draws: a later frame gives back the pages once more.
 bool trimLater = false;
@@ -133,8 +134,10 @@ void giveLargeBlocksPagesOfTheirOwn() {
 #endif
 }
 
-PaintingScratch::PaintingScratch() {
+PaintingScratch::PaintingScratch([[maybe_unused]] const gpu::PixelRect& surface) {
 #ifdef __GLIBC__
+    if (largeBlocksApart && double(surface.width) * surface.height * sizeof(std::uint32_t) >= OWN_PAGES_FROM)
+        largeScratchUsed = true;
     if (scratchDepth++ > 0 || !largeBlocksApart)
         return;
     // Large blocks keep pages of their own: the threshold is every thread's, and a block that another thread
@@ -148,21 +151,22 @@ PaintingScratch::~PaintingScratch() {
     if (--scratchDepth > 0 || !largeBlocksApart)
         return;
     platform::keepFreeAtHeapTop(TRIMMED_FROM);
-    scratchUsed = true;
 #endif
 }
 
-void trimAfterPainting(bool roomy) {
+bool trimAfterPainting([[maybe_unused]] bool roomy) {
 #ifdef __GLIBC__
-    if (std::exchange(scratchUsed, false)) {
+    if (std::exchange(largeScratchUsed, false)) {
         malloc_trim(0);
         trimLater = true;
-    } else if (roomy && std::exchange(trimLater, false)) {
-        malloc_trim(0);
+        return true;
     }
-#else
-    (void)roomy;
+    if (roomy && std::exchange(trimLater, false)) {
+        malloc_trim(0);
+        return true;
+    }
 #endif
+    return false;
 }
 
 bool needsGroup(const DisplayObject& object, BlendMode blendMode, double alpha) {
@@ -254,7 +258,7 @@ gpu::Pixels rasterizeTree(const DisplayObject& object, const Matrix& matrix, con
 
     gpu::Pixels pixels(drawn.width, drawn.height);
     {
-        const PaintingScratch scratch;
+        const PaintingScratch scratch(drawn);
         paintParts(Canvas(pixels), object, relativeTo(drawn, matrix), 1);
         for (const Filter& filter : object.filters())
             applyFilter(pixels, filter, scale);
@@ -266,7 +270,7 @@ gpu::Pixels rasterizeTree(const DisplayObject& object, const Matrix& matrix, con
 
 gpu::Pixels rasterizeContent(const DisplayObject& object, const Matrix& matrix, const gpu::PixelRect& area) {
     gpu::Pixels pixels(area.width, area.height);
-    const PaintingScratch scratch;
+    const PaintingScratch scratch(area);
     paintOwnContent(Canvas(pixels), object, relativeTo(area, matrix), 1);
     return pixels;
 }

@@ -75,22 +75,24 @@ std::string paintingApartSource(const DisplayObject& object, const Matrix& matri
 void giveLargeBlocksPagesOfTheirOwn();
 
 /// While one lives, the heap keeps more of its free pages, which the SVG renderer's scratch takes again
-/// through a painting; `trimAfterPainting` gives them back. Its large surfaces get pages of their own all the
-/// same, as every thread's large blocks do: taken from the heaps meanwhile, a block of another thread (a kept
-/// picture read, a texture's storage going up aside) stayed resident in its heap's free top once freed, which
-/// the allocator keeps and a trim does not give back.
+/// through a painting into those pixels; `trimAfterPainting` gives them back after a large one. Its large
+/// surfaces get pages of their own all the same, as every thread's large blocks do: taken from the heaps
+/// meanwhile, a block of another thread (a kept picture read, a texture's storage going up aside) stayed
+/// resident in its heap's free top once freed, which the allocator keeps and a trim does not give back.
 class PaintingScratch {
 public:
-    PaintingScratch();
+    explicit PaintingScratch(const gpu::PixelRect& surface);
     ~PaintingScratch();
     PaintingScratch(const PaintingScratch&) = delete;
     PaintingScratch& operator=(const PaintingScratch&) = delete;
 };
 
-/// Gives back the pages of the scratch surfaces that frames painted since the last call; once a frame. In the
-/// first frame after one that painted with `roomy` (it has time left), those of the GPU driver's storage for
-/// that frame's draws too, which the driver lets go of only as the next frame draws.
-void trimAfterPainting(bool roomy);
+/// Gives back the pages of the scratch that frames took since the last call for a painting into a surface of
+/// its own pages; once a frame. In the first frame after one that did so with `roomy` (it has time left),
+/// those of the GPU driver's storage for that frame's draws too, which the driver lets go of only as the next
+/// frame draws. A smaller painting's scratch stays on the heap for the next: a trim after each picture of a
+/// toon gave back the driver's pages too, which its next frame faulted in again. Answers whether it trimmed.
+bool trimAfterPainting(bool roomy);
 
 /// Whether an object must be put together by itself before it is drawn with that alpha.
 bool needsGroup(const DisplayObject& object, BlendMode blendMode, double alpha);

@@ -1072,7 +1072,7 @@ TEST(PaintingScratch, AnotherThreadsLargeBlockGetsPagesOfItsOwnWhileTheGameThrea
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
     // Taken from its thread's heap, the block would stay resident in the heap's free top once freed.
     giveLargeBlocksPagesOfTheirOwn();
-    const PaintingScratch painting;
+    const PaintingScratch painting({0, 0, 1024, 1024});
     bool ownPages = false;
     std::thread([&ownPages] {
         const std::size_t before = mallinfo2().hblkhd;
@@ -1084,6 +1084,29 @@ TEST(PaintingScratch, AnotherThreadsLargeBlockGetsPagesOfItsOwnWhileTheGameThrea
     EXPECT_TRUE(ownPages);
 #else
     GTEST_SKIP() << "reads the C library's allocator's figures";
+#endif
+}
+
+TEST(PaintingScratch, OnlyAPaintingIntoPagesOfItsOwnIsTrimmedAfter) {
+#ifdef __GLIBC__
+    giveLargeBlocksPagesOfTheirOwn();
+    // Whatever earlier paintings of the process owe.
+    trimAfterPainting(true);
+    trimAfterPainting(true);
+    Shape shape;
+    shape.graphics().beginFill(0xFF8000).drawCircle(100, 100, 90);
+
+    // A toon's picture: its scratch stays for the next, and so do the GPU driver's pages.
+    rasterizeContent(shape, {}, {0, 0, 120, 200});
+    EXPECT_FALSE(trimAfterPainting(true));
+    // A window's picture, 256 KB and more: trimmed once painted, and once more in a frame with time left.
+    rasterizeContent(shape, {}, {0, 0, 256, 256});
+    EXPECT_TRUE(trimAfterPainting(false));
+    EXPECT_FALSE(trimAfterPainting(false));
+    EXPECT_TRUE(trimAfterPainting(true));
+    EXPECT_FALSE(trimAfterPainting(true));
+#else
+    GTEST_SKIP() << "trims the C library's heap";
 #endif
 }
 
