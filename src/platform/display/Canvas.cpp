@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace mirel::display {
 namespace {
@@ -23,6 +24,73 @@ gpu::PixelRect fromEdges(double left, double top, double right, double bottom) {
     const int x = toCoordinate(left);
     const int y = toCoordinate(top);
     return {x, y, std::max(0, toCoordinate(right) - x), std::max(0, toCoordinate(bottom) - y)};
+}
+
+/// The pixels that cairo composites a fill in, found as it finds them: the box of its flattened edges, level
+/// ones left out, rounded out to whole pixels. None where that takes more than this reckoning knows: edges
+/// beyond the path's own box or the clip, which cairo clips first, a clip that is no rectangle of whole
+/// pixels, or a fill of level and upright edges only, which cairo paints by boxes.
+std::optional<gpu::PixelRect> fillsPixels(cairo_t* cairo) {
+    cairo_rectangle_list_t* clips = cairo_copy_clip_rectangle_list(cairo);
+    std::optional<Rectangle> clip;
+    if (clips->status == CAIRO_STATUS_SUCCESS && clips->num_rectangles == 1) {
+        const auto& [x, y, width, height] = clips->rectangles[0];
+        clip = Rectangle(x, y, width, height);
+    }
+    cairo_rectangle_list_destroy(clips);
+    if (!clip || toRectangle(pixelsCovering(*clip)) != *clip)
+        return std::nullopt;
+
+    double left, top, right, bottom;
+    cairo_path_extents(cairo, &left, &top, &right, &bottom);
+    const Rectangle reach = toRectangle(pixelsCovering(Rectangle::fromEdges(left, top, right, bottom)));
+
+    // Cairo's own figures, which the doubles hold exactly.
+    double edgesLeft = INFINITY, edgesTop = INFINITY, edgesRight = -INFINITY, edgesBottom = -INFINITY;
+    bool slanted = false;
+    const auto edge = [&](const cairo_path_data_t& from, const cairo_path_data_t& to) {
+        if (from.point.y == to.point.y)
+            return;
+        slanted = slanted || from.point.x != to.point.x;
+        edgesLeft = std::min({edgesLeft, from.point.x, to.point.x});
+        edgesRight = std::max({edgesRight, from.point.x, to.point.x});
+        edgesTop = std::min({edgesTop, from.point.y, to.point.y});
+        edgesBottom = std::max({edgesBottom, from.point.y, to.point.y});
+    };
+    cairo_path_t* flat = cairo_copy_path_flat(cairo);
+    std::optional<cairo_path_data_t> start, pen;
+    for (int index = 0; index < flat->num_data; index += flat->data[index].header.length) {
+        const cairo_path_data_t& point = flat->data[index + 1];
+        switch (flat->data[index].header.type) {
+        case CAIRO_PATH_MOVE_TO:
+            if (pen)
+                edge(*pen, *start);
+            start = pen = point;
+            break;
+        case CAIRO_PATH_LINE_TO:
+            if (pen)
+                edge(*pen, point);
+            pen = point;
+            break;
+        case CAIRO_PATH_CLOSE_PATH:
+            if (pen)
+                edge(*pen, *start);
+            pen = start;
+            break;
+        case CAIRO_PATH_CURVE_TO:
+            break;
+        }
+    }
+    if (pen)
+        edge(*pen, *start);
+    cairo_path_destroy(flat);
+
+    const auto within = [&](const Rectangle& box) {
+        return edgesLeft >= box.x && edgesTop >= box.y && edgesRight <= box.right() && edgesBottom <= box.bottom();
+    };
+    if (!slanted || !within(*clip) || !within(reach))
+        return std::nullopt;
+    return pixelsCovering(Rectangle::fromEdges(edgesLeft, edgesTop, edgesRight, edgesBottom));
 }
 
 } // namespace
@@ -71,6 +139,51 @@ void setSourcePixels(cairo_t* cairo, const gpu::Pixels& pixels, bool smooth, boo
     cairo_surface_destroy(surface);
     cairo_pattern_set_filter(cairo_get_source(cairo), smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
     cairo_pattern_set_extend(cairo_get_source(cairo), repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
+}
+
+bool fillAtOnce(cairo_t* cairo) {
+    const SavedState saved(cairo);
+    cairo_matrix_t transform;
+    cairo_get_matrix(cairo, &transform);
+    // The source keeps the transform that it was set under; the path and the clip lie where they are drawn.
+    cairo_identity_matrix(cairo);
+    // An untransformed picture is painted row by row at no such cost, and in a way of its own. A gradient's
+    // colours are reckoned step by step along each run from its first pixel, so that they change a level here
+    // and there with where a run begins.
+    const bool painted = cairo_pattern_get_type(cairo_get_source(cairo)) == CAIRO_PATTERN_TYPE_SURFACE &&
+                         cairo_get_operator(cairo) == CAIRO_OPERATOR_OVER &&
+                         (transform.xx != 1 || transform.yy != 1 || transform.xy != 0 || transform.yx != 0);
+    const auto area = painted ? fillsPixels(cairo) : std::nullopt;
+    if (!area) {
+        cairo_fill(cairo);
+        return false;
+    }
+
+    cairo_surface_t* coverage = cairo_image_surface_create(CAIRO_FORMAT_A8, area->width, area->height);
+    {
+        cairo_t* pen = cairo_create(coverage);
+        cairo_set_fill_rule(pen, cairo_get_fill_rule(cairo));
+        cairo_set_tolerance(pen, cairo_get_tolerance(cairo));
+        cairo_set_antialias(pen, cairo_get_antialias(cairo));
+        cairo_translate(pen, -area->x, -area->y);
+        cairo_path_t* path = cairo_copy_path(cairo);
+        cairo_append_path(pen, path);
+        cairo_path_destroy(path);
+        cairo_fill(pen);
+        cairo_destroy(pen);
+    }
+    cairo_new_path(cairo);
+    clipTo(cairo, toRectangle(*area));
+    cairo_pattern_t* mask = cairo_pattern_create_for_surface(coverage);
+    cairo_surface_destroy(coverage);
+    cairo_matrix_t place;
+    cairo_matrix_init_translate(&place, -area->x, -area->y);
+    cairo_pattern_set_matrix(mask, &place);
+    // Sampled at whole pixels: a smoothed mask reaches half a pixel further, and so would its composite.
+    cairo_pattern_set_filter(mask, CAIRO_FILTER_NEAREST);
+    cairo_mask(cairo, mask);
+    cairo_pattern_destroy(mask);
+    return true;
 }
 
 gpu::PixelRect pixelsCovering(const Rectangle& rectangle) {

@@ -47,6 +47,14 @@ void setSourceColor(cairo_t* cairo, std::uint32_t argb);
 /// The pixels lie at the origin and are not copied. Their edges extend outwards, unless they repeat.
 void setSourcePixels(cairo_t* cairo, const gpu::Pixels& pixels, bool smooth, bool repeat = false);
 
+/// Fills the path as `cairo_fill` does, to the bit, with the source that was set under the current transform.
+/// Cairo composites a transformed picture or a gradient through a fill's edges a few pixels of a row at a time,
+/// and for each the pixel library clears 24 KB of scanlines: a stick figure's limb, a picture along a bone,
+/// took some 70 of those. Where the fill's pixels lie inside the clip, its coverage is painted into a mask of
+/// just those pixels first, and the source composited through it at once, as cairo would composite it.
+/// Answers whether it was.
+bool fillAtOnce(cairo_t* cairo);
+
 /// The whole pixels that a rectangle touches, and those nearest to its edges.
 gpu::PixelRect pixelsCovering(const Rectangle& rectangle);
 gpu::PixelRect pixelsNearest(const Rectangle& rectangle);

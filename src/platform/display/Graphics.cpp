@@ -301,7 +301,10 @@ void Graphics::paint(cairo_t* cairo) const {
         const SavedState saved(cairo);
         path.trace(cairo);
         std::visit([&](const auto& paint) { setSource(cairo, paint); }, path.paint);
-        (path.thickness ? cairo_stroke : cairo_fill)(cairo);
+        if (path.thickness)
+            cairo_stroke(cairo);
+        else
+            fillAtOnce(cairo);
     }
 }
 
