@@ -26,11 +26,8 @@ gpu::PixelRect fromEdges(double left, double top, double right, double bottom) {
     return {x, y, std::max(0, toCoordinate(right) - x), std::max(0, toCoordinate(bottom) - y)};
 }
 
-/// The pixels that cairo composites a fill in, found as it finds them: the box of its flattened edges, level
-/// ones left out, rounded out to whole pixels. None where that takes more than this reckoning knows: edges
-/// beyond the path's own box or the clip, which cairo clips first, a clip that is no rectangle of whole
-/// pixels, or a fill of level and upright edges only, which cairo paints by boxes.
-std::optional<gpu::PixelRect> fillsPixels(cairo_t* cairo) {
+/// The clip, where it is one rectangle of whole pixels.
+std::optional<Rectangle> wholePixelClip(cairo_t* cairo) {
     cairo_rectangle_list_t* clips = cairo_copy_clip_rectangle_list(cairo);
     std::optional<Rectangle> clip;
     if (clips->status == CAIRO_STATUS_SUCCESS && clips->num_rectangles == 1) {
@@ -38,59 +35,100 @@ std::optional<gpu::PixelRect> fillsPixels(cairo_t* cairo) {
         clip = Rectangle(x, y, width, height);
     }
     cairo_rectangle_list_destroy(clips);
-    if (!clip || toRectangle(pixelsCovering(*clip)) != *clip)
+    if (clip && toRectangle(pixelsCovering(*clip)) != *clip)
         return std::nullopt;
+    return clip;
+}
 
+/// The box of a flattened path's edges that are not level, in cairo's own figures, which the doubles hold
+/// exactly; and whether any of them is slanted.
+struct Edges {
+    double left = INFINITY;
+    double top = INFINITY;
+    double right = -INFINITY;
+    double bottom = -INFINITY;
+    bool slanted = false;
+
+    void add(Point from, Point to) {
+        if (from.y == to.y)
+            return;
+        slanted = slanted || from.x != to.x;
+        left = std::min({left, from.x, to.x});
+        right = std::max({right, from.x, to.x});
+        top = std::min({top, from.y, to.y});
+        bottom = std::max({bottom, from.y, to.y});
+    }
+    bool within(const Rectangle& box) const {
+        return left >= box.x && top >= box.y && right <= box.right() && bottom <= box.bottom();
+    }
+};
+
+/// The edges of the path as cairo fills it: flattened, each subpath closed.
+Edges edgesOf(cairo_t* cairo) {
+    Edges edges;
+    cairo_path_t* flat = cairo_copy_path_flat(cairo);
+    std::optional<Point> start;
+    std::optional<Point> pen;
+    const auto close = [&] {
+        if (pen)
+            edges.add(*pen, *start);
+    };
+    for (int index = 0; index < flat->num_data; index += flat->data[index].header.length) {
+        const auto type = flat->data[index].header.type;
+        if (type == CAIRO_PATH_CLOSE_PATH) {
+            close();
+            pen = start;
+            continue;
+        }
+        if (type != CAIRO_PATH_MOVE_TO && type != CAIRO_PATH_LINE_TO)
+            continue;
+        const Point point{flat->data[index + 1].point.x, flat->data[index + 1].point.y};
+        // A line from no point begins a subpath, as cairo's does.
+        if (type == CAIRO_PATH_LINE_TO && pen) {
+            edges.add(*pen, point);
+        } else {
+            close();
+            start = point;
+        }
+        pen = point;
+    }
+    close();
+    cairo_path_destroy(flat);
+    return edges;
+}
+
+/// The pixels that cairo composites a fill in, found as it finds them: the box of its flattened edges, level
+/// ones left out, rounded out to whole pixels. None where that takes more than this reckoning knows: edges
+/// beyond the path's own box or the clip, which cairo clips first, a clip that is no rectangle of whole
+/// pixels, or a fill of level and upright edges only, which cairo paints by boxes.
+std::optional<gpu::PixelRect> fillsPixels(cairo_t* cairo) {
+    const auto clip = wholePixelClip(cairo);
+    if (!clip)
+        return std::nullopt;
     double left, top, right, bottom;
     cairo_path_extents(cairo, &left, &top, &right, &bottom);
     const Rectangle reach = toRectangle(pixelsCovering(Rectangle::fromEdges(left, top, right, bottom)));
-
-    // Cairo's own figures, which the doubles hold exactly.
-    double edgesLeft = INFINITY, edgesTop = INFINITY, edgesRight = -INFINITY, edgesBottom = -INFINITY;
-    bool slanted = false;
-    const auto edge = [&](const cairo_path_data_t& from, const cairo_path_data_t& to) {
-        if (from.point.y == to.point.y)
-            return;
-        slanted = slanted || from.point.x != to.point.x;
-        edgesLeft = std::min({edgesLeft, from.point.x, to.point.x});
-        edgesRight = std::max({edgesRight, from.point.x, to.point.x});
-        edgesTop = std::min({edgesTop, from.point.y, to.point.y});
-        edgesBottom = std::max({edgesBottom, from.point.y, to.point.y});
-    };
-    cairo_path_t* flat = cairo_copy_path_flat(cairo);
-    std::optional<cairo_path_data_t> start, pen;
-    for (int index = 0; index < flat->num_data; index += flat->data[index].header.length) {
-        const cairo_path_data_t& point = flat->data[index + 1];
-        switch (flat->data[index].header.type) {
-        case CAIRO_PATH_MOVE_TO:
-            if (pen)
-                edge(*pen, *start);
-            start = pen = point;
-            break;
-        case CAIRO_PATH_LINE_TO:
-            if (pen)
-                edge(*pen, point);
-            pen = point;
-            break;
-        case CAIRO_PATH_CLOSE_PATH:
-            if (pen)
-                edge(*pen, *start);
-            pen = start;
-            break;
-        case CAIRO_PATH_CURVE_TO:
-            break;
-        }
-    }
-    if (pen)
-        edge(*pen, *start);
-    cairo_path_destroy(flat);
-
-    const auto within = [&](const Rectangle& box) {
-        return edgesLeft >= box.x && edgesTop >= box.y && edgesRight <= box.right() && edgesBottom <= box.bottom();
-    };
-    if (!slanted || !within(*clip) || !within(reach))
+    const Edges edges = edgesOf(cairo);
+    if (!edges.slanted || !edges.within(*clip) || !edges.within(reach))
         return std::nullopt;
-    return pixelsCovering(Rectangle::fromEdges(edgesLeft, edgesTop, edgesRight, edgesBottom));
+    return pixelsCovering(Rectangle::fromEdges(edges.left, edges.top, edges.right, edges.bottom));
+}
+
+/// The coverage of the path's fill in `area`'s pixels, painted as the context would paint it: by its fill
+/// rule, tolerance and antialiasing.
+cairo_surface_t* fillCoverage(cairo_t* cairo, const gpu::PixelRect& area) {
+    cairo_surface_t* coverage = cairo_image_surface_create(CAIRO_FORMAT_A8, area.width, area.height);
+    cairo_t* pen = cairo_create(coverage);
+    cairo_set_fill_rule(pen, cairo_get_fill_rule(cairo));
+    cairo_set_tolerance(pen, cairo_get_tolerance(cairo));
+    cairo_set_antialias(pen, cairo_get_antialias(cairo));
+    cairo_translate(pen, -area.x, -area.y);
+    cairo_path_t* path = cairo_copy_path(cairo);
+    cairo_append_path(pen, path);
+    cairo_path_destroy(path);
+    cairo_fill(pen);
+    cairo_destroy(pen);
+    return coverage;
 }
 
 } // namespace
@@ -150,28 +188,17 @@ bool fillAtOnce(cairo_t* cairo) {
     // An untransformed picture is painted row by row at no such cost, and in a way of its own. A gradient's
     // colours are reckoned step by step along each run from its first pixel, so that they change a level here
     // and there with where a run begins.
-    const bool painted = cairo_pattern_get_type(cairo_get_source(cairo)) == CAIRO_PATTERN_TYPE_SURFACE &&
-                         cairo_get_operator(cairo) == CAIRO_OPERATOR_OVER &&
-                         (transform.xx != 1 || transform.yy != 1 || transform.xy != 0 || transform.yx != 0);
-    const auto area = painted ? fillsPixels(cairo) : std::nullopt;
+    const bool transformedPicture =
+        cairo_pattern_get_type(cairo_get_source(cairo)) == CAIRO_PATTERN_TYPE_SURFACE &&
+        cairo_get_operator(cairo) == CAIRO_OPERATOR_OVER &&
+        (transform.xx != 1 || transform.yy != 1 || transform.xy != 0 || transform.yx != 0);
+    const auto area = transformedPicture ? fillsPixels(cairo) : std::nullopt;
     if (!area) {
         cairo_fill(cairo);
         return false;
     }
 
-    cairo_surface_t* coverage = cairo_image_surface_create(CAIRO_FORMAT_A8, area->width, area->height);
-    {
-        cairo_t* pen = cairo_create(coverage);
-        cairo_set_fill_rule(pen, cairo_get_fill_rule(cairo));
-        cairo_set_tolerance(pen, cairo_get_tolerance(cairo));
-        cairo_set_antialias(pen, cairo_get_antialias(cairo));
-        cairo_translate(pen, -area->x, -area->y);
-        cairo_path_t* path = cairo_copy_path(cairo);
-        cairo_append_path(pen, path);
-        cairo_path_destroy(path);
-        cairo_fill(pen);
-        cairo_destroy(pen);
-    }
+    cairo_surface_t* coverage = fillCoverage(cairo, *area);
     cairo_new_path(cairo);
     clipTo(cairo, toRectangle(*area));
     cairo_pattern_t* mask = cairo_pattern_create_for_surface(coverage);

@@ -48,11 +48,11 @@ void setSourceColor(cairo_t* cairo, std::uint32_t argb);
 void setSourcePixels(cairo_t* cairo, const gpu::Pixels& pixels, bool smooth, bool repeat = false);
 
 /// Fills the path as `cairo_fill` does, to the bit, with the source that was set under the current transform.
-/// Cairo composites a transformed picture or a gradient through a fill's edges a few pixels of a row at a time,
-/// and for each the pixel library clears 24 KB of scanlines: a stick figure's limb, a picture along a bone,
-/// took some 70 of those. Where the fill's pixels lie inside the clip, its coverage is painted into a mask of
-/// just those pixels first, and the source composited through it at once, as cairo would composite it.
-/// Answers whether it was.
+/// Cairo composites a transformed picture through a fill's edges a few pixels of a row at a time, and for
+/// each the pixel library clears 24 KB of scanlines: a stick figure's limb, a picture along a bone, took some
+/// 70 of those. For such a picture drawn over, where the fill's pixels lie inside a clip of whole pixels, the
+/// fill's coverage is painted into a mask of just those pixels first, and the picture composited through it
+/// at once, as cairo would composite it; any other fill is cairo's. Answers whether it was painted so.
 bool fillAtOnce(cairo_t* cairo);
 
 /// The whole pixels that a rectangle touches, and those nearest to its edges.
