@@ -1811,8 +1811,6 @@ bool Renderer::hold(DrawCommand& command) {
 
 std::vector<Renderer::Cover> Renderer::opaqueCalls(std::size_t begin, std::int64_t minPixels) const {
     std::vector<Cover> covers;
-    const int width = _targets[0].width;
-    const int height = _targets[0].height;
     InForce state = inForceAt(_frame.calls, begin);
     std::vector<PixelRect> pixels;
     for (std::size_t index = begin; index < _frame.calls.size(); ++index) {
@@ -1821,9 +1819,7 @@ std::vector<Renderer::Cover> Renderer::opaqueCalls(std::size_t begin, std::int64
         if (command.kind != DrawCommand::Kind::DRAW || state.level != 0 || state.matrix)
             continue;
         // Most calls are too small to be worth the look at their texels.
-        const PixelRect box = _screenBounds.size() == _frame.calls.size()
-                                  ? _screenBounds[index]
-                                  : Damage::boundsOf(command, state.scissor, width, height);
+        const PixelRect box = screenBoundsOf(index, state.scissor);
         if (std::int64_t(box.width) * box.height < minPixels)
             continue;
         // A picture opaque all over is opaque to a pixel of its rim; others where their texels are.
@@ -2021,8 +2017,6 @@ void Renderer::findCuts(std::size_t begin, const std::vector<PixelRect>& areas) 
     if (areas.empty())
         return;
     _cuts.resize(_frame.calls.size());
-    const int width = _targets[0].width;
-    const int height = _targets[0].height;
     InForce state;
     for (std::size_t index = 0; index < _frame.calls.size(); ++index) {
         const DrawCommand& command = _frame.calls[index];
@@ -2030,9 +2024,7 @@ void Renderer::findCuts(std::size_t begin, const std::vector<PixelRect>& areas) 
         if (index < begin || command.kind != DrawCommand::Kind::DRAW || state.level != 0 || state.matrix ||
             !command.texture)
             continue;
-        const PixelRect bounds = _screenBounds.size() == _frame.calls.size()
-                                     ? _screenBounds[index]
-                                     : Damage::boundsOf(command, state.scissor, width, height);
+        const PixelRect bounds = screenBoundsOf(index, state.scissor);
         // Most frames paint a few small areas, which most of the large calls miss.
         if (std::int64_t(bounds.width) * bounds.height < MIN_CUT ||
             std::ranges::none_of(areas, [&](const PixelRect& area) { return Damage::intersects(bounds, area); }))

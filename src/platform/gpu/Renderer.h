@@ -467,6 +467,13 @@ private:
     /// found once for all of them; in one area too where the frame repeats the last frame's calls, whose
     /// bounds it takes but for those made anew. `framesOwn` is false while other calls stand in for them.
     void findScreenBounds(bool wanted, bool framesOwn = true);
+    /// The pixels of the screen that the frame's call at `index` may touch, with `scissor` in force there: as
+    /// `findScreenBounds` found them, where it did.
+    PixelRect screenBoundsOf(std::size_t index, const std::optional<PixelRect>& scissor) const {
+        return _screenBounds.size() == _frame.calls.size()
+                   ? _screenBounds[index]
+                   : Damage::boundsOf(_frame.calls[index], scissor, _targets[0].width, _targets[0].height);
+    }
     /// A state that `compileAhead` draws in: from the texture, so sampled, with depth tested or not, tinted
     /// or not, into a picture or on the screen.
     struct StateAhead {
