@@ -666,7 +666,6 @@ void Renderer::keepForNextFrame(const Target& screen, bool heldStayOut) {
     // This frame becomes the last; what only this frame knew starts over.
     std::swap(_frame, _last);
     std::swap(_frame.calls, _beforeLast);
-    _beforeLastKnown = true;
     _frame.startOver();
     if (_screenBoundsFound) {
         std::swap(_screenBounds, _lastBounds);
@@ -1698,10 +1697,8 @@ void Renderer::takeMarked(std::span<const RedrawnCall* const> calls) {
     const auto end = begin + std::ptrdiff_t(_last.mark);
     // The last frame's marked calls are those of the frame before it but for the ones that it made anew,
     // where it repeated them all: some 500 KB a frame in the village, not copied again.
-    if (_beforeLastKnown && _last.repeated > 0 && _last.mark <= _last.repeated &&
-        _last.mark <= _beforeLast.size()) {
+    if (_last.mark <= _last.repeated && _last.mark <= _beforeLast.size()) {
         std::swap(_frame.calls, _beforeLast);
-        _beforeLastKnown = false;
         _frame.calls.resize(_last.mark);
         for (const std::size_t index : _last.redrawn)
             if (index < _last.mark)

@@ -656,11 +656,10 @@ private:
     };
     Frame _frame;
     Frame _last;
-    /// The calls of the frame before the last, while known: where the last frame repeated them up to its own
-    /// mark, they are its calls there but for those that it made anew, and the next frame that repeats them
-    /// takes this list for its own rather than a copy of the last frame's (`takeMarked`).
+    /// The calls of the frame before the last: where the last frame repeated them up to its own mark, they are
+    /// its calls there but for those that it made anew, and the next frame that repeats them takes this list
+    /// for its own rather than a copy of the last frame's (`takeMarked`), which leaves it empty.
     std::vector<DrawCommand> _beforeLast;
-    bool _beforeLastKnown = false;
     /// While on, the world's calls wholly within one of the last frame's hiders are held out of the frame.
     bool _hiding = false;
     std::optional<std::vector<Cover>> _largeCovers;
