@@ -2257,7 +2257,7 @@ void Renderer::paintBeneathAhead(const std::function<double()>& msLeft) {
     std::swap(_screenBounds, _beneathBounds);
     if (_screenBounds.empty()) {
         _screenBoundsFound = false;
-        findScreenBounds(true);
+        findScreenBounds(true, false);
     }
     paintBands(_beneathFramebuffer, msLeft, [&] {
         PixelRect& owed = _beneathOwed.back();
@@ -2294,7 +2294,7 @@ void Renderer::paintAhead(const std::function<double()>& msLeft) {
     std::swap(_cuts, ahead.cuts);
     if (_screenBounds.empty()) {
         _screenBoundsFound = false;
-        findScreenBounds(true);
+        findScreenBounds(true, false);
         findCuts(0, ahead.bands);
     }
     const Tiles tiles(width, height);
