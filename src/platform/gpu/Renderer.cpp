@@ -1368,9 +1368,8 @@ std::optional<std::vector<PixelRect>> Renderer::changedBeneath(std::size_t end, 
     // Repeated from the last frame, the calls beneath are those that the picture was last painted with, but
     // for those made anew.
     const bool repeated = _frame.repeated >= end && wasComposed;
-    const auto redrawn =
-        std::span(_frame.redrawn)
-            .first(std::size_t(std::ranges::lower_bound(_frame.redrawn, end) - _frame.redrawn.begin()));
+    const std::span<const std::size_t> redrawn(_frame.redrawn.begin(),
+                                               std::ranges::lower_bound(_frame.redrawn, end));
     if (repeated && redrawn.empty() && _frame.heldRedrawn.empty() && _beneathDamage.known())
         return std::nullopt;
     // The world's calls that a window's panel holds out of the frame stay in the picture where they stand
