@@ -166,10 +166,10 @@ std::optional<bool> heldFullScreen(SDL_Window* window) {
     return held;
 }
 
-bool askForFullScreen(SDL_Window* window, bool fullScreen) {
+void askForFullScreen(SDL_Window* window, bool fullScreen) {
     const auto x11 = x11WindowOf(window);
     if (!x11)
-        return false;
+        return;
     const WindowSystem& windowSystem = WindowSystem::instance();
     constexpr long REMOVE = 0;
     constexpr long ADD = 1;
@@ -185,7 +185,6 @@ bool askForFullScreen(SDL_Window* window, bool fullScreen) {
     windowSystem.sendEvent(x11->display, DefaultRootWindow(x11->display), False,
                            SubstructureNotifyMask | SubstructureRedirectMask, &event);
     windowSystem.flush(x11->display);
-    return true;
 }
 
 } // namespace mirel::platform

@@ -28,8 +28,8 @@ bool copiedToWindow(const std::function<void()>& copy);
 std::optional<bool> heldFullScreen(SDL_Window* window);
 
 /// Asks the window manager to put the X11 window in full screen, or to give it back its own size, in the
-/// request that SDL would make; false where the window is not an X11 one. For a window whose state SDL
+/// request that SDL would make; nothing where the window is not an X11 one. For a window whose state SDL
 /// records wrongly, where SDL asks for nothing.
-bool askForFullScreen(SDL_Window* window, bool fullScreen);
+void askForFullScreen(SDL_Window* window, bool fullScreen);
 
 } // namespace mirel::platform
