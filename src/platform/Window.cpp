@@ -228,6 +228,7 @@ void Window::failToOpen(const char* what) {
 }
 
 void Window::close() {
+    _placeBeforeCovering.reset();
     _driverAhead.reset();
     _partialPresent.reset();
     // The renderer stops the thread of the context aside.
@@ -357,14 +358,39 @@ void Window::setFullScreen(bool fullScreen) {
     _fitUntil = 0;
     if (!_window || _offscreen)
         return;
+    // SDL asks a window manager, and where none runs nobody answers.
+    if (windowManagerRuns(_window) == false)
+        coverScreen(fullScreen);
     // SDL records only what it asked for, and asks nothing when that is what is asked now: the window
     // manager may have changed the window's state by itself since.
-    if (const bool recorded = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0;
-        recorded != fullScreen)
+    else if (const bool recorded = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0;
+             recorded != fullScreen)
         SDL_SetWindowFullscreen(_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     else if (heldFullScreen(_window) == !fullScreen)
         askForFullScreen(_window, fullScreen);
     _settling = SETTLING_FRAMES;
+}
+
+void Window::coverScreen(bool cover) {
+    if (cover) {
+        SDL_Rect screen{};
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(_window), 0), &screen) != 0)
+            return;
+        // Asked again while it covers the screen, it keeps where it lay before.
+        if (!_placeBeforeCovering) {
+            std::array<int, 4> place{};
+            SDL_GetWindowPosition(_window, &place[0], &place[1]);
+            SDL_GetWindowSize(_window, &place[2], &place[3]);
+            _placeBeforeCovering = place;
+        }
+        SDL_SetWindowPosition(_window, screen.x, screen.y);
+        SDL_SetWindowSize(_window, screen.w, screen.h);
+        SDL_RaiseWindow(_window);
+    } else if (const auto place = std::exchange(_placeBeforeCovering, std::nullopt)) {
+        SDL_SetWindowSize(_window, (*place)[2], (*place)[3]);
+        SDL_SetWindowPosition(_window, (*place)[0], (*place)[1]);
+    }
+    recordFullScreen(_window, cover);
 }
 
 bool Window::refreshFullScreen() {

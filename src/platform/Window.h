@@ -2,8 +2,10 @@
 
 #include "base/Instances.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Window;
@@ -111,6 +113,9 @@ private:
     /// Whether the driver's back buffer, which may have been made anew for this frame, has the size that the
     /// frame was drawn at.
     bool bufferHasDrawnSize();
+    /// Where no window manager answers a request for full screen, puts the window over the whole screen, above
+    /// the others, or back where it was.
+    void coverScreen(bool cover);
     /// Shows the whole back buffer, after which the driver sizes it anew for the next frame.
     void swapWholeBuffer();
 
@@ -136,6 +141,8 @@ private:
     /// Until when, in SDL's ticks, a window manager's frame is waited for, to fit the window in the desktop
     /// with it; 0 once that is done.
     std::uint64_t _fitUntil = 0;
+    /// Where the window lay, and how large it was, before it covered the screen without a window manager.
+    std::optional<std::array<int, 4>> _placeBeforeCovering;
     bool _showsAreasOnly = true;
     /// The picture's size changed since the last frame was drawn.
     bool _bufferResizes = false;

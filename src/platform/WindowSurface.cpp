@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace mirel::platform {
 
@@ -26,6 +27,7 @@ struct WindowSystem {
     decltype(&XFree) release = nullptr;
     decltype(&XSendEvent) sendEvent = nullptr;
     decltype(&XFlush) flush = nullptr;
+    decltype(&XChangeProperty) changeProperty = nullptr;
 
     static const WindowSystem& instance() {
         static const WindowSystem loaded = [] {
@@ -42,6 +44,7 @@ struct WindowSystem {
                 load(functions.release, "XFree");
                 load(functions.sendEvent, "XSendEvent");
                 load(functions.flush, "XFlush");
+                load(functions.changeProperty, "XChangeProperty");
             }
             return functions;
         }();
@@ -49,7 +52,7 @@ struct WindowSystem {
     }
     bool loaded() const {
         return setErrorHandler && sync && queryExtension && internAtom && getWindowProperty && release &&
-               sendEvent && flush;
+               sendEvent && flush && changeProperty;
     }
     /// The display connection knows the atoms that SDL asked for, so this makes no round trip for them.
     Atom atom(Display* display, const char* name) const { return internAtom(display, name, False); }
@@ -71,6 +74,64 @@ std::optional<X11Window> x11WindowOf(SDL_Window* window) {
         return std::nullopt;
     return X11Window{info.info.x11.display, info.info.x11.window};
 }
+
+/// The 32-bit values of a window's property, of the type given; none where it has no such property.
+template <typename Value>
+std::vector<Value> valuesOf(const X11Window& x11, ::Window window, const char* property, Atom type) {
+    const WindowSystem& windowSystem = WindowSystem::instance();
+    // A window manager holds a handful of states at a time, and one check window.
+    constexpr long MOST_VALUES = 64;
+    Atom found = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::vector<Value> values;
+    if (windowSystem.getWindowProperty(x11.display, window, windowSystem.atom(x11.display, property), 0,
+                                       MOST_VALUES, False, type, &found, &format, &count, &after,
+                                       &data) == Success &&
+        data && format == 32 && found == type) {
+        // Xlib hands 32-bit values over as longs.
+        const auto* longs = reinterpret_cast<const unsigned long*>(data);
+        values.assign(longs, longs + count);
+    }
+    if (data)
+        windowSystem.release(data);
+    return values;
+}
+
+/// While it lives, the display server's faults are noted rather than ending the program, as they do unasked:
+/// for requests that may be refused with no fault of the game's, about another client's window, which may go
+/// at any moment, or about the game's own while it is not shown.
+class FaultsNoted {
+public:
+    explicit FaultsNoted(Display* display)
+        : _display(display), _former(WindowSystem::instance().setErrorHandler(note)) {
+        faulted = false;
+    }
+    ~FaultsNoted() {
+        WindowSystem::instance().sync(_display, False);
+        WindowSystem::instance().setErrorHandler(_former);
+    }
+    FaultsNoted(const FaultsNoted&) = delete;
+    FaultsNoted& operator=(const FaultsNoted&) = delete;
+
+    /// Whether the server refused anything so far.
+    bool faultedYet() const {
+        WindowSystem::instance().sync(_display, False);
+        return faulted;
+    }
+
+private:
+    static int note(Display*, XErrorEvent*) {
+        faulted = true;
+        return 0;
+    }
+    static inline bool faulted = false;
+
+    Display* _display;
+    XErrorHandler _former;
+};
 
 /// The shared memory extension's request that puts a part of the driver's buffer in the window.
 constexpr int SHARED_MEMORY_PUT_IMAGE = 3;
@@ -143,27 +204,9 @@ std::optional<bool> heldFullScreen(SDL_Window* window) {
     const auto x11 = x11WindowOf(window);
     if (!x11)
         return std::nullopt;
-    const WindowSystem& windowSystem = WindowSystem::instance();
-    // A window manager holds a handful of states at a time.
-    constexpr long MOST_STATES = 64;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (windowSystem.getWindowProperty(x11->display, x11->window,
-                                       windowSystem.atom(x11->display, "_NET_WM_STATE"), 0, MOST_STATES,
-                                       False, XA_ATOM, &type, &format, &count, &after, &data) != Success)
-        return std::nullopt;
-    bool held = false;
-    if (data && format == 32) {
-        const auto* states = reinterpret_cast<const Atom*>(data);
-        held = std::find(states, states + count,
-                         windowSystem.atom(x11->display, "_NET_WM_STATE_FULLSCREEN")) != states + count;
-    }
-    if (data)
-        windowSystem.release(data);
-    return held;
+    const auto states = valuesOf<Atom>(*x11, x11->window, "_NET_WM_STATE", XA_ATOM);
+    return std::ranges::count(states, WindowSystem::instance().atom(x11->display, "_NET_WM_STATE_FULLSCREEN")) >
+           0;
 }
 
 void askForFullScreen(SDL_Window* window, bool fullScreen) {
@@ -184,6 +227,38 @@ void askForFullScreen(SDL_Window* window, bool fullScreen) {
     event.xclient.data.l[3] = FROM_AN_APPLICATION;
     windowSystem.sendEvent(x11->display, DefaultRootWindow(x11->display), False,
                            SubstructureNotifyMask | SubstructureRedirectMask, &event);
+    windowSystem.flush(x11->display);
+}
+
+std::optional<bool> windowManagerRuns(SDL_Window* window) {
+    const auto x11 = x11WindowOf(window);
+    if (!x11)
+        return std::nullopt;
+    constexpr const char* CHECK = "_NET_SUPPORTING_WM_CHECK";
+    const auto said = valuesOf<::Window>(*x11, DefaultRootWindow(x11->display), CHECK, XA_WINDOW);
+    if (said.empty())
+        return false;
+    // A manager that ended, even killed, leaves the root's word behind, but its window went with it.
+    const FaultsNoted faults(x11->display);
+    const auto confirmed = valuesOf<::Window>(*x11, said.front(), CHECK, XA_WINDOW);
+    return !faults.faultedYet() && confirmed.size() == 1 && confirmed.front() == said.front();
+}
+
+void recordFullScreen(SDL_Window* window, bool fullScreen) {
+    const auto x11 = x11WindowOf(window);
+    if (!x11)
+        return;
+    const WindowSystem& windowSystem = WindowSystem::instance();
+    const Atom state = windowSystem.atom(x11->display, "_NET_WM_STATE");
+    const Atom full = windowSystem.atom(x11->display, "_NET_WM_STATE_FULLSCREEN");
+    auto states = valuesOf<Atom>(*x11, x11->window, "_NET_WM_STATE", XA_ATOM);
+    std::erase(states, full);
+    if (fullScreen)
+        states.push_back(full);
+    // Xlib takes 32-bit values as longs.
+    std::vector<long> values(states.begin(), states.end());
+    windowSystem.changeProperty(x11->display, x11->window, state, XA_ATOM, 32, PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(values.data()), int(values.size()));
     windowSystem.flush(x11->display);
 }
 

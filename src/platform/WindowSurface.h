@@ -32,4 +32,13 @@ std::optional<bool> heldFullScreen(SDL_Window* window);
 /// records wrongly, where SDL asks for nothing.
 void askForFullScreen(SDL_Window* window, bool fullScreen);
 
+/// Whether a window manager runs on the X11 window's display: one says so on the screen's root and confirms
+/// it on a window of its own, which goes with it when it ends; nothing where the window is not an X11 one.
+/// Round trips to the display server.
+std::optional<bool> windowManagerRuns(SDL_Window* window);
+
+/// Where no window manager keeps the X11 window's state, records in it whether the window fills the screen,
+/// as a manager would (`heldFullScreen` reads it, and a manager that starts later holds it so).
+void recordFullScreen(SDL_Window* window, bool fullScreen);
+
 } // namespace mirel::platform

@@ -143,8 +143,10 @@ public:
         XFlush(_display);
     }
 
-    void moveToCorner(XWindow window) const {
-        XMoveWindow(_display, window, 0, 0);
+    void moveToCorner(XWindow window) const { moveTo(window, 0, 0); }
+
+    void moveTo(XWindow window, int x, int y) const {
+        XMoveWindow(_display, window, x, y);
         XFlush(_display);
     }
 
@@ -402,6 +404,7 @@ protected:
 
     void resizeAndClose(bool managed);
     void runTheProgram(bool managed);
+    void fullScreenByTheScenesButton(bool managed);
 
 private:
     std::optional<OwnDesktop> _server;
@@ -465,36 +468,62 @@ void WindowOnTheDesktop::resizeAndClose(bool managed) {
     }
 }
 
-/// Under a window manager, the hidden-object scene's full-screen button lets the window fill the screen, with
-/// the picture and the taps at the screen's size, and gives it its size back.
-TEST_F(WindowOnTheDesktop, TheScenesFullScreenButtonFillsTheScreenUnderAWindowManager) {
-    openDesktop(true);
+/// The hidden-object scene's full-screen button lets the window fill the screen, with the picture and the taps
+/// at the screen's size, and gives it back its place and size: through the window manager, and where none runs
+/// (and nobody answers the request for full screen), by itself.
+void WindowOnTheDesktop::fullScreenByTheScenesButton(bool managed) {
+    openDesktop(managed);
     if (!hasDesktop())
         return;
     const Desktop& desktop = this->desktop();
 
     Session game(windowed(STARTING_SIZE));
     const XWindow window = startInCorner(game, desktop);
+    // Off the corner, where covering the screen would put it anyway.
+    desktop.moveTo(window, 64, 48);
+    ASSERT_TRUE(waitFor([&] { return desktop.frameOf(window)[0] > 0; }, 10s));
+    drawFrames(game, SETTLING_FRAMES);
+    const auto placed = desktop.frameOf(window);
     std::ostringstream said;
     Script script(game, said);
     for (const char* line : {"console startScene pantry_sc", "wait 3000", "expect window Minigame_HOG"})
         script.run(line);
     const auto& shown = platform::Window::instance();
     const std::pair<int, int> screen{SCREEN_WIDTH, SCREEN_HEIGHT};
-    const std::pair<std::pair<int, int>, const char*> steps[] = {{screen, "honey_jar"},
-                                                                 {STARTING_SIZE, "mug"}};
-    for (const auto& [size, item] : steps) {
+    struct Step {
+        bool fullScreen;
+        const char* item;
+    };
+    for (const auto& [fullScreen, item] : {Step{true, "honey_jar"}, Step{false, "mug"}}) {
+        const auto size = fullScreen ? screen : STARTING_SIZE;
         script.run("tap toggle_btn");
         drawFrames(game, 45);
         script.run("tap fullscreen_btn");
-        EXPECT_TRUE(waitFor([&] { return desktop.sizeOf(window) == size; }, 10s));
+        EXPECT_TRUE(waitFor(
+            [&] { return desktop.sizeOf(window) == size && desktop.holdsFullScreen(window) == fullScreen; },
+            10s))
+            << fmt::format("full screen {}: the window is {}", fullScreen, desktop.frameOf(window));
         drawFrames(game, FRAMES_AT_A_SIZE);
         EXPECT_EQ(std::pair(shown.width(), shown.height()), size);
+        EXPECT_EQ(shown.isFullScreen(), fullScreen);
+        const auto frame = desktop.frameOf(window);
+        if (fullScreen)
+            EXPECT_EQ(frame, (std::array{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}));
+        else
+            EXPECT_EQ(frame, placed) << "the window is back where it lay";
         // Taps land on what the picture shows there.
         script.run(fmt::format("tap sceneContainer_mc.{}", item));
         drawFrames(game, 30);
     }
     script.finish();
+}
+
+TEST_F(WindowOnTheDesktop, TheScenesFullScreenButtonFillsTheScreenUnderAWindowManager) {
+    fullScreenByTheScenesButton(true);
+}
+
+TEST_F(WindowOnTheDesktop, TheScenesFullScreenButtonFillsTheScreenWithoutAWindowManager) {
+    fullScreenByTheScenesButton(false);
 }
 
 /// A window manager puts the window in full screen and takes it out at its own key, or at another program's
