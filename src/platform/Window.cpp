@@ -158,6 +158,10 @@ void Window::open(const WindowOptions& options) {
     if (!_offscreen) {
         SDL_SetWindowMinimumSize(_window, std::min(_width, MIN_WIDTH), std::min(_height, MIN_HEIGHT));
         SDL_ShowWindow(_window);
+        // Without a window manager SDL gives the shown window the keyboard in a way that leaves it with no
+        // window once this one goes, as when a second copy's notice closes over the first.
+        if (windowManagerRuns(_window) == false)
+            takeKeyboard(_window);
         _fitUntil = SDL_GetTicks64() + FITTING_TIME;
     }
 
@@ -391,6 +395,11 @@ void Window::coverScreen(bool cover) {
         SDL_SetWindowPosition(_window, (*place)[0], (*place)[1]);
     }
     recordFullScreen(_window, cover);
+}
+
+void Window::takeKeyboardUnmanaged() {
+    if (_window && !_offscreen && SDL_GetKeyboardFocus() != _window && windowManagerRuns(_window) == false)
+        takeKeyboard(_window);
 }
 
 bool Window::refreshFullScreen() {

@@ -70,6 +70,9 @@ public:
     /// (at its own key, or another program's request); true when that changed. Asks the display server, so
     /// it is called at the window's events, not at each frame.
     bool refreshFullScreen();
+    /// Where no window manager gives the window the keyboard, takes it, unless the window has it: at the
+    /// player's press on the window and as it is shown again.
+    void takeKeyboardUnmanaged();
 
     /// Only while open.
     gpu::Renderer& renderer() { return *_renderer; }

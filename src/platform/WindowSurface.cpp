@@ -28,6 +28,7 @@ struct WindowSystem {
     decltype(&XSendEvent) sendEvent = nullptr;
     decltype(&XFlush) flush = nullptr;
     decltype(&XChangeProperty) changeProperty = nullptr;
+    decltype(&XSetInputFocus) setInputFocus = nullptr;
 
     static const WindowSystem& instance() {
         static const WindowSystem loaded = [] {
@@ -45,6 +46,7 @@ struct WindowSystem {
                 load(functions.sendEvent, "XSendEvent");
                 load(functions.flush, "XFlush");
                 load(functions.changeProperty, "XChangeProperty");
+                load(functions.setInputFocus, "XSetInputFocus");
             }
             return functions;
         }();
@@ -52,7 +54,7 @@ struct WindowSystem {
     }
     bool loaded() const {
         return setErrorHandler && sync && queryExtension && internAtom && getWindowProperty && release &&
-               sendEvent && flush && changeProperty;
+               sendEvent && flush && changeProperty && setInputFocus;
     }
     /// The display connection knows the atoms that SDL asked for, so this makes no round trip for them.
     Atom atom(Display* display, const char* name) const { return internAtom(display, name, False); }
@@ -260,6 +262,15 @@ void recordFullScreen(SDL_Window* window, bool fullScreen) {
     windowSystem.changeProperty(x11->display, x11->window, state, XA_ATOM, 32, PropModeReplace,
                                 reinterpret_cast<const unsigned char*>(values.data()), int(values.size()));
     windowSystem.flush(x11->display);
+}
+
+void takeKeyboard(SDL_Window* window) {
+    const auto x11 = x11WindowOf(window);
+    if (!x11)
+        return;
+    // Refused only while the window is not shown, which is no fault.
+    const FaultsNoted faults(x11->display);
+    WindowSystem::instance().setInputFocus(x11->display, x11->window, RevertToPointerRoot, CurrentTime);
 }
 
 } // namespace mirel::platform

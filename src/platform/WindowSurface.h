@@ -41,4 +41,8 @@ std::optional<bool> windowManagerRuns(SDL_Window* window);
 /// as a manager would (`heldFullScreen` reads it, and a manager that starts later holds it so).
 void recordFullScreen(SDL_Window* window, bool fullScreen);
 
+/// Gives the X11 window the keyboard, as only a window manager does otherwise: when the window goes, the
+/// keyboard goes back to whichever window the pointer is over, rather than to none.
+void takeKeyboard(SDL_Window* window);
+
 } // namespace mirel::platform

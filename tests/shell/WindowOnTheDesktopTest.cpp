@@ -24,6 +24,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 namespace mirel::drive {
 namespace {
@@ -89,6 +90,8 @@ public:
         });
     }
     ~Desktop() {
+        if (_elsewhere)
+            XDestroyWindow(_display, _elsewhere);
         XSetErrorHandler(formerHandler);
         ours = nullptr;
         if (_display)
@@ -148,6 +151,54 @@ public:
     void moveTo(XWindow window, int x, int y) const {
         XMoveWindow(_display, window, x, y);
         XFlush(_display);
+    }
+
+    /// Takes the window off the screen and shows it again, as a player's tools do where no window manager
+    /// runs (and a window manager then answers).
+    void unmap(XWindow window) const {
+        XUnmapWindow(_display, window);
+        XSync(_display, False);
+    }
+    void map(XWindow window) const {
+        XMapWindow(_display, window);
+        XSync(_display, False);
+    }
+
+    /// The window that has the keyboard: `None`, or `PointerRoot` where the keys go to whichever window the
+    /// pointer is over.
+    XWindow keyboardWindow() const {
+        XWindow focus = None;
+        int revert = 0;
+        XGetInputFocus(_display, &focus, &revert);
+        return focus;
+    }
+
+    /// A window of another program's, in the screen's corner, takes the keyboard, as it may do by itself.
+    void giveKeyboardElsewhere() {
+        if (!_elsewhere) {
+            _elsewhere = XCreateSimpleWindow(_display, DefaultRootWindow(_display), 0, 0, 64, 64, 0, 0, 0);
+            XMapWindow(_display, _elsewhere);
+            XSync(_display, False);
+            waitFor([&] { return viewable(_elsewhere); }, 10s);
+        }
+        XSetInputFocus(_display, _elsewhere, RevertToParent, CurrentTime);
+        XSync(_display, False);
+    }
+
+    /// What the player's hand does, through the display server's own input: a press and release of the left
+    /// button at the window's middle, and of a key.
+    void click(XWindow window) const {
+        const auto [width, height] = sizeOf(window);
+        XWarpPointer(_display, 0, window, 0, 0, 0, 0, width / 2, height / 2);
+        for (const bool down : {true, false})
+            XTestFakeButtonEvent(_display, Button1, down, CurrentTime);
+        XSync(_display, False);
+    }
+    void press(KeySym key) const {
+        const KeyCode code = XKeysymToKeycode(_display, key);
+        for (const bool down : {true, false})
+            XTestFakeKeyEvent(_display, code, down, CurrentTime);
+        XSync(_display, False);
     }
 
     /// Where no window of the game lies at any size, so that nothing is hovered.
@@ -253,6 +304,11 @@ public:
 private:
     Atom atom(const char* name) const { return XInternAtom(_display, name, False); }
 
+    bool viewable(XWindow window) const {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(_display, window, &attributes) && attributes.map_state == IsViewable;
+    }
+
     std::vector<unsigned long> valuesOf(XWindow window, const char* property) const {
         Atom type = 0;
         int format = 0;
@@ -301,6 +357,7 @@ private:
     Display* _display;
     std::pair<int, int> _given;
     std::optional<XWindow> _shown;
+    XWindow _elsewhere = 0;
 };
 
 /// A window manager of the desktop's (openbox) on the display server, while it lives.
@@ -405,6 +462,7 @@ protected:
     void resizeAndClose(bool managed);
     void runTheProgram(bool managed);
     void fullScreenByTheScenesButton(bool managed);
+    void keyboardFollowsThePlayer(bool managed);
 
 private:
     std::optional<OwnDesktop> _server;
@@ -524,6 +582,51 @@ TEST_F(WindowOnTheDesktop, TheScenesFullScreenButtonFillsTheScreenUnderAWindowMa
 
 TEST_F(WindowOnTheDesktop, TheScenesFullScreenButtonFillsTheScreenWithoutAWindowManager) {
     fullScreenByTheScenesButton(false);
+}
+
+/// The keyboard reaches the game as the player expects whether or not a window manager hands it over: while
+/// the window is away the keys go where the pointer is rather than nowhere, the window shown again has them,
+/// and so has the window that the player clicks after another program took them.
+void WindowOnTheDesktop::keyboardFollowsThePlayer(bool managed) {
+    openDesktop(managed);
+    if (!hasDesktop())
+        return;
+    Desktop& desktop = this->desktop();
+
+    Session game(windowed(STARTING_SIZE));
+    const XWindow window = startInCorner(game, desktop);
+    const auto hasKeyboard = [&] {
+        game.step(false);
+        return desktop.keyboardWindow() == window;
+    };
+    EXPECT_TRUE(waitFor(hasKeyboard, 10s)) << "as it starts";
+
+    desktop.unmap(window);
+    EXPECT_TRUE(waitFor([&] { return game.step(false), desktop.keyboardWindow() != None; }, 10s))
+        << "the keys go nowhere while the window is away";
+    desktop.map(window);
+    EXPECT_TRUE(waitFor(hasKeyboard, 10s)) << "shown again";
+
+    desktop.giveKeyboardElsewhere();
+    drawFrames(game, SETTLING_FRAMES);
+    ASSERT_NE(desktop.keyboardWindow(), window);
+    desktop.click(window);
+    EXPECT_TRUE(waitFor(hasKeyboard, 10s)) << "clicked";
+
+    // The village asks whether to leave at the player's Escape.
+    desktop.press(XK_Escape);
+    std::ostringstream said;
+    Script script(game, said);
+    script.run("expect window ExitConsentPopup");
+    script.finish();
+}
+
+TEST_F(WindowOnTheDesktop, TheKeyboardFollowsThePlayerUnderAWindowManager) {
+    keyboardFollowsThePlayer(true);
+}
+
+TEST_F(WindowOnTheDesktop, TheKeyboardFollowsThePlayerWithoutAWindowManager) {
+    keyboardFollowsThePlayer(false);
 }
 
 /// A window manager puts the window in full screen and takes it out at its own key, or at another program's

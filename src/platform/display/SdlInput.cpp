@@ -55,6 +55,8 @@ void SdlInput::handle(const SDL_Event& event) {
         return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+        if (event.type == SDL_MOUSEBUTTONDOWN)
+            platform::Window::instance().takeKeyboardUnmanaged();
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
             const Point at(event.button.x, event.button.y);
             send(event.type == SDL_MOUSEBUTTONDOWN ? Input::press(at) : Input::release(at));
@@ -92,6 +94,8 @@ void SdlInput::handleWindowEvent(int kind) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         platform::Window::instance().refreshSize();
         return;
+    case SDL_WINDOWEVENT_SHOWN:
+        return platform::Window::instance().takeKeyboardUnmanaged();
     case SDL_WINDOWEVENT_EXPOSED:
         return platform::Window::instance().expose();
     case SDL_WINDOWEVENT_MINIMIZED:
