@@ -9,4 +9,4 @@ pkg_check_modules(PLATFORM REQUIRED IMPORTED_TARGET
     zlib libzip theoraenc theoradec ogg vorbisenc sndfile icu-i18n icu-uc)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 # For the tests that act as a desktop, and a player's hand, on the game's window.
-pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11 xtst)
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11 xtst xrandr)

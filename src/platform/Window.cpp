@@ -377,8 +377,8 @@ void Window::setFullScreen(bool fullScreen) {
 
 void Window::coverScreen(bool cover) {
     if (cover) {
-        SDL_Rect screen{};
-        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(_window), 0), &screen) != 0)
+        const auto screen = screenUnder(_window);
+        if (!screen)
             return;
         // Asked again while it covers the screen, it keeps where it lay before.
         if (!_placeBeforeCovering) {
@@ -387,14 +387,25 @@ void Window::coverScreen(bool cover) {
             SDL_GetWindowSize(_window, &place[2], &place[3]);
             _placeBeforeCovering = place;
         }
-        SDL_SetWindowPosition(_window, screen.x, screen.y);
-        SDL_SetWindowSize(_window, screen.w, screen.h);
+        SDL_SetWindowPosition(_window, screen->x, screen->y);
+        SDL_SetWindowSize(_window, screen->w, screen->h);
         SDL_RaiseWindow(_window);
+        watchScreen(_window);
     } else if (const auto place = std::exchange(_placeBeforeCovering, std::nullopt)) {
         SDL_SetWindowSize(_window, (*place)[2], (*place)[3]);
         SDL_SetWindowPosition(_window, (*place)[0], (*place)[1]);
     }
+    // SDL passes on every event of the window system while asked to, so only while the window covers the
+    // screen.
+    SDL_EventState(SDL_SYSWMEVENT, cover ? SDL_ENABLE : SDL_IGNORE);
     recordFullScreen(_window, cover);
+}
+
+void Window::noticeWindowSystem(const SDL_SysWMmsg& message) {
+    if (_placeBeforeCovering && isScreenChange(message)) {
+        coverScreen(true);
+        _settling = SETTLING_FRAMES;
+    }
 }
 
 void Window::takeKeyboardUnmanaged() {

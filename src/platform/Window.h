@@ -9,6 +9,7 @@
 #include <string>
 
 struct SDL_Window;
+struct SDL_SysWMmsg;
 
 namespace mirel::gpu {
 class Renderer;
@@ -73,6 +74,9 @@ public:
     /// Where no window manager gives the window the keyboard, takes it, unless the window has it: at the
     /// player's press on the window and as it is shown again.
     void takeKeyboardUnmanaged();
+    /// Hears of the window system's own events; while the window covers the screen without a window manager,
+    /// it covers it again at each change of the screen's size, as a manager would.
+    void noticeWindowSystem(const SDL_SysWMmsg& message);
 
     /// Only while open.
     gpu::Renderer& renderer() { return *_renderer; }
@@ -116,8 +120,8 @@ private:
     /// Whether the driver's back buffer, which may have been made anew for this frame, has the size that the
     /// frame was drawn at.
     bool bufferHasDrawnSize();
-    /// Where no window manager answers a request for full screen, puts the window over the whole screen, above
-    /// the others, or back where it was.
+    /// Where no window manager answers a request for full screen, puts the window over the whole screen,
+    /// above the others, or back where it was.
     void coverScreen(bool cover);
     /// Shows the whole back buffer, after which the driver sizes it anew for the next frame.
     void swapWholeBuffer();

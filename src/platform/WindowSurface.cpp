@@ -6,10 +6,12 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +31,11 @@ struct WindowSystem {
     decltype(&XFlush) flush = nullptr;
     decltype(&XChangeProperty) changeProperty = nullptr;
     decltype(&XSetInputFocus) setInputFocus = nullptr;
+    decltype(&XGetWindowAttributes) getWindowAttributes = nullptr;
+    decltype(&XSelectInput) selectInput = nullptr;
+    /// From the screen extension's library, where SDL loaded it.
+    decltype(&XRRGetMonitors) getMonitors = nullptr;
+    decltype(&XRRFreeMonitors) freeMonitors = nullptr;
 
     static const WindowSystem& instance() {
         static const WindowSystem loaded = [] {
@@ -47,6 +54,14 @@ struct WindowSystem {
                 load(functions.flush, "XFlush");
                 load(functions.changeProperty, "XChangeProperty");
                 load(functions.setInputFocus, "XSetInputFocus");
+                load(functions.getWindowAttributes, "XGetWindowAttributes");
+                load(functions.selectInput, "XSelectInput");
+            }
+            if (void* library = dlopen("libXrandr.so.2", RTLD_NOW | RTLD_NOLOAD)) {
+                functions.getMonitors =
+                    reinterpret_cast<decltype(&XRRGetMonitors)>(dlsym(library, "XRRGetMonitors"));
+                functions.freeMonitors =
+                    reinterpret_cast<decltype(&XRRFreeMonitors)>(dlsym(library, "XRRFreeMonitors"));
             }
             return functions;
         }();
@@ -54,7 +69,7 @@ struct WindowSystem {
     }
     bool loaded() const {
         return setErrorHandler && sync && queryExtension && internAtom && getWindowProperty && release &&
-               sendEvent && flush && changeProperty && setInputFocus;
+               sendEvent && flush && changeProperty && setInputFocus && getWindowAttributes && selectInput;
     }
     /// The display connection knows the atoms that SDL asked for, so this makes no round trip for them.
     Atom atom(Display* display, const char* name) const { return internAtom(display, name, False); }
@@ -207,8 +222,8 @@ std::optional<bool> heldFullScreen(SDL_Window* window) {
     if (!x11)
         return std::nullopt;
     const auto states = valuesOf<Atom>(*x11, x11->window, "_NET_WM_STATE", XA_ATOM);
-    return std::ranges::count(states, WindowSystem::instance().atom(x11->display, "_NET_WM_STATE_FULLSCREEN")) >
-           0;
+    return std::ranges::count(states,
+                              WindowSystem::instance().atom(x11->display, "_NET_WM_STATE_FULLSCREEN")) > 0;
 }
 
 void askForFullScreen(SDL_Window* window, bool fullScreen) {
@@ -262,6 +277,67 @@ void recordFullScreen(SDL_Window* window, bool fullScreen) {
     windowSystem.changeProperty(x11->display, x11->window, state, XA_ATOM, 32, PropModeReplace,
                                 reinterpret_cast<const unsigned char*>(values.data()), int(values.size()));
     windowSystem.flush(x11->display);
+}
+
+std::optional<SDL_Rect> screenUnder(SDL_Window* window) {
+    const auto x11 = x11WindowOf(window);
+    if (!x11)
+        return std::nullopt;
+    const WindowSystem& windowSystem = WindowSystem::instance();
+    const ::Window root = DefaultRootWindow(x11->display);
+    XWindowAttributes screen{};
+    if (!windowSystem.getWindowAttributes(x11->display, root, &screen))
+        return std::nullopt;
+    int count = 0;
+    XRRMonitorInfo* monitors = windowSystem.getMonitors && windowSystem.freeMonitors
+                                   ? windowSystem.getMonitors(x11->display, root, True, &count)
+                                   : nullptr;
+    if (!monitors || count == 0) {
+        if (monitors)
+            windowSystem.freeMonitors(monitors);
+        return SDL_Rect{0, 0, screen.width, screen.height};
+    }
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &width, &height);
+    const SDL_Point middle{x + width / 2, y + height / 2};
+    // The monitor that holds the window's middle, else the first.
+    const auto boundsOf = [](const XRRMonitorInfo& monitor) {
+        return SDL_Rect{monitor.x, monitor.y, monitor.width, monitor.height};
+    };
+    SDL_Rect covered = boundsOf(monitors[0]);
+    for (const XRRMonitorInfo& monitor : std::span(monitors, std::size_t(count))) {
+        if (const SDL_Rect bounds = boundsOf(monitor); SDL_PointInRect(&middle, &bounds)) {
+            covered = bounds;
+            break;
+        }
+    }
+    windowSystem.freeMonitors(monitors);
+    return covered;
+}
+
+void watchScreen(SDL_Window* window) {
+    const auto x11 = x11WindowOf(window);
+    if (!x11)
+        return;
+    const WindowSystem& windowSystem = WindowSystem::instance();
+    const ::Window root = DefaultRootWindow(x11->display);
+    XWindowAttributes screen{};
+    // What SDL has the root tell it stays so.
+    if (windowSystem.getWindowAttributes(x11->display, root, &screen) &&
+        !(screen.your_event_mask & StructureNotifyMask))
+        windowSystem.selectInput(x11->display, root, screen.your_event_mask | StructureNotifyMask);
+    windowSystem.flush(x11->display);
+}
+
+bool isScreenChange(const SDL_SysWMmsg& message) {
+    if (message.subsystem != SDL_SYSWM_X11)
+        return false;
+    const XEvent& event = message.msg.x11.event;
+    return event.type == ConfigureNotify && event.xconfigure.window == DefaultRootWindow(event.xany.display);
 }
 
 void takeKeyboard(SDL_Window* window) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <SDL_rect.h>
+
 #include <functional>
 #include <optional>
 #include <utility>
 
 struct SDL_Window;
+struct SDL_SysWMmsg;
 
 namespace mirel::platform {
 
@@ -40,6 +43,16 @@ std::optional<bool> windowManagerRuns(SDL_Window* window);
 /// Where no window manager keeps the X11 window's state, records in it whether the window fills the screen,
 /// as a manager would (`heldFullScreen` reads it, and a manager that starts later holds it so).
 void recordFullScreen(SDL_Window* window, bool fullScreen);
+
+/// What the X11 window fills when it covers the screen, as the display server has it now: the monitor under
+/// the window's middle, or the whole screen where the server tells of no monitors (SDL keeps what it read
+/// as it started); nothing where the window is not an X11 one.
+std::optional<SDL_Rect> screenUnder(SDL_Window* window);
+
+/// Has the display server tell of changes to the screen's size, which come as SDL's window system events,
+/// once SDL passes those on (`SDL_SYSWMEVENT`); `isScreenChange` tells them from the rest.
+void watchScreen(SDL_Window* window);
+bool isScreenChange(const SDL_SysWMmsg& message);
 
 /// Gives the X11 window the keyboard, as only a window manager does otherwise: when the window goes, the
 /// keyboard goes back to whichever window the pointer is over, rather than to none.

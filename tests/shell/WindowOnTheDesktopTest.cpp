@@ -25,6 +25,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xrandr.h>
 
 namespace mirel::drive {
 namespace {
@@ -182,6 +183,29 @@ public:
             waitFor([&] { return viewable(_elsewhere); }, 10s);
         }
         XSetInputFocus(_display, _elsewhere, RevertToParent, CurrentTime);
+        XSync(_display, False);
+    }
+
+    /// Changes the size of the screen, as a player's display settings do. The display server's one monitor
+    /// allows its own size only, so it is off while the screen has another; it is back at the size that the
+    /// server started with.
+    void resizeScreen(std::pair<int, int> size) const {
+        const XWindow root = DefaultRootWindow(_display);
+        XRRScreenResources* resources = XRRGetScreenResources(_display, root);
+        const bool started = size == std::pair(SCREEN_WIDTH, SCREEN_HEIGHT);
+        for (int at = 0; at < resources->ncrtc && !started; ++at)
+            XRRSetCrtcConfig(_display, resources, resources->crtcs[at], CurrentTime, 0, 0, None, RR_Rotate_0,
+                             nullptr, 0);
+        // Of a screen of 96 pixels an inch.
+        constexpr double MILLIMETRES_A_PIXEL = 25.4 / 96;
+        XRRSetScreenSize(_display, root, size.first, size.second, int(size.first * MILLIMETRES_A_PIXEL),
+                         int(size.second * MILLIMETRES_A_PIXEL));
+        if (started && resources->ncrtc > 0 && resources->noutput > 0 && resources->nmode > 0) {
+            RROutput output = resources->outputs[0];
+            XRRSetCrtcConfig(_display, resources, resources->crtcs[0], CurrentTime, 0, 0,
+                             resources->modes[0].id, RR_Rotate_0, &output, 1);
+        }
+        XRRFreeScreenResources(resources);
         XSync(_display, False);
     }
 
@@ -463,6 +487,7 @@ protected:
     void runTheProgram(bool managed);
     void fullScreenByTheScenesButton(bool managed);
     void keyboardFollowsThePlayer(bool managed);
+    void fullScreenThroughChangesOfTheScreen(bool managed);
 
 private:
     std::optional<OwnDesktop> _server;
@@ -526,9 +551,9 @@ void WindowOnTheDesktop::resizeAndClose(bool managed) {
     }
 }
 
-/// The hidden-object scene's full-screen button lets the window fill the screen, with the picture and the taps
-/// at the screen's size, and gives it back its place and size: through the window manager, and where none runs
-/// (and nobody answers the request for full screen), by itself.
+/// The hidden-object scene's full-screen button lets the window fill the screen, with the picture and the
+/// taps at the screen's size, and gives it back its place and size: through the window manager, and where
+/// none runs (and nobody answers the request for full screen), by itself.
 void WindowOnTheDesktop::fullScreenByTheScenesButton(bool managed) {
     openDesktop(managed);
     if (!hasDesktop())
@@ -582,6 +607,54 @@ TEST_F(WindowOnTheDesktop, TheScenesFullScreenButtonFillsTheScreenUnderAWindowMa
 
 TEST_F(WindowOnTheDesktop, TheScenesFullScreenButtonFillsTheScreenWithoutAWindowManager) {
     fullScreenByTheScenesButton(false);
+}
+
+/// While the game's window is in full screen the screen changes size, smaller and back: the window covers it
+/// at each size, with the picture at that size, as under a window manager, and gives it back its size after.
+void WindowOnTheDesktop::fullScreenThroughChangesOfTheScreen(bool managed) {
+    openDesktop(managed);
+    if (!hasDesktop())
+        return;
+    const Desktop& desktop = this->desktop();
+
+    Session game(windowed(STARTING_SIZE));
+    const XWindow window = startInCorner(game, desktop);
+    std::ostringstream said;
+    Script script(game, said);
+    const auto& shown = platform::Window::instance();
+    const std::pair<int, int> screen{SCREEN_WIDTH, SCREEN_HEIGHT};
+    constexpr std::pair<int, int> SMALLER{1600, 1000};
+    // The game's toggle, or the screen's new size; then the window's size, and whether it is in full screen.
+    struct Step {
+        std::optional<std::pair<int, int>> screen;
+        std::pair<int, int> window;
+        bool fullScreen;
+    };
+    for (const auto& step : {Step{std::nullopt, screen, true}, Step{SMALLER, SMALLER, true},
+                             Step{screen, screen, true}, Step{std::nullopt, STARTING_SIZE, false}}) {
+        if (step.screen)
+            desktop.resizeScreen(*step.screen);
+        else
+            script.run("console fullscreen");
+        const auto sized = [&] {
+            game.step(false);
+            return desktop.sizeOf(window) == step.window;
+        };
+        EXPECT_TRUE(waitFor(sized, 10s))
+            << fmt::format("{}: the window is {}", step.window, desktop.frameOf(window));
+        drawFrames(game, FRAMES_AT_A_SIZE);
+        EXPECT_EQ(std::pair(shown.width(), shown.height()), step.window);
+        EXPECT_EQ(shown.isFullScreen(), step.fullScreen);
+    }
+    script.finish();
+}
+
+TEST_F(WindowOnTheDesktop, FullScreenFollowsTheScreensSizeUnderAWindowManager) {
+    fullScreenThroughChangesOfTheScreen(true);
+}
+
+TEST_F(WindowOnTheDesktop, FullScreenFollowsTheScreensSizeWithoutAWindowManager) {
+    fullScreenThroughChangesOfTheScreen(false);
 }
 
 /// The keyboard reaches the game as the player expects whether or not a window manager hands it over: while

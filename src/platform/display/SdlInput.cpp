@@ -81,6 +81,8 @@ void SdlInput::handle(const SDL_Event& event) {
     }
     case SDL_TEXTINPUT:
         return send(Input::typed(event.text.text));
+    case SDL_SYSWMEVENT:
+        return platform::Window::instance().noticeWindowSystem(*event.syswm.msg);
     }
 }
 
