@@ -155,6 +155,7 @@ const Script::Verb Script::VERBS[] = {
     {"second-copy", &Script::secondCopy, Verb::NOTHING},
     {"restart", &Script::restart, Verb::NOTHING},
     {"kill", &Script::kill, Verb::NOTHING},
+    {"disk", &Script::disk, Verb::NOTHING},
     {"start", &Script::start},
     {"wait", &Script::wait},
     {"skip", &Script::skip},
@@ -610,6 +611,10 @@ void Script::resume(Arguments&) {
 void Script::network(Arguments& arguments) {
     const bool up = choose<bool>(arguments.word(), {{"on", true}, {"off", false}});
     platform::Device::instance().setNetworkInterfaces({{"eth0", up}});
+}
+
+void Script::disk(Arguments& arguments) {
+    _session.fillDisk(choose<bool>(arguments.word(), {{"full", true}, {"free", false}}));
 }
 
 void Script::store(Arguments& arguments) {

@@ -66,6 +66,7 @@ private:
     void resize(Arguments& arguments);
     void suspend(Arguments&);
     void network(Arguments& arguments);
+    void disk(Arguments& arguments);
     void friendSends(Arguments& arguments);
     void newcomer(Arguments& arguments);
     void store(Arguments& arguments);
