@@ -444,8 +444,9 @@ void Script::tapUnlessCovered(Arguments& arguments) {
             drive::tap(_session, *point);
             return {};
         }
-        // A window that came up by itself over it is open as well as the one that the tap would open.
-        if (findShowing(path) && !openWindows().empty())
+        // A window that came up by itself over it, or the page's panel, is open as well as the one that the
+        // tap would open.
+        if (findShowing(path) && (!openWindows().empty() || !outsideScreens().empty()))
             return {};
         return point.failure();
     });
