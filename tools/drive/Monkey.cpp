@@ -43,6 +43,9 @@ constexpr int ROUNDS_IN_VAIN = 60;
 constexpr Millis SHADE_FADING = 1s;
 /// Tries at the market's button, where windows that come up by themselves cover it or take the tap.
 constexpr int MARKET_ATTEMPTS = 4;
+/// How long the game may hold its menu, as the tutorial does while the avatar ends the work that a lesson asked
+/// for, before the hold counts as a lock.
+constexpr Millis MENU_HELD = 10s;
 /// Buttons that leave a window, most wanted first. A search's result leads back to the map.
 constexpr std::string_view LEAVING_BUTTONS[] = {"close_btn",   "back_btn",     "cancel_btn", "ok_btn", "next_btn",
                                                 "collect_btn", "continue_btn", "map_btn"};
@@ -429,6 +432,15 @@ void Monkey::openAndCloseMarket() {
     // before, or the page's panel, may cover the button or take the tap meant for it. The player closes it and
     // taps again; a game in which nothing else explains it is locked.
     const auto somethingElseOpen = [] { return activeWindows() > 0 || !outsideScreens().empty(); };
+    // The menu, folded away or not, may be held for a moment, and a window come meanwhile: the player waits.
+    const auto menuComesBack = [&] {
+        return _session.runUntil(
+            [&] {
+                return somethingElseOpen() || pointOfPath("defaultStrip.menuItem_1") ||
+                       pointOfPath("defaultStrip.menuButton");
+            },
+            MENU_HELD);
+    };
     for (int attempt = 1;; ++attempt) {
         const bool lastAttempt = attempt == MARKET_ATTEMPTS;
         if (attempt > 1)
@@ -441,7 +453,7 @@ void Monkey::openAndCloseMarket() {
             market = pointAtRest(_session, "defaultStrip.menuItem_1");
         }
         if (!market) {
-            if (!lastAttempt && somethingElseOpen())
+            if (!lastAttempt && (somethingElseOpen() || menuComesBack()))
                 continue;
             locked(fmt::format("the market's button: {}; {}; {}", market.error(),
                                whatCovers("defaultStrip.menuItem_1"), situation()));
