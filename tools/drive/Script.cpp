@@ -634,6 +634,15 @@ void Script::store(Arguments& arguments) {
     store.answerSheet(answer);
 }
 
+void Script::takePurchasesSwitchedOff() {
+    // The game logs this, as it must, beside the device's alert; a script takes it with expect error.
+    constexpr std::string_view SWITCHED_OFF = "IAP is restricted";
+    using platform::native::AppStoreHalf;
+    const auto* store = platform::NativeExtensions::instance().half<AppStoreHalf>(AppStoreHalf::EXTENSION_ID);
+    if (store && store->restricted)
+        _session.takeErrors(SWITCHED_OFF);
+}
+
 void Script::storeRestricted(Arguments& arguments) {
     const bool restricted = choose<bool>(arguments.word(), {{"on", true}, {"off", false}});
     auto* half = platform::NativeExtensions::instance().half<platform::native::AppStoreHalf>(
@@ -666,6 +675,7 @@ void Script::monkey(Arguments& arguments) {
     const bool checked = arguments.empty() || choose<bool>(arguments.word(), {{"unchecked", false}});
     for (int left = inputs; left > 0; --left) {
         _monkey.act();
+        takePurchasesSwitchedOff();
         finish();
     }
     if (checked)

@@ -74,6 +74,9 @@ private:
     void unplugHeadset(Arguments&);
     void ringer(Arguments& arguments);
     platform::native::DeviceServicesHalf& deviceServices();
+    /// A purchase that the monkey tries on an iOS device that switches purchases off is refused with an error
+    /// that the game must log: it is taken.
+    void takePurchasesSwitchedOff();
     void resume(Arguments&);
     void monkey(Arguments& arguments);
 
