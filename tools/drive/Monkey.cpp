@@ -43,6 +43,9 @@ constexpr int ROUNDS_IN_VAIN = 60;
 constexpr Millis SHADE_FADING = 1s;
 /// Tries at the market's button, where windows that come up by themselves cover it or take the tap.
 constexpr int MARKET_ATTEMPTS = 4;
+/// How long the game may hold its menu, as the tutorial does while the avatar ends the work that a lesson asked
+/// for, before the hold counts as a lock.
+constexpr Millis MENU_HELD = 10s;
 /// Buttons that leave a window, most wanted first. A search's result leads back to the map.
 constexpr std::string_view LEAVING_BUTTONS[] = {"close_btn",   "back_btn",     "cancel_btn", "ok_btn", "next_btn",
                                                 "collect_btn", "continue_btn", "map_btn"};
@@ -50,13 +53,6 @@ constexpr std::string_view LEAVING_BUTTONS[] = {"close_btn",   "back_btn",     "
 /// who means to leave answers it so, where the question's close button would only stay.
 constexpr std::pair<std::string_view, std::string_view> LEAVING_ANSWERS[] = {
     {"HogLeaveWindow", "HogLeaveWindow_mc.ok_btn"}};
-
-/// What the device, or on a desktop the page around the game, draws by itself over it and a player closes: the
-/// store's sheet and its alert, the device's alert, the offer wall, an advertisement over the screen, the
-/// referral store, the page's ad overlay. Banners leave the game its taps, and are left alone.
-constexpr std::string_view OUTSIDE_SCREENS[] = {"deviceStoreSheet",     "deviceStoreAlert",    "deviceAlert",
-                                                "deviceOfferWall",      "deviceInterstitialAd", "deviceReferralStore",
-                                                "pageOverlay"};
 
 struct Stroke {
     Point from;
@@ -124,17 +120,6 @@ const char* traceFile() {
 
 std::string_view playMode() {
     return shell::FrontController::instance().getPlayMode().name();
-}
-
-/// The screens that the device or the page shows over the game, top first.
-std::vector<const display::DisplayObject*> outsideScreens() {
-    std::vector<const display::DisplayObject*> shown;
-    const auto& children = Stage::instance().children();
-    for (auto child = children.rbegin(); child != children.rend(); ++child) {
-        if ((*child)->visible() && std::ranges::find(OUTSIDE_SCREENS, std::string_view((*child)->name())) != std::end(OUTSIDE_SCREENS))
-            shown.push_back(child->get());
-    }
-    return shown;
 }
 
 /// The button that leaves the top screen of the device or the page, where a tap reaches it.
@@ -444,8 +429,18 @@ void Monkey::leaveAsAtStart() {
 
 void Monkey::openAndCloseMarket() {
     // A window that comes up by itself, such as an order's when a villager reaches the building that was tapped
-    // before, may cover the button or take the tap meant for it. The player closes it and taps again; a game
-    // in which no other window explains it is locked.
+    // before, or the page's panel, may cover the button or take the tap meant for it. The player closes it and
+    // taps again; a game in which nothing else explains it is locked.
+    const auto somethingElseOpen = [] { return activeWindows() > 0 || !outsideScreens().empty(); };
+    // The menu, folded away or not, may be held for a moment, and a window come meanwhile: the player waits.
+    const auto menuComesBack = [&] {
+        return _session.runUntil(
+            [&] {
+                return somethingElseOpen() || pointOfPath("defaultStrip.menuItem_1") ||
+                       pointOfPath("defaultStrip.menuButton");
+            },
+            MENU_HELD);
+    };
     for (int attempt = 1;; ++attempt) {
         const bool lastAttempt = attempt == MARKET_ATTEMPTS;
         if (attempt > 1)
@@ -458,7 +453,7 @@ void Monkey::openAndCloseMarket() {
             market = pointAtRest(_session, "defaultStrip.menuItem_1");
         }
         if (!market) {
-            if (!lastAttempt && activeWindows() > 0)
+            if (!lastAttempt && (somethingElseOpen() || menuComesBack()))
                 continue;
             locked(fmt::format("the market's button: {}; {}; {}", market.error(),
                                whatCovers("defaultStrip.menuItem_1"), situation()));
@@ -466,7 +461,7 @@ void Monkey::openAndCloseMarket() {
         tap(_session, *market);
         if (_session.runUntil([] { return contains(openWindows(), "BasicMarket"); }))
             break;
-        if (lastAttempt || activeWindows() == 0)
+        if (lastAttempt || !somethingElseOpen())
             locked("the market does not open; " + situation());
     }
     leaveWindowsAndModes();

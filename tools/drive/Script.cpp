@@ -155,6 +155,7 @@ const Script::Verb Script::VERBS[] = {
     {"second-copy", &Script::secondCopy, Verb::NOTHING},
     {"restart", &Script::restart, Verb::NOTHING},
     {"kill", &Script::kill, Verb::NOTHING},
+    {"disk", &Script::disk, Verb::NOTHING},
     {"start", &Script::start},
     {"wait", &Script::wait},
     {"skip", &Script::skip},
@@ -443,8 +444,9 @@ void Script::tapUnlessCovered(Arguments& arguments) {
             drive::tap(_session, *point);
             return {};
         }
-        // A window that came up by itself over it is open as well as the one that the tap would open.
-        if (findShowing(path) && !openWindows().empty())
+        // A window that came up by itself over it, or the page's panel, is open as well as the one that the
+        // tap would open.
+        if (findShowing(path) && (!openWindows().empty() || !outsideScreens().empty()))
             return {};
         return point.failure();
     });
@@ -612,6 +614,10 @@ void Script::network(Arguments& arguments) {
     platform::Device::instance().setNetworkInterfaces({{"eth0", up}});
 }
 
+void Script::disk(Arguments& arguments) {
+    _session.fillDisk(choose<bool>(arguments.word(), {{"full", true}, {"free", false}}));
+}
+
 void Script::store(Arguments& arguments) {
     using platform::native::SheetAnswer;
     const auto answer = choose<SheetAnswer>(
@@ -626,6 +632,15 @@ void Script::store(Arguments& arguments) {
         return {};
     });
     store.answerSheet(answer);
+}
+
+void Script::takePurchasesSwitchedOff() {
+    // The game logs this, as it must, beside the device's alert; a script takes it with expect error.
+    constexpr std::string_view SWITCHED_OFF = "IAP is restricted";
+    using platform::native::AppStoreHalf;
+    const auto* store = platform::NativeExtensions::instance().half<AppStoreHalf>(AppStoreHalf::EXTENSION_ID);
+    if (store && store->restricted)
+        _session.takeErrors(SWITCHED_OFF);
 }
 
 void Script::storeRestricted(Arguments& arguments) {
@@ -660,6 +675,7 @@ void Script::monkey(Arguments& arguments) {
     const bool checked = arguments.empty() || choose<bool>(arguments.word(), {{"unchecked", false}});
     for (int left = inputs; left > 0; --left) {
         _monkey.act();
+        takePurchasesSwitchedOff();
         finish();
     }
     if (checked)

@@ -66,6 +66,7 @@ private:
     void resize(Arguments& arguments);
     void suspend(Arguments&);
     void network(Arguments& arguments);
+    void disk(Arguments& arguments);
     void friendSends(Arguments& arguments);
     void newcomer(Arguments& arguments);
     void store(Arguments& arguments);
@@ -73,6 +74,9 @@ private:
     void unplugHeadset(Arguments&);
     void ringer(Arguments& arguments);
     platform::native::DeviceServicesHalf& deviceServices();
+    /// A purchase that the monkey tries on an iOS device that switches purchases off is refused with an error
+    /// that the game must log: it is taken.
+    void takePurchasesSwitchedOff();
     void resume(Arguments&);
     void monkey(Arguments& arguments);
 

@@ -25,8 +25,11 @@
 #include "standin/OfferNetwork.h"
 #include "standin/PushService.h"
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <fmt/format.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace mirel::drive {
@@ -48,6 +51,9 @@ constexpr int UNKNOWN_AT_THE_SERVER = 404;
 /// record and goes on, as it must; on a loaded machine the stand-in drops a connection now and then.
 constexpr std::string_view HARMLESS_ERRORS[] = {"Timing as already started for ",
                                                 "An error occured while running uatracker.record.create"};
+
+/// What the game logs, as it must, of a write that found no room on a disk that the driver keeps full.
+constexpr std::string_view NO_ROOM_ERRORS[] = {"database or disk is full", "disk I/O error"};
 
 /// The signal that asked the run to stop; 0 while none has.
 volatile std::sig_atomic_t stopSignal = 0;
@@ -84,6 +90,15 @@ void provideStoreKey(const std::string& dataFolder) {
     // Runs side by side may each make one; the last to finish writing stays for the runs after them.
     if (const auto kept = platform::writeFile(SHARED_STORE_KEY, shared, platform::Durability::DISPOSABLE); !kept)
         Log::warn("cannot keep the store's key for the next runs: " + kept.error());
+}
+
+/// How far a file of the process may grow; a write past it fails, as on a disk with no room.
+void limitFileSizes(rlim_t bytes) {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = std::min(bytes, limit.rlim_max);
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        throw std::runtime_error(fmt::format("cannot limit the size of files: {}", std::strerror(errno)));
 }
 
 /// Opens the data folder as the game does, and tells of one that cannot be used as the game does: what is
@@ -130,6 +145,8 @@ Session::Session(Options options) : _options(std::move(options)) {
 
 Session::~Session() {
     Instances::clear();
+    if (_diskFull)
+        fillDisk(false);
     _standIn->clearFaults();
     // A launch made its device the program's; the sessions after this one begin with the program's own.
     platform::Device::setStartingKind(_programsDevice);
@@ -280,8 +297,21 @@ void Session::kill(const DiskImage& asOnDisk) {
         if (isGames(name) && !asOnDisk.contains(name))
             orThrow(platform::removePath(folder + "/" + name));
     }
+    // The files go back as the disk held them, in the room that they took there.
+    if (_diskFull)
+        limitFileSizes(RLIM_INFINITY);
     for (const auto& [name, bytes] : asOnDisk)
         orThrow(platform::writeFile(folder + "/" + name, bytes, platform::Durability::DISPOSABLE));
+    if (_diskFull)
+        limitFileSizes(0);
+}
+
+void Session::fillDisk(bool full) {
+    // A write that finds no room fails with an error, as on a full disk, rather than ending the process.
+    if (full)
+        std::signal(SIGXFSZ, SIG_IGN);
+    _diskFull = full;
+    limitFileSizes(full ? 0 : RLIM_INFINITY);
 }
 
 void Session::step(bool draw) {
@@ -375,7 +405,9 @@ shell::Reply Session::call(const std::string& action, const Value& args) {
 void Session::onLogEntry() {
     const LogEntry& entry = *Log::getLastLog();
     const auto matches = [&](std::string_view harmless) { return entry.message.starts_with(harmless); };
-    if (entry.type == Log::ERROR && std::ranges::none_of(HARMLESS_ERRORS, matches))
+    const auto noRoom = [&](std::string_view reason) { return contains(entry.message, reason); };
+    if (entry.type == Log::ERROR && std::ranges::none_of(HARMLESS_ERRORS, matches) &&
+        !(_diskFull && std::ranges::any_of(NO_ROOM_ERRORS, noRoom)))
         _errors.emplace_back(entry.message);
 }
 

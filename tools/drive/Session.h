@@ -97,6 +97,10 @@ public:
     /// server of its own, goes on. The next frame launches the game anew, on the same data and clock.
     void kill(const DiskImage& asOnDisk);
     void kill() { kill(diskImage()); }
+    /// The player's disk fills up, or has room again: while it is full no file of the process can grow, the
+    /// driver's own output to a file among them, and the errors that the game logs of the writes that found
+    /// no room are taken. It stays full across quits and kills.
+    void fillDisk(bool full);
 
     void launch();
     /// Runs a frame, drawn only when asked.
@@ -149,6 +153,7 @@ private:
     bool _launched = false;
     bool _playing = false;
     bool _answersHeldBack = false;
+    bool _diskFull = false;
     const platform::DeviceKind _programsDevice = platform::Device::startingKind();
 };
 

@@ -13,6 +13,7 @@
 #include "platform/display/Display.h"
 #include "system/ui/ModalWindowManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -295,6 +296,19 @@ std::vector<Point> worldObjectPoints() {
             points.push_back(middle);
     }
     return points;
+}
+
+std::vector<const DisplayObject*> outsideScreens() {
+    static constexpr std::string_view NAMES[] = {"deviceStoreSheet",     "deviceStoreAlert",     "deviceAlert",
+                                                 "deviceOfferWall",      "deviceInterstitialAd", "deviceReferralStore",
+                                                 "pageOverlay"};
+    std::vector<const DisplayObject*> shown;
+    const auto& children = Stage::instance().children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        if ((*child)->visible() && std::ranges::find(NAMES, std::string_view((*child)->name())) != std::end(NAMES))
+            shown.push_back(child->get());
+    }
+    return shown;
 }
 
 Strings openWindows() {

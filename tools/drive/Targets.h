@@ -39,6 +39,10 @@ std::vector<Point> worldObjectPoints();
 
 /// The class names of the open windows, bottom to top.
 Strings openWindows();
+/// What the device, or on a desktop the page around the game, draws by itself over it and a player closes, top
+/// first: the store's sheet and its alert, the device's alert, the offer wall, an advertisement over the
+/// screen, the referral store, the page's ad overlay. Banners leave the game its taps, and are left out.
+std::vector<const display::DisplayObject*> outsideScreens();
 Value describeObjects();
 Value describeTree();
 /// The markers over the world's objects: each one's object, its box and its object's on the stage, and how far

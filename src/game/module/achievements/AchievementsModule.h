@@ -1,6 +1,8 @@
 #pragma once
 
 #include "base/Instances.h"
+#include "base/Text.h"
+#include "foundation/Clock.h"
 #include "game/module/achievements/AchievementType.h"
 #include "system/ui/IModule.h"
 
@@ -27,8 +29,13 @@ public:
 
 private:
     void open(const std::string& conditionUid);
+    /// Opens the windows of the awards held back while a lesson of the tutorial led, once none leads.
+    void openHeld();
 
     AchievementCodec _achievementCodec;
+    /// Condition uids, in the order that they were awarded.
+    Strings _held;
+    Clock::Id _heldCheck = 0;
 };
 
 } // namespace mirel::game
