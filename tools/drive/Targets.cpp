@@ -394,9 +394,12 @@ Result<void> markersApart() {
 }
 
 bool runsOut(const TextField& field) {
-    // A line may stand a little taller than its box; a second one that falls out of it is lost.
-    return field.textWidth() > field.width() - 2 * TextField::GUTTER ||
-           (field.numLines() > 1 && field.textHeight() > field.height());
+    // The text is measured in the field's own space, so its box is too: a field that the layout scales, such as
+    // a bar's hint kept in proportion across a wide screen, is whole as long as its text fits what it was drawn
+    // with. A line may stand a little taller than its box; a second one that falls out of it is lost.
+    const Rectangle box = field.localBounds();
+    return field.textWidth() > box.width - 2 * TextField::GUTTER ||
+           (field.numLines() > 1 && field.textHeight() > box.height);
 }
 
 Value describeTree() {
