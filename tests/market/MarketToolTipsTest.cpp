@@ -101,6 +101,29 @@ TEST_F(MarketToolTipsTest, ShowsRewardsByKindAndTheTimeToCollect) {
     }
 }
 
+TEST_F(MarketToolTipsTest, ARewardsIconStandsBeforeItsAmountOfAnyLength) {
+    // The amounts of the bubble and of the card are drawn from the left of their fields, after their icons.
+    lastStep("wheat_field").minorReward = {"1250*GOLD", "7*XP"};
+    _card->setData(buildable("wheat_field"));
+    hover("wheat_field");
+    for (const MovieClip* rewards :
+         {&_toolTip.require<MovieClip>("rewards"), &_card->sprite()->require<MovieClip>("rewards")}) {
+        int shown = 0;
+        for (const char* slot : {"reward1", "reward2", "reward3"}) {
+            const auto* clip = rewards->findClip(slot);
+            if (!clip || !clip->visible())
+                continue;
+            ++shown;
+            const Rectangle icon = clip->require("icon_mc").getBounds(&Stage::instance());
+            const auto& amount = clip->require<TextField>("amount_txt");
+            const Rectangle field = amount.getBounds(&Stage::instance());
+            EXPECT_LE(icon.right(), field.x + TextField::GUTTER + 1) << slot << " " << amount.text();
+            EXPECT_GE(icon.x, field.x - 40) << slot << " " << amount.text();
+        }
+        EXPECT_EQ(shown, 2);
+    }
+}
+
 TEST_F(MarketToolTipsTest, AnUnknownItemKeepsTheTextsAndGoesOnRollOut) {
     hover("LANTERN_OIL");
     const std::string lanternOil = label();

@@ -86,9 +86,10 @@ void PlayerScalarView::showAmount(bool hasAmount) {
     if (const std::string html = "<b>" + toText(_amount) + "</b>"; html != field->htmlText())
         hud::UIHelper::setFittedText(field, html);
 
-    // An icon moves only up to an amount that is drawn at the right edge of its field.
+    // An icon moves only up to an amount that is drawn at the right edge of its field. One that is drawn from
+    // the left edge begins where the icon was drawn to end, and one in the middle stays whole under it.
     auto* icon = _clip->find("icon_mc");
-    if (_knockOver && icon && field->getTextFormat().align != TextAlign::CENTER)
+    if (_knockOver && icon && field->getTextFormat().align == TextAlign::RIGHT)
         icon->setX(field->x() + field->width() - field->textWidth() - icon->width() - ICON_GAP);
 }
 
