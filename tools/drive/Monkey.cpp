@@ -10,6 +10,7 @@
 #include "gpurenderer/world/World.h"
 #include "hud/HUD.h"
 #include "iso/PlayMode.h"
+#include "platform/Device.h"
 #include "platform/Files.h"
 #include "platform/display/Display.h"
 #include "platform/native/DeviceLook.h"
@@ -59,13 +60,18 @@ struct Stroke {
     Point to;
 };
 
-/// One finger to a stroke, all moving together.
+/// One finger to a stroke, all moving together. On a phone the fingers lift off the screen at the end, as
+/// its touches do, and leave nothing under a pointer; the desktop's mouse stays where it let go.
 void perform(Session& session, const std::vector<Stroke>& strokes, int frames) {
+    const bool lifted = platform::Device::instance().kind() != platform::DeviceKind::DESKTOP;
     const auto each = [&](Input (*input)(Point, int), double progress) {
         int finger = 0;
         for (const auto& [from, to] : strokes) {
             const Point at{std::lerp(from.x, to.x, progress), std::lerp(from.y, to.y, progress)};
-            Stage::instance().handleInput(input(at, finger++));
+            Stage::instance().handleInput(input(at, finger));
+            if (lifted && input == &Input::release)
+                Stage::instance().handleInput({.kind = Input::Kind::LEAVE, .pointer = finger});
+            ++finger;
         }
         session.step();
     };

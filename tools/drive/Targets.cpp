@@ -172,9 +172,19 @@ std::string oneLine(const TextField& field) {
 }
 
 std::vector<const TextField*> showingTextsReading(std::string_view text) {
+    // A field that it or a part around it makes wholly transparent, as a bubble that waits for the pointer,
+    // is not read.
+    const auto seen = [](const DisplayObject& field) {
+        for (const DisplayObject* at = &field; at; at = at->parent()) {
+            if (at->alpha() <= 0)
+                return false;
+        }
+        return true;
+    };
     std::vector<const TextField*> found;
     for (const DisplayObject* object : showingObjects()) {
-        if (const auto* field = dynamic_cast<const TextField*>(object); field && oneLine(*field) == text)
+        if (const auto* field = dynamic_cast<const TextField*>(object);
+            field && oneLine(*field) == text && seen(*field))
             found.push_back(field);
     }
     return found;
