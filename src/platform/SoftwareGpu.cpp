@@ -98,8 +98,9 @@ bool relocatesItsCode(const dl_phdr_info& object) {
 }
 
 int giveBackFilePages(dl_phdr_info* object, std::size_t, void* givenBack) {
-    // A library is named by its file's path; the program is not, nor the kernel's object.
-    if (!object->dlpi_name || object->dlpi_name[0] != '/' || relocatesItsCode(*object))
+    // A library is named by its file's path, the program by none; the kernel's object is named otherwise.
+    const bool fromAFile = object->dlpi_name && (object->dlpi_name[0] == '/' || object->dlpi_name[0] == '\0');
+    if (!fromAFile || relocatesItsCode(*object))
         return 0;
     const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
     for (const ElfW(Phdr)& segment : std::span(object->dlpi_phdr, object->dlpi_phnum)) {

@@ -36,8 +36,8 @@ void keepThreadsOnlyFor(bool softwareGpu);
 /// own, as in a window of up to `PIXELS_ON_THE_GAMES_THREAD`.
 bool paintsOnTheGamesThread();
 
-/// Gives back the process's pages of what the loader mapped unwritten from the libraries' files: their code
-/// and constants, and the loader's tables, which it reads as it loads them. The kernel maps 64 KB around
+/// Gives back the process's pages of what the loader mapped unwritten from the program's and the libraries'
+/// files: their code and constants, and the loader's tables, which it reads as it loads them. The kernel maps 64 KB around
 /// each page first touched, so that much of what they hold never ran; the system's cache of files keeps
 /// them, and what runs or is read again is mapped again at a minor fault. What the loader wrote, relocated,
 /// stays, and so does a library whose code it relocates. Answers the bytes given back, resident or not.

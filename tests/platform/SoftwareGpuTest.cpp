@@ -131,23 +131,37 @@ Code codeOf(const char* library) {
     return code;
 }
 
-TEST(SoftwareGpu, ALibrarysPagesGoBackToItsFileAndWhatRunsAgainRunsAsTheLoaderLeftIt) {
-    constexpr const char* LIBRARY = "libstdc++";
-    const Code code = codeOf(LIBRARY);
-    ASSERT_FALSE(code.ranges.empty());
-    // All of its code read, and so resident.
+/// The file of the program itself, by the name that its mappings carry.
+std::string programsFile() {
+    char path[4096] = {};
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    return length > 0 ? std::string(path, std::size_t(length)) : std::string();
+}
+
+TEST(SoftwareGpu, ALibrarysPagesAndTheProgramsGoBackToTheirFilesAndWhatRunsAgainRunsAsTheLoaderLeftIt) {
+    const std::string objects[] = {"libstdc++", programsFile()};
     std::size_t bytes = 0;
-    for (const auto& [start, end] : code.ranges) {
-        bytes += end - start;
-        for (std::uintptr_t at = start; at < end; at += std::uintptr_t(sysconf(_SC_PAGESIZE)))
-            (void)*reinterpret_cast<const volatile char*>(at);
+    std::vector<std::size_t> read;
+    for (const std::string& object : objects) {
+        SCOPED_TRACE(object);
+        const Code code = codeOf(object.c_str());
+        ASSERT_FALSE(code.ranges.empty());
+        // All of its code read, and so resident.
+        std::size_t its = 0;
+        for (const auto& [start, end] : code.ranges) {
+            its += end - start;
+            for (std::uintptr_t at = start; at < end; at += std::uintptr_t(sysconf(_SC_PAGESIZE)))
+                (void)*reinterpret_cast<const volatile char*>(at);
+        }
+        read.push_back(codeOf(object.c_str()).residentKb);
+        EXPECT_GE(read.back() * 1024, its * 9 / 10);
+        bytes += its;
     }
-    const std::size_t read = codeOf(LIBRARY).residentKb;
-    EXPECT_GE(read * 1024, bytes * 9 / 10);
 
     EXPECT_GE(giveBackLibraryPages(), bytes);
     // What ran since, reading the system's list, came back.
-    EXPECT_LT(codeOf(LIBRARY).residentKb, read / 4);
+    for (std::size_t i = 0; i < std::size(objects); ++i)
+        EXPECT_LT(codeOf(objects[i].c_str()).residentKb, read[i] / 4) << objects[i];
     // Its streams call through tables that the loader relocated, and a throw unwinds by its tables and types.
     std::ostringstream written;
     written << 42 << ' ' << 0.5;

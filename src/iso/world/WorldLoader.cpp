@@ -217,6 +217,11 @@ void WorldLoader::onPlaceData(const shell::Reply& reply) {
 
     const auto placeId = _responseData["placeId"].toText();
     Log::info("Starting to load resource bundle for location: " + placeId);
+    // The code that ran before, the GL driver's compiler among it (the title's and the loading screen's, 50
+    // MB at the start), would stay resident beside the place's sheets going up, its build and its first
+    // frame's compiles, the process's peak: that frame brings back what it runs.
+    if (auto& window = platform::Window::instance(); window.isOpen())
+        window.renderer().giveBackLibraryPages();
     // The first place's sheets come while its bundle loads. On a trip the place left keeps its own until the
     // next one's list is read, and both would be held at once.
     if (_firstLoad && shell::Properties::instance().useCompressedAtlases) {

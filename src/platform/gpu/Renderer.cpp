@@ -2871,14 +2871,18 @@ bool Renderer::compileAhead() {
     // The start's compiles are done, the aside's for mipmaps too once its work given before is: until a
     // state that play has not met is first drawn, none of the software GPU's compiler runs, some 25 MB of
     // its code resident, nor what ran only at the start.
-    if (isSoftwareGpu()) {
-        const auto giveBack = [] { platform::softwareGpu::giveBackLibraryPages(); };
-        if (hasAside())
-            _aside->give(giveBack);
-        else
-            giveBack();
-    }
+    giveBackLibraryPages();
     return true;
+}
+
+void Renderer::giveBackLibraryPages() {
+    if (!isSoftwareGpu())
+        return;
+    const auto giveBack = [] { platform::softwareGpu::giveBackLibraryPages(); };
+    if (hasAside())
+        _aside->give(giveBack);
+    else
+        giveBack();
 }
 
 void Renderer::applyTextures() {

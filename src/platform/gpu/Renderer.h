@@ -198,6 +198,10 @@ public:
     /// Once play shows, lets go of those still going up before, and compiles aside the rest of the code for
     /// making mipmaps, before a window first needs it.
     void compileRestAhead();
+    /// On a software GPU, gives back the process's pages of the program's and the libraries' code, the
+    /// driver's compiler's among them (`softwareGpu::giveBackLibraryPages`), once the work given to the
+    /// context aside before is done: what runs again comes back at a minor fault.
+    void giveBackLibraryPages();
 
     /// Links ahead the next program of the plain quad shader, for a count of textures that no call has
     /// needed yet or for one texture untinted, once anything has been drawn: a software GPU keeps some 1.1
