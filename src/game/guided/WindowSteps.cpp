@@ -18,6 +18,7 @@
 #include "platform/display/Display.h"
 #include "services/InGameBITracking.h"
 #include "shell/FrontController.h"
+#include "system/ui/UIRegistry.h"
 
 namespace mirel::guided {
 
@@ -109,6 +110,7 @@ void PlaceBuildableFromMarketStep::userPurchase(const std::string& uid) {
 void PlaceBuildableFromMarketStep::onPlayModeChanged() {
     if (shell::FrontController::instance().getPlayMode() == iso::PlayMode::PLACE_NEW)
         return _startOver.stop();
+    ui::UIRegistry::instance().layoutNotifier().unregisterUI(this);
     overlay().hidePointer();
     _startOver.reset();
 }
@@ -128,6 +130,13 @@ void PlaceBuildableFromMarketStep::pointAtConfirmButton() {
     const Rectangle bounds = button->getBounds(nullptr);
     // Into the button's face, not its top edge, so that what the tip touches takes the tap.
     overlay().movePointerToShade({bounds.x + bounds.width / 2, bounds.y + bounds.height / 4});
+    // Registered after the menu, so told of a new size once the menu has moved its buttons.
+    ui::UIRegistry::instance().layoutNotifier().registerUI(this);
+}
+
+void PlaceBuildableFromMarketStep::reposition(int, int) {
+    if (overlay().showsPointer())
+        pointAtConfirmButton();
 }
 
 void PlaceBuildableFromMarketStep::stop() {
@@ -139,6 +148,7 @@ void PlaceBuildableFromMarketStep::stop() {
     pointToTab_btn = nullptr;
     _startOver.stop();
     shell::FrontController::instance().removePlayModeListener(this);
+    ui::UIRegistry::instance().layoutNotifier().unregisterUI(this);
     _button.cancel();
     overlay().restoreStolenUI();
     overlay().hidePointer();

@@ -4,6 +4,7 @@
 #include "foundation/Quiesce.h"
 #include "game/guided/IGuideStep.h"
 #include "game/guided/MenuPointer.h"
+#include "system/ui/IModule.h"
 
 namespace mirel::display {
 class DisplayObjectContainer;
@@ -12,13 +13,17 @@ class DisplayObjectContainer;
 namespace mirel::guided {
 
 /// Has the player buy a building in the market and place it. The market itself lifts the tab and the card.
-class PlaceBuildableFromMarketStep : public IGuideStep, public Singleton<PlaceBuildableFromMarketStep> {
+class PlaceBuildableFromMarketStep : public IGuideStep,
+                                     public Singleton<PlaceBuildableFromMarketStep>,
+                                     public ui::IReposition {
 public:
     void doCurrentStep(const game::QuestStep& step, const std::string& questUid) override;
     void stop() override;
     /// The player has chosen the building, and is about to place it.
     void userPurchase(const std::string& uid = {});
     const std::string& pointToMarketItemUID() const { return _pointToMarketItemUID; }
+    /// The window's new size lays the menu out anew, and the arrow goes with its Place button.
+    void reposition(int width, int height) override;
 
     /// The market's tab that has been lifted.
     Weak<display::DisplayObjectContainer> pointToTab_btn;
