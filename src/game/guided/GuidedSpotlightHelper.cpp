@@ -246,12 +246,18 @@ void GuidedSpotlightHelper::awaitArt() {
 void GuidedSpotlightHelper::putPointer(Point point, Point tip, double spotSize) {
     GuidedExperienceManager& overlay = *hud::HUD::instance().guided();
     _beaconLocation = point;
+    const bool find = isFind();
+    // A placement or an arrangement begun while the camera moved, such as of a building bought in a market still
+    // open then, would take the tap that the pointing asks for, and the shade would cover its strip and its Done
+    // button. It ends as Done ends it, as the window goes: nothing has been paid for a building not yet put down.
+    if (const auto& modes = game::MobileBuildModeManager::instance();
+        !find && (modes.isBuildActive() || modes.isEditActive()))
+        game::MobileBuildModeController::instance().leaveEditMode();
     hud::HUD::instance().closeWindow();
     overlay.movePointerToShade(tip);
     overlay.setPointerRotation(0);
     overlay.hints().placeHint(tip);
 
-    const bool find = isFind();
     overlay.hints().hintWindow()->sprite()->setVisible(!find);
     _holeCut = !find;
     World::instance().events().removeEventListeners(Event::CHANGE, this);

@@ -323,6 +323,13 @@ void MobileBuildModeController::cancelMovePlace() {
     manager.resetMoveMode();
 }
 
+void MobileBuildModeController::leaveEditMode() {
+    if (MobileBuildModeManager::instance().isBuildActive())
+        cancelMovePlace();
+    setPlayMode(PlayMode::PLAY);
+    ContextMenuModule::instance().showDefaultMenu();
+}
+
 void MobileBuildModeController::rotateItem() {
     const auto& manager = MobileBuildModeManager::instance();
     if (manager.isNewPlacement())

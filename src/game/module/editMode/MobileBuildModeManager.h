@@ -72,6 +72,8 @@ class MobileBuildModeController : public Tracked, public Singleton<MobileBuildMo
 public:
     void confirmMovePlace();
     void cancelMovePlace();
+    /// What the edit bar's Done does: a move or a placement under way is cancelled, and play goes on.
+    void leaveEditMode();
     /// These two act only on an object that is being moved.
     void rotateItem();
     void storeItem();
