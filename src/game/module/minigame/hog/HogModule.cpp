@@ -39,6 +39,7 @@ using shell::FrontController;
 namespace {
 
 constexpr const char* CONNECTION_NOTICE = "CONNECTION_LOST";
+constexpr const char* RESULT_WAITING_NOTICE = "HOG_RESULT_WAITING";
 /// Scene uid → the finish of its play that no server has answered yet.
 constexpr const char* UNANSWERED_FINISHES = "hogUnansweredFinishes";
 
@@ -49,6 +50,15 @@ void showConnectionNotice() {
     if (notice && !notice->artClass.empty())
         return ui::NoticePopup::show(notice, true);
     ui::ConnectionLostNoticePopup::show(CONNECTION_NOTICE);
+}
+
+/// Everything is found, and the result waits for the connection: the player may leave the play meanwhile, and
+/// what it earned comes by itself once a server answers.
+void showResultWaitingNotice() {
+    const auto* notice = model::Model::instance().noticeCodec().find(RESULT_WAITING_NOTICE);
+    if (notice && !notice->artClass.empty())
+        return ui::NoticePopup::show(notice, true);
+    showConnectionNotice();
 }
 
 /// The curio hunt's own lessons wait for a scene, or open one themselves.
@@ -123,6 +133,13 @@ bool HogServiceManager::startHogRequest(const std::string& sceneUid) {
     auto* scenes = FrontController::instance().getSceneCodec();
     if (!scenes)
         return false;
+    // Another play would be paid for while no server answers, and its finish would take the place on the device
+    // of an earlier one of the scene, which the earlier one keeps there until a server has answered it.
+    if (finishUnanswered()) {
+        Log::warn("No play of " + sceneUid + " starts while the finish of an earlier one has no answer");
+        showConnectionNotice();
+        return false;
+    }
     const SceneType& scene = scenes->getSceneType(sceneUid);
     if (const auto missing = model::InventoryChecker::instance().checkHasInventoryList(scene.cost)) {
         hud::HUD::instance().notEnough(*missing);
@@ -137,12 +154,14 @@ bool HogServiceManager::startHogRequest(const std::string& sceneUid) {
 void HogServiceManager::finishHog(const std::string& sceneUid, std::uint32_t finalScore, double startTime,
                                   double endTime, const std::string& hintsUsed, std::int32_t numHiddenItems) {
     Finish finish{sceneUid, finalScore, startTime, endTime, hintsUsed, numHiddenItems};
+    _resultAwaited = true;
     finish.steps = stepsWaitingFor(sceneUid);
     // The server finishes only a play that it started. The start may have reached it though no answer came:
     // the finish is kept on the device meanwhile, for a game that stops before one comes.
     if (!_unansweredStart.empty()) {
         keep(finish);
         _finishWaiting = std::move(finish);
+        showResultWaitingNotice();
     } else {
         sendFinish(finish, 0);
     }
@@ -181,17 +200,20 @@ void HogServiceManager::sendStart(const std::string& sceneUid, const std::string
                        if (auto waiting = std::exchange(_finishWaiting, std::nullopt))
                            sendFinish(*waiting, 0);
                    })
-        .onFailure(this, sendAgainIfUnanswered("start of " + sceneUid, attempt, {this, [this, sceneUid, play, attempt] {
+        .onFailure(this, sendAgainIfUnanswered("start of " + sceneUid, attempt, false,
+                                               {this, [this, sceneUid, play, attempt] {
                                                    sendStart(sceneUid, play, attempt + 1);
                                                }}))
         .call();
 }
 
 void HogServiceManager::sendFinish(const Finish& finish, int attempt) {
-    if (attempt == 0)
+    if (attempt == 0) {
         keep(finish);
+        ++_finishesUnanswered;
+    }
     // The server answers a play that it finished already as it did then, and grants nothing twice.
-    const auto sendAgain = sendAgainIfUnanswered("finish of " + finish.sceneUid, attempt,
+    const auto sendAgain = sendAgainIfUnanswered("finish of " + finish.sceneUid, attempt, !finish.earlier,
                                                  {this, [this, finish, attempt] { sendFinish(finish, attempt + 1); }});
     const auto call = shell::playerCommand({FINISH, false, true});
     call->param("scalar", finish.sceneUid)
@@ -205,15 +227,21 @@ void HogServiceManager::sendFinish(const Finish& finish, int attempt) {
     call->onSuccess(this,
                     [this, finish](const shell::Reply& reply) {
                         forget(finish);
-                        if (!finish.earlier)
-                            return onFinished(reply.result);
-                        shell::QOrvMonetizationModule::instance().syncQOrvAndMonetization();
+                        // What the play earned reaches the save with the sync after the answer: until then no
+                        // other play starts, and the tutorial, which reads the quests, waits for it.
+                        shell::QOrvMonetizationModule::instance().syncQOrvAndMonetization(
+                            {this, [this, finish, result = reply.result] {
+                                 settle(finish);
+                                 if (!finish.earlier)
+                                     onFinished(result);
+                             }});
                     })
         .onFailure(this,
                    [this, finish, sendAgain](const shell::Reply& reply) {
                        if (sendAgain(reply))
                            return true;
                        forget(finish); // the server's verdict
+                       settle(finish);
                        // A play of an earlier run whose start never reached the server has nothing to finish.
                        if (finish.earlier)
                            Log::warn("The server refused the finish of an earlier play of " + finish.sceneUid);
@@ -270,25 +298,32 @@ void HogServiceManager::sendUnansweredFinishes() {
 }
 
 std::function<bool(const shell::Reply&)> HogServiceManager::sendAgainIfUnanswered(std::string what, int attempt,
+                                                                                 bool resultWaits,
                                                                                  Callback<> sendAgain) {
     // A call that reached no server is sent again until one answers: the play is paid for, and what it earned
     // must not be lost. A refusal is the server's verdict, and is left to the command executor.
-    return [this, what = std::move(what), attempt, sendAgain = std::move(sendAgain)](const shell::Reply& reply) {
+    return [this, what = std::move(what), attempt, resultWaits,
+            sendAgain = std::move(sendAgain)](const shell::Reply& reply) {
         if (!reply.webFailure && reply.status != shell::Reply::NO_ANSWER)
             return false;
         Log::warn(fmt::format("The {} reached no server; sending it again", what));
         if (attempt == 0)
-            showConnectionNotice();
+            resultWaits ? showResultWaitingNotice() : showConnectionNotice();
         const Millis wait = std::min(RETRY_FIRST * (1 << std::min(attempt, 8)), RETRY_LONGEST);
         Clock::schedule(sendAgain, wait);
         return true;
     };
 }
 
+void HogServiceManager::settle(const Finish& finish) {
+    --_finishesUnanswered;
+    if (!finish.earlier)
+        _resultAwaited = false;
+}
+
 void HogServiceManager::onFinished(const Value& result) {
     _lastResult = result;
-    shell::QOrvMonetizationModule::instance().syncQOrvAndMonetization(
-        {this, [] { MinigameModule::instance().finishGame(); }});
+    MinigameModule::instance().finishGame();
 }
 
 } // namespace mirel::game::hog

@@ -51,6 +51,11 @@ public:
 
     /// What the server answered to the last finish: "reward", "mastery", "totalScore" and "best".
     const Value& lastResult() const { return _lastResult; }
+    /// A finish of this run's play or of an earlier one that no server has answered yet, or one that waits for
+    /// its start's answer. No other play starts meanwhile.
+    bool finishUnanswered() const { return _finishWaiting || _finishesUnanswered > 0; }
+    /// The result of this run's last play, whose finish no server has answered yet.
+    bool resultAwaited() const { return _resultAwaited; }
 
     /// The player has seen that the scene is open. A newly unlocked scene (scalar 1) becomes open and seen at the
     /// server, on every device, so that its popup does not come back at every start; the page, where there is
@@ -86,8 +91,12 @@ private:
 
     void sendStart(const std::string& sceneUid, const std::string& play, int attempt);
     void sendFinish(const Finish& finish, int attempt);
-    std::function<bool(const shell::Reply&)> sendAgainIfUnanswered(std::string what, int attempt,
+    /// The first time, the player is told that the connection is lost, or, of the finish of the play on the
+    /// screen, that its result waits for the connection.
+    std::function<bool(const shell::Reply&)> sendAgainIfUnanswered(std::string what, int attempt, bool resultWaits,
                                                                     Callback<> sendAgain);
+    /// The finish has had its answer, and what it earned has reached the save.
+    void settle(const Finish& finish);
     void onFinished(const Value& result);
     /// Each scene's finish that is under way, kept on the device until a server has answered it.
     void keep(const Finish& finish);
@@ -97,6 +106,9 @@ private:
     /// The play whose start no server has answered yet, if any.
     std::string _unansweredStart;
     std::optional<Finish> _finishWaiting;
+    /// The finishes sent that no server has answered yet.
+    int _finishesUnanswered = 0;
+    bool _resultAwaited = false;
 };
 
 } // namespace mirel::game::hog

@@ -59,8 +59,11 @@ game::hog::Scene* runningScene() {
     return screens && screens->stage() && screens->isPlaying() ? scenes.getActiveScene() : nullptr;
 }
 
-/// Whether the player holds what a play of the scene costs now.
-bool canPayFor(const std::string& sceneUid) {
+/// Whether a play of the scene can start now: the player holds what it costs, and no earlier play's finish
+/// waits for a server's answer, as a play left before its result came, or one of a game killed meanwhile.
+bool canStart(const std::string& sceneUid) {
+    if (game::hog::HogServiceManager::instance().finishUnanswered())
+        return false;
     const auto* scenes = FrontController::instance().getSceneCodec();
     const auto* scene = scenes ? scenes->getScene(sceneUid) : nullptr;
     return !scene || !model::InventoryChecker::instance().checkHasInventoryList(scene->cost);
@@ -162,7 +165,7 @@ void PlayHogStep::doCurrentStep(const game::QuestStep& step, const std::string&)
     game::hog::HogServiceManager::instance().acknowledgeUnlock(step.key);
     _pointToSceneUID = step.key;
     // Back once the price is there, over the map that the player kept open: it points at once.
-    if (auto* button = _playButton.get(); button && button->stage() && mapShows() && canPayFor(step.key))
+    if (auto* button = _playButton.get(); button && button->stage() && mapShows() && canStart(step.key))
         return pointAtPlayButton(*button);
     openMap();
 }
@@ -171,8 +174,8 @@ void PlayHogStep::openMap() {
     if (!_questStep)
         return;
     overlay().hints().events().removeEventListeners(Event::COMPLETE, this);
-    if (!canPayFor(_questStep->key))
-        return waitForThePrice();
+    if (!canStart(_questStep->key))
+        return waitUntilItCanStart();
     leaveModeForTheMap();
     auto& front = FrontController::instance();
     hud::HUD::instance().gotoUI(front.gameCode() == "vezadiri" ? "HOG:" + _questStep->key : "HOG");
@@ -196,8 +199,8 @@ void PlayHogStep::pointAtPlayButton(MovieClip& button) {
     self._playButton = &button;
     if (!self._questStep || self._uiRestored || isGuidedQuestFinished())
         return;
-    if (!canPayFor(self._questStep->key))
-        return self.waitForThePrice();
+    if (!canStart(self._questStep->key))
+        return self.waitUntilItCanStart();
     // Lifted over a not-enough window, the button would start the play under it, and the item that the play
     // points at would lie under the window too: the pointing waits until the window is closed.
     if (shortfallShows()) {
@@ -232,8 +235,8 @@ void PlayHogStep::mapClosed() {
     }
     if (!self._questStep || self._uiRestored)
         return;
-    if (!canPayFor(self._questStep->key))
-        return self.waitForThePrice();
+    if (!canStart(self._questStep->key))
+        return self.waitUntilItCanStart();
     self.overlay().restoreStolenUI();
     // The map is the only way to the scene: the hint stays in the village, says so, and its button opens the
     // map again.
@@ -287,12 +290,12 @@ void PlayHogStep::playRefused(const std::string& sceneUid) {
         inScene.leaveScene();
         takeBack(*step);
     }
-    if (self._questStep && self._questStep->key == sceneUid && !canPayFor(sceneUid))
-        self.waitForThePrice();
+    if (self._questStep && self._questStep->key == sceneUid && !canStart(sceneUid))
+        self.waitUntilItCanStart();
 }
 
-void PlayHogStep::waitForThePrice() {
-    Log::info("PlayHogStep:: waits until the scene can be paid for");
+void PlayHogStep::waitUntilItCanStart() {
+    Log::info("PlayHogStep:: waits until a play of the scene can start");
     // Forgotten, the step is handed on to nobody when the controller stops it.
     _questStep = nullptr;
     overlay().hints().events().removeEventListeners(Event::COMPLETE, this);
@@ -301,17 +304,17 @@ void PlayHogStep::waitForThePrice() {
     overlay().modal().disable();
     overlay().hints().removeHint();
     overlay().unlockControls();
-    if (!std::exchange(_waitingForThePrice, true))
+    if (!std::exchange(_waitingToStart, true))
         model::player().addEventListener(Event::CHANGE, this, &PlayHogStep::onPlayerChanged);
     GuidedExperienceControl::instance().standAside();
 }
 
 void PlayHogStep::onPlayerChanged() {
-    if (!_waitingForThePrice || !canPayFor(_pointToSceneUID))
+    if (!_waitingToStart || !canStart(_pointToSceneUID))
         return;
-    _waitingForThePrice = false;
+    _waitingToStart = false;
     model::player().removeEventListeners(Event::CHANGE, this);
-    Log::info("PlayHogStep:: the scene can be paid for");
+    Log::info("PlayHogStep:: a play of the scene can start");
     overlay().handleGuideStep();
 }
 
@@ -547,6 +550,8 @@ void ClickHogItemStep::stop() {
 void EndHogStep::doCurrentStep(const game::QuestStep& step, const std::string&) {
     if (isGuidedQuestFinished())
         return Log::info("EndHogStep:: guidedProgress isFinished");
+    if (!game::hog::HogScreens::running() && game::hog::HogServiceManager::instance().resultAwaited())
+        return waitForTheServer();
     begin(step, "EndHogStep::currentStep");
     Log::info("EndHogStep::doCurrentStep():modal.enable");
     overlay().modal().enable();
@@ -569,6 +574,27 @@ void EndHogStep::onHintConfirmed() {
     overlay().modal().disable();
     shell::MinigameMediator::sendEvent(Event(Event::CLOSE));
     trackTutorial("hog_guided_final_popup_closed");
+    FrontController::instance().handleUIClientEvent("guidedEndHog");
+    if (game::hog::HogServiceManager::instance().resultAwaited())
+        waitForTheServer();
+}
+
+void EndHogStep::waitForTheServer() {
+    // The play was left before its result came: the tutorial lets go of the game until the server's answer,
+    // which counts the play, has reached the save.
+    Log::info("EndHogStep:: the play's finish waits for the server");
+    if (!std::exchange(_waitingForTheServer, true))
+        model::player().addEventListener(Event::CHANGE, this, &EndHogStep::onPlayerChanged);
+    GuidedExperienceControl::instance().standAside();
+}
+
+void EndHogStep::onPlayerChanged() {
+    if (!_waitingForTheServer || game::hog::HogServiceManager::instance().resultAwaited())
+        return;
+    _waitingForTheServer = false;
+    model::player().removeEventListeners(Event::CHANGE, this);
+    // The scene's end, told before the count was there, now completes the step, and the tutorial goes on.
+    Log::info("EndHogStep:: the play's finish has been answered");
     FrontController::instance().handleUIClientEvent("guidedEndHog");
 }
 

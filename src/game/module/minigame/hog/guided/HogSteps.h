@@ -47,16 +47,17 @@ private:
 
     void openMap();
     static void takeBack(const game::QuestStep& step);
-    /// The tutorial cannot lead into a play that the player cannot pay for: it lets go of the game while the
-    /// player gathers the price, and takes the step up again once the price is there.
-    void waitForThePrice();
+    /// The tutorial cannot lead into a play that the player cannot pay for, or that waits for the server's
+    /// answer to an earlier one: it lets go of the game while the player gathers the price or the answer comes,
+    /// and takes the step up again once the play can start.
+    void waitUntilItCanStart();
     void onPlayerChanged();
     /// The not-enough window that stood over the map has closed.
     void onShortfallClosed();
 
     std::string _pointToSceneUID;
     bool _uiRestored = false;
-    bool _waitingForThePrice = false;
+    bool _waitingToStart = false;
     /// The play button of the step's scene on the map last built, pointed at or not.
     Weak<display::MovieClip> _playButton;
 };
@@ -118,6 +119,11 @@ private:
     EndHogStep() = default;
 
     void onHintConfirmed();
+    /// The play was left before its result came: the tutorial lets go of the game until the answer is in.
+    void waitForTheServer();
+    void onPlayerChanged();
+
+    bool _waitingForTheServer = false;
 };
 
 /// Points once at the full-screen button of a running scene, and completes the full-screen tutorial quest when

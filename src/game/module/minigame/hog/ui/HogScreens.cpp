@@ -539,6 +539,9 @@ void HogScreens::onCreated() {
 }
 
 void HogScreens::leavePlay() {
+    // Over, the play has only its result to wait for, which waits for the connection when no server answers.
+    if (_bottom->ended())
+        return leaveForTheMap();
     // Leaving a race ends it with what was found; leaving another play abandons it, unless everything has
     // been found, when it only has its last finds to watch: it ends at once, and counts.
     if (isRace())
@@ -546,6 +549,18 @@ void HogScreens::leavePlay() {
     if (everythingFound())
         return _bottom->endPlay();
     SceneManager::instance().quitScene();
+}
+
+void HogScreens::leaveForTheMap() {
+    // Its finish goes on without the screens, kept on the device until a server answers it: what the play
+    // earned then comes by itself, though its result no longer shows.
+    Log::info("HogScreens: the play of " + _sceneUid + " is left before its result came");
+    if (_windows)
+        _windows->release();
+    stopRaceClock();
+    showMap(_sceneUid);
+    // The tutorial has its last word over the map, as it would over the result.
+    guideAtNextFrame();
 }
 
 void HogScreens::leaveIfPlaying() {

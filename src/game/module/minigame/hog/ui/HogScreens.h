@@ -78,6 +78,8 @@ public:
     SceneItemType* itemForHint() const;
     /// Ends the play before every item is found: "complete" goes out now, unless it has.
     void endPlay();
+    /// "complete" has gone out: the play is over, and its finish on its way.
+    bool ended() const { return _complete; }
 
 private:
     struct Tile {
@@ -182,6 +184,8 @@ private:
     /// Leaves the play now: a race ends with what was found, another play is abandoned unless every item has
     /// been found, when it ends and counts.
     void leavePlay();
+    /// Back to the map from a play that is over and waits for its result.
+    void leaveForTheMap();
     void leaveIfPlaying();
     /// Leaving loses a play that was paid for, is not a race, and still hides items.
     bool leavingLosesPlay() const;
