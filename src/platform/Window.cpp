@@ -382,9 +382,9 @@ void Window::coverScreen(bool cover) {
             return;
         // Asked again while it covers the screen, it keeps where it lay before.
         if (!_placeBeforeCovering) {
-            std::array<int, 4> place{};
-            SDL_GetWindowPosition(_window, &place[0], &place[1]);
-            SDL_GetWindowSize(_window, &place[2], &place[3]);
+            Place place;
+            SDL_GetWindowPosition(_window, &place.x, &place.y);
+            SDL_GetWindowSize(_window, &place.width, &place.height);
             _placeBeforeCovering = place;
         }
         SDL_SetWindowPosition(_window, screen->x, screen->y);
@@ -392,8 +392,8 @@ void Window::coverScreen(bool cover) {
         SDL_RaiseWindow(_window);
         watchScreen(_window);
     } else if (const auto place = std::exchange(_placeBeforeCovering, std::nullopt)) {
-        SDL_SetWindowSize(_window, (*place)[2], (*place)[3]);
-        SDL_SetWindowPosition(_window, (*place)[0], (*place)[1]);
+        SDL_SetWindowSize(_window, place->width, place->height);
+        SDL_SetWindowPosition(_window, place->x, place->y);
     }
     // SDL passes on every event of the window system while asked to, so only while the window covers the
     // screen.

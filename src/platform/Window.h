@@ -2,7 +2,6 @@
 
 #include "base/Instances.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -149,7 +148,14 @@ private:
     /// with it; 0 once that is done.
     std::uint64_t _fitUntil = 0;
     /// Where the window lay, and how large it was, before it covered the screen without a window manager.
-    std::optional<std::array<int, 4>> _placeBeforeCovering;
+    /// Where the window lay, and its size, before it covered the screen by itself.
+    struct Place {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+    std::optional<Place> _placeBeforeCovering;
     bool _showsAreasOnly = true;
     /// The picture's size changed since the last frame was drawn.
     bool _bufferResizes = false;

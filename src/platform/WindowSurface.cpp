@@ -40,28 +40,26 @@ struct WindowSystem {
     static const WindowSystem& instance() {
         static const WindowSystem loaded = [] {
             WindowSystem functions;
+            const auto load = []<typename Function>(void* library, Function& function, const char* name) {
+                function = reinterpret_cast<Function>(dlsym(library, name));
+            };
             if (void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD)) {
-                const auto load = [library]<typename Function>(Function& function, const char* name) {
-                    function = reinterpret_cast<Function>(dlsym(library, name));
-                };
-                load(functions.setErrorHandler, "XSetErrorHandler");
-                load(functions.sync, "XSync");
-                load(functions.queryExtension, "XQueryExtension");
-                load(functions.internAtom, "XInternAtom");
-                load(functions.getWindowProperty, "XGetWindowProperty");
-                load(functions.release, "XFree");
-                load(functions.sendEvent, "XSendEvent");
-                load(functions.flush, "XFlush");
-                load(functions.changeProperty, "XChangeProperty");
-                load(functions.setInputFocus, "XSetInputFocus");
-                load(functions.getWindowAttributes, "XGetWindowAttributes");
-                load(functions.selectInput, "XSelectInput");
+                load(library, functions.setErrorHandler, "XSetErrorHandler");
+                load(library, functions.sync, "XSync");
+                load(library, functions.queryExtension, "XQueryExtension");
+                load(library, functions.internAtom, "XInternAtom");
+                load(library, functions.getWindowProperty, "XGetWindowProperty");
+                load(library, functions.release, "XFree");
+                load(library, functions.sendEvent, "XSendEvent");
+                load(library, functions.flush, "XFlush");
+                load(library, functions.changeProperty, "XChangeProperty");
+                load(library, functions.setInputFocus, "XSetInputFocus");
+                load(library, functions.getWindowAttributes, "XGetWindowAttributes");
+                load(library, functions.selectInput, "XSelectInput");
             }
             if (void* library = dlopen("libXrandr.so.2", RTLD_NOW | RTLD_NOLOAD)) {
-                functions.getMonitors =
-                    reinterpret_cast<decltype(&XRRGetMonitors)>(dlsym(library, "XRRGetMonitors"));
-                functions.freeMonitors =
-                    reinterpret_cast<decltype(&XRRFreeMonitors)>(dlsym(library, "XRRFreeMonitors"));
+                load(library, functions.getMonitors, "XRRGetMonitors");
+                load(library, functions.freeMonitors, "XRRFreeMonitors");
             }
             return functions;
         }();
